@@ -1,0 +1,2 @@
+-- PLACA.MDB: its tables are added by the subsystem that owns them.
+PRAGMA user_version = 1;

@@ -1,0 +1,2 @@
+-- conveni.mdb: its tables are added by the subsystem that owns them.
+PRAGMA user_version = 1;

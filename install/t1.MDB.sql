@@ -1,0 +1,2 @@
+-- t1.MDB: its tables are added by the subsystem that owns them.
+PRAGMA user_version = 1;

@@ -1,0 +1,106 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/Installation.h"
+#include "data/DbError.h"
+#include "data/ProgramFolder.h"
+#include "shell/common/WindowRegistry.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+using namespace zelvora;
+
+namespace {
+
+// Reads a line from the terminal without echoing it.
+QString askOnTerminal(const QString& prompt) {
+    if (!isatty(fileno(stdin))) return QString();
+    std::cout << prompt.toStdString() << std::flush;
+#ifndef _WIN32
+    termios old{};
+    tcgetattr(fileno(stdin), &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(fileno(stdin), TCSANOW, &quiet);
+#endif
+    std::string line;
+    std::getline(std::cin, line);
+#ifndef _WIN32
+    tcsetattr(fileno(stdin), TCSANOW, &old);
+#endif
+    std::cout << std::endl;
+    return QString::fromStdString(line);
+}
+
+QString firstOf(const QString& option, const char* env, const QString& prompt) {
+    if (!option.isEmpty()) return option;
+    const QString fromEnv = qEnvironmentVariable(env);
+    if (!fromEnv.isEmpty()) return fromEnv;
+    return askOnTerminal(prompt);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zelvora");
+    QApplication::setOrganizationName("Zelvora");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Zelvora: estacionamento e lava-rápido");
+    parser.addHelpOption();
+    const QCommandLineOption dirOption("dir", "Pasta do programa (arquivos de dados).", "DIR");
+    const QCommandLineOption installOption("install", "Instala os arquivos que faltam em DIR e sai.", "DIR");
+    const QCommandLineOption adminOption("admin-password", "Senha do primeiro operador (instalação).",
+                                         "SENHA");
+    const QCommandLineOption deletionOption("deletion-password",
+                                            "Senha das exclusões (instalação).", "SENHA");
+    parser.addOptions({dirOption, installOption, adminOption, deletionOption});
+    parser.process(app);
+
+    const bool installOnly = parser.isSet(installOption);
+    const QString folder =
+        ProgramFolder::resolve(installOnly ? parser.value(installOption) : parser.value(dirOption));
+
+    if (!Installation::missing(folder).isEmpty()) {
+        InstallOptions options;
+        options.adminPassword = firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
+                                        "Senha do primeiro operador: ");
+        options.deletionPassword = firstOf(parser.value(deletionOption), "ZELVORA_DELETION_PASSWORD",
+                                           "Senha das exclusões: ");
+        try {
+            Installation::install(folder, options);
+        } catch (const std::exception& e) {
+            std::cerr << "Falha na instalação em " << folder.toStdString() << ": " << e.what() << std::endl;
+            return 1;
+        }
+    }
+    if (installOnly) {
+        std::cout << "Instalação pronta em " << folder.toStdString() << std::endl;
+        return 0;
+    }
+
+    ProgramFolder::set(folder);
+    QWidget* main = nullptr;
+    try {
+        main = WindowRegistry::instance().load("ini");
+    } catch (const DbError& e) {
+        // Without the company record the program cannot start: say why and end.
+        QMessageBox::critical(nullptr, "Zelvora", e.description());
+        return 1;
+    }
+    if (!main) return 1;
+    main->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,292 @@
+#include "data/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <atomic>
+
+#include "data/ProgramFolder.h"
+
+namespace zelvora {
+
+namespace {
+
+std::atomic<int> g_busyTimeoutMs{5000};
+
+int caseFoldCompare(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int result = QString::compare(left, right, Qt::CaseInsensitive);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
+    const int primary = code & 0xff;
+    DbError::Kind kind = DbError::Kind::Other;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) kind = DbError::Kind::Busy;
+    else if (primary == SQLITE_CONSTRAINT) kind = DbError::Kind::Constraint;
+    else if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB) kind = DbError::Kind::Open;
+    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    if (!context.isEmpty()) text = context + ": " + text;
+    return DbError(kind, text);
+}
+
+void check(sqlite3* db, int code) {
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw errorFrom(db, code);
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(DbError::Kind::Other,
+                      QString("parâmetros esperados: %1, recebidos: %2").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(stmt, i + 1);
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        check(db, rc);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                       sqlite3_column_bytes(stmt, i)));
+        default:
+            // Text is read with its byte count, so stored control codes (NUL included) survive.
+            return QVariant(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                sqlite3_column_bytes(stmt, i)));
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : db_(db) {
+        const QByteArray utf8 = sql.toUtf8();
+        check(db, sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt* get() const { return stmt_; }
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw errorFrom(db_, sqlite3_extended_errcode(db_));
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::shared_ptr<const QStringList> columnNames(sqlite3_stmt* stmt) {
+    QStringList names;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    return std::make_shared<const QStringList>(std::move(names));
+}
+
+sqlite3* openHandle(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError error(DbError::Kind::Open,
+                      QString("Não foi possível abrir o arquivo %1: %2")
+                          .arg(QFileInfo(path).fileName(),
+                               QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        sqlite3_close(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
+    sqlite3_create_collation(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCompare);
+    return db;
+}
+
+}  // namespace
+
+Row::Row(std::shared_ptr<const QStringList> columns, QVariantList values)
+    : columns_(std::move(columns)), values_(std::move(values)) {}
+
+int Row::indexOf(const QString& column) const {
+    for (int i = 0; i < columns_->size(); ++i)
+        if (columns_->at(i).compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Row::raw(const QString& column) const {
+    const int i = indexOf(column);
+    return i < 0 ? QVariant() : values_.at(i);
+}
+
+QString Row::value(const QString& column) const {
+    const QVariant v = raw(column);
+    return v.isValid() ? v.toString() : QString("");
+}
+
+bool Row::isNull(const QString& column) const { return !raw(column).isValid(); }
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database Database::open(const QString& fileName) { return openPath(ProgramFolder::file(fileName)); }
+
+Database Database::openPath(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::Kind::Open,
+                      QString("Arquivo não encontrado: %1").arg(QFileInfo(path).fileName()));
+    Database db(openHandle(path, SQLITE_OPEN_READWRITE), path);
+    // A file that is not a database is found out here rather than halfway through an operation.
+    db.scalar("SELECT count(*) FROM sqlite_master");
+    return db;
+}
+
+Database Database::create(const QString& path) {
+    return Database(openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
+}
+
+Database::Database(Database&& other) noexcept : db_(other.db_), path_(std::move(other.path_)) {
+    other.db_ = nullptr;
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = other.db_;
+        path_ = std::move(other.path_);
+        other.db_ = nullptr;
+    }
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::vector<Row> Database::select(const QString& sql, const Params& params) {
+    std::vector<Row> rows;
+    forEach(sql, params, [&rows](const Row& row) {
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
+std::optional<Row> Database::first(const QString& sql, const Params& params) {
+    std::optional<Row> result;
+    forEach(sql, params, [&result](const Row& row) {
+        result = row;
+        return false;
+    });
+    return result;
+}
+
+void Database::forEach(const QString& sql, const Params& params,
+                       const std::function<bool(const Row&)>& callback) {
+    Statement stmt(db_, sql);
+    bindAll(db_, stmt.get(), params);
+    const auto names = columnNames(stmt.get());
+    while (stmt.step()) {
+        QVariantList values;
+        values.reserve(names->size());
+        for (int i = 0; i < names->size(); ++i) values << columnValue(stmt.get(), i);
+        if (!callback(Row(names, std::move(values)))) break;
+    }
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Statement stmt(db_, sql);
+    bindAll(db_, stmt.get(), params);
+    if (!stmt.step() || sqlite3_column_count(stmt.get()) == 0) return QVariant();
+    return columnValue(stmt.get(), 0);
+}
+
+int Database::execute(const QString& sql, const Params& params) {
+    Statement stmt(db_, sql);
+    bindAll(db_, stmt.get(), params);
+    while (stmt.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Database::executeScript(const QString& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString();
+        sqlite3_free(message);
+        throw errorFrom(db_, rc, text);
+    }
+}
+
+qint64 Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+void Database::attach(const QString& fileName, const QString& alias) {
+    const QString path = ProgramFolder::file(fileName);
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::Kind::Open, QString("Arquivo não encontrado: %1").arg(fileName));
+    execute("ATTACH DATABASE ? AS \"" + alias + "\"", {path});
+}
+
+void Database::begin() { execute("BEGIN IMMEDIATE"); }
+void Database::commit() { execute("COMMIT"); }
+void Database::rollback() {
+    if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+}
+
+void Database::setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
+int Database::busyTimeoutMs() { return g_busyTimeoutMs.load(); }
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+}  // namespace zelvora

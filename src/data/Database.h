@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/DbError.h"
+
+struct sqlite3;
+
+namespace zelvora {
+
+// Values bound to the '?' placeholders of a query, in order. QVariant() binds NULL;
+// an empty QString binds empty text, which is a different value.
+using Params = QVariantList;
+
+// One row of a result. Fields are read by column name, ignoring letter case; NULL reads as "".
+class Row {
+public:
+    Row(std::shared_ptr<const QStringList> columns, QVariantList values);
+
+    QString value(const QString& column) const;
+    QString operator[](const QString& column) const { return value(column); }
+    QVariant raw(const QString& column) const;
+    bool isNull(const QString& column) const;
+    bool has(const QString& column) const { return indexOf(column) >= 0; }
+    // The row's rowid, when the query selected it as "rowid".
+    qint64 rowid() const { return raw("rowid").toLongLong(); }
+    const QStringList& columns() const { return *columns_; }
+
+private:
+    int indexOf(const QString& column) const;
+    std::shared_ptr<const QStringList> columns_;
+    QVariantList values_;
+};
+
+// One data file of the program folder, open for the length of one operation (closed when the
+// object goes out of scope). Every typed value goes in as a bound parameter.
+class Database {
+public:
+    // Opens an existing file of the program folder; a missing file is an error, never created.
+    static Database open(const QString& fileName);
+    // Opens an existing file by its full path.
+    static Database openPath(const QString& path);
+    // Creates a new, empty file (installation and repair only).
+    static Database create(const QString& path);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    std::vector<Row> select(const QString& sql, const Params& params = {});
+    std::optional<Row> first(const QString& sql, const Params& params = {});
+    // Walks the rows one by one; the callback returns false to stop.
+    void forEach(const QString& sql, const Params& params,
+                 const std::function<bool(const Row&)>& callback);
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a statement that returns no rows; gives the number of rows changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString& sql);
+    qint64 lastInsertRowid() const;
+
+    // Makes another file of the program folder reachable as alias.table in this connection,
+    // so that one commit covers both files.
+    void attach(const QString& fileName, const QString& alias);
+
+    void begin();
+    void commit();
+    void rollback();
+
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // How long an operation waits for a file that another station holds busy.
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
+
+private:
+    Database(sqlite3* db, QString path);
+    void close();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Commits when told to; rolls back when it goes out of scope first (an exception on the way).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// The collation every text column that screens compare uses: letter case is ignored,
+// accented capitals included ("JOÃO" = "joão"), accents themselves are not.
+inline constexpr const char* kCaseFoldCollation = "UNICASE";
+
+}  // namespace zelvora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zelvora {
+
+// The printer port "LPT1": raw bytes with the printer's ESC/P control codes.
+// Production writes to the target set in zelvora.ini (a device such as /dev/usb/lp0, a CUPS raw
+// queue written "lp:QUEUE", or a plain file); tests capture the bytes.
+class RawPort {
+public:
+    virtual ~RawPort() = default;
+    // Sends one whole job; false when the printer could not take it.
+    virtual bool write(const QByteArray& bytes) = 0;
+
+    static RawPort& current();
+    // Installs a port (not owned); nullptr restores the real one.
+    static void install(RawPort* port);
+
+    // Text in the port's code page (zelvora.ini, Windows-1252 by default).
+    static QByteArray encode(const QString& text);
+};
+
+// ESC/P codes of the receipt and dot-matrix printers.
+namespace escp {
+inline const QByteArray kCondensed("\x1b\x0f", 2);    // ESC SI: condensed print
+inline const QByteArray kNormalWidth("\x1b\x12", 2);  // ESC DC2: back to normal width
+inline const QByteArray kPaperCut("\x1bi", 2);        // ESC "i": cut the paper
+inline const QByteArray kNewLine("\r\n", 2);
+}  // namespace escp
+
+}  // namespace zelvora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/common/Money.h"
+
+namespace zelvora {
+
+// The single row of table c15 in c15.mdb: the company's identity and the front desk's settings.
+// Name, phone and CNPJ are kept scrambled in the file and are plain text here.
+struct CompanyRecord {
+    QString name;          // nome
+    QString phone;         // cidade
+    QString cnpj;          // cnpj
+    QString address;       // end
+    QString openingHours;  // fone
+    QString noteLine1;     // IE
+    QString noteLine2;     // EMAIL
+    QString noteLine3;     // FAX
+    QString noteLine4;     // BAIRRO
+    QString monthlySwitch; // X1
+    QString spaces;        // COMP
+    QString printerChannel;// X2
+    QString fontSize;      // X5
+    QString entryFee;      // A5
+
+    static constexpr const char* kFile = "c15.mdb";
+    static constexpr const char* kWorksWithMonthly = "TRABALHA COM MENSALISTA";
+    static constexpr const char* kNotWorksWithMonthly = "NÃO TRABALHA COM MENSALISTA";
+    static constexpr const char* kChannelPort = "LPT1";
+    static constexpr const char* kChannelSystemPrinter = "USB";
+
+    // Reads the first row (Null fields as empty text). Throws DbError when the file or table is
+    // missing; an empty table gives an empty record.
+    static CompanyRecord read();
+    // Writes all fourteen fields into the first row (empty boxes as empty text).
+    void write() const;
+
+    // Readers' rules.
+    bool worksWithMonthlyCustomers() const { return monthlySwitch == kWorksWithMonthly; }
+    bool printsOnPort() const { return printerChannel == kChannelPort; }
+    bool printsOnSystemPrinter() const { return printerChannel == kChannelSystemPrinter; }
+    // The Windows-printer font size: empty prints at 9.
+    int fontPoints() const;
+    // The fixed entry fee: empty or not an amount counts as zero.
+    Money entryFeeAmount() const { return Money::parseOrZero(entryFee); }
+    // Number of parking spaces: empty counts as zero.
+    int spaceCount() const;
+};
+
+}  // namespace zelvora

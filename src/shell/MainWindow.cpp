@@ -1,0 +1,177 @@
+#include "shell/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "shell/CompanyRecord.h"
+#include "shell/common/Desktop.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+WindowRegistration registration(MainWindow::kName, [] { return new MainWindow; });
+
+QLabel* headerLabel(FormBuilder& b, const QString& name, int left, int top, double points) {
+    QLabel* label = b.label(name, QString(), left, top, 9000, 400);
+    FormBuilder::setFont(label, "Arial", points, true);
+    label->setStyleSheet("color: white; background: transparent;");
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+// A picture of the artwork: a coloured box with a caption in place of the image.
+QLabel* picture(FormBuilder& b, const QString& name, int left, int top, int width, int height,
+                const QString& caption, const QString& style) {
+    QLabel* label = b.label(name, caption, left, top, width, height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(kName);
+    FormBuilder b(this, 15645, 10575, "Software Zelvora");
+    b.client()->setAutoFillBackground(true);
+    b.client()->setStyleSheet("QWidget#client { background: white; }");
+    b.client()->setMinimumSize(0, 0);
+    b.client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    image1_ = picture(b, "Image1", 0, -120, 15645, 2265, QString(),
+                      "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #1f7a8c);");
+    nome_ = headerLabel(b, "NOME", 240, 240, 14.25);
+    fone_ = headerLabel(b, "fone", 240, 600, 14.25);
+    doc_ = headerLabel(b, "doc", 240, 1000, 12);
+    ende_ = headerLabel(b, "Ende", 240, 1320, 12);
+
+    // Login box with its shadow.
+    QFrame* shadow = b.frame("Frame1", 12240, 480, 1935, 855);
+    shadow->setStyleSheet("background: #808080;");
+    QFrame* login = b.frame("Frame2", 12120, 360, 1935, 855);
+    login->setStyleSheet("QFrame#Frame2 { background: #E0E0E0; border: 1px solid #404040; }");
+    QLabel* prompt = b.label("Label1", "Digite sua senha:", 120, 120, 1700, 240, login);
+    FormBuilder::setFont(prompt, "Arial", 6.75, true);
+    prompt->setToolTip("Clique aqui para entrar.");
+    a1_ = b.lineEdit("A1", 120, 360, 975, 285, login);
+    a1_->setEchoMode(QLineEdit::Password);
+    command7_ = b.button("Command7", "Logar", 1200, 360, 615, 315, login);
+    command7_->setStyleSheet("background: white;");
+
+    nomeuse_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
+    FormBuilder::setFont(nomeuse_, "MS Sans Serif", 9.75, true);
+    nomeuse_->setStyleSheet("color: white; background: transparent;");
+
+    const QString tile = "background: #1f7a8c; color: white; font: bold 12pt 'Arial'; border-radius: 12px;";
+    const QString caption = "color: #0b3d6b; font: bold 11pt 'Arial';";
+    struct Tile {
+        const char* name;
+        int left, top;
+        const char* text;
+        const char* second;
+        int sLeft, sTop, sWidth, sHeight;
+    };
+    const Tile tiles[] = {
+        {"img_menu_1", 3120, 2640, "Cadastros", "img_menu_1b", 3000, 4680, 2310, 525},
+        {"img_menu_3", 10680, 2640, "Atendimento", "img_menu_3b", 10800, 4680, 1785, 495},
+        {"img_menu_4", 3000, 6480, "Financeiro", "img_menu_4b", 2880, 8520, 2325, 510},
+        {"img_menu_6", 10560, 6480, "Operacional", "img_menu_6b", 10320, 8520, 2520, 510},
+    };
+    for (const Tile& t : tiles) {
+        QPushButton* button = b.button(t.name, t.text, t.left, t.top, 1950, 1950);
+        button->setStyleSheet(tile);
+        button->setCursor(Qt::PointingHandCursor);
+        picture(b, t.second, t.sLeft, t.sTop, t.sWidth, t.sHeight, t.text, caption);
+    }
+    QLabel* video = picture(b, "Image10", -120, 4320, 765, 1485, "Vídeo\nAulas",
+                            "background: #0b3d6b; color: white; font: bold 8pt 'Arial';");
+    video->setToolTip("Vídeo Aulas");
+    video->setCursor(Qt::PointingHandCursor);
+    QLabel* site = picture(b, "Image17", -120, 5880, 720, 1380, "Site",
+                           "background: #1f7a8c; color: white; font: bold 8pt 'Arial';");
+    site->setCursor(Qt::PointingHandCursor);
+    image2_ = picture(b, "Image2", 0, 9800, 15645, 705, QString(), "background: #0b3d6b;");
+
+    grid1_ = b.grid("Grid1", {"Permissão"}, 0, 0, 1500, 600);
+    grid1_->hide();
+
+    buildMenus();
+    setTabOrder(a1_, command7_);
+    a1_->setFocus();
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [bar](const QString& caption, const QStringList& items) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(caption.section(' ', 0, 0));
+        for (const QString& item : items) menu->addAction(item)->setObjectName(item);
+        return menu;
+    };
+    addMenu("Cadastros    |", {"Funcionários", "Mensalistas", "Tabelas", "Convênios", "Fornecedores"});
+    // Menus without items act themselves when clicked: they are plain actions of the bar.
+    bar->addAction("Entrada    |")->setObjectName("Entrada");
+    addMenu("Acesso     |", {"Entrada e Saída", "Lava Car"});
+    addMenu("Financeiro  |", {"Recibo", "Caixa", "Movimento do dia", "Contas a pagar", "Vencimento mensalistas"});
+    bar->addAction("Operacional   |")->setObjectName("Operacional");
+    QAction* exit = bar->addAction("Saída    |");
+    exit->setObjectName("Saida");
+    connect(exit, &QAction::triggered, this, [] { Desktop::current().quit(); });
+}
+
+QAction* MainWindow::menuAction(const QString& menu, const QString& item) const {
+    for (QAction* action : menuBar()->actions()) {
+        if (action->text() != menu) continue;
+        if (item.isEmpty()) return action;
+        if (!action->menu()) return nullptr;
+        for (QAction* sub : action->menu()->actions())
+            if (sub->text() == item) return sub;
+    }
+    return nullptr;
+}
+
+void MainWindow::load() {
+    CenterForm(this);
+    setWindowTitle("Software Zelvora");
+    // A missing or broken company file is reported by the caller, which then ends the program.
+    const CompanyRecord company = CompanyRecord::read();
+    nome_->setText(company.name);
+    fone_->setText("Tel: " + company.phone);
+    ende_->setText(company.address);
+    doc_->setText(company.cnpj);
+    for (QLabel* label : {nome_, fone_, doc_, ende_}) label->adjustSize();
+}
+
+MainWindow* MainWindow::instance() {
+    return WindowRegistry::instance().find<MainWindow>(kName);
+}
+
+QString MainWindow::companyName() const { return nome_->text(); }
+QString MainWindow::companyPhoneLine() const { return fone_->text(); }
+QString MainWindow::companyCnpj() const { return doc_->text(); }
+QString MainWindow::companyAddress() const { return ende_->text(); }
+QString MainWindow::operatorName() const { return nomeuse_->text(); }
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
+    const int width = frameGeometry().width();
+    image1_->setGeometry(image1_->x(), image1_->y(), width, image1_->height());
+    const int top = frameGeometry().height() - twips::px(1340) - (centralWidget() ? centralWidget()->y() : 0);
+    image2_->setGeometry(image2_->x(), top, width, image2_->height());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Desktop::current().quit();
+}
+
+}  // namespace zelvora

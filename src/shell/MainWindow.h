@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "shell/common/WindowRegistry.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QMenu;
+class QAction;
+
+namespace zelvora {
+
+// The main window "ini": company header, login box, menus and picture buttons. It lives as long as
+// the program and holds the state other windows read: the header labels, the logged operator's
+// name (nomeuse) and the rights list (Grid1).
+class MainWindow : public QMainWindow, public Loadable {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "ini";
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    void load() override;
+
+    // The loaded main window, or nullptr (windows that read the header and operator use this).
+    static MainWindow* instance();
+
+    // Company header and current operator, as other windows read them.
+    QString companyName() const;
+    QString companyPhoneLine() const;  // "Tel: " and the phone
+    QString companyCnpj() const;
+    QString companyAddress() const;
+    QString operatorName() const;
+    QTableWidget* rightsList() const { return grid1_; }
+
+    // Menu items by their caption path, for the navigation ("Acesso     |", "Lava Car").
+    QAction* menuAction(const QString& menu, const QString& item = {}) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+
+    QLabel* image1_;
+    QLabel* image2_;
+    QLabel* nome_;
+    QLabel* fone_;
+    QLabel* doc_;
+    QLabel* ende_;
+    QLabel* nomeuse_;
+    QLineEdit* a1_;
+    QPushButton* command7_;
+    QTableWidget* grid1_;
+};
+
+}  // namespace zelvora

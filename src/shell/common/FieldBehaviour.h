@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+class QKeyEvent;
+
+namespace zelvora {
+
+// The usual behaviour of an entry field, installed as an event filter on the field.
+enum FieldFlag : int {
+    kHighlight = 1,      // &HC0FFFF with the whole text selected while focused, white when left
+    kEnterAsTab = 2,     // Enter moves to the next field (SendTabOnEnter)
+    kAmountKeys = 4,     // only an amount can be typed (FilterAmountKey)
+    kAutoComplete = 8,   // an editable combo completes itself from its list (AutoCompleteCombo)
+    kUpperCase = 16,     // typed letters become capitals
+};
+
+void installFieldBehaviour(QWidget* field, int flags);
+
+// Runs work when the focus leaves the field for another control of the same window. Focus lost
+// to a message box, a popup or another window does not count.
+void onLeave(QWidget* field, std::function<void()> work);
+// Runs work when the field gets the focus.
+void onEnter(QWidget* field, std::function<void()> work);
+// Runs handler(key) for every key press (key code as the shared routines take it) before the
+// field sees it; the handler sets key to 0 to consume it.
+void onKeyPress(QWidget* field, std::function<void(int& key)> handler);
+
+// The key code of a key event as the shared routines take it: Enter 13, Backspace 8, Escape 27,
+// Tab 9, else the typed character (0 for keys without one).
+int keyCodeOf(const QKeyEvent* event);
+
+}  // namespace zelvora

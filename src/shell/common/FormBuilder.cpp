@@ -1,0 +1,124 @@
+#include "shell/common/FormBuilder.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zelvora {
+
+FormBuilder::FormBuilder(QWidget* form, int width, int height, const QString& caption)
+    : form_(form), width_(width), height_(height) {
+    form->setWindowTitle(caption);
+    if (auto* main = qobject_cast<QMainWindow*>(form)) {
+        client_ = new QWidget(main);
+        main->setCentralWidget(client_);
+    } else {
+        auto* layout = new QVBoxLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        client_ = new QWidget(form);
+        layout->addWidget(client_);
+    }
+    client_->setObjectName("client");
+    client_->setFixedSize(twips::px(width), twips::px(height));
+    form->adjustSize();
+}
+
+QMenuBar* FormBuilder::menuBar() {
+    if (menuBar_) return menuBar_;
+    if (auto* main = qobject_cast<QMainWindow*>(form_)) {
+        menuBar_ = main->menuBar();
+    } else {
+        menuBar_ = new QMenuBar(form_);
+        static_cast<QVBoxLayout*>(form_->layout())->setMenuBar(menuBar_);
+    }
+    form_->adjustSize();
+    return menuBar_;
+}
+
+void FormBuilder::place(QWidget* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(twips::rect(left, top, width, height));
+}
+
+QLabel* FormBuilder::label(const QString& name, const QString& text, int left, int top, int width,
+                           int height, QWidget* parent) {
+    auto* label = add<QLabel>(name, left, top, width, height, parent);
+    label->setText(text);
+    return label;
+}
+
+QLineEdit* FormBuilder::lineEdit(const QString& name, int left, int top, int width, int height,
+                                 QWidget* parent) {
+    return add<QLineEdit>(name, left, top, width, height, parent);
+}
+
+QString FormBuilder::inputMask(const QString& mask) {
+    QString result;
+    for (QChar c : mask) {
+        if (c == '#') result += '9';
+        else if (QString("9A<>!\\Na0Xx_HhBb[]{}").contains(c)) result += QString("\\") + c;
+        else result += c;
+    }
+    // A blank stands for each position not typed yet.
+    return result + "; ";
+}
+
+QLineEdit* FormBuilder::maskedEdit(const QString& name, const QString& mask, int left, int top,
+                                   int width, int height, QWidget* parent) {
+    auto* edit = lineEdit(name, left, top, width, height, parent);
+    edit->setInputMask(inputMask(mask));
+    return edit;
+}
+
+QPushButton* FormBuilder::button(const QString& name, const QString& caption, int left, int top,
+                                 int width, int height, QWidget* parent) {
+    auto* button = add<QPushButton>(name, left, top, width, height, parent);
+    button->setText(caption);
+    return button;
+}
+
+QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width, int height,
+                              bool editable, QWidget* parent) {
+    auto* combo = add<QComboBox>(name, left, top, width, height, parent);
+    combo->setEditable(editable);
+    if (editable) combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QTableWidget* FormBuilder::grid(const QString& name, const QStringList& headers, int left, int top,
+                                int width, int height, QWidget* parent) {
+    auto* grid = add<QTableWidget>(name, left, top, width, height, parent);
+    grid->setColumnCount(int(headers.size()));
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    return grid;
+}
+
+QFrame* FormBuilder::frame(const QString& name, int left, int top, int width, int height, QWidget* parent) {
+    return add<QFrame>(name, left, top, width, height, parent);
+}
+
+void FormBuilder::setFont(QWidget* widget, const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void FormBuilder::setColumnWidths(QTableWidget* grid, const QList<int>& widths) {
+    for (int i = 0; i < widths.size() && i < grid->columnCount(); ++i)
+        grid->setColumnWidth(i, twips::px(widths[i]));
+}
+
+}  // namespace zelvora

@@ -1,0 +1,88 @@
+#include "shell/common/Money.h"
+
+#include <QRegularExpression>
+
+namespace zelvora {
+
+std::optional<Money> Money::parse(const QString& input) {
+    QString text = input.trimmed();
+    if (text.startsWith("R$")) text = text.mid(2).trimmed();
+    bool negative = false;
+    if (text.startsWith('-')) {
+        negative = true;
+        text = text.mid(1).trimmed();
+    }
+    if (text.isEmpty()) return std::nullopt;
+
+    QString integerPart;
+    QString fraction;
+    const int comma = int(text.indexOf(','));
+    if (comma >= 0) {
+        // Decimal comma; dots before it are thousands separators.
+        if (text.indexOf(',', comma + 1) >= 0) return std::nullopt;
+        integerPart = text.left(comma);
+        fraction = text.mid(comma + 1);
+        static const QRegularExpression grouped("^\\d{1,3}(\\.\\d{3})+$");
+        if (integerPart.contains('.')) {
+            if (!grouped.match(integerPart).hasMatch()) return std::nullopt;
+            integerPart.remove('.');
+        }
+    } else {
+        const int dots = int(text.count('.'));
+        if (dots > 1) {
+            static const QRegularExpression grouped("^\\d{1,3}(\\.\\d{3})+$");
+            if (!grouped.match(text).hasMatch()) return std::nullopt;
+            integerPart = text;
+            integerPart.remove('.');
+        } else if (dots == 1) {
+            // A single dot is a decimal point ("12.5"), as the amount boxes turn it into a comma.
+            const int dot = int(text.indexOf('.'));
+            integerPart = text.left(dot);
+            fraction = text.mid(dot + 1);
+        } else {
+            integerPart = text;
+        }
+    }
+    if (integerPart.isEmpty() && fraction.isEmpty()) return std::nullopt;
+    for (QChar c : integerPart + fraction)
+        if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+    if (integerPart.size() > 14) return std::nullopt;
+
+    qint64 units = integerPart.isEmpty() ? 0 : integerPart.toLongLong() * kScale;
+    // Four decimals are kept; a fifth decides the rounding (half away from zero).
+    qint64 scale = kScale / 10;
+    for (int i = 0; i < fraction.size(); ++i) {
+        const int digit = fraction.at(i).digitValue();
+        if (i < 4) {
+            units += digit * scale;
+            scale /= 10;
+        } else {
+            if (i == 4 && digit >= 5) units += 1;
+            break;
+        }
+    }
+    return Money(negative ? -units : units);
+}
+
+Money Money::parseOrZero(const QString& text) { return parse(text).value_or(Money()); }
+
+QString Money::formatWith(bool thousands, bool leadingZero) const {
+    // Round to cents, half away from zero.
+    const qint64 magnitude = units_ < 0 ? -units_ : units_;
+    const qint64 cents = (magnitude + 50) / 100;
+    const qint64 reais = cents / 100;
+    QString integer = QString::number(reais);
+    if (thousands)
+        for (int i = int(integer.size()) - 3; i > 0; i -= 3) integer.insert(i, '.');
+    if (reais == 0 && !leadingZero) integer.clear();
+    QString result = integer + ',' + QString::number(cents % 100).rightJustified(2, '0');
+    if (units_ < 0 && cents != 0) result.prepend('-');
+    return result;
+}
+
+QString Money::format() const { return formatWith(true, true); }
+QString Money::formatGrid() const { return formatWith(true, false); }
+QString Money::formatPlain() const { return formatWith(false, false); }
+QString Money::toText() const { return formatWith(false, true); }
+
+}  // namespace zelvora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <compare>
+#include <optional>
+
+namespace zelvora {
+
+// An exact amount of reais in units of 1/10000 (the precision of the stored currency values).
+class Money {
+public:
+    static constexpr qint64 kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 units) { return Money(units); }
+    static constexpr Money fromReais(qint64 reais) { return Money(reais * kScale); }
+    static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
+
+    // Reads a typed or stored amount: "1.234,50", "12,5", "12.5", "1234", " R$ 3,00 ", "-2,5".
+    // Gives nothing for text that is not an amount; empty text is nothing too.
+    static std::optional<Money> parse(const QString& text);
+    // As parse, but text that is not an amount (empty included) counts as zero.
+    static Money parseOrZero(const QString& text);
+
+    constexpr qint64 units() const { return units_; }
+    constexpr bool isZero() const { return units_ == 0; }
+
+    // "###,##0.00": "1.234,50", "0,00".
+    QString format() const;
+    // "###,###.00": as format(), but below one real the integer part is left out (",50", ",00").
+    QString formatGrid() const;
+    // "###.00": no thousands separator, integer part left out below one real ("1234,50", ",50").
+    QString formatPlain() const;
+    // Stored form: digits with a decimal comma and two decimals, no thousands separator ("1234,50").
+    QString toText() const;
+
+    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
+    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+    constexpr Money operator-() const { return Money(-units_); }
+    constexpr Money operator*(qint64 factor) const { return Money(units_ * factor); }
+    Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(qint64 units) : units_(units) {}
+    QString formatWith(bool thousands, bool leadingZero) const;
+    qint64 units_ = 0;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace zelvora {
+
+// Brazilian date and time texts, independent of the machine's locale and time zone.
+namespace ptbr {
+// "dd/mm/yyyy"
+QString formatDate(const QDate& date);
+// "hh:mm"
+QString formatTime(const QTime& time);
+// "dd/mm/yyyy" or the eight digits "ddmmyyyy" of a masked date box; invalid QDate otherwise.
+QDate parseDate(const QString& text);
+// "hh:mm" (hours and minutes of a day); invalid QTime otherwise.
+QTime parseTime(const QString& text);
+// Stored ISO form "yyyy-mm-dd" of a date, and back.
+QString isoDate(const QDate& date);
+QDate fromIso(const QString& text);
+// A masked date box's eight digits ("15032026") from a date, and the masked text "15/03/2026".
+QString dateDigits(const QDate& date);
+}  // namespace ptbr
+
+}  // namespace zelvora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QTableWidget;
+class QWidget;
+
+namespace zelvora {
+
+// The colour of the striped list rows (&HFFFF00 in the blue-green-red order: cyan).
+inline const QColor kStripeColour(0, 255, 255);
+// The colour of the box that has the focus (&HC0FFFF: light yellow).
+inline const QColor kFocusColour(255, 255, 192);
+
+// Key codes as the key handlers see them: the character's code, 13 for Enter, 8 for Backspace.
+// A routine that sets the code to 0 consumes the key.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyBackspace = 8;
+
+// Centres a window on its screen, measured on its outer frame.
+void CenterForm(QWidget* window);
+
+// Colours every other data row of a list: with the usual one header row, the first, third, ...
+// data rows keep the grid's background and the second, fourth, ... take the colour.
+void StripeGrid(QTableWidget* grid, const QColor& colour = kStripeColour, int fixedRows = 1);
+
+// Completes an editable combo from its own list while typing (letter case ignored). When the typed
+// text plus key begins an item, the item is selected, its text shown with the completion selected
+// after the caret, and key is consumed.
+void AutoCompleteCombo(QComboBox* combo, int& key);
+
+// Enter (13) becomes a move to the next field of the window, handled after the current handler
+// returns; the key is consumed. Any other key is left unchanged.
+void SendTabOnEnter(QWidget* window, int& key);
+
+// Lets only an amount be typed: digits and Backspace pass, a full stop or comma becomes a comma
+// unless the text already holds one, anything else is dropped (0).
+int FilterAmountKey(const QString& text, int key);
+
+// A screen date (eight digits "ddmmyyyy", "dd/mm/yyyy", or "" for today) as "mm/dd/yyyy";
+// "" for any other length or for a date that does not exist.
+QString FormatSqlDate(const QString& text);
+
+// "True" when the two check digits of a CPF ("#########-##") are right, "False" when not, and
+// "" after a message when one of the first nine characters is not a digit.
+QString CheckCpf(const QString& text);
+// The same for a CNPJ "########/####-##".
+QString CheckCnpj(const QString& text);
+
+}  // namespace zelvora

@@ -1,0 +1,99 @@
+#include "shell/common/WindowRegistry.h"
+
+#include <QDialog>
+
+namespace zelvora {
+
+FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Windows live beside the main window (not inside it) and keep the usual title-bar buttons.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+WindowRegistry& WindowRegistry::instance() {
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::registerWindow(const QString& name, Factory factory) {
+    factories_[name] = std::move(factory);
+}
+
+bool WindowRegistry::isRegistered(const QString& name) const { return factories_.count(name) > 0; }
+
+QWidget* WindowRegistry::find(const QString& name) const {
+    const auto it = loaded_.find(name);
+    return it == loaded_.end() ? nullptr : it->second.data();
+}
+
+QWidget* WindowRegistry::load(const QString& name) {
+    if (QWidget* existing = find(name)) return existing;
+    const auto it = factories_.find(name);
+    if (it == factories_.end()) return nullptr;
+    QWidget* window = it->second();
+    if (!window) return nullptr;
+    if (window->objectName().isEmpty()) window->setObjectName(name);
+    loaded_[name] = window;
+    if (auto* loadable = dynamic_cast<Loadable*>(window)) loadable->load();
+    return window;
+}
+
+QWidget* WindowRegistry::show(const QString& name) {
+    requests_ << name;
+    QWidget* window = load(name);
+    if (!window) return nullptr;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+int WindowRegistry::showModal(const QString& name) {
+    requests_ << name;
+    QWidget* window = load(name);
+    if (!window) return -1;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) return showModal(dialog);
+    window->show();
+    window->raise();
+    return 0;
+}
+
+int WindowRegistry::showModal(QDialog* dialog) {
+    dialog->setModal(true);
+    QPointer<QDialog> guard(dialog);
+    int result;
+    if (modalHook_) {
+        dialog->show();
+        modalHook_(dialog);
+        if (!guard) return QDialog::Rejected;
+        result = guard->result();
+        // A modal window is closed by the time its caller goes on.
+        if (guard->isVisible()) guard->reject();
+    } else {
+        result = dialog->exec();
+    }
+    // A closed modal window is unloaded: the next showing builds it afresh. Deletion waits for the
+    // event loop, so the caller can still read it right after this returns.
+    if (guard && guard->testAttribute(Qt::WA_DeleteOnClose)) {
+        for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+            if (it->second == guard) {
+                loaded_.erase(it);
+                break;
+            }
+        guard->deleteLater();
+    }
+    return result;
+}
+
+void WindowRegistry::unloadAll() {
+    for (auto& [name, window] : loaded_) {
+        if (window) {
+            window->close();
+            delete window.data();
+        }
+    }
+    loaded_.clear();
+}
+
+}  // namespace zelvora

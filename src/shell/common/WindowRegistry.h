@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+namespace zelvora {
+
+// Every window of the program by its name. Asking for a window that is not loaded creates it
+// hidden and runs its load; closing it unloads it; showing an open window brings it to the front.
+class WindowRegistry {
+public:
+    using Factory = std::function<QWidget*()>;
+    // Called with the modal window instead of blocking in exec(); tests drive the window there.
+    using ModalHook = std::function<void(QDialog*)>;
+
+    static WindowRegistry& instance();
+
+    // Windows register their factory from a static WindowRegistration at program start.
+    void registerWindow(const QString& name, Factory factory);
+    bool isRegistered(const QString& name) const;
+
+    // The loaded window, or nullptr.
+    QWidget* find(const QString& name) const;
+    template <typename T>
+    T* find(const QString& name) const {
+        return qobject_cast<T*>(find(name));
+    }
+    bool isLoaded(const QString& name) const { return find(name) != nullptr; }
+
+    // The window, loaded (hidden) first if need be; nullptr when no such window is built.
+    QWidget* load(const QString& name);
+    template <typename T>
+    T* load(const QString& name) {
+        return qobject_cast<T*>(load(name));
+    }
+
+    // Shows the window modeless (loading it first), or brings it to the front when open.
+    QWidget* show(const QString& name);
+    // Shows the window modal and returns its result when it closes (QDialog::exec). Windows that
+    // are not dialogs are shown modeless. -1 when no such window is built.
+    int showModal(const QString& name);
+    int showModal(QDialog* dialog);
+
+    // Closes and unloads every loaded window (tests, between cases).
+    void unloadAll();
+
+    void setModalHook(ModalHook hook) { modalHook_ = std::move(hook); }
+    // The names of the windows asked for through show/showModal, in order (navigation tests).
+    const QStringList& requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+private:
+    std::map<QString, Factory> factories_;
+    std::map<QString, QPointer<QWidget>> loaded_;
+    ModalHook modalHook_;
+    QStringList requests_;
+};
+
+// Registers a window factory at static-initialisation time:
+//   static WindowRegistration reg("ACESSO", [] { return new GateDesk; });
+struct WindowRegistration {
+    WindowRegistration(const QString& name, WindowRegistry::Factory factory) {
+        WindowRegistry::instance().registerWindow(name, std::move(factory));
+    }
+};
+
+// A window with a load step: runs once per loading, after construction, when the registry loads
+// it (fill lists, copy values from other windows).
+class Loadable {
+public:
+    virtual ~Loadable() = default;
+    virtual void load() = 0;
+};
+
+// Base of the program's windows: a dialog that can be shown modeless or modal, and that unloads
+// itself (is deleted) when closed.
+class FormWindow : public QDialog, public Loadable {
+    Q_OBJECT
+public:
+    explicit FormWindow(QWidget* parent = nullptr);
+    void load() override {}
+};
+
+}  // namespace zelvora

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "data/Database.h"
+#include "data/Maintenance.h"
+#include "data/Numbering.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+class DatabaseTest : public test::ZelvoraTest {
+protected:
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        Database db = Database::create(file("work.db"));
+        db.executeScript(
+            "CREATE TABLE t (Codigo TEXT UNIQUE, nome TEXT COLLATE UNICASE, obs TEXT);"
+            "CREATE INDEX t_num ON t (CAST(Codigo AS INTEGER));");
+    }
+};
+
+TEST_F(DatabaseTest, MissingFileIsAnErrorAndIsNotCreated) {
+    EXPECT_THROW(Database::open("nada.mdb"), DbError);
+    EXPECT_FALSE(QFile::exists(file("nada.mdb")));
+}
+
+TEST_F(DatabaseTest, BoundParametersKeepNullApartFromEmptyText) {
+    Database db = Database::open("work.db");
+    db.execute("INSERT INTO t (Codigo, nome, obs) VALUES (?, ?, ?)", {"00001", "x'); DROP TABLE t;--", QVariant()});
+    db.execute("INSERT INTO t (Codigo, nome, obs) VALUES (?, ?, ?)", {"00002", "b", QString("")});
+    const auto rows = db.select("SELECT * FROM t ORDER BY Codigo");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("NOME"), "x'); DROP TABLE t;--");
+    EXPECT_TRUE(rows[0].isNull("obs"));
+    EXPECT_EQ(rows[0].value("obs"), "");
+    EXPECT_FALSE(rows[1].isNull("obs"));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE obs IS NULL").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, TextComparisonIgnoresCaseOfAccentedLetters) {
+    Database db = Database::open("work.db");
+    db.execute("INSERT INTO t (Codigo, nome) VALUES ('1', 'joão da silva')");
+    db.execute("INSERT INTO t (Codigo, nome) VALUES ('2', 'JOAO DA SILVA')");
+    const auto rows = db.select("SELECT Codigo FROM t WHERE nome = ?", {"JOÃO DA SILVA"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("Codigo"), "1");
+}
+
+TEST_F(DatabaseTest, NumberingTakesHighestByValueAndWidens) {
+    Database db = Database::open("work.db");
+    EXPECT_EQ(Numbering::next(db, "t", "Codigo", 5), "00001");
+    db.execute("INSERT INTO t (Codigo) VALUES ('99999')");
+    db.execute("INSERT INTO t (Codigo) VALUES ('00007')");
+    EXPECT_EQ(Numbering::next(db, "t", "Codigo", 5), "100000");
+    db.execute("INSERT INTO t (Codigo) VALUES ('100000')");
+    EXPECT_EQ(Numbering::next(db, "t", "Codigo", 5), "100001");
+    EXPECT_EQ(Numbering::padTyped(" 12 ", 5), "00012");
+    EXPECT_EQ(Numbering::padTyped("ab", 5), "ab");
+}
+
+TEST_F(DatabaseTest, NumberTakenMeanwhileMovesToTheNext) {
+    Database db = Database::open("work.db");
+    db.execute("INSERT INTO t (Codigo) VALUES ('00001')");
+    int attempts = 0;
+    const QString number = Numbering::insertNext(db, "t", "Codigo", 5, [&](const QString& n) {
+        // Another station writes the same number first.
+        if (attempts++ == 0) db.execute("INSERT INTO t (Codigo, nome) VALUES (?, 'outro')", {n});
+        db.execute("INSERT INTO t (Codigo, nome) VALUES (?, 'meu')", {n});
+    });
+    EXPECT_EQ(number, "00003");
+    EXPECT_EQ(db.scalar("SELECT nome FROM t WHERE Codigo = '00003'").toString(), "meu");
+    EXPECT_EQ(db.scalar("SELECT nome FROM t WHERE Codigo = '00002'").toString(), "outro");
+}
+
+TEST_F(DatabaseTest, AttachedFilesCommitOrRollBackTogether) {
+    {
+        Database other = Database::create(file("other.db"));
+        other.executeScript("CREATE TABLE o (v TEXT)");
+    }
+    {
+        Database db = Database::open("work.db");
+        db.attach("other.db", "o2");
+        Transaction transaction(db);
+        db.execute("INSERT INTO t (Codigo) VALUES ('1')");
+        db.execute("INSERT INTO o2.o (v) VALUES ('a')");
+        // Leaves without commit: both writes are undone.
+    }
+    Database db = Database::open("work.db");
+    db.attach("other.db", "o2");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM o2.o").toInt(), 0);
+    {
+        Transaction transaction(db);
+        db.execute("INSERT INTO t (Codigo) VALUES ('1')");
+        db.execute("INSERT INTO o2.o (v) VALUES ('a')");
+        transaction.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM o2.o").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, BusyFileReportsBusy) {
+    Database holder = Database::open("work.db");
+    holder.begin();
+    holder.execute("INSERT INTO t (Codigo) VALUES ('1')");
+    Database db = Database::open("work.db");
+    try {
+        db.execute("INSERT INTO t (Codigo) VALUES ('2')");
+        FAIL() << "expected busy";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isBusy());
+    }
+    holder.rollback();
+}
+
+TEST_F(DatabaseTest, CompactionCopiesAndReplacesAtomically) {
+    {
+        Database db = Database::open("work.db");
+        for (int i = 0; i < 50; ++i) db.execute("INSERT INTO t (Codigo, nome) VALUES (?, 'x')", {i});
+        db.execute("DELETE FROM t WHERE CAST(Codigo AS INTEGER) > 9");
+    }
+    EXPECT_EQ(Maintenance::integrityCheck(file("work.db")), "ok");
+    Maintenance::compactInto(file("work.db"), file("TMP.Mdb"));
+    EXPECT_THROW(Maintenance::compactInto(file("work.db"), file("TMP.Mdb")), DbError);
+    ASSERT_TRUE(Maintenance::replaceAtomically(file("TMP.Mdb"), file("work.db")));
+    EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+    Database db = Database::open("work.db");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 10);
+}
+
+TEST_F(DatabaseTest, NotADatabaseFailsToOpen) {
+    QFile junk(file("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Database::open("junk.mdb"), DbError);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "support/Fakes.h"
+
+namespace zelvora::test {
+
+// The passwords the test installation is made with.
+inline constexpr const char* kAdminPassword = "segredo";
+inline constexpr const char* kDeletionPassword = "Apagar1";
+
+// A fresh program folder installed in a temporary directory, with a fixed clock (15/03/2026
+// 10:30), scripted dialogs, captured printers and a recording desktop. Windows loaded during a
+// test are unloaded after it.
+class ZelvoraTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return dir_.path(); }
+    QString file(const QString& name) const;
+
+    // Loads a window through the registry and shows it (offscreen), failing the test when it is not
+    // built.
+    QWidget* open(const QString& name);
+    // Drives the next modal window: fn runs while it is shown, instead of blocking.
+    void onModal(std::function<void(QDialog*)> fn);
+
+    FixedClock clock;
+    ScriptedDialogs dialogs;
+    CapturedRawPort port;
+    RecordingPagePrinter printer;
+    RecordingDesktop desktop;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The named child control of a window; fails the test when it is missing.
+template <typename T>
+T* control(QWidget* window, const QString& name) {
+    T* widget = window->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << "control " << name.toStdString() << " not found";
+    return widget;
+}
+
+// Gives a control the focus the way a click or Tab would, processing the resulting events.
+void focus(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason);
+// Types text into a control and processes events.
+void typeInto(QWidget* widget, const QString& text);
+// Presses a key on a control and processes events (the posted Tab of Enter included).
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Processes pending events (posted keys, deferred deletions).
+void settle();
+
+}  // namespace zelvora::test
