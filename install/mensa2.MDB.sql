@@ -1,2 +1,16 @@
 -- mensa2.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+
+-- The fee ledger: one row per installment of a monthly customer. data is the due date stored
+-- ISO yyyy-mm-dd so that ranges compare (shown dd/mm/yyyy); valor is text "###,##0.00".
+CREATE TABLE cada (
+    cd     TEXT NOT NULL UNIQUE,
+    nome   TEXT COLLATE UNICASE,
+    data   TEXT,
+    refe   TEXT,
+    valor  TEXT,
+    status TEXT COLLATE UNICASE
+);
+CREATE INDEX cada_numero ON cada (CAST(cd AS INTEGER));
+CREATE INDEX cada_nome ON cada (nome, data);
+CREATE INDEX cada_vencimento ON cada (data);
