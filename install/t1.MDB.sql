@@ -1,2 +1,8 @@
--- t1.MDB: its tables are added by the subsystem that owns them.
+-- t1.MDB: the general price table, one row per minute of stay.
 PRAGMA user_version = 1;
+-- a1: length of stay "hh:mm" (hours with at least two digits), the key; a2: its price as typed.
+CREATE TABLE a1 (
+    a1 TEXT,
+    a2 TEXT
+);
+CREATE UNIQUE INDEX a1_stay ON a1 (a1);
