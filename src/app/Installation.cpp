@@ -29,8 +29,8 @@ QString g_scramblerKey;
 
 // scramble(text): the company record's scrambler in its scramble mode, for the rows that ship.
 void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                           sqlite3_value_bytes(argv[0]));
+    const QString text = QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     const QByteArray out = ScrambleText(g_scramblerKey, text, 1).toUtf8();
     sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
@@ -52,7 +52,8 @@ void writeSettings(const QString& folder, const InstallOptions& options) {
         if (ini.status() != QSettings::NoError)
             throw std::runtime_error("não foi possível gravar zelvora.ini");
     }
-    if (!QFile::rename(path + ".new", path)) throw std::runtime_error("não foi possível gravar zelvora.ini");
+    if (!QFile::rename(path + ".new", path))
+        throw std::runtime_error("não foi possível gravar zelvora.ini");
     Settings::setDeletionPassword(options.deletionPassword);
 }
 
@@ -63,8 +64,8 @@ void createFile(const QString& folder, const QString& fileName, const InstallOpt
     try {
         {
             Database db = Database::create(work);
-            sqlite3_create_function(db.handle(), "scramble", 1, SQLITE_UTF8, nullptr, scrambleFunction,
-                                    nullptr, nullptr);
+            sqlite3_create_function(db.handle(), "scramble", 1, SQLITE_UTF8, nullptr,
+                                    scrambleFunction, nullptr, nullptr);
             db.execute("PRAGMA journal_mode=DELETE");
             Transaction transaction(db);
             db.executeScript(readSchema(fileName));

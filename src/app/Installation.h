@@ -17,7 +17,7 @@ struct InstallOptions {
 // The shipped installation: one schema file per data file (install/*.sql, compiled in), with the
 // rows that ship. Creates only what is missing and never touches a file that exists.
 class Installation {
-public:
+  public:
     // Every data file the installation makes, by name ("c15.mdb", "CADA.mdb", ...).
     static QStringList dataFiles();
     // The data files (and zelvora.ini) the folder lacks.

@@ -61,9 +61,10 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription("Zelvora: estacionamento e lava-rápido");
     parser.addHelpOption();
     const QCommandLineOption dirOption("dir", "Pasta do programa (arquivos de dados).", "DIR");
-    const QCommandLineOption installOption("install", "Instala os arquivos que faltam em DIR e sai.", "DIR");
-    const QCommandLineOption adminOption("admin-password", "Senha do primeiro operador (instalação).",
-                                         "SENHA");
+    const QCommandLineOption installOption("install",
+                                           "Instala os arquivos que faltam em DIR e sai.", "DIR");
+    const QCommandLineOption adminOption("admin-password",
+                                         "Senha do primeiro operador (instalação).", "SENHA");
     const QCommandLineOption deletionOption("deletion-password",
                                             "Senha das exclusões (instalação).", "SENHA");
     parser.addOptions({dirOption, installOption, adminOption, deletionOption});
@@ -77,12 +78,13 @@ int main(int argc, char* argv[]) {
         InstallOptions options;
         options.adminPassword = firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
                                         "Senha do primeiro operador: ");
-        options.deletionPassword = firstOf(parser.value(deletionOption), "ZELVORA_DELETION_PASSWORD",
-                                           "Senha das exclusões: ");
+        options.deletionPassword = firstOf(parser.value(deletionOption),
+                                           "ZELVORA_DELETION_PASSWORD", "Senha das exclusões: ");
         try {
             Installation::install(folder, options);
         } catch (const std::exception& e) {
-            std::cerr << "Falha na instalação em " << folder.toStdString() << ": " << e.what() << std::endl;
+            std::cerr << "Falha na instalação em " << folder.toStdString() << ": " << e.what()
+                      << std::endl;
             return 1;
         }
     }

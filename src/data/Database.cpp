@@ -23,10 +23,14 @@ int caseFoldCompare(void*, int lengthA, const void* a, int lengthB, const void* 
 DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
     const int primary = code & 0xff;
     DbError::Kind kind = DbError::Kind::Other;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) kind = DbError::Kind::Busy;
-    else if (primary == SQLITE_CONSTRAINT) kind = DbError::Kind::Constraint;
-    else if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB) kind = DbError::Kind::Open;
-    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        kind = DbError::Kind::Busy;
+    else if (primary == SQLITE_CONSTRAINT)
+        kind = DbError::Kind::Constraint;
+    else if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
+        kind = DbError::Kind::Open;
+    QString text =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (!context.isEmpty()) text = context + ": " + text;
     return DbError(kind, text);
 }
@@ -38,8 +42,9 @@ void check(sqlite3* db, int code) {
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw DbError(DbError::Kind::Other,
-                      QString("parâmetros esperados: %1, recebidos: %2").arg(expected).arg(params.size()));
+        throw DbError(
+            DbError::Kind::Other,
+            QString("parâmetros esperados: %1, recebidos: %2").arg(expected).arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         int rc = SQLITE_OK;
@@ -87,14 +92,14 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
                                        sqlite3_column_bytes(stmt, i)));
         default:
             // Text is read with its byte count, so stored control codes (NUL included) survive.
-            return QVariant(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                sqlite3_column_bytes(stmt, i)));
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                  sqlite3_column_bytes(stmt, i)));
     }
 }
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const QString& sql) : db_(db) {
         const QByteArray utf8 = sql.toUtf8();
         check(db, sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr));
@@ -108,7 +113,7 @@ public:
         throw errorFrom(db_, sqlite3_extended_errcode(db_));
     }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -158,11 +163,15 @@ QString Row::value(const QString& column) const {
     return v.isValid() ? v.toString() : QString("");
 }
 
-bool Row::isNull(const QString& column) const { return !raw(column).isValid(); }
+bool Row::isNull(const QString& column) const {
+    return !raw(column).isValid();
+}
 
 Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
-Database Database::open(const QString& fileName) { return openPath(ProgramFolder::file(fileName)); }
+Database Database::open(const QString& fileName) {
+    return openPath(ProgramFolder::file(fileName));
+}
 
 Database Database::openPath(const QString& path) {
     if (!QFileInfo(path).isFile())
@@ -192,7 +201,9 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (db_) sqlite3_close_v2(db_);
@@ -255,7 +266,9 @@ void Database::executeScript(const QString& sql) {
     }
 }
 
-qint64 Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Database::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 void Database::attach(const QString& fileName, const QString& alias) {
     const QString path = ProgramFolder::file(fileName);
@@ -264,16 +277,26 @@ void Database::attach(const QString& fileName, const QString& alias) {
     execute("ATTACH DATABASE ? AS \"" + alias + "\"", {path});
 }
 
-void Database::begin() { execute("BEGIN IMMEDIATE"); }
-void Database::commit() { execute("COMMIT"); }
+void Database::begin() {
+    execute("BEGIN IMMEDIATE");
+}
+void Database::commit() {
+    execute("COMMIT");
+}
 void Database::rollback() {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
 }
 
-void Database::setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
-int Database::busyTimeoutMs() { return g_busyTimeoutMs.load(); }
+void Database::setBusyTimeoutMs(int ms) {
+    g_busyTimeoutMs = ms;
+}
+int Database::busyTimeoutMs() {
+    return g_busyTimeoutMs.load();
+}
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
     if (!done_) {

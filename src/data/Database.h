@@ -20,7 +20,7 @@ using Params = QVariantList;
 
 // One row of a result. Fields are read by column name, ignoring letter case; NULL reads as "".
 class Row {
-public:
+  public:
     Row(std::shared_ptr<const QStringList> columns, QVariantList values);
 
     QString value(const QString& column) const;
@@ -32,7 +32,7 @@ public:
     qint64 rowid() const { return raw("rowid").toLongLong(); }
     const QStringList& columns() const { return *columns_; }
 
-private:
+  private:
     int indexOf(const QString& column) const;
     std::shared_ptr<const QStringList> columns_;
     QVariantList values_;
@@ -41,7 +41,7 @@ private:
 // One data file of the program folder, open for the length of one operation (closed when the
 // object goes out of scope). Every typed value goes in as a bound parameter.
 class Database {
-public:
+  public:
     // Opens an existing file of the program folder; a missing file is an error, never created.
     static Database open(const QString& fileName);
     // Opens an existing file by its full path.
@@ -83,7 +83,7 @@ public:
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
 
-private:
+  private:
     Database(sqlite3* db, QString path);
     void close();
 
@@ -93,14 +93,14 @@ private:
 
 // Commits when told to; rolls back when it goes out of scope first (an exception on the way).
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     Database& db_;
     bool done_ = false;
 };

@@ -7,7 +7,7 @@ namespace zelvora {
 
 // A failed database operation. The description is what a screen shows when it reports the failure.
 class DbError : public std::runtime_error {
-public:
+  public:
     enum class Kind { Open, Busy, Constraint, Other };
 
     DbError(Kind kind, const QString& description)
@@ -18,7 +18,7 @@ public:
     bool isBusy() const { return kind_ == Kind::Busy; }
     bool isConstraint() const { return kind_ == Kind::Constraint; }
 
-private:
+  private:
     Kind kind_;
     QString description_;
 };

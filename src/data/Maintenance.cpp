@@ -19,7 +19,8 @@ QString Maintenance::integrityCheck(const QString& path) {
 
 void Maintenance::compactInto(const QString& path, const QString& workPath) {
     if (QFile::exists(workPath))
-        throw DbError(DbError::Kind::Other, QString("O arquivo de trabalho já existe: %1").arg(workPath));
+        throw DbError(DbError::Kind::Other,
+                      QString("O arquivo de trabalho já existe: %1").arg(workPath));
     Database db = Database::openPath(path);
     db.execute("VACUUM INTO ?", {workPath});
 }
@@ -27,10 +28,12 @@ void Maintenance::compactInto(const QString& path, const QString& workPath) {
 bool Maintenance::replaceAtomically(const QString& source, const QString& target) {
     // rename(2) replaces the target atomically on POSIX; Qt's rename refuses an existing target.
 #ifdef _WIN32
-    return MoveFileExW(reinterpret_cast<LPCWSTR>(source.utf16()), reinterpret_cast<LPCWSTR>(target.utf16()),
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(source.utf16()),
+                       reinterpret_cast<LPCWSTR>(target.utf16()),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+    return std::rename(QFile::encodeName(source).constData(),
+                       QFile::encodeName(target).constData()) == 0;
 #endif
 }
 

@@ -7,7 +7,7 @@ namespace zelvora {
 // Repair and compaction of one data file: check it, copy it compacted into a work file, and put
 // the work file in its place by an atomic rename.
 class Maintenance {
-public:
+  public:
     // "ok" when the file is sound, else the first problem found (a file that cannot be read at
     // all raises DbError).
     static QString integrityCheck(const QString& path);

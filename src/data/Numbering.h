@@ -10,7 +10,7 @@ namespace zelvora {
 // Record numbers: zero-padded decimal text, the highest stored number (by numeric value) plus one.
 // Numbers past the width widen ("99999" is followed by "100000").
 class Numbering {
-public:
+  public:
     static QString pad(qint64 number, int width);
     // Pads a typed number the way stored numbers are padded ("12" -> "00012"); text that is not a
     // whole number comes back trimmed and unchanged.

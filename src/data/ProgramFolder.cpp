@@ -12,13 +12,17 @@ QString& current() {
 }
 }  // namespace
 
-QString ProgramFolder::path() { return current(); }
+QString ProgramFolder::path() {
+    return current();
+}
 
 void ProgramFolder::set(const QString& path) {
     current() = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }
 
-QString ProgramFolder::file(const QString& name) { return QDir(current()).filePath(name); }
+QString ProgramFolder::file(const QString& name) {
+    return QDir(current()).filePath(name);
+}
 
 QString ProgramFolder::resolve(const QString& commandLineDir) {
     if (!commandLineDir.isEmpty()) return QDir(commandLineDir).absolutePath();

@@ -5,9 +5,10 @@
 namespace zelvora {
 
 // The one folder that holds every data file and zelvora.ini. Chosen once at start-up
-// (--dir, ZELVORA_HOME, or the user's application-data folder); tests point it at a temporary folder.
+// (--dir, ZELVORA_HOME, or the user's application-data folder); tests point it at a temporary
+// folder.
 class ProgramFolder {
-public:
+  public:
     static QString path();
     static void set(const QString& path);
     // Full path of a file of the program folder, letter case kept as given.

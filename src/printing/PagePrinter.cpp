@@ -10,7 +10,9 @@
 
 namespace zelvora {
 
-PageWriter::PageWriter() { doc_.pages.append(QList<PageText>()); }
+PageWriter::PageWriter() {
+    doc_.pages.append(QList<PageText>());
+}
 
 void PageWriter::setFont(const QString& family, double points, bool bold) {
     family_ = family;
@@ -18,7 +20,9 @@ void PageWriter::setFont(const QString& family, double points, bool bold) {
     bold_ = bold;
 }
 
-int PageWriter::lineHeight() const { return int(points_ * 20 * 1.2 + 0.5); }
+int PageWriter::lineHeight() const {
+    return int(points_ * 20 * 1.2 + 0.5);
+}
 
 void PageWriter::print(const QString& text) {
     doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
@@ -47,7 +51,7 @@ PageDocument PageWriter::document(const QString& title) const {
 namespace {
 
 class SystemPrinter : public PagePrinter {
-public:
+  public:
     Result print(const PageDocument& document) override {
         const QString target = Settings::value(Settings::kPageTarget);
         QPrinter printer(QPrinter::HighResolution);
@@ -70,7 +74,8 @@ public:
                 font.setBold(item.bold);
                 painter.setFont(QFont(font, &printer));
                 const QFontMetrics metrics(painter.font());
-                painter.drawText(QPointF(item.x * scale, item.y * scale + metrics.ascent()), item.text);
+                painter.drawText(QPointF(item.x * scale, item.y * scale + metrics.ascent()),
+                                 item.text);
             }
         }
         return painter.end() ? Result::Printed : Result::Failed;
@@ -82,7 +87,11 @@ PagePrinter* g_printer = &g_system;
 
 }  // namespace
 
-PagePrinter& PagePrinter::current() { return *g_printer; }
-void PagePrinter::install(PagePrinter* printer) { g_printer = printer ? printer : &g_system; }
+PagePrinter& PagePrinter::current() {
+    return *g_printer;
+}
+void PagePrinter::install(PagePrinter* printer) {
+    g_printer = printer ? printer : &g_system;
+}
 
 }  // namespace zelvora

@@ -23,7 +23,7 @@ struct PageDocument {
 // Builds a document the way the forms' printer object is used: set the font, print a line at the
 // current position, move on to the next line, start a new page.
 class PageWriter {
-public:
+  public:
     PageWriter();
     void setFont(const QString& family, double points, bool bold = false);
     void setX(int x) { x_ = x; }
@@ -39,7 +39,7 @@ public:
     int lineHeight() const;
     PageDocument document(const QString& title = {}) const;
 
-private:
+  private:
     PageDocument doc_;
     QString family_ = "Arial";
     double points_ = 9;
@@ -51,7 +51,7 @@ private:
 // The system printer. Production prints through QPrinter (the default printer, or a PDF file when
 // zelvora.ini names one as "pdf:PATH"); tests record the documents.
 class PagePrinter {
-public:
+  public:
     enum class Result { Printed, NoPrinter, Failed };
 
     virtual ~PagePrinter() = default;
@@ -66,6 +66,7 @@ public:
 inline constexpr const char* kNoPrinterMessage =
     "Atenção em seu computador não tem impressora instalada, verifique.";
 // The message shown when printing failed.
-inline constexpr const char* kPrintFailedMessage = "Operação não realizada, verifique a impressora. ";
+inline constexpr const char* kPrintFailedMessage =
+    "Operação não realizada, verifique a impressora. ";
 
 }  // namespace zelvora

@@ -12,7 +12,7 @@ namespace zelvora {
 namespace {
 
 class DevicePort : public RawPort {
-public:
+  public:
     bool write(const QByteArray& bytes) override {
         const QString target = Settings::value(Settings::kLpt1Target);
         if (target.isEmpty()) return false;
@@ -27,7 +27,8 @@ public:
                    lp.exitCode() == 0;
         }
         QFile port(target);
-        if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+        if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
         const bool written = port.write(bytes) == bytes.size();
         port.close();
         return written && port.error() == QFileDevice::NoError;
@@ -39,8 +40,12 @@ RawPort* g_port = &g_device;
 
 }  // namespace
 
-RawPort& RawPort::current() { return *g_port; }
-void RawPort::install(RawPort* port) { g_port = port ? port : &g_device; }
+RawPort& RawPort::current() {
+    return *g_port;
+}
+void RawPort::install(RawPort* port) {
+    g_port = port ? port : &g_device;
+}
 
 QByteArray RawPort::encode(const QString& text) {
     const QString codePage = Settings::value(Settings::kLpt1CodePage);

@@ -9,7 +9,7 @@ namespace zelvora {
 // Production writes to the target set in zelvora.ini (a device such as /dev/usb/lp0, a CUPS raw
 // queue written "lp:QUEUE", or a plain file); tests capture the bytes.
 class RawPort {
-public:
+  public:
     virtual ~RawPort() = default;
     // Sends one whole job; false when the printer could not take it.
     virtual bool write(const QByteArray& bytes) = 0;

@@ -7,8 +7,12 @@
 namespace zelvora {
 
 namespace {
-QString unscramble(const QString& text) { return ScrambleText(Settings::scramblerKey(), text, 2); }
-QString scramble(const QString& text) { return ScrambleText(Settings::scramblerKey(), text, 1); }
+QString unscramble(const QString& text) {
+    return ScrambleText(Settings::scramblerKey(), text, 2);
+}
+QString scramble(const QString& text) {
+    return ScrambleText(Settings::scramblerKey(), text, 1);
+}
 }  // namespace
 
 CompanyRecord CompanyRecord::read() {
@@ -41,8 +45,9 @@ void CompanyRecord::write() const {
     db.execute(
         "UPDATE c15 SET nome = ?, cidade = ?, cnpj = ?, \"end\" = ?, fone = ?, IE = ?, EMAIL = ?, "
         "FAX = ?, BAIRRO = ?, X1 = ?, COMP = ?, X2 = ?, X5 = ?, A5 = ? WHERE rowid = ?",
-        {scramble(name), scramble(phone), scramble(cnpj), address, openingHours, noteLine1, noteLine2,
-         noteLine3, noteLine4, monthlySwitch, spaces, printerChannel, fontSize, entryFee, rowid});
+        {scramble(name), scramble(phone), scramble(cnpj), address, openingHours, noteLine1,
+         noteLine2, noteLine3, noteLine4, monthlySwitch, spaces, printerChannel, fontSize, entryFee,
+         rowid});
 }
 
 int CompanyRecord::fontPoints() const {

@@ -9,20 +9,20 @@ namespace zelvora {
 // The single row of table c15 in c15.mdb: the company's identity and the front desk's settings.
 // Name, phone and CNPJ are kept scrambled in the file and are plain text here.
 struct CompanyRecord {
-    QString name;          // nome
-    QString phone;         // cidade
-    QString cnpj;          // cnpj
-    QString address;       // end
-    QString openingHours;  // fone
-    QString noteLine1;     // IE
-    QString noteLine2;     // EMAIL
-    QString noteLine3;     // FAX
-    QString noteLine4;     // BAIRRO
-    QString monthlySwitch; // X1
-    QString spaces;        // COMP
-    QString printerChannel;// X2
-    QString fontSize;      // X5
-    QString entryFee;      // A5
+    QString name;            // nome
+    QString phone;           // cidade
+    QString cnpj;            // cnpj
+    QString address;         // end
+    QString openingHours;    // fone
+    QString noteLine1;       // IE
+    QString noteLine2;       // EMAIL
+    QString noteLine3;       // FAX
+    QString noteLine4;       // BAIRRO
+    QString monthlySwitch;   // X1
+    QString spaces;          // COMP
+    QString printerChannel;  // X2
+    QString fontSize;        // X5
+    QString entryFee;        // A5
 
     static constexpr const char* kFile = "c15.mdb";
     static constexpr const char* kWorksWithMonthly = "TRABALHA COM MENSALISTA";

@@ -1,6 +1,10 @@
 #include "shell/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,10 +13,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "data/DbError.h"
+#include "data/ProgramFolder.h"
 #include "shell/CompanyRecord.h"
 #include "shell/common/Desktop.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Settings.h"
+#include "shell/navigation/Navigation.h"
+#include "shell/operators/OperatorLogin.h"
+#include "shell/operators/PermissionLabels.h"
 
 namespace zelvora {
 
@@ -36,6 +48,50 @@ QLabel* picture(FormBuilder& b, const QString& name, int left, int top, int widt
     label->setStyleSheet(style);
     return label;
 }
+
+// The picture buttons: what each opens, the label that guards it (none for nullptr) and the
+// picture shown once the mouse has passed over it.
+struct PictureButton {
+    const char* name;
+    const char* window;
+    const char* label;
+    const char* mouseOverPicture;
+};
+const PictureButton kPictureButtons[] = {
+    {"img_menu_1", navigation::kRegistersMenu, nullptr, "cada2.jpg"},
+    {"img_menu_3", navigation::kServiceMenu, nullptr, "servi2.jpg"},
+    {"img_menu_4", navigation::kFinanceMenu, nullptr, "fina2.jpg"},
+    {"img_menu_6", navigation::kOperationalMenu, permission::kOperational, "opera2.jpg"},
+};
+
+void openEntry(const char* label, const char* window) {
+    if (label) navigation::openGuarded(label, window);
+    else navigation::openModeless(window);
+}
+
+// The window's key preview: every key pressed while the main window is active reaches its key
+// handler first, whichever of its controls has the focus, and goes on to that control.
+class HotKeyFilter : public QObject {
+public:
+    HotKeyFilter(MainWindow* main, std::function<void(int)> handler)
+        : QObject(main), main_(main), handler_(std::move(handler)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != main_) return false;
+        // A key travels from the focused control up to the window: handle it once, at its target.
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != main_) target = main_;
+        if (widget != target) return false;
+        handler_(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    MainWindow* main_;
+    std::function<void(int)> handler_;
+};
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -46,8 +102,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     b.client()->setMinimumSize(0, 0);
     b.client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    image1_ = picture(b, "Image1", 0, -120, 15645, 2265, QString(),
-                      "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #1f7a8c);");
+    image1_ = picture(
+        b, "Image1", 0, -120, 15645, 2265, QString(),
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #1f7a8c);");
     nome_ = headerLabel(b, "NOME", 240, 240, 14.25);
     fone_ = headerLabel(b, "fone", 240, 600, 14.25);
     doc_ = headerLabel(b, "doc", 240, 1000, 12);
@@ -65,12 +122,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     a1_->setEchoMode(QLineEdit::Password);
     command7_ = b.button("Command7", "Logar", 1200, 360, 615, 315, login);
     command7_->setStyleSheet("background: white;");
+    // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
+    installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
+    onLeave(a1_, [this] { this->login(); });
+    connect(command7_, &QPushButton::clicked, this, &MainWindow::login);
 
     nomeuse_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
     FormBuilder::setFont(nomeuse_, "MS Sans Serif", 9.75, true);
     nomeuse_->setStyleSheet("color: white; background: transparent;");
 
-    const QString tile = "background: #1f7a8c; color: white; font: bold 12pt 'Arial'; border-radius: 12px;";
+    const QString tile =
+        "background: #1f7a8c; color: white; font: bold 12pt 'Arial'; border-radius: 12px;";
     const QString caption = "color: #0b3d6b; font: bold 11pt 'Arial';";
     struct Tile {
         const char* name;
@@ -100,12 +162,96 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     site->setCursor(Qt::PointingHandCursor);
     image2_ = picture(b, "Image2", 0, 9800, 15645, 705, QString(), "background: #0b3d6b;");
 
-    grid1_ = b.grid("Grid1", {"Permissão"}, 0, 0, 1500, 600);
+    // The rights list: one row per granted label (column 0) with its mark (column 1); never shown.
+    grid1_ = b.grid("Grid1", {QString(), QString()}, 6600, 5880, 735, 735);
+    grid1_->setFocusPolicy(Qt::NoFocus);
     grid1_->hide();
 
     buildMenus();
+    buildPictureButtons();
     setTabOrder(a1_, command7_);
     a1_->setFocus();
+    hotKeys_ = new HotKeyFilter(this, [this](int key) { hotKey(key); });
+    qApp->installEventFilter(hotKeys_);
+}
+
+void MainWindow::buildPictureButtons() {
+    for (const PictureButton& entry : kPictureButtons) {
+        auto* button = findChild<QPushButton*>(entry.name);
+        // Only the password box and "Logar" take the focus, so a picture button never logs in.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [entry] { openEntry(entry.label, entry.window); });
+    }
+    for (const char* name : {"Image10", "Image17"}) findChild<QLabel*>(name)->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QString name = watched->objectName();
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (name == "Image10") navigation::openLink(Settings::kLinkVideoLessons);
+        else if (name == "Image17") navigation::openLink(Settings::kLinkSite);
+        return false;
+    }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        for (const PictureButton& entry : kPictureButtons) {
+            if (name != entry.name) continue;
+            // Once the mouse has passed over a button it keeps the picture; a missing or
+            // unreadable picture leaves the button as it was.
+            const QPixmap picture(ProgramFolder::file(entry.mouseOverPicture));
+            if (picture.isNull()) break;
+            auto* button = static_cast<QPushButton*>(watched);
+            button->setText(QString());
+            button->setIcon(QIcon(picture));
+            button->setIconSize(button->size());
+            button->setProperty("picture", QString(entry.mouseOverPicture));
+            button->update();
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::hotKey(int key) {
+    switch (key) {
+        case Qt::Key_F1: navigation::openModeless(navigation::kRegistersMenu); break;
+        case Qt::Key_F2: navigation::openModeless(navigation::kServiceMenu); break;
+        case Qt::Key_F3: navigation::openModeless(navigation::kFinanceMenu); break;
+        case Qt::Key_F4: navigation::openGuarded(permission::kOperational, navigation::kOperationalMenu); break;
+        default: break;
+    }
+}
+
+void MainWindow::login() {
+    grid1_->setRowCount(0);
+    nomeuse_->clear();
+    LoginResult result;
+    try {
+        result = OperatorLogin::check(a1_->text());
+    } catch (const DbError& e) {
+        // Without the operators' file nobody can work: say why and end, as the start-up does.
+        showMessage(e.description(), QString(), Dialogs::Icon::Critical);
+        Desktop::current().quit();
+        return;
+    }
+    nomeuse_->setText(result.name);
+    nomeuse_->adjustSize();
+    for (const OperatorRight& right : result.granted) {
+        const int row = grid1_->rowCount();
+        grid1_->insertRow(row);
+        grid1_->setItem(row, 0, new QTableWidgetItem(right.label));
+        grid1_->setItem(row, 1, new QTableWidgetItem(right.mark));
+    }
+    if (!result.found()) showMessage("Senha não cadastrada.");
+}
+
+QStringList MainWindow::grantedLabels() const {
+    QStringList labels;
+    for (int row = 0; row < grid1_->rowCount(); ++row)
+        if (const QTableWidgetItem* item = grid1_->item(row, 0)) labels << item->text();
+    return labels;
 }
 
 void MainWindow::buildMenus() {
@@ -116,11 +262,13 @@ void MainWindow::buildMenus() {
         for (const QString& item : items) menu->addAction(item)->setObjectName(item);
         return menu;
     };
-    addMenu("Cadastros    |", {"Funcionários", "Mensalistas", "Tabelas", "Convênios", "Fornecedores"});
+    addMenu("Cadastros    |",
+            {"Funcionários", "Mensalistas", "Tabelas", "Convênios", "Fornecedores"});
     // Menus without items act themselves when clicked: they are plain actions of the bar.
     bar->addAction("Entrada    |")->setObjectName("Entrada");
     addMenu("Acesso     |", {"Entrada e Saída", "Lava Car"});
-    addMenu("Financeiro  |", {"Recibo", "Caixa", "Movimento do dia", "Contas a pagar", "Vencimento mensalistas"});
+    addMenu("Financeiro  |",
+            {"Recibo", "Caixa", "Movimento do dia", "Contas a pagar", "Vencimento mensalistas"});
     bar->addAction("Operacional   |")->setObjectName("Operacional");
     QAction* exit = bar->addAction("Saída    |");
     exit->setObjectName("Saida");
@@ -154,18 +302,29 @@ MainWindow* MainWindow::instance() {
     return WindowRegistry::instance().find<MainWindow>(kName);
 }
 
-QString MainWindow::companyName() const { return nome_->text(); }
-QString MainWindow::companyPhoneLine() const { return fone_->text(); }
-QString MainWindow::companyCnpj() const { return doc_->text(); }
-QString MainWindow::companyAddress() const { return ende_->text(); }
-QString MainWindow::operatorName() const { return nomeuse_->text(); }
+QString MainWindow::companyName() const {
+    return nome_->text();
+}
+QString MainWindow::companyPhoneLine() const {
+    return fone_->text();
+}
+QString MainWindow::companyCnpj() const {
+    return doc_->text();
+}
+QString MainWindow::companyAddress() const {
+    return ende_->text();
+}
+QString MainWindow::operatorName() const {
+    return nomeuse_->text();
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
     const int width = frameGeometry().width();
     image1_->setGeometry(image1_->x(), image1_->y(), width, image1_->height());
-    const int top = frameGeometry().height() - twips::px(1340) - (centralWidget() ? centralWidget()->y() : 0);
+    const int top =
+        frameGeometry().height() - twips::px(1340) - (centralWidget() ? centralWidget()->y() : 0);
     image2_->setGeometry(image2_->x(), top, width, image2_->height());
 }
 

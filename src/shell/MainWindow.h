@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "shell/common/WindowRegistry.h"
 
@@ -18,7 +19,7 @@ namespace zelvora {
 // name (nomeuse) and the rights list (Grid1).
 class MainWindow : public QMainWindow, public Loadable {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "ini";
 
     explicit MainWindow(QWidget* parent = nullptr);
@@ -38,12 +39,21 @@ public:
     // Menu items by their caption path, for the navigation ("Acesso     |", "Lava Car").
     QAction* menuAction(const QString& menu, const QString& item = {}) const;
 
-protected:
+    // The login of the password box: replaces the operator and the rights list by those of the
+    // typed password, or leaves nobody logged in and says "Senha não cadastrada.".
+    void login();
+    // The labels of the rights list, in order.
+    QStringList grantedLabels() const;
+
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildMenus();
+    void buildPictureButtons();
+    void hotKey(int key);
 
     QLabel* image1_;
     QLabel* image2_;
@@ -55,6 +65,7 @@ private:
     QLineEdit* a1_;
     QPushButton* command7_;
     QTableWidget* grid1_;
+    QObject* hotKeys_;
 };
 
 }  // namespace zelvora

@@ -12,7 +12,7 @@ using namespace zelvora;
 namespace {
 
 class DatabaseTest : public test::ZelvoraTest {
-protected:
+  protected:
     void SetUp() override {
         ZelvoraTest::SetUp();
         Database db = Database::create(file("work.db"));
@@ -29,7 +29,8 @@ TEST_F(DatabaseTest, MissingFileIsAnErrorAndIsNotCreated) {
 
 TEST_F(DatabaseTest, BoundParametersKeepNullApartFromEmptyText) {
     Database db = Database::open("work.db");
-    db.execute("INSERT INTO t (Codigo, nome, obs) VALUES (?, ?, ?)", {"00001", "x'); DROP TABLE t;--", QVariant()});
+    db.execute("INSERT INTO t (Codigo, nome, obs) VALUES (?, ?, ?)",
+               {"00001", "x'); DROP TABLE t;--", QVariant()});
     db.execute("INSERT INTO t (Codigo, nome, obs) VALUES (?, ?, ?)", {"00002", "b", QString("")});
     const auto rows = db.select("SELECT * FROM t ORDER BY Codigo");
     ASSERT_EQ(rows.size(), 2u);
@@ -118,7 +119,8 @@ TEST_F(DatabaseTest, BusyFileReportsBusy) {
 TEST_F(DatabaseTest, CompactionCopiesAndReplacesAtomically) {
     {
         Database db = Database::open("work.db");
-        for (int i = 0; i < 50; ++i) db.execute("INSERT INTO t (Codigo, nome) VALUES (?, 'x')", {i});
+        for (int i = 0; i < 50; ++i)
+            db.execute("INSERT INTO t (Codigo, nome) VALUES (?, 'x')", {i});
         db.execute("DELETE FROM t WHERE CAST(Codigo AS INTEGER) > 9");
     }
     EXPECT_EQ(Maintenance::integrityCheck(file("work.db")), "ok");

@@ -4,7 +4,8 @@ namespace zelvora::test {
 
 Dialogs::Answer ScriptedDialogs::message(const QString& text, Buttons buttons, Icon icon,
                                          const QString& caption) {
-    shown_.append(Shown{false, text, caption.isEmpty() ? QString(kDefaultCaption) : caption, buttons, icon, false});
+    shown_.append(Shown{false, text, caption.isEmpty() ? QString(kDefaultCaption) : caption,
+                        buttons, icon, false});
     if (buttons == Buttons::Ok) return Answer::Ok;
     if (answers_.empty()) return defaultAnswer;
     const Answer a = answers_.front();
@@ -12,9 +13,10 @@ Dialogs::Answer ScriptedDialogs::message(const QString& text, Buttons buttons, I
     return a;
 }
 
-QString ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&, bool masked) {
-    shown_.append(Shown{true, prompt, title.isEmpty() ? QString(kDefaultCaption) : title, Buttons::OkCancel,
-                        Icon::None, masked});
+QString ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&,
+                               bool masked) {
+    shown_.append(Shown{true, prompt, title.isEmpty() ? QString(kDefaultCaption) : title,
+                        Buttons::OkCancel, Icon::None, masked});
     if (inputs_.empty()) return QString("");
     const QString text = inputs_.front();
     inputs_.pop_front();

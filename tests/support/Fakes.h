@@ -17,7 +17,7 @@
 namespace zelvora::test {
 
 class FixedClock : public Clock {
-public:
+  public:
     QDateTime now() const override { return now_; }
     void set(const QDateTime& now) { now_ = now; }
     void set(int year, int month, int day, int hour = 0, int minute = 0) {
@@ -25,13 +25,13 @@ public:
     }
     void advanceMinutes(int minutes) { now_ = now_.addSecs(qint64(minutes) * 60); }
 
-private:
+  private:
     QDateTime now_;
 };
 
 // Every box shown, with its texts, and the scripted answers.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Shown {
         bool isInput = false;
         QString text;  // message text or input prompt
@@ -41,14 +41,20 @@ public:
         bool masked = false;
     };
 
-    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& caption) override;
-    QString input(const QString& prompt, const QString& title, const QString& initial, bool masked) override;
+    Answer message(const QString& text, Buttons buttons, Icon icon,
+                   const QString& caption) override;
+    QString input(const QString& prompt, const QString& title, const QString& initial,
+                  bool masked) override;
 
     // Answers for the next questions (Yes/No boxes), in order; when none is left, the answer is
     // defaultAnswer for questions and Ok for plain messages.
     void answer(Answer a) { answers_.push_back(a); }
-    void answerYes(int times = 1) { for (int i = 0; i < times; ++i) answers_.push_back(Answer::Yes); }
-    void answerNo(int times = 1) { for (int i = 0; i < times; ++i) answers_.push_back(Answer::No); }
+    void answerYes(int times = 1) {
+        for (int i = 0; i < times; ++i) answers_.push_back(Answer::Yes);
+    }
+    void answerNo(int times = 1) {
+        for (int i = 0; i < times; ++i) answers_.push_back(Answer::No);
+    }
     // Texts typed into the next input boxes, in order; "" (Cancel) when none is left.
     void type(const QString& text) { inputs_.push_back(text); }
     Answer defaultAnswer = Answer::No;
@@ -61,14 +67,14 @@ public:
     void clear() { shown_.clear(); }
     int pendingAnswers() const { return int(answers_.size()); }
 
-private:
+  private:
     QList<Shown> shown_;
     std::deque<Answer> answers_;
     std::deque<QString> inputs_;
 };
 
 class CapturedRawPort : public RawPort {
-public:
+  public:
     bool write(const QByteArray& bytes) override {
         if (fail) return false;
         jobs << bytes;
@@ -80,7 +86,7 @@ public:
 };
 
 class RecordingPagePrinter : public PagePrinter {
-public:
+  public:
     Result print(const PageDocument& document) override {
         if (result == Result::Printed) documents << document;
         return result;
@@ -92,7 +98,7 @@ public:
 };
 
 class RecordingDesktop : public Desktop {
-public:
+  public:
     bool openUrl(const QUrl& url) override {
         urls << url;
         return true;

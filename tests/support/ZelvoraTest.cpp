@@ -33,7 +33,9 @@ void ZelvoraTest::TearDown() {
     ProgramFolder::set(QString());
 }
 
-QString ZelvoraTest::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+QString ZelvoraTest::file(const QString& name) const {
+    return QDir(dir_.path()).filePath(name);
+}
 
 QWidget* ZelvoraTest::open(const QString& name) {
     QWidget* window = WindowRegistry::instance().show(name);

@@ -19,7 +19,7 @@ inline constexpr const char* kDeletionPassword = "Apagar1";
 // 10:30), scripted dialogs, captured printers and a recording desktop. Windows loaded during a
 // test are unloaded after it.
 class ZelvoraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -38,7 +38,7 @@ protected:
     RecordingPagePrinter printer;
     RecordingDesktop desktop;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -4,7 +4,7 @@ namespace zelvora {
 
 namespace {
 class SystemClock : public Clock {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
@@ -12,7 +12,11 @@ SystemClock g_system;
 Clock* g_clock = &g_system;
 }  // namespace
 
-Clock& Clock::current() { return *g_clock; }
-void Clock::install(Clock* clock) { g_clock = clock ? clock : &g_system; }
+Clock& Clock::current() {
+    return *g_clock;
+}
+void Clock::install(Clock* clock) {
+    g_clock = clock ? clock : &g_system;
+}
 
 }  // namespace zelvora

@@ -6,7 +6,7 @@ namespace zelvora {
 
 // The current date and time. Production reads the system clock; tests install a fixed one.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 

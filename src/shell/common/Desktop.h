@@ -8,7 +8,7 @@ namespace zelvora {
 // The desktop around the program: opening a folder or a web address, and ending the program.
 // Production uses QDesktopServices and the application's event loop; tests record the requests.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual bool openUrl(const QUrl& url) = 0;
     // Ends the program at once, with no question and without other windows' closing steps.

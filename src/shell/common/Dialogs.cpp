@@ -11,22 +11,38 @@ namespace zelvora {
 namespace {
 
 class QtDialogs : public Dialogs {
-public:
-    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& caption) override {
+  public:
+    Answer message(const QString& text, Buttons buttons, Icon icon,
+                   const QString& caption) override {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption.isEmpty() ? QString(kDefaultCaption) : caption);
         box.setText(text);
         switch (icon) {
-            case Icon::Information: box.setIcon(QMessageBox::Information); break;
-            case Icon::Question: box.setIcon(QMessageBox::Question); break;
-            case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-            case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-            case Icon::None: break;
+            case Icon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case Icon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case Icon::Warning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case Icon::Critical:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case Icon::None:
+                break;
         }
         switch (buttons) {
-            case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-            case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-            case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+            case Buttons::Ok:
+                box.setStandardButtons(QMessageBox::Ok);
+                break;
+            case Buttons::YesNo:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                break;
+            case Buttons::OkCancel:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                break;
             case Buttons::YesNoCancel:
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                 break;
@@ -35,10 +51,14 @@ public:
         if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText("Não");
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText("Cancelar");
         switch (box.exec()) {
-            case QMessageBox::Yes: return Answer::Yes;
-            case QMessageBox::No: return Answer::No;
-            case QMessageBox::Cancel: return Answer::Cancel;
-            default: return Answer::Ok;
+            case QMessageBox::Yes:
+                return Answer::Yes;
+            case QMessageBox::No:
+                return Answer::No;
+            case QMessageBox::Cancel:
+                return Answer::Cancel;
+            default:
+                return Answer::Ok;
         }
     }
 
@@ -61,8 +81,12 @@ Dialogs* g_dialogs = &g_qt;
 
 }  // namespace
 
-Dialogs& Dialogs::current() { return *g_dialogs; }
-void Dialogs::install(Dialogs* dialogs) { g_dialogs = dialogs ? dialogs : &g_qt; }
+Dialogs& Dialogs::current() {
+    return *g_dialogs;
+}
+void Dialogs::install(Dialogs* dialogs) {
+    g_dialogs = dialogs ? dialogs : &g_qt;
+}
 
 void showMessage(const QString& text, const QString& caption, Dialogs::Icon icon) {
     Dialogs::current().message(text, Dialogs::Buttons::Ok, icon, caption);

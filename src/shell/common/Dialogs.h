@@ -9,7 +9,7 @@ namespace zelvora {
 // Message and input boxes. Production shows Qt dialogs; tests script the answers and read every
 // text shown.
 class Dialogs {
-public:
+  public:
     enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
     enum class Icon { None, Information, Question, Warning, Critical };
     enum class Answer { Ok, Yes, No, Cancel };
@@ -18,7 +18,8 @@ public:
     static constexpr const char* kDefaultCaption = "Zelvora";
 
     virtual ~Dialogs() = default;
-    virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& caption) = 0;
+    virtual Answer message(const QString& text, Buttons buttons, Icon icon,
+                           const QString& caption) = 0;
     // An input box; Cancel gives "". masked hides the typed characters (passwords).
     virtual QString input(const QString& prompt, const QString& title, const QString& initial,
                           bool masked) = 0;

@@ -15,11 +15,16 @@ namespace zelvora {
 int keyCodeOf(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return kKeyEnter;
-        case Qt::Key_Backspace: return kKeyBackspace;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Tab: return 9;
-        default: break;
+        case Qt::Key_Enter:
+            return kKeyEnter;
+        case Qt::Key_Backspace:
+            return kKeyBackspace;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+            return 9;
+        default:
+            break;
     }
     const QString text = event->text();
     return text.isEmpty() ? 0 : text.at(0).unicode();
@@ -40,11 +45,12 @@ void setBackground(QWidget* field, const QColor& colour) {
 }
 
 bool leftForSameWindow(const QFocusEvent* event) {
-    return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 class KeyFilter : public QObject {
-public:
+  public:
     KeyFilter(QWidget* field, std::function<void(int&)> handler)
         : QObject(field), field_(field), handler_(std::move(handler)) {}
 
@@ -63,13 +69,13 @@ public:
         return true;
     }
 
-private:
+  private:
     QWidget* field_;
     std::function<void(int&)> handler_;
 };
 
 class FocusFilter : public QObject {
-public:
+  public:
     FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work)
         : QObject(field), type_(type), work_(std::move(work)) {}
 
@@ -77,12 +83,13 @@ public:
         if (event->type() != type_) return false;
         auto* focus = static_cast<QFocusEvent*>(event);
         if (type_ == QEvent::FocusOut && !leftForSameWindow(focus)) return false;
-        if (type_ == QEvent::FocusIn && focus->reason() == Qt::ActiveWindowFocusReason) return false;
+        if (type_ == QEvent::FocusIn && focus->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         work_();
         return false;
     }
 
-private:
+  private:
     QEvent::Type type_;
     std::function<void()> work_;
 };
@@ -99,7 +106,8 @@ void onEnter(QWidget* field, std::function<void()> work) {
 
 void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
     QObject* target = field;
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) target = combo->lineEdit();
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        target = combo->lineEdit();
     target->installEventFilter(new KeyFilter(field, std::move(handler)));
 }
 

@@ -10,11 +10,11 @@ namespace zelvora {
 
 // The usual behaviour of an entry field, installed as an event filter on the field.
 enum FieldFlag : int {
-    kHighlight = 1,      // &HC0FFFF with the whole text selected while focused, white when left
-    kEnterAsTab = 2,     // Enter moves to the next field (SendTabOnEnter)
-    kAmountKeys = 4,     // only an amount can be typed (FilterAmountKey)
-    kAutoComplete = 8,   // an editable combo completes itself from its list (AutoCompleteCombo)
-    kUpperCase = 16,     // typed letters become capitals
+    kHighlight = 1,     // &HC0FFFF with the whole text selected while focused, white when left
+    kEnterAsTab = 2,    // Enter moves to the next field (SendTabOnEnter)
+    kAmountKeys = 4,    // only an amount can be typed (FilterAmountKey)
+    kAutoComplete = 8,  // an editable combo completes itself from its list (AutoCompleteCombo)
+    kUpperCase = 16,    // typed letters become capitals
 };
 
 void installFieldBehaviour(QWidget* field, int flags);

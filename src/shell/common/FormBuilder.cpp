@@ -43,7 +43,8 @@ QMenuBar* FormBuilder::menuBar() {
     return menuBar_;
 }
 
-void FormBuilder::place(QWidget* widget, const QString& name, int left, int top, int width, int height) {
+void FormBuilder::place(QWidget* widget, const QString& name, int left, int top, int width,
+                        int height) {
     widget->setObjectName(name);
     widget->setGeometry(twips::rect(left, top, width, height));
 }
@@ -63,9 +64,12 @@ QLineEdit* FormBuilder::lineEdit(const QString& name, int left, int top, int wid
 QString FormBuilder::inputMask(const QString& mask) {
     QString result;
     for (QChar c : mask) {
-        if (c == '#') result += '9';
-        else if (QString("9A<>!\\Na0Xx_HhBb[]{}").contains(c)) result += QString("\\") + c;
-        else result += c;
+        if (c == '#')
+            result += '9';
+        else if (QString("9A<>!\\Na0Xx_HhBb[]{}").contains(c))
+            result += QString("\\") + c;
+        else
+            result += c;
     }
     // A blank stands for each position not typed yet.
     return result + "; ";
@@ -105,7 +109,8 @@ QTableWidget* FormBuilder::grid(const QString& name, const QStringList& headers,
     return grid;
 }
 
-QFrame* FormBuilder::frame(const QString& name, int left, int top, int width, int height, QWidget* parent) {
+QFrame* FormBuilder::frame(const QString& name, int left, int top, int width, int height,
+                           QWidget* parent) {
     return add<QFrame>(name, left, top, width, height, parent);
 }
 

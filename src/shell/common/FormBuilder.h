@@ -23,7 +23,9 @@ namespace zelvora {
 
 // Window geometry is given in twips; 15 twips make one pixel.
 namespace twips {
-constexpr int px(int value) { return value / 15; }
+constexpr int px(int value) {
+    return value / 15;
+}
 inline QRect rect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
@@ -32,7 +34,7 @@ inline QRect rect(int left, int top, int width, int height) {
 // Builds a window's controls at their twips positions, each with its control name as objectName.
 // The controls go on the window's client area, below the menu bar when the window has one.
 class FormBuilder {
-public:
+  public:
     // form: the window; width and height: its inner size in twips.
     FormBuilder(QWidget* form, int width, int height, const QString& caption);
 
@@ -43,14 +45,15 @@ public:
 
     // A control of type W on parent (the client area when null), with its name and twips box.
     template <typename W>
-    W* add(const QString& name, int left, int top, int width, int height, QWidget* parent = nullptr) {
+    W* add(const QString& name, int left, int top, int width, int height,
+           QWidget* parent = nullptr) {
         W* widget = new W(parent ? parent : client_);
         place(widget, name, left, top, width, height);
         return widget;
     }
 
-    QLabel* label(const QString& name, const QString& text, int left, int top, int width, int height,
-                  QWidget* parent = nullptr);
+    QLabel* label(const QString& name, const QString& text, int left, int top, int width,
+                  int height, QWidget* parent = nullptr);
     QLineEdit* lineEdit(const QString& name, int left, int top, int width, int height,
                         QWidget* parent = nullptr);
     // A masked box ("##/##/####" and the like: # is a digit, other characters are literals).
@@ -58,12 +61,13 @@ public:
                           int height, QWidget* parent = nullptr);
     QPushButton* button(const QString& name, const QString& caption, int left, int top, int width,
                         int height, QWidget* parent = nullptr);
-    QComboBox* combo(const QString& name, int left, int top, int width, int height, bool editable = true,
-                     QWidget* parent = nullptr);
+    QComboBox* combo(const QString& name, int left, int top, int width, int height,
+                     bool editable = true, QWidget* parent = nullptr);
     // A list grid: one header row with the given captions, whole rows selected, read-only cells.
-    QTableWidget* grid(const QString& name, const QStringList& headers, int left, int top, int width,
-                       int height, QWidget* parent = nullptr);
-    QFrame* frame(const QString& name, int left, int top, int width, int height, QWidget* parent = nullptr);
+    QTableWidget* grid(const QString& name, const QStringList& headers, int left, int top,
+                       int width, int height, QWidget* parent = nullptr);
+    QFrame* frame(const QString& name, int left, int top, int width, int height,
+                  QWidget* parent = nullptr);
 
     // Font of a control: family, size in points, bold.
     static void setFont(QWidget* widget, const QString& family, double points, bool bold = false);
@@ -72,7 +76,7 @@ public:
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.
     static QString inputMask(const QString& mask);
 
-private:
+  private:
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
 
     QWidget* form_;

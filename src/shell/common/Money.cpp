@@ -64,7 +64,9 @@ std::optional<Money> Money::parse(const QString& input) {
     return Money(negative ? -units : units);
 }
 
-Money Money::parseOrZero(const QString& text) { return parse(text).value_or(Money()); }
+Money Money::parseOrZero(const QString& text) {
+    return parse(text).value_or(Money());
+}
 
 QString Money::formatWith(bool thousands, bool leadingZero) const {
     // Round to cents, half away from zero.
@@ -80,9 +82,17 @@ QString Money::formatWith(bool thousands, bool leadingZero) const {
     return result;
 }
 
-QString Money::format() const { return formatWith(true, true); }
-QString Money::formatGrid() const { return formatWith(true, false); }
-QString Money::formatPlain() const { return formatWith(false, false); }
-QString Money::toText() const { return formatWith(false, true); }
+QString Money::format() const {
+    return formatWith(true, true);
+}
+QString Money::formatGrid() const {
+    return formatWith(true, false);
+}
+QString Money::formatPlain() const {
+    return formatWith(false, false);
+}
+QString Money::toText() const {
+    return formatWith(false, true);
+}
 
 }  // namespace zelvora

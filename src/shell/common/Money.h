@@ -8,7 +8,7 @@ namespace zelvora {
 
 // An exact amount of reais in units of 1/10000 (the precision of the stored currency values).
 class Money {
-public:
+  public:
     static constexpr qint64 kScale = 10000;
 
     constexpr Money() = default;
@@ -31,7 +31,8 @@ public:
     QString formatGrid() const;
     // "###.00": no thousands separator, integer part left out below one real ("1234,50", ",50").
     QString formatPlain() const;
-    // Stored form: digits with a decimal comma and two decimals, no thousands separator ("1234,50").
+    // Stored form: digits with a decimal comma and two decimals, no thousands separator
+    // ("1234,50").
     QString toText() const;
 
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
@@ -48,7 +49,7 @@ public:
     }
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+  private:
     constexpr explicit Money(qint64 units) : units_(units) {}
     QString formatWith(bool thousands, bool leadingZero) const;
     qint64 units_ = 0;

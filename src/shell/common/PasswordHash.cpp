@@ -19,7 +19,8 @@ QString PasswordHash::hash(const QString& password) {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const unsigned long long ops = g_fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const unsigned long long ops =
+        g_fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const size_t mem = g_fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str(out, utf8.constData(), utf8.size(), ops, mem) != 0)
         throw std::runtime_error("memória insuficiente para proteger a senha");
@@ -34,6 +35,8 @@ bool PasswordHash::verify(const QString& hash, const QString& password) {
     return crypto_pwhash_str_verify(stored.constData(), utf8.constData(), utf8.size()) == 0;
 }
 
-void PasswordHash::setFastForTests(bool fast) { g_fast = fast; }
+void PasswordHash::setFastForTests(bool fast) {
+    g_fast = fast;
+}
 
 }  // namespace zelvora

@@ -6,7 +6,7 @@ namespace zelvora {
 
 // Salted slow hashes (libsodium's crypto_pwhash) for every password the program keeps.
 class PasswordHash {
-public:
+  public:
     static QString hash(const QString& password);
     static bool verify(const QString& hash, const QString& password);
     // Tests lower the work factor so that many hashes stay quick; production keeps the default.

@@ -5,12 +5,15 @@
 namespace zelvora::ptbr {
 
 namespace {
-QString two(int n) { return QString::number(n).rightJustified(2, '0'); }
+QString two(int n) {
+    return QString::number(n).rightJustified(2, '0');
+}
 }  // namespace
 
 QString formatDate(const QDate& date) {
     if (!date.isValid()) return QString("");
-    return two(date.day()) + '/' + two(date.month()) + '/' + QString::number(date.year()).rightJustified(4, '0');
+    return two(date.day()) + '/' + two(date.month()) + '/' +
+           QString::number(date.year()).rightJustified(4, '0');
 }
 
 QString formatTime(const QTime& time) {
@@ -37,7 +40,8 @@ QTime parseTime(const QString& input) {
 
 QString isoDate(const QDate& date) {
     if (!date.isValid()) return QString("");
-    return QString::number(date.year()).rightJustified(4, '0') + '-' + two(date.month()) + '-' + two(date.day());
+    return QString::number(date.year()).rightJustified(4, '0') + '-' + two(date.month()) + '-' +
+           two(date.day());
 }
 
 QDate fromIso(const QString& text) {
@@ -47,6 +51,8 @@ QDate fromIso(const QString& text) {
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-QString dateDigits(const QDate& date) { return formatDate(date).remove('/'); }
+QString dateDigits(const QDate& date) {
+    return formatDate(date).remove('/');
+}
 
 }  // namespace zelvora::ptbr

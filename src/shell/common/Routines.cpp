@@ -60,7 +60,8 @@ void SendTabOnEnter(QWidget* window, int& key) {
     QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
     if (!focus) focus = QApplication::focusWidget();
     if (focus)
-        QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        QApplication::postEvent(focus,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 int FilterAmountKey(const QString& text, int key) {
@@ -110,7 +111,8 @@ int checkDigit(const QList<int>& digits, const QList<int>& weights) {
 }
 
 QString compareLastTwo(const QString& text, int c1, int c2) {
-    return text.right(2) == QString::number(c1) + QString::number(c2) ? QString("True") : QString("False");
+    return text.right(2) == QString::number(c1) + QString::number(c2) ? QString("True")
+                                                                      : QString("False");
 }
 
 }  // namespace

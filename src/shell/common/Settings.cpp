@@ -25,7 +25,9 @@ constexpr Default kDefaults[] = {
     {Settings::kPageTarget, ""},
 };
 
-QSettings open() { return QSettings(ProgramFolder::file(Settings::kFileName), QSettings::IniFormat); }
+QSettings open() {
+    return QSettings(ProgramFolder::file(Settings::kFileName), QSettings::IniFormat);
+}
 }  // namespace
 
 QString Settings::defaultValue(const QString& key) {
@@ -57,7 +59,8 @@ bool Settings::checkDeletionPassword(const QString& typed) {
 }
 
 void Settings::setDeletionPassword(const QString& password) {
-    setValue(kDeletionPasswordHash, password.isEmpty() ? QString("") : PasswordHash::hash(password));
+    setValue(kDeletionPasswordHash,
+             password.isEmpty() ? QString("") : PasswordHash::hash(password));
 }
 
 }  // namespace zelvora

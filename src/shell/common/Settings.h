@@ -8,7 +8,7 @@ namespace zelvora {
 // The settings that replace built-in values, kept in zelvora.ini in the program folder.
 // Every key has its default here; a key missing from the file reads as its default.
 class Settings {
-public:
+  public:
     static constexpr const char* kFileName = "zelvora.ini";
 
     // Key names.

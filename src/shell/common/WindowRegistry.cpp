@@ -20,7 +20,9 @@ void WindowRegistry::registerWindow(const QString& name, Factory factory) {
     factories_[name] = std::move(factory);
 }
 
-bool WindowRegistry::isRegistered(const QString& name) const { return factories_.count(name) > 0; }
+bool WindowRegistry::isRegistered(const QString& name) const {
+    return factories_.count(name) > 0;
+}
 
 QWidget* WindowRegistry::find(const QString& name) const {
     const auto it = loaded_.find(name);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -12,7 +12,7 @@ namespace zelvora {
 // Every window of the program by its name. Asking for a window that is not loaded creates it
 // hidden and runs its load; closing it unloads it; showing an open window brings it to the front.
 class WindowRegistry {
-public:
+  public:
     using Factory = std::function<QWidget*()>;
     // Called with the modal window instead of blocking in exec(); tests drive the window there.
     using ModalHook = std::function<void(QDialog*)>;
@@ -53,7 +53,7 @@ public:
     const QStringList& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
 
-private:
+  private:
     std::map<QString, Factory> factories_;
     std::map<QString, QPointer<QWidget>> loaded_;
     ModalHook modalHook_;
@@ -71,7 +71,7 @@ struct WindowRegistration {
 // A window with a load step: runs once per loading, after construction, when the registry loads
 // it (fill lists, copy values from other windows).
 class Loadable {
-public:
+  public:
     virtual ~Loadable() = default;
     virtual void load() = 0;
 };
@@ -80,7 +80,7 @@ public:
 // itself (is deleted) when closed.
 class FormWindow : public QDialog, public Loadable {
     Q_OBJECT
-public:
+  public:
     explicit FormWindow(QWidget* parent = nullptr);
     void load() override {}
 };

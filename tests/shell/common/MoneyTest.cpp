@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+using namespace zelvora;
+
+namespace {
+
+TEST(Money, ParsesTypedAndStoredAmounts) {
+    constexpr qint64 kNot = -999999;
+    struct Case {
+        const char* text;
+        qint64 cents;  // kNot: not an amount
+    };
+    const Case cases[] = {
+        {"1.234,50", 123450}, {"12,5", 1250},    {"12.5", 1250},  {"1234", 123400},
+        {" R$ 3,00 ", 300},   {",50", 50},       {"0,00", 0},     {"1.234.567,89", 123456789},
+        {"-2,5", -250},       {"", kNot},        {"abc", kNot},   {"1,2,3", kNot},
+        {"12.34.5", kNot},    {"1.23,00", kNot}, {"12,3x", kNot}, {"   ", kNot},
+    };
+    for (const Case& c : cases) {
+        const auto m = Money::parse(c.text);
+        if (c.cents == kNot) {
+            EXPECT_FALSE(m.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(m.has_value()) << c.text;
+            EXPECT_EQ(m->units(), c.cents * 100) << c.text;
+        }
+    }
+    EXPECT_EQ(Money::parseOrZero("xyz"), Money());
+}
+
+TEST(Money, FormatsWithTheDisplayPatterns) {
+    struct Case {
+        qint64 cents;
+        const char* full;   // ###,##0.00
+        const char* grid;   // ###,###.00
+        const char* plain;  // ###.00
+        const char* stored;
+    };
+    const Case cases[] = {
+        {0, "0,00", ",00", ",00", "0,00"},
+        {50, "0,50", ",50", ",50", "0,50"},
+        {123450, "1.234,50", "1.234,50", "1234,50", "1234,50"},
+        {100000000, "1.000.000,00", "1.000.000,00", "1000000,00", "1000000,00"},
+        {-250, "-2,50", "-2,50", "-2,50", "-2,50"},
+    };
+    for (const Case& c : cases) {
+        const Money m = Money::fromCents(c.cents);
+        EXPECT_EQ(m.format(), c.full);
+        EXPECT_EQ(m.formatGrid(), c.grid);
+        EXPECT_EQ(m.formatPlain(), c.plain);
+        EXPECT_EQ(m.toText(), c.stored);
+    }
+    // Sub-cent values round half away from zero.
+    EXPECT_EQ(Money::parse("0,125")->format(), "0,13");
+    EXPECT_EQ(Money::parse("-0,125")->format(), "-0,13");
+}
+
+TEST(Money, ArithmeticIsExact) {
+    Money total;
+    for (int i = 0; i < 10; ++i) total += *Money::parse("0,10");
+    EXPECT_EQ(total, Money::fromReais(1));
+    EXPECT_EQ(Money::parse("12,50").value() * 3, Money::fromCents(3750));
+}
+
+TEST(PtBr, DatesAndTimesAreLocaleFree) {
+    EXPECT_EQ(ptbr::formatDate(QDate(2026, 3, 5)), "05/03/2026");
+    EXPECT_EQ(ptbr::parseDate("05/03/2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(ptbr::parseDate("05032026"), QDate(2026, 3, 5));
+    EXPECT_FALSE(ptbr::parseDate("5/3/2026").isValid());
+    EXPECT_FALSE(ptbr::parseDate("31/02/2026").isValid());
+    EXPECT_EQ(ptbr::formatTime(QTime(7, 5)), "07:05");
+    EXPECT_EQ(ptbr::parseTime("07:05"), QTime(7, 5));
+    EXPECT_FALSE(ptbr::parseTime("25:00").isValid());
+    EXPECT_EQ(ptbr::isoDate(QDate(2026, 3, 5)), "2026-03-05");
+    EXPECT_EQ(ptbr::fromIso("2026-03-05"), QDate(2026, 3, 5));
+    EXPECT_EQ(ptbr::dateDigits(QDate(2026, 3, 5)), "05032026");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "shell/common/Routines.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+class RoutinesTest : public test::ZelvoraTest {};
+
+TEST(FilterAmountKey, AdmitsOnlyAnAmount) {
+    struct Case {
+        const char* text;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", '5', '5'},     {"12", '.', ','},
+        {"12", ',', ','},   {"12,5", ',', 0},
+        {"12,5", '.', 0},   {"", 'a', 0},
+        {"", '-', 0},       {"1,", kKeyBackspace, kKeyBackspace},
+        {"", kKeyEnter, 0}, {",", '9', '9'},
+        {"", ' ', 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilterAmountKey(c.text, c.key), c.expected) << c.text << " key " << c.key;
+}
+
+TEST_F(RoutinesTest, FormatSqlDateTakesDigitsOrSlashedDatesMonthFirst) {
+    clock.set(2026, 3, 15, 10, 30);
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"15032026", "03/15/2026"},
+        {"15/03/2026", "03/15/2026"},
+        {"", "03/15/2026"},
+        {"1/3/2026", ""},
+        {"150326", ""},
+        {"1503202", ""},
+        {"150320261", ""},
+        {"31022026", ""},
+        {"29/02/2028", "02/29/2028"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatSqlDate(c.text), c.expected) << c.text;
+}
+
+TEST_F(RoutinesTest, CpfAndCnpjCheckDigits) {
+    struct Case {
+        QString (*check)(const QString&);
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {CheckCpf, "529982247-25", "True"},      {CheckCpf, "529982247-26", "False"},
+        {CheckCpf, "111444777-35", "True"},      {CheckCpf, "529982247-2X", "False"},
+        {CheckCnpj, "11222333/0001-81", "True"}, {CheckCnpj, "11222333/0001-80", "False"},
+        {CheckCnpj, "12345678/0001-95", "True"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.expected) << c.text;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(RoutinesTest, CpfWithPlaceholderShowsTheConversionErrorAndGivesNothing) {
+    EXPECT_EQ(CheckCpf("5299 2247-25"), "");
+    EXPECT_EQ(CheckCnpj("1122233_/0001-81"), "");
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[0].text, "Tipo incompatível");
+}
+
+TEST(StripeGrid, ColoursEverySecondDataRow) {
+    QTableWidget grid(5, 2);
+    StripeGrid(&grid);
+    for (int r = 0; r < 5; ++r) {
+        const bool coloured = grid.item(r, 0)->background().color() == kStripeColour;
+        EXPECT_EQ(coloured, r % 2 == 1) << "row " << r;
+        EXPECT_EQ(grid.item(r, 1)->background().color() == kStripeColour, coloured);
+    }
+    // Rows removed since: the next call recolours what is left.
+    grid.removeRow(0);
+    StripeGrid(&grid);
+    EXPECT_NE(grid.item(0, 0)->background().color(), kStripeColour);
+    EXPECT_EQ(grid.item(1, 0)->background().color(), kStripeColour);
+    QTableWidget empty(0, 3);
+    StripeGrid(&empty);
+    EXPECT_EQ(empty.rowCount(), 0);
+}
+
+TEST(AutoCompleteCombo, CompletesFromTheListAndLetsOtherKeysThrough) {
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"GOL", "FIESTA", "FIAT UNO", "PALIO"});
+    combo.lineEdit()->clear();
+
+    int key = 'f';
+    AutoCompleteCombo(&combo, key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(combo.currentText(), "FIESTA");
+    EXPECT_EQ(combo.lineEdit()->selectionStart(), 1);
+    EXPECT_EQ(combo.lineEdit()->selectedText(), "IESTA");
+
+    key = 'a';  // "fa" begins "FIAT UNO"? no: "FA" begins nothing
+    AutoCompleteCombo(&combo, key);
+    EXPECT_EQ(key, 'a');
+
+    key = 'i';
+    AutoCompleteCombo(&combo, key);
+    key = 'a';  // "fia" switches to FIAT UNO
+    AutoCompleteCombo(&combo, key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(combo.currentText(), "FIAT UNO");
+    EXPECT_EQ(combo.lineEdit()->selectedText(), "T UNO");
+
+    key = kKeyBackspace;
+    AutoCompleteCombo(&combo, key);
+    EXPECT_EQ(key, kKeyBackspace);
+}
+
+TEST(SendTabOnEnter, OnlyEnterMovesOn) {
+    int key = 'x';
+    SendTabOnEnter(nullptr, key);
+    EXPECT_EQ(key, 'x');
+    key = kKeyEnter;
+    SendTabOnEnter(nullptr, key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(RoutinesTest, EnterInAFieldMovesTheFocusToTheNext) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    QWidget::setTabOrder(first, second);
+    window.show();
+    test::focus(first);
+    int key = kKeyEnter;
+    SendTabOnEnter(&window, key);
+    test::settle();
+    EXPECT_TRUE(second->hasFocus());
+}
+
+}  // namespace
