@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/Installation.h"
@@ -50,12 +51,24 @@ QString firstOf(const QString& option, const char* env, const QString& prompt) {
     return askOnTerminal(prompt);
 }
 
+bool asksOnlyToInstall(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--install" || arg.startsWith("--install=")) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Zelvora");
-    QApplication::setOrganizationName("Zelvora");
+    // Installing a folder needs no display.
+    std::unique_ptr<QCoreApplication> application(asksOnlyToInstall(argc, argv)
+                                                      ? new QCoreApplication(argc, argv)
+                                                      : new QApplication(argc, argv));
+    QCoreApplication& app = *application;
+    QCoreApplication::setApplicationName("Zelvora");
+    QCoreApplication::setOrganizationName("Zelvora");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Zelvora: estacionamento e lava-rápido");
