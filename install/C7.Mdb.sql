@@ -1,2 +1,8 @@
--- C7.Mdb: its tables are added by the subsystem that owns them.
+-- C7.Mdb: the payment forms offered wherever money is taken.
 PRAGMA user_version = 1;
+-- PaymentFormRecord: one payment-form name per row, compared without regard to letter case.
+CREATE TABLE A1 (
+    A1 TEXT COLLATE UNICASE
+);
+CREATE INDEX A1_A1 ON A1 (A1);
+INSERT INTO A1 (A1) VALUES ('DINHEIRO');

@@ -1,0 +1,364 @@
+#include "checkout/CheckoutDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "checkout/CarWashAtCheckout.h"
+#include "checkout/CheckoutPricing.h"
+#include "checkout/CheckoutService.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+
+static WindowRegistration registration(CheckoutDialog::kName, [] { return new CheckoutDialog; });
+
+constexpr const char* kManualPriceTitle = "Altera valor";
+constexpr const char* kManualPricePrompt = "Digite a nova opção e clique no botão OK ";
+constexpr const char* kNotAnAmount = "Valor inválido.";
+constexpr const char* kPrintQuestion = "Imprimir o controle de saída agora?";
+constexpr const char* kCarWashFound = "Ordem de Serviço encontrada no valor de R$ ";
+
+const char* kDateStyle = "QLabel { background: white; border: 1px solid black; }";
+const char* kBigStyle = "QLabel { background: white; color: #ff0000; border: 1px solid black; }";
+
+QString operatorName() {
+    const MainWindow* main = MainWindow::instance();
+    return main ? main->operatorName() : QString();
+}
+
+void setBackground(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+}  // namespace
+
+CheckoutDialog::CheckoutDialog(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void CheckoutDialog::build() {
+    FormBuilder form(this, 7875, 6915, "Fechamento");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setStyleSheet("CheckoutDialog { background: #e0e0e0; }");
+
+    int captionNumber = 0;
+    auto caption = [&](const QString& text, int left, int top) {
+        QLabel* label =
+            form.label(QString("Caption%1").arg(++captionNumber), text, left, top - 240, 2600, 240);
+        FormBuilder::setFont(label, "Arial", 6.75);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+    };
+    auto dateLabel = [&](const QString& name, int left, int top, int width, int height) {
+        QLabel* label = form.label(name, QString(), left, top, width, height);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(kDateStyle);
+        return label;
+    };
+    auto bigLabel = [&](const QString& name, int left, int top, int width, int height) {
+        QLabel* label = form.label(name, QString(), left, top, width, height);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(kBigStyle);
+        FormBuilder::setFont(label, "MS Sans Serif", 18, true);
+        return label;
+    };
+
+    caption("ENTRADA:", 240, 360);
+    label2_ = dateLabel("Label2", 240, 360, 1455, 375);
+    caption("DIAS:", 3240, 360);
+    label4_ = dateLabel("Label4", 3240, 360, 615, 375);
+    caption("SAÍDA:", 5520, 360);
+    label3_ = dateLabel("Label3", 5520, 360, 1935, 375);
+    caption("PLACA:", 240, 1080);
+    a1_ = bigLabel("A1", 240, 1080, 2055, 495);
+    caption("VEÍCULO:", 2400, 1080);
+    a10_ = bigLabel("A10", 2400, 1080, 5055, 495);
+    caption("COR:", 210, 1905);
+    a9_ = bigLabel("A9", 210, 1905, 2925, 495);
+    caption("ENTRADA:", 3180, 1920);
+    a2_ = bigLabel("A2", 3180, 1920, 1245, 495);
+    caption("SAÍDA:", 4500, 1920);
+    a4_ = bigLabel("A4", 4500, 1920, 1245, 495);
+    caption("PERMANÊNCIA:", 5835, 1920);
+    text2_ = bigLabel("Text2", 5835, 1920, 1620, 495);
+    QFrame* line1 = form.frame("Line1", 240, 2640, 7560, 15);
+    line1->setFrameShape(QFrame::HLine);
+
+    caption("TIPO:", 240, 3120);
+    combo2_ = form.combo("Combo2", 240, 3120, 4095, 315, true);
+    tt_ = form.label("TT", QString(), 4440, 3120, 2415, 315);
+    tt_->setFrameShape(QFrame::Box);
+    caption("VALOR:", 240, 3840);
+    a7_ = bigLabel("A7", 240, 3840, 1455, 495);
+    caption("VALOR PAGO:", 2880, 3840);
+    a5_ = form.lineEdit("A5", 2880, 3840, 1455, 435);
+    FormBuilder::setFont(a5_, "MS Sans Serif", 18, true);
+    caption("TROCO:", 5520, 3840);
+    tr_ = bigLabel("TR", 5520, 3840, 1455, 495);
+    QFrame* line2 = form.frame("Line2", 210, 4440, 6750, 15);
+    line2->setFrameShape(QFrame::HLine);
+
+    caption("FORMA DE PAGAMENTO:", 240, 4800);
+    combo3_ = form.combo("Combo3", 240, 4800, 4095, 315, true);
+    caption("OBSERVAÇÃO PARA SAIR NA IMPRESSÃO:", 240, 5520);
+    ob_ = form.lineEdit("OB", 240, 5520, 6735, 375);
+
+    command1_ = form.button("Command1", "F1 - CONFIRMA", 240, 6120, 2175, 375);
+    command3_ = form.button("Command3", "RECIBO", 3000, 6120, 1215, 375);
+    command2_ = form.button("Command2", "F5 - VOLTA", 4800, 6120, 2175, 375);
+    for (QPushButton* button : {command1_, command3_, command2_}) {
+        button->setStyleSheet("QPushButton { background: #ffffc0; }");
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    QMenu* options = form.menuBar()->addMenu("Opções");
+    options->setObjectName("sdfdsf");
+    laser_ = options->addAction("Imprimir em laser");
+    laser_->setObjectName("sdfsdf");
+
+    setTabOrder(combo2_, a5_);
+    setTabOrder(a5_, combo3_);
+    setTabOrder(combo3_, ob_);
+    setTabOrder(ob_, command1_);
+    setTabOrder(command1_, command2_);
+    setTabOrder(command2_, command3_);
+
+    // Type box: the normal price whenever it is entered, the type's price when it is left.
+    installFieldBehaviour(combo2_, kAutoComplete | kEnterAsTab);
+    onEnter(combo2_, [this] { applyNormalPrice(); });
+    onLeave(combo2_, [this] { applyTypePrice(); });
+    // Paid amount and change.
+    installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
+    onEnter(a5_, [this] { enterPaid(); });
+    onLeave(a5_, [this] { leavePaid(); });
+    // Payment form.
+    installFieldBehaviour(combo3_, kHighlight | kAutoComplete | kEnterAsTab);
+    // Observation: Enter confirms; leaving the box by any other way confirms nothing.
+    onKeyPress(ob_, [this](int& key) {
+        if (key != kKeyEnter) return;
+        key = 0;
+        QTimer::singleShot(0, this, [this] { confirm(); });
+    });
+
+    connect(command1_, &QPushButton::clicked, this, &CheckoutDialog::confirm);
+    connect(command2_, &QPushButton::clicked, this, &CheckoutDialog::reject);
+    connect(command3_, &QPushButton::clicked, this, &CheckoutDialog::openReceipt);
+    connect(laser_, &QAction::triggered, this, &CheckoutDialog::printOnSystemPrinter);
+
+    // The window sees the keys before the focused field (F1, F5, F8, F12 work in every field).
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void CheckoutDialog::load() {
+    CenterForm(this);
+    combo3_->clear();
+    combo3_->addItems(CheckoutPricing::paymentForms());
+    combo3_->setEditText(CheckoutPricing::kCash);
+    xo_ = "0";
+    combo2_->clear();
+    combo2_->addItems(CheckoutPricing::customerTypes());
+    combo2_->setEditText(CheckoutPricing::kNormal);
+}
+
+void CheckoutDialog::fill(const CheckoutHandover& h) {
+    handover_ = h;
+    label2_->setText(h.entryDate);
+    label3_->setText(h.exitDate);
+    label4_->setText(h.days);
+    a1_->setText(h.plate);
+    a10_->setText(h.model);
+    a9_->setText(h.colour);
+    a2_->setText(h.entryTime);
+    a4_->setText(h.exitTime);
+    text2_->setText(h.stay);
+    a7_->setText(h.price);
+    a5_->setText(h.paid);
+    ob_->setText(h.observation);
+    if (!h.customerType.isEmpty()) combo2_->setEditText(h.customerType);
+
+    xo_ = "0";
+    carWashOrder_ = 0;
+    for (const CarWashAtCheckout::Order& order :
+         CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today())) {
+        showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
+        xo_ = order.value.format();
+        carWashOrder_ = order.rowid;
+    }
+    combo3_->setEditText(CheckoutPricing::kCash);
+}
+
+void CheckoutDialog::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    // Every opening shows the type "NORMAL" with the normal price, whatever the gate handed over.
+    applyNormalPrice();
+    combo2_->setFocus(Qt::OtherFocusReason);
+}
+
+void CheckoutDialog::applyNormalPrice() {
+    a7_->setText(CheckoutPricing::normalPrice(text2_->text(), label4_->text(), handover_.dailyRate)
+                     .format());
+    setBackground(combo2_, kFocusColour);
+    combo2_->setEditText(CheckoutPricing::kNormal);
+}
+
+void CheckoutDialog::applyTypePrice() {
+    setBackground(combo2_, Qt::white);
+    const QString type = combo2_->currentText();
+    if (type.isEmpty()) return;
+    if (type != CheckoutPricing::kNormal) {
+        const auto typed =
+            CheckoutPricing::priceFor(type, text2_->text(), label4_->text(), handover_.dailyRate);
+        tt_->setText(typed.table);
+        a7_->setText(typed.price.format());
+    }
+    QPointer<QLineEdit> paid(a5_);
+    QTimer::singleShot(0, this, [paid] {
+        if (paid && paid->isVisible()) paid->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void CheckoutDialog::enterPaid() {
+    a5_->setText(a7_->text());
+}
+
+void CheckoutDialog::leavePaid() {
+    const std::optional<Money> paid = Money::parse(a5_->text());
+    if (!paid) {
+        a5_->setText(Money().format());
+        return;
+    }
+    a5_->setText(paid->format());
+    if (paid->isZero()) return;
+    tr_->setText((*paid - Money::parseOrZero(a7_->text())).format());
+}
+
+void CheckoutDialog::manualPrice() {
+    const QString typed = askInput(kManualPricePrompt, kManualPriceTitle, a7_->text());
+    if (typed.trimmed().isEmpty()) return;
+    const std::optional<Money> price = CheckoutPricing::manualPrice(typed);
+    if (!price) {
+        showMessage(kNotAnAmount, {}, Dialogs::Icon::Warning);
+        return;
+    }
+    a7_->setText(price->format());
+}
+
+void CheckoutDialog::confirm() {
+    if (!isVisible()) return;
+    const QString type = combo2_->currentText();
+    if (type == CheckoutPricing::kMonthly) a7_->setText(Money().format());
+
+    CheckoutConfirmation request;
+    request.ticket = handover_.ticket;
+    request.storedPlate = handover_.storedPlate;
+    request.plate = a1_->text();
+    request.model = a10_->text();
+    request.entryTime = a2_->text();
+    request.exitTime = a4_->text();
+    request.customerType = type;
+    request.price = a7_->text();
+    request.paymentForm = combo3_->currentText();
+    request.entryFee = handover_.entryFee;
+    request.carWashValue = xo_;
+    request.carWashOrder = carWashOrder_;
+    request.operatorName = operatorName();
+    request.today = Clock::current().today();
+
+    const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
+    if (!outcome.done) {
+        showMessage(outcome.message, {}, Dialogs::Icon::Warning);
+        if (outcome.focusField == "Combo3") combo3_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    a7_->setText(Money::parseOrZero(outcome.price).format());
+    if (askYesNo(kPrintQuestion)) printReceipt();
+    accept();
+}
+
+void CheckoutDialog::printReceipt() {
+    ExitReceipt::print(receiptData());
+}
+
+void CheckoutDialog::printOnSystemPrinter() {
+    switch (ExitReceipt::printPage(receiptData())) {
+        case ExitReceipt::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            break;
+        case ExitReceipt::Result::Failed:
+            showMessage(kPrintFailedMessage);
+            break;
+        default:
+            break;
+    }
+}
+
+void CheckoutDialog::openReceipt() {
+    WindowRegistry::instance().showModal("RECICOM");
+}
+
+ExitReceiptData CheckoutDialog::receiptData() const {
+    ExitReceiptData d;
+    d.plate = a1_->text();
+    d.model = a10_->text();
+    d.colour = a9_->text();
+    d.entryTime = a2_->text();
+    d.exitTime = a4_->text();
+    d.stay = text2_->text();
+    d.entryDate = label2_->text();
+    d.exitDate = label3_->text();
+    d.days = label4_->text();
+    d.price = a7_->text();
+    d.carWash = xo_;
+    d.paid = a5_->text();
+    d.change = tr_->text();
+    d.observation = ob_->text();
+    d.customerType = combo2_->currentText();
+    d.operatorName = operatorName();
+    d.today = ptbr::formatDate(Clock::current().today());
+    d.print = handover_.print;
+    return d;
+}
+
+bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_F1:
+                confirm();
+                return true;
+            case Qt::Key_F5:
+                reject();
+                return true;
+            case Qt::Key_F8:
+                openReceipt();
+                return true;
+            case Qt::Key_F12:
+                manualPrice();
+                return true;
+            default:
+                break;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+}  // namespace zelvora

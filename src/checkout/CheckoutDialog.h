@@ -1,0 +1,81 @@
+#pragma once
+
+#include "checkout/CheckoutHandover.h"
+#include "checkout/ExitReceipt.h"
+#include "shell/common/WindowRegistry.h"
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+class QAction;
+
+namespace zelvora {
+
+// The checkout dialog "FEFE" ("Fechamento"): closes one stay at the exit. The gate desk fills it
+// with the stay (CheckoutHandover) and shows it modal; the operator chooses the customer type,
+// types the amount paid, may replace the price (F12), picks the payment form and confirms.
+// It is accepted when the stay has been closed and rejected when left without confirming.
+class CheckoutDialog : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "FEFE";
+
+    explicit CheckoutDialog(QWidget* parent = nullptr);
+    void load() override;
+
+    // Fills the dialog with the stay handed over by the gate desk and looks up the plate's open
+    // car-wash order of the day.
+    void fill(const CheckoutHandover& handover);
+
+    // The confirmation (F1, "F1 - CONFIRMA", Enter in the observation box).
+    void confirm();
+    // The exit receipt on the configured channel.
+    void printReceipt();
+
+    QString carWashValue() const { return xo_; }
+    const CheckoutHandover& handover() const { return handover_; }
+    ExitReceiptData receiptData() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void build();
+    void applyNormalPrice();
+    void applyTypePrice();
+    void enterPaid();
+    void leavePaid();
+    void manualPrice();
+    void openReceipt();
+    void printOnSystemPrinter();
+
+    CheckoutHandover handover_;
+    QString xo_ = "0";
+    qint64 carWashOrder_ = 0;
+    bool applyingFocus_ = false;
+
+    QLabel* label2_;
+    QLabel* label3_;
+    QLabel* label4_;
+    QLabel* a1_;
+    QLabel* a10_;
+    QLabel* a9_;
+    QLabel* a2_;
+    QLabel* a4_;
+    QLabel* text2_;
+    QComboBox* combo2_;
+    QLabel* tt_;
+    QLabel* a7_;
+    QLineEdit* a5_;
+    QLabel* tr_;
+    QComboBox* combo3_;
+    QLineEdit* ob_;
+    QPushButton* command1_;
+    QPushButton* command3_;
+    QPushButton* command2_;
+    QAction* laser_;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvora {
+
+// What the exit receipt prints from the gate desk: the company header copied at the desk's load,
+// the ticket number of the stay, the font size of the system-printer prints and the printer
+// channel ("LPT1" raw text, "USB" the system printer).
+struct ExitPrintContext {
+    QString companyName;   // desk n1
+    QString address;       // desk n2
+    QString phoneLine;     // desk n3, "Tel: " and the phone
+    QString cnpj;          // desk N4
+    QString ticketNumber;  // desk N
+    QString fontSize;      // desk X5, empty prints at 9
+    QString channel;       // desk Label2
+};
+
+// The stay the gate desk hands to the checkout dialog FEFE at the exit. Every text is as the
+// dialog shows it.
+struct CheckoutHandover {
+    QString ticket;        // Text1 and CONTROLE: the five-digit ticket number
+    QString storedPlate;   // the plate as stored on the ticket row, without dash
+    QString plate;         // A1: first three characters, "-", the next four
+    QString model;         // A10
+    QString colour;        // A9
+    QString entryTime;     // A2 "hh:mm"
+    QString exitTime;      // A4 "hh:mm"
+    QString stay;          // Text2: "hh:mm", total hours when the stay spans days
+    QString entryDate;     // Label2 dd/mm/yyyy
+    QString exitDate;      // Label3 dd/mm/yyyy
+    QString days;          // Label4: calendar days from entry to exit, empty when unknown
+    QString price;         // A7 "###,##0.00"
+    QString paid;          // A5: the fixed entry fee when one is charged
+    QString customerType;  // Combo2: "MENSALISTA" for a monthly customer's plate
+    QString observation;   // OB: "MENSALISTA" for a monthly customer's plate
+    QString dailyRate;     // the desk's daily rate "###,##0.00"
+    QString entryFee;      // the company's fixed entry fee as stored (empty or zero: none)
+    ExitPrintContext print;
+};
+
+}  // namespace zelvora
