@@ -1,0 +1,232 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "checkout/CheckoutDialog.h"
+#include "checkout/CheckoutFixture.h"
+#include "shell/common/WindowRegistry.h"
+
+namespace zelvora::test {
+namespace {
+
+class CheckoutDialogTest : public CheckoutFixture {
+  protected:
+    CheckoutDialog* openDialog(const CheckoutHandover& h) {
+        auto* dialog = WindowRegistry::instance().load<CheckoutDialog>("FEFE");
+        EXPECT_NE(dialog, nullptr);
+        dialog->fill(h);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        settle();
+        return dialog;
+    }
+    static QString text(QWidget* dialog, const char* name) {
+        if (auto* label = dialog->findChild<QLabel*>(name)) return label->text();
+        if (auto* edit = dialog->findChild<QLineEdit*>(name)) return edit->text();
+        if (auto* combo = dialog->findChild<QComboBox*>(name)) return combo->currentText();
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    // Chooses a customer type the way the operator does: type it and leave the box.
+    static void chooseType(QWidget* dialog, const QString& type) {
+        auto* combo = control<QComboBox>(dialog, "Combo2");
+        focus(combo);
+        combo->setEditText(type);
+        focus(control<QLineEdit>(dialog, "A5"));
+        settle();
+    }
+    static void typeAmount(QWidget* dialog, const QString& paid) {
+        auto* a5 = control<QLineEdit>(dialog, "A5");
+        focus(a5);
+        a5->selectAll();
+        typeInto(a5, paid);
+        focus(control<QComboBox>(dialog, "Combo3"));
+    }
+};
+
+TEST_F(CheckoutDialogTest, PricesTheStayByCustomerType) {
+    struct Case {
+        const char* what;
+        QString stay, days, type, manual, price, table;
+    };
+    const std::vector<Case> cases{
+        {"same day with a table row", "02:15", "0", "", "", "12,50", ""},
+        {"same day without a table row: the daily rate", "03:33", "0", "", "", "20,00", ""},
+        {"overnight: daily rate plus table price", "07:20", "1", "", "", "50,00", ""},
+        {"several days without a row", "49:10", "2", "", "", "40,00", ""},
+        {"monthly customer", "02:15", "0", "MENSALISTA", "", "0,00", "MENSALISTA"},
+        {"agreement: its special table", "02:15", "0", "PADARIA", "", "6,00", "TABELA PARCEIROS"},
+        {"agreement without a table: its own name", "02:15", "0", "FARMACIA", "", "4,00",
+         "FARMACIA"},
+        {"agreement without a row for the stay", "03:33", "0", "PADARIA", "", "0,00",
+         "TABELA PARCEIROS"},
+        {"named special table", "02:15", "0", "TABELA NOTURNA", "", "9,75", "TABELA NOTURNA"},
+        {"back to normal keeps the normal price", "02:15", "0", "NORMAL", "", "12,50", ""},
+        {"manual price", "02:15", "0", "", "15", "15,00", ""},
+        {"manual price that is not an amount", "02:15", "0", "", "quinze", "12,50", ""},
+        {"manual price cancelled", "02:15", "0", "", "", "12,50", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto h = stay(c.stay, c.days);
+        h.price = "99,00";  // the gate's price is replaced when the dialog opens
+        CheckoutDialog* dialog = openDialog(h);
+        EXPECT_EQ(text(dialog, "Combo2"), "NORMAL");
+        if (!c.type.isEmpty()) chooseType(dialog, c.type);
+        if (!c.manual.isEmpty() || QString(c.what).contains("cancelled")) {
+            dialogs.clear();
+            dialogs.type(c.manual);
+            press(control<QLineEdit>(dialog, "OB"), Qt::Key_F12);
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.shown().first().text, "Digite a nova opção e clique no botão OK ");
+            EXPECT_EQ(dialogs.shown().first().caption, "Altera valor");
+        }
+        EXPECT_EQ(text(dialog, "A7"), c.price);
+        EXPECT_EQ(text(dialog, "TT"), c.table);
+        dialog->close();
+        settle();
+    }
+}
+
+TEST_F(CheckoutDialogTest, OffersTypesAndPaymentForms) {
+    exec("C7.Mdb", "INSERT INTO A1 (A1) VALUES ('CARTÃO')");
+    CheckoutDialog* dialog = openDialog(stay());
+    auto* types = control<QComboBox>(dialog, "Combo2");
+    QStringList offered;
+    for (int i = 0; i < types->count(); ++i) offered << types->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"NORMAL", "MENSALISTA", "FARMACIA", "PADARIA", "FARMACIA",
+                                    "TABELA NOTURNA", "TABELA PARCEIROS"}));
+    auto* forms = control<QComboBox>(dialog, "Combo3");
+    EXPECT_EQ(forms->currentText(), "DINHEIRO");
+    EXPECT_EQ(forms->count(), 2);
+    EXPECT_EQ(dialog->windowTitle(), "Fechamento");
+    EXPECT_TRUE(dialog->findChild<QMenu*>("sdfdsf"));
+}
+
+TEST_F(CheckoutDialogTest, PaidAmountGivesTheChange) {
+    CheckoutDialog* dialog = openDialog(stay());
+    typeAmount(dialog, "20");
+    EXPECT_EQ(text(dialog, "A5"), "20,00");
+    EXPECT_EQ(text(dialog, "TR"), "7,50");
+    typeAmount(dialog, "10");
+    EXPECT_EQ(text(dialog, "TR"), "-2,50");
+    auto* a5 = control<QLineEdit>(dialog, "A5");
+    focus(a5);
+    EXPECT_EQ(a5->text(), "12,50");  // entering the box copies the price
+    a5->clear();
+    focus(control<QComboBox>(dialog, "Combo3"));
+    EXPECT_EQ(a5->text(), "0,00");
+    EXPECT_EQ(text(dialog, "TR"), "-2,50");
+}
+
+TEST_F(CheckoutDialogTest, EntryFeeShowsAsPaidUntilTheBoxIsEntered) {
+    auto h = stay();
+    h.price = "5,00";
+    h.paid = "5,00";
+    h.entryFee = "5,00";
+    CheckoutDialog* dialog = openDialog(h);
+    EXPECT_EQ(text(dialog, "A7"), "12,50");
+    EXPECT_EQ(text(dialog, "A5"), "5,00");
+}
+
+TEST_F(CheckoutDialogTest, AnnouncesTodaysOpenCarWashOrder) {
+    addWashOrder("0001", "ABC1234", "14/03/2026", "ABERTA", "10,00");
+    addWashOrder("0002", "ABC1234", "15/03/2026", "FECHADA", "11,00");
+    addWashOrder("0003", "abc1234", "15/03/2026", "ABERTA", "30");
+    addWashOrder("0004", "XYZ9876", "15/03/2026", "ABERTA", "12,00");
+    CheckoutDialog* dialog = openDialog(stay());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Ordem de Serviço encontrada no valor de R$ 30,00"});
+    EXPECT_EQ(dialog->carWashValue(), "30,00");
+    EXPECT_EQ(text(dialog, "A7"), "12,50");  // not part of the price
+}
+
+TEST_F(CheckoutDialogTest, LeavingTheObservationConfirmsNothing) {
+    CheckoutDialog* dialog = openDialog(stay());
+    auto* ob = control<QLineEdit>(dialog, "OB");
+    focus(ob);
+    typeInto(ob, "RISCO NA PORTA");
+    focus(control<QPushButton>(dialog, "Command2"), Qt::MouseFocusReason);
+    focus(ob);
+    press(ob, Qt::Key_Backtab, Qt::ShiftModifier);
+    focus(ob);
+    press(ob, Qt::Key_Tab);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(cashRows().empty());
+    EXPECT_EQ(ticket("00007")->value("A4"), "");
+
+    QPointer<CheckoutDialog> guard(dialog);
+    control<QPushButton>(dialog, "Command2")->click();  // "F5 - VOLTA"
+    settle();
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(guard ? guard->result() : QDialog::Rejected, QDialog::Rejected);
+    EXPECT_TRUE(cashRows().empty());
+    EXPECT_EQ(ticket("00007")->value("A11"), "0");
+}
+
+TEST_F(CheckoutDialogTest, ConfirmsByEnterInTheObservationF1OrTheButton) {
+    struct Case {
+        const char* what;
+        std::function<void(CheckoutDialog*)> act;
+    };
+    const std::vector<Case> cases{
+        {"Enter in the observation",
+         [](CheckoutDialog* d) {
+             auto* ob = control<QLineEdit>(d, "OB");
+             focus(ob);
+             press(ob, Qt::Key_Return);
+         }},
+        {"F1 in the type box",
+         [](CheckoutDialog* d) { press(control<QComboBox>(d, "Combo2"), Qt::Key_F1); }},
+        {"the confirm button",
+         [](CheckoutDialog* d) { control<QPushButton>(d, "Command1")->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        CheckoutDialog* dialog = openDialog(stay());
+        QPointer<CheckoutDialog> guard(dialog);
+        dialogs.answerNo();  // no receipt
+        c.act(dialog);
+        settle();
+        EXPECT_TRUE(!guard || guard->result() == QDialog::Accepted);
+        EXPECT_EQ(cashRows().size(), 1u);
+        EXPECT_EQ(ticket("00007")->value("A1"), "ABC1234*");
+        EXPECT_TRUE(dialogs.wasShown("Imprimir o controle de saída agora?"));
+        EXPECT_TRUE(port.jobs.isEmpty());
+        if (guard) guard->close();
+        settle();
+    }
+}
+
+TEST_F(CheckoutDialogTest, FailedConfirmationKeepsTheDialogOpen) {
+    CheckoutDialog* dialog = openDialog(stay());
+    auto* forms = control<QComboBox>(dialog, "Combo3");
+    forms->setEditText("");
+    press(control<QLineEdit>(dialog, "OB"), Qt::Key_F1);
+    EXPECT_EQ(dialogs.lastText(), "Selecione a forma de pagamento.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(cashRows().empty());
+
+    exec("CADA.mdb", "UPDATE PEDIDO SET A4 = '10:00', A11 = 'N'");  // closed at another station
+    forms->setEditText("DINHEIRO");
+    press(control<QLineEdit>(dialog, "OB"), Qt::Key_F1);
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(cashRows().empty());
+}
+
+TEST_F(CheckoutDialogTest, ReceiptButtonAndF8AskForTheOneOffReceipt) {
+    CheckoutDialog* dialog = openDialog(stay());
+    WindowRegistry::instance().clearRequests();
+    control<QPushButton>(dialog, "Command3")->click();
+    press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F8);
+    EXPECT_EQ(WindowRegistry::instance().requests(), (QStringList{"RECICOM", "RECICOM"}));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace zelvora::test

@@ -1,0 +1,138 @@
+#include "checkout/CheckoutFixture.h"
+#include "checkout/ExitReceipt.h"
+
+namespace zelvora::test {
+namespace {
+
+class ExitReceiptTest : public CheckoutFixture {
+  protected:
+    static ExitReceiptData data(const QString& channel) {
+        ExitReceiptData d;
+        d.plate = "ABC-1234";
+        d.model = "GOL";
+        d.colour = "Prata";
+        d.entryTime = "08:15";
+        d.exitTime = "10:30";
+        d.stay = "02:15";
+        d.entryDate = "15/03/2026";
+        d.exitDate = "15/03/2026";
+        d.days = "0";
+        d.price = "12,00";
+        d.carWash = "25,00";
+        d.paid = "50";
+        d.change = "38,00";
+        d.observation = "RISCO";
+        d.customerType = "NORMAL";
+        d.operatorName = "BETO";
+        d.today = "15/03/2026";
+        d.print = stay().print;
+        d.print.channel = channel;
+        return d;
+    }
+};
+
+TEST_F(ExitReceiptTest, RawLayoutOnThePort) {
+    ASSERT_EQ(ExitReceipt::print(data("LPT1")), ExitReceipt::Result::Printed);
+    ASSERT_EQ(port.jobs.size(), 1);
+    const QList<QByteArray> lines = port.jobs[0].split('\n');
+    ASSERT_EQ(lines.size(), 31);  // 30 lines, each ending in CR LF
+    const QByteArray si("\x1b\x0f"), dc2("\x1b\x12");
+    const QList<QByteArray> expected{
+        si + " \r",
+        si + " \r",
+        si + " ESTACIONAMENTO MODELO\r",
+        si + " Rua das Ac\xe1"
+             "cias, 100\r",
+        si + " Tel: (11) 3456-7890\r",
+        si + " 12.345.678/0001-95\r",
+        si + " --------------------------------------------  \r",
+        dc2 + "    NR: 00007\r",
+        dc2 + "    PLACA: ABC-1234\r",
+        si + "      SAIDA DE VEICULO\r",
+        si + "    DATA..............  15/03/2026\r",
+        si + "    TIPO: NORMAL\r",
+        si + "    DIA ENTRADA.......  15/03/2026\r",
+        si + "    DIA SAIDA.........  15/03/2026\r",
+        si + "    DIAS..............  0\r",
+        si + "    VEICULO...........  GOL\r",
+        si + "    COR...............  Prata\r",
+        si + "    HORARIO DE ENTRADA  08:15\r",
+        si + "    HORARIO DE SAIDA..  10:30\r",
+        si + "    PERMANENCIA.......  02:15\r",
+        si + "    VALOR A PAGAR.....  37,00\r",
+        si + "    RISCO\r",
+        si + " -----------------------------------  \r",
+        si + "BETO\r",
+        si + " RECIBO COMPROVANTE DO CLIENTE\r",
+        si + " \r",
+        si + "        AGRADECEMOS A PREFERENCIA \r",
+        si + " \r",
+        si + " \r",
+        si + " \r",
+        "",
+    };
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    EXPECT_TRUE(printer.documents.isEmpty());
+}
+
+TEST_F(ExitReceiptTest, RawLayoutEdges) {
+    auto d = data("LPT1");
+    d.customerType = "";
+    d.price = "0";
+    d.carWash = "0";
+    d.observation = "";
+    const QByteArray raw = ExitReceipt::rawText(d);
+    EXPECT_FALSE(raw.contains("TIPO:"));
+    EXPECT_TRUE(raw.contains("    VALOR A PAGAR.....  ,00\r\n"));
+    EXPECT_TRUE(raw.contains("\x1b\x0f    \r\n"));
+    EXPECT_EQ(raw.count("\r\n"), 29);
+}
+
+TEST_F(ExitReceiptTest, PageLayoutOnTheSystemPrinter) {
+    ASSERT_EQ(ExitReceipt::print(data("USB")), ExitReceipt::Result::Printed);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    ASSERT_EQ(printer.documents.size(), 1);
+    const PageText first = printer.documents[0].pages[0][0];
+    EXPECT_EQ(first.family, "ARIAL");
+    EXPECT_TRUE(first.bold);
+    EXPECT_EQ(first.points, 9);
+    EXPECT_EQ(printer.lines(), (QStringList{"    ESTACIONAMENTO MODELO",
+                                            "    Rua das Acácias, 100",
+                                            "    Tel: (11) 3456-7890",
+                                            "    12.345.678/0001-95",
+                                            " --------------------------------------------  ",
+                                            "      NR: 00007",
+                                            "      Saida de Veiculo",
+                                            "      Data: 15/03/2026",
+                                            "      TIPO: NORMAL",
+                                            "      Veiculo:  GOL",
+                                            "      Placa: ABC1234",
+                                            "      Entrada: 08:15",
+                                            "      Saida: 10:30",
+                                            "      Valor a pagar: 12,00",
+                                            "      Valor pago: 50,00",
+                                            "      Valor troco: 38,00",
+                                            "    RISCO",
+                                            " -----------------------------------------  ",
+                                            "       BETO",
+                                            " "}));
+}
+
+TEST_F(ExitReceiptTest, ChannelChoiceAndMissingTicket) {
+    for (const QString& channel : {QString("lpt1"), QString("usb"), QString()}) {
+        EXPECT_EQ(ExitReceipt::print(data(channel)), ExitReceipt::Result::NothingPrinted);
+    }
+    auto d = data("USB");
+    d.print.ticketNumber = "00099";
+    d.print.fontSize = "12";
+    EXPECT_EQ(ExitReceipt::print(d), ExitReceipt::Result::NothingPrinted);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_TRUE(printer.documents.isEmpty());
+
+    d.print.ticketNumber = "00007";
+    printer.result = PagePrinter::Result::NoPrinter;
+    EXPECT_EQ(ExitReceipt::print(d), ExitReceipt::Result::NoPrinter);
+}
+
+}  // namespace
+}  // namespace zelvora::test
