@@ -1,0 +1,119 @@
+#include "gate/EntryOrder.h"
+
+#include "data/Database.h"
+#include "data/Numbering.h"
+#include "gate/PlateLookup.h"
+#include "gate/TicketStore.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora {
+
+bool EntryOrder::feeApplies(const QString& entryFee) {
+    const auto fee = Money::parse(entryFee);
+    return fee && !fee->isZero();
+}
+
+QString EntryOrder::feeNotice(const QString& entryFee) {
+    return "Pagamento na entrada R$ :  " + Money::parseOrZero(entryFee).format();
+}
+
+bool EntryOrder::isMonthlyPlate(const QString& plate) {
+    return !plate.isEmpty() && PlateLookup::monthlyPlate(plate).has_value();
+}
+
+EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
+                           const std::function<void(const EntryWritten&)>& printTicket) {
+    EntryRun run;
+    if (draft.plate.isEmpty() || exitLookupShown) {
+        showMessage("Primeiro entre com os dados do veículo.");
+        run.outcome = exitLookupShown ? EntryOutcome::ExitLookup : EntryOutcome::MissingPlate;
+        return run;
+    }
+    if (draft.model == kWaitingModel) {
+        run.outcome = EntryOutcome::WaitingModel;
+        return run;
+    }
+    const QDateTime now = Clock::current().now();
+    run.entryTime = ptbr::formatTime(now.time());
+    draft.entryTime = run.entryTime;
+    if (!draft.date.isValid()) draft.date = now.date();
+
+    if (feeApplies(draft.entryFee)) showMessage(feeNotice(draft.entryFee));
+    if (!askYesNo("Deseja registrar a entrada do veículo agora?")) {
+        run.outcome = EntryOutcome::Declined;
+        return run;
+    }
+    try {
+        run.written = writeEntry(draft);
+    } catch (const DbError&) {
+        showMessage("Operação não realizada.");
+        run.outcome = EntryOutcome::Failed;
+        return run;
+    }
+    run.outcome = EntryOutcome::Written;
+    if (askYesNo("Imprimir o controle de entrada agora?") && printTicket) printTicket(run.written);
+    return run;
+}
+
+EntryWritten EntryOrder::writeEntry(const EntryDraft& draft) {
+    const bool monthly =
+        draft.model.compare(kWaitingModel, Qt::CaseInsensitive) != 0 && isMonthlyPlate(draft.plate);
+    return write(draft, monthly, true);
+}
+
+EntryWritten EntryOrder::writeWaiting(const EntryDraft& draft) {
+    EntryDraft waiting = draft;
+    waiting.plate = kWaitingPlate;
+    waiting.model = kWaitingModel;
+    waiting.colour.clear();
+    return write(waiting, false, false);
+}
+
+EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) {
+    const bool fee = feeApplies(d.entryFee);
+    postFee = postFee && fee;
+
+    Database db = Database::open(TicketRecord::kFile);
+    db.attach(TicketStore::kPlateMemoryFile, "placax");
+    if (monthly) db.attach("mensa.MDB", "mensa");
+    if (postFee) db.attach("Caixa.Mdb", "caixa");
+
+    EntryWritten written;
+    written.monthly = monthly;
+    Transaction tx(db);
+
+    if (monthly)
+        db.execute("INSERT INTO mensa.cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)",
+                   {ptbr::isoDate(d.date), d.entryTime, d.plate});
+
+    if (postFee)
+        written.cashNumber =
+            Numbering::insertNext(db, "caixa.Cada", "codigo", 7, [&](const QString& number) {
+                db.execute(
+                    "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, X1, NOME) "
+                    "VALUES (?, ?, 'Crédito', ?, ?, ?, ?, ?, '')",
+                    {number, ptbr::isoDate(d.date), d.document, d.entryTime + "-", d.entryFee,
+                     d.plate + "  -  " + d.model + "  -  " + d.colour, d.operatorName});
+            });
+
+    NewTicket ticket;
+    ticket.plate = d.plate;
+    ticket.model = d.model;
+    ticket.colour = d.colour;
+    ticket.entryTime = d.entryTime;
+    ticket.date = d.date;
+    ticket.monthly = monthly;
+    ticket.entryFee = d.entryFee;
+    ticket.customerType = d.customerType;
+    ticket.operatorName = d.operatorName;
+    // An entry is never written closed: no exit time goes with it.
+    written.ticketNumber = TicketStore::writeIn(db, ticket, "main", "placax").number;
+
+    tx.commit();
+    return written;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,216 @@
+#include "gate/EntryTicket.h"
+
+#include "printing/RawPort.h"
+#include "shell/common/Money.h"
+
+namespace zelvora {
+
+namespace EntryTicket {
+
+namespace {
+
+// One port line: its control pair, the text, CR LF.
+class PortText {
+  public:
+    void condensed(const QString& text) { line(escp::kCondensed, text); }
+    void wide(const QString& text) { line(escp::kNormalWidth, text); }
+    QByteArray bytes() const { return bytes_; }
+
+  private:
+    void line(const QByteArray& pair, const QString& text) {
+        bytes_ += pair;
+        bytes_ += RawPort::encode(text);
+        bytes_ += escp::kNewLine;
+    }
+    QByteArray bytes_;
+};
+
+// "###,###.00" for the port's amount; text that is not an amount prints as stored.
+QString gridAmount(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    const auto amount = Money::parse(stored);
+    return amount ? amount->formatGrid() : stored;
+}
+
+PageWriter pageWriter(double points) {
+    PageWriter writer;
+    writer.setFont(kFontFamily, points, true);
+    return writer;
+}
+
+}  // namespace
+
+QString rule() {
+    return " " + QString(44, '-') + "  ";
+}
+
+QString dashedPlate(const QString& plate) {
+    return plate.left(3) + "-" + plate.mid(3, 4);
+}
+
+int fontPoints(const QString& fontSize) {
+    bool ok = false;
+    const double points = fontSize.trimmed().toDouble(&ok);
+    return ok && points >= 1 && points <= 72 ? int(points) : 9;
+}
+
+bool feeApplies(const QString& entryFee) {
+    const auto fee = Money::parse(entryFee);
+    return fee && !fee->isZero();
+}
+
+QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
+                     const QString& deskNumber, const QString& deskColour) {
+    PortText t;
+    t.condensed(" ");
+    t.condensed(" " + c.companyName);
+    t.condensed(" " + c.address);
+    t.condensed(" " + c.phoneLine);
+    t.condensed(" " + c.cnpj);
+    t.condensed(rule());
+    t.wide("    NR: " + deskNumber);
+    t.wide("    PLACA: " + dashedPlate(row.plate));
+    t.condensed("      ENTRADA DE VEICULO");
+    t.condensed("    DATA.......  " + row.date + " ");
+    t.condensed("    VEICULO....  " + row.model);
+    if (!deskColour.isEmpty()) t.condensed("    COR........  " + deskColour);
+    t.condensed("    HORARIO DE ENTRADA  " + row.entryTime);
+    t.condensed(rule());
+    t.condensed(" " + c.operatorName);
+    t.condensed(" ");
+    t.condensed("        HORARIO   DE   FUNCIONAMENTO            ");
+    t.condensed(" " + c.openingHours);
+    t.condensed(" ");
+    t.condensed(" " + c.note1);
+    t.condensed(" " + c.note2);
+    t.condensed(" " + c.note3);
+    t.condensed(" ");
+    t.condensed(" ");
+    return t.bytes();
+}
+
+QByteArray portExit(const TicketPrintContext& c, const TicketRecord& row) {
+    PortText t;
+    t.condensed(" ");
+    t.condensed(" " + c.companyName);
+    t.condensed(" " + c.address);
+    t.condensed(" " + c.phoneLine);
+    t.condensed(" " + c.cnpj);
+    t.condensed(rule());
+    t.condensed("     SAIDA DE VEICULO");
+    t.condensed("   DATA..............  " + row.date);
+    t.condensed("   VEICULO...........  " + row.model);
+    t.condensed("   PLACA DO VEICULO..  " + dashedPlate(row.plate));
+    t.condensed("   HORARIO DE ENTRADA  " + row.entryTime);
+    t.condensed("   HORARIO DE SAIDA..  " + row.exitTime);
+    t.condensed("   VALOR A PAGAR.....  " + gridAmount(row.amount));
+    t.condensed(rule());
+    t.condensed(" " + c.operatorName);
+    t.condensed(" RECIBO DE PAGAMENTO - COMPROVANTE DO CLIENTE");
+    t.condensed("         HORARIO   DE   FUNCIONAMENTO            ");
+    t.condensed(" " + c.openingHours);
+    t.condensed(" ");
+    t.condensed("                    AGRADECEMOS A PREFERENCIA ");
+    t.condensed(" ");
+    t.condensed(" ");
+    t.condensed(" ");
+    return t.bytes();
+}
+
+PageDocument pageEntry(const TicketPrintContext& c, const TicketRecord& row,
+                       const QString& deskNumber) {
+    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    w.printLine(" ");
+    w.printLine("     " + c.companyName);
+    w.printLine("     " + c.address);
+    w.printLine("     " + c.phoneLine);
+    w.printLine("     " + c.cnpj);
+    w.printLine(rule());
+    w.printLine("       NR: " + deskNumber);
+    w.printLine("       ENTRADA DE VEICULO");
+    w.printLine("       DATA.....  " + row.date);
+    w.printLine("       VEICULO..  " + row.model);
+    w.printLine("       COR......  " + row.colour);
+    w.printLine("       PLACA DO VEICULO..  " + row.plate);
+    w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
+    if (feeApplies(c.entryFee)) {
+        w.printLine("    ");
+        w.printLine("   - PAGAMENTO NA ENTRADA - ");
+        w.printLine("    RECEBEMOS R$: " + Money::parseOrZero(c.entryFee).format());
+        w.printLine("   - -  - - - - - - - - - - - - - - - - - ");
+        w.printLine("    ");
+    }
+    w.printLine(rule());
+    w.printLine(" " + c.operatorName);
+    w.printLine(" " + c.openingHours);
+    w.printLine(" ");
+    w.printLine(" " + c.note1);
+    w.printLine(" " + c.note2);
+    w.printLine();
+    w.printLine();
+    w.printLine();
+    return w.document("Controle de entrada");
+}
+
+PageDocument pageWaiting(const TicketPrintContext& c, const TicketRecord& row,
+                         const QString& deskNumber) {
+    // The waiting ticket sets no size of its own: it prints at the desk's usual size.
+    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    w.printLine(" ");
+    w.printLine(" " + c.companyName);
+    w.printLine(" " + c.address);
+    w.printLine(" " + c.phoneLine);
+    w.printLine(" " + c.cnpj);
+    w.printLine(rule());
+    w.printLine("    SENHA: " + deskNumber);
+    w.printLine("      ENTRADA DE VEICULO");
+    w.printLine("    DATA..............  " + row.date);
+    w.printLine("    HORARIO DE ENTRADA. " + row.entryTime);
+    w.printLine(rule());
+    w.printLine(" ");
+    w.printLine(" " + c.openingHours);
+    w.printLine(" " + c.note1);
+    w.printLine(" " + c.note2);
+    w.printLine(" " + c.note3);
+    w.printLine(" " + c.note4);
+    w.printLine(" ");
+    w.printLine(" ");
+    return w.document("Senha");
+}
+
+PageDocument pageExitReprint(const TicketPrintContext& c, const TicketRecord& row,
+                             const QString& deskNumber, const QString& deskExitTime,
+                             const QString& deskTotal) {
+    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    w.printLine("  ");
+    w.printLine(" ");
+    w.printLine("    " + c.companyName);
+    w.printLine("    " + c.address);
+    w.printLine("    " + c.phoneLine);
+    w.printLine("    " + c.cnpj);
+    w.printLine(rule());
+    w.printLine("       NR: " + deskNumber);
+    w.printLine("       SAIDA DE VEICULO - REIMPRESSAO");
+    w.printLine("       DATA.....  " + row.date);
+    w.printLine("       VEICULO..  " + row.model);
+    w.printLine("       COR......  " + row.colour);
+    w.printLine("       PLACA DO VEICULO..  " + row.plate);
+    w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
+    w.printLine(rule());
+    w.printLine("       HORARIO DE SAIDA  " + deskExitTime);
+    w.printLine("       TOTAL  " + deskTotal);
+    w.printLine(rule());
+    w.printLine(" " + c.operatorName);
+    w.printLine(" " + c.openingHours);
+    w.printLine(" ");
+    w.printLine(" " + c.note1);
+    w.printLine(" " + c.note2);
+    w.printLine(" " + c.note3);
+    w.printLine(" " + c.note4);
+    for (int i = 0; i < 4; ++i) w.printLine(" ");
+    return w.document("Reimpressão de saída");
+}
+
+}  // namespace EntryTicket
+
+}  // namespace zelvora

@@ -1,0 +1,99 @@
+#include "gate/EntryTicketPrint.h"
+
+#include <optional>
+
+#include "data/DbError.h"
+#include "gate/TicketStore.h"
+#include "printing/RawPort.h"
+#include "shell/common/Dialogs.h"
+
+namespace zelvora::EntryTicketPrint {
+
+namespace {
+
+constexpr const char* kNotDoneMessage = "Operação não realizada.";
+
+// The ticket row, or nothing; a database that cannot be read is reported.
+std::optional<TicketRecord> readTicket(const QString& number, bool& failed) {
+    failed = false;
+    try {
+        if (number.isEmpty()) return std::nullopt;
+        return TicketStore::load(number);
+    } catch (const DbError&) {
+        failed = true;
+        showMessage(kNotDoneMessage);
+        return std::nullopt;
+    }
+}
+
+Outcome toPort(const QByteArray& bytes) {
+    if (RawPort::current().write(bytes)) return Outcome::Printed;
+    showMessage(kPrintFailedMessage);
+    return Outcome::Failed;
+}
+
+Outcome toPrinter(const PageDocument& document) {
+    switch (PagePrinter::current().print(document)) {
+        case PagePrinter::Result::Printed:
+            return Outcome::Printed;
+        case PagePrinter::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            return Outcome::Failed;
+        case PagePrinter::Result::Failed:
+            break;
+    }
+    showMessage(kPrintFailedMessage);
+    return Outcome::Failed;
+}
+
+}  // namespace
+
+Outcome printEntry(const TicketPrintContext& context, const DeskState& desk) {
+    bool failed = false;
+    if (context.channel == EntryTicket::kChannelPort) {
+        Outcome outcome = Outcome::Nothing;
+        if (desk.exitPlate.isEmpty()) {
+            const auto row = readTicket(desk.number, failed);
+            if (failed) return Outcome::Failed;
+            if (row) {
+                outcome = toPort(EntryTicket::portEntry(context, *row, desk.number, desk.colour));
+                if (outcome == Outcome::Failed) return outcome;
+            }
+        }
+        if (!desk.exitTime.isEmpty()) {
+            const auto row = readTicket(desk.number, failed);
+            if (failed) return Outcome::Failed;
+            if (row) {
+                const Outcome exit = toPort(EntryTicket::portExit(context, *row));
+                if (exit != Outcome::Nothing) outcome = exit;
+            }
+        }
+        return outcome;
+    }
+    if (context.channel == EntryTicket::kChannelSystemPrinter) {
+        const auto row = readTicket(desk.number, failed);
+        if (failed) return Outcome::Failed;
+        if (!row) return Outcome::Nothing;
+        return toPrinter(EntryTicket::pageEntry(context, *row, desk.number));
+    }
+    return Outcome::Nothing;
+}
+
+Outcome printWaiting(const TicketPrintContext& context, const QString& number) {
+    bool failed = false;
+    const auto row = readTicket(number, failed);
+    if (failed) return Outcome::Failed;
+    if (!row) return Outcome::Nothing;
+    return toPrinter(EntryTicket::pageWaiting(context, *row, number));
+}
+
+Outcome printExitReprint(const TicketPrintContext& context, const QString& number,
+                         const QString& deskExitTime, const QString& deskTotal) {
+    bool failed = false;
+    const auto row = readTicket(number, failed);
+    if (failed) return Outcome::Failed;
+    if (!row) return Outcome::Nothing;
+    return toPrinter(EntryTicket::pageExitReprint(context, *row, number, deskExitTime, deskTotal));
+}
+
+}  // namespace zelvora::EntryTicketPrint

@@ -1,0 +1,239 @@
+#include <QFile>
+
+#include "data/Database.h"
+#include "gate/EntryOrder.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora::test {
+namespace {
+
+constexpr const char* kAskEntry = "Deseja registrar a entrada do veículo agora?";
+constexpr const char* kAskPrint = "Imprimir o controle de entrada agora?";
+
+class EntryOrderTest : public ZelvoraTest {
+  protected:
+    EntryDraft draft(const QString& plate, const QString& fee = {}) {
+        EntryDraft d;
+        d.plate = plate;
+        d.model = "Gol";
+        d.colour = "Preto";
+        d.date = clock.today();
+        d.entryFee = fee;
+        d.operatorName = "ANA";
+        return d;
+    }
+    void makeMonthly(const QString& plate) {
+        Database::open("PLACA.MDB")
+            .execute("INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', ?, 'CIVIC')", {plate});
+    }
+    static int count(const QString& file, const QString& table) {
+        return Database::open(file).scalar("SELECT count(*) FROM " + table).toInt();
+    }
+    EntryRun run(const EntryDraft& d, bool exitLookup = false) {
+        printed = 0;
+        return EntryOrder::order(d, exitLookup, [this](const EntryWritten&) { ++printed; });
+    }
+    int printed = 0;
+};
+
+struct F6Case {
+    const char* fee;
+    bool monthly;
+    bool yes;
+};
+
+class EntryOrderScenario : public EntryOrderTest, public ::testing::WithParamInterface<F6Case> {};
+
+TEST_P(EntryOrderScenario, WritesEveryFileOrNone) {
+    const F6Case c = GetParam();
+    if (c.monthly) makeMonthly("ABC1234");
+    const bool fee = QString(c.fee) == "5,00";
+    if (c.yes) {
+        dialogs.answerYes(2);
+    } else {
+        dialogs.answerNo();
+    }
+
+    const EntryRun r = run(draft("ABC1234", c.fee));
+
+    EXPECT_EQ(r.entryTime, "10:30");
+    QStringList expected;
+    if (fee) expected << "Pagamento na entrada R$ :  5,00";
+    expected << kAskEntry;
+    if (c.yes) expected << kAskPrint;
+    EXPECT_EQ(dialogs.texts(), expected);
+
+    if (!c.yes) {
+        EXPECT_EQ(r.outcome, EntryOutcome::Declined);
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(count("mensa.MDB", "cada"), 0);
+        EXPECT_EQ(count("PLACAx.MDB", "A1"), 0);
+        EXPECT_EQ(printed, 0);
+        return;
+    }
+    ASSERT_EQ(r.outcome, EntryOutcome::Written);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(r.written.ticketNumber, "00001");
+
+    Database cada = Database::open("CADA.mdb");
+    const auto ticket = cada.first("SELECT * FROM PEDIDO");
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->value("Codigo"), "00001");
+    EXPECT_EQ(ticket->value("A1"), "ABC1234");
+    EXPECT_EQ(ticket->value("A2"), "10:30");
+    EXPECT_EQ(ticket->value("A4"), "");
+    EXPECT_FALSE(ticket->isNull("A4"));
+    EXPECT_EQ(ticket->value("A10"), "GOL");
+    EXPECT_EQ(ticket->value("x2"), "Preto");
+    EXPECT_EQ(ticket->value("D"), "15/03/2026");
+    EXPECT_EQ(ticket->value("ope"), "ANA");
+    EXPECT_EQ(ticket->value("A11"), c.monthly ? "2" : "0");
+    EXPECT_EQ(ticket->isNull("A7"), !fee);
+    if (fee) {
+        EXPECT_EQ(ticket->value("A7"), "5,00");
+    }
+
+    const auto cash = Database::open("Caixa.Mdb").select("SELECT * FROM Cada");
+    ASSERT_EQ(cash.size(), fee ? 1u : 0u);
+    if (fee) {
+        EXPECT_EQ(cash[0].value("codigo"), "0000001");
+        EXPECT_EQ(cash[0].value("A1"), "2026-03-15");
+        EXPECT_EQ(cash[0].value("A2"), "Crédito");
+        EXPECT_EQ(cash[0].value("A4"), "10:30-");
+        EXPECT_EQ(cash[0].value("A5"), "5,00");
+        EXPECT_EQ(cash[0].value("A6"), "ABC1234  -  Gol  -  Preto");
+        EXPECT_EQ(cash[0].value("X1"), "ANA");
+        EXPECT_EQ(r.written.cashNumber, "0000001");
+    }
+
+    const auto entries = Database::open("mensa.MDB").select("SELECT * FROM cada");
+    ASSERT_EQ(entries.size(), c.monthly ? 1u : 0u);
+    if (c.monthly) {
+        EXPECT_EQ(entries[0].value("data"), "2026-03-15");
+        EXPECT_EQ(entries[0].value("entrada"), "10:30");
+        EXPECT_EQ(entries[0].value("placa"), "ABC1234");
+        EXPECT_EQ(entries[0].value("qt"), "1");
+    }
+
+    const auto memory = Database::open("PLACAx.MDB").select("SELECT * FROM A1");
+    ASSERT_EQ(memory.size(), 1u);
+    EXPECT_EQ(memory[0].value("a2"), "Gol");
+    EXPECT_EQ(memory[0].value("a3"), "Preto");
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryOrderF6, EntryOrderScenario,
+                         ::testing::Values(F6Case{"", false, true}, F6Case{"", false, false},
+                                           F6Case{"", true, true}, F6Case{"", true, false},
+                                           F6Case{"0,00", false, true},
+                                           F6Case{"0,00", false, false}, F6Case{"0,00", true, true},
+                                           F6Case{"0,00", true, false}, F6Case{"5,00", false, true},
+                                           F6Case{"5,00", false, false}, F6Case{"5,00", true, true},
+                                           F6Case{"5,00", true, false}),
+                         [](const ::testing::TestParamInfo<F6Case>& info) {
+                             const QString fee = QString(info.param.fee).isEmpty()   ? "NoFee"
+                                                 : QString(info.param.fee) == "0,00" ? "ZeroFee"
+                                                                                     : "Fee";
+                             return (fee + (info.param.monthly ? "Monthly" : "Hourly") +
+                                     (info.param.yes ? "Yes" : "No"))
+                                 .toStdString();
+                         });
+
+TEST_F(EntryOrderTest, FailureLeavesNoRowAnywhereAndPrintsNothing) {
+    makeMonthly("ABC1234");
+    // The plate memory is the last write: without its table every earlier write must go too.
+    Database::open("PLACAx.MDB").execute("DROP TABLE A1");
+    dialogs.answerYes(2);
+
+    const EntryRun r = run(draft("ABC1234", "5,00"));
+
+    EXPECT_EQ(r.outcome, EntryOutcome::Failed);
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_FALSE(dialogs.wasShown(kAskPrint));
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+    EXPECT_EQ(count("mensa.MDB", "cada"), 0);
+}
+
+TEST_F(EntryOrderTest, MissingCashBookWritesNothing) {
+    ASSERT_TRUE(QFile::remove(file("Caixa.Mdb")));
+    dialogs.answerYes(2);
+    EXPECT_EQ(run(draft("ABC1234", "5,00")).outcome, EntryOutcome::Failed);
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+    EXPECT_EQ(count("PLACAx.MDB", "A1"), 0);
+}
+
+TEST_F(EntryOrderTest, RefusesWithoutPlateOrWhileAnExitLookupIsShown) {
+    EXPECT_EQ(run(draft("")).outcome, EntryOutcome::MissingPlate);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+
+    dialogs.clear();
+    dialogs.answerYes(2);
+    EXPECT_EQ(run(draft("ABC1234"), true).outcome, EntryOutcome::ExitLookup);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+    EXPECT_EQ(count("CADA.mdb", "CX"), 0);
+}
+
+TEST_F(EntryOrderTest, WaitingTicketModelStopsSilently) {
+    EntryDraft d = draft("AAA-0000");
+    d.model = "SENHA";
+    EXPECT_EQ(run(d).outcome, EntryOutcome::WaitingModel);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(EntryOrderTest, MonthlyFlagComesFromThePlateWritten) {
+    makeMonthly("ABC1234");
+    // A monthly plate was looked up before, but another plate is written.
+    EXPECT_FALSE(EntryOrder::writeEntry(draft("XYZ9999")).monthly);
+    // A waiting ticket is never a monthly customer's, whatever its plate.
+    makeMonthly("AAA-0000");
+    const EntryWritten waiting = EntryOrder::writeWaiting(draft("ABC1234", "5,00"));
+    EXPECT_FALSE(waiting.monthly);
+    EXPECT_TRUE(waiting.cashNumber.isEmpty());
+    const auto rows = Database::open("CADA.mdb").select("SELECT * FROM PEDIDO ORDER BY Codigo");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("A11"), "0");
+    EXPECT_EQ(rows[1].value("A1"), "AAA-0000");
+    EXPECT_EQ(rows[1].value("A10"), "SENHA");
+    EXPECT_EQ(rows[1].value("x2"), "");
+    EXPECT_EQ(rows[1].value("A11"), "0");
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+    EXPECT_EQ(count("mensa.MDB", "cada"), 0);
+}
+
+TEST_F(EntryOrderTest, PlateKeptAsTypedOutsideTheTicketAndMemoryUpdated) {
+    Database::open("PLACAx.MDB").execute("INSERT INTO A1 VALUES ('ABC1234', 'GOL', 'Preto')");
+    Database::open("CADA.mdb").execute("INSERT INTO PEDIDO (Codigo, A1) VALUES ('00041', 'X')");
+    makeMonthly("ABC1234");
+    EntryDraft d = draft("abc1234");
+    d.model = "uno";
+    d.colour = "";
+    d.entryTime = "09:15";
+    const EntryWritten w = EntryOrder::writeEntry(d);
+    EXPECT_EQ(w.ticketNumber, "00042");
+    EXPECT_TRUE(w.monthly);
+    Database cada = Database::open("CADA.mdb");
+    const auto ticket = cada.first("SELECT A1, A10 FROM PEDIDO WHERE Codigo = '00042'");
+    EXPECT_EQ(ticket->value("A1"), "ABC1234");
+    EXPECT_EQ(ticket->value("A10"), "UNO");
+    const auto memory = Database::open("PLACAx.MDB").select("SELECT * FROM A1");
+    ASSERT_EQ(memory.size(), 1u);
+    EXPECT_EQ(memory[0].value("a1"), "abc1234");
+    EXPECT_EQ(memory[0].value("a2"), "uno");
+    EXPECT_EQ(memory[0].value("a3"), "");
+    EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT placa FROM cada").toString(), "abc1234");
+}
+
+TEST_F(EntryOrderTest, FeeThatIsNotAnAmountIsNoFee) {
+    EXPECT_FALSE(EntryOrder::feeApplies(""));
+    EXPECT_FALSE(EntryOrder::feeApplies("0"));
+    EXPECT_FALSE(EntryOrder::feeApplies("0,00"));
+    EXPECT_FALSE(EntryOrder::feeApplies("abc"));
+    EXPECT_TRUE(EntryOrder::feeApplies("5"));
+    EXPECT_EQ(EntryOrder::feeNotice("5"), "Pagamento na entrada R$ :  5,00");
+}
+
+}  // namespace
+}  // namespace zelvora::test

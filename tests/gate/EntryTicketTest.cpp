@@ -1,0 +1,259 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/Database.h"
+#include "gate/EntryTicket.h"
+#include "gate/EntryTicketPrint.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora::test {
+namespace {
+
+QString goldenPath(const QString& name) {
+    return QFileInfo(QString(__FILE__)).absoluteDir().filePath("golden/" + name);
+}
+
+// The golden bytes; ZELVORA_WRITE_GOLDEN=1 writes them afresh (to be reviewed by hand).
+QByteArray golden(const QString& name, const QByteArray& actual) {
+    QFile file(goldenPath(name));
+    if (qEnvironmentVariableIsSet("ZELVORA_WRITE_GOLDEN")) {
+        file.open(QIODevice::WriteOnly);
+        file.write(actual);
+        return actual;
+    }
+    if (!file.open(QIODevice::ReadOnly)) return "missing golden file " + name.toUtf8();
+    return file.readAll();
+}
+
+TicketPrintContext context() {
+    TicketPrintContext c;
+    c.companyName = "ESTACIONAMENTO SÃO JOSÉ";
+    c.address = "Rua das Acácias, 100";
+    c.phoneLine = "Tel: (11) 3456-7890";
+    c.cnpj = "12.345.678/0001-95";
+    c.openingHours = "Seg a Sáb das 07:00 às 22:00";
+    c.note1 = "NOTA 1";
+    c.note2 = "NOTA 2";
+    c.note3 = "NOTA 3";
+    c.note4 = "NOTA 4";
+    c.channel = "LPT1";
+    c.fontSize = "";
+    c.entryFee = "";
+    c.operatorName = "ANA";
+    return c;
+}
+
+TicketRecord row(const QString& plate = "ABC1D23") {
+    TicketRecord r;
+    r.number = "00042";
+    r.plate = plate;
+    r.entryTime = "08:15";
+    r.model = "GOL";
+    r.date = "05/12/2026";
+    r.colour = "Preto";
+    return r;
+}
+
+class EntryTicketTest : public ZelvoraTest {
+  protected:
+    void store(const TicketRecord& r) {
+        Database::open("CADA.mdb")
+            .execute(
+                "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x2) "
+                "VALUES (?, ?, ?, ?, ?, ?, '0', ?, ?)",
+                {r.number, r.plate, r.entryTime, r.exitTime, r.amount, r.model, r.date, r.colour});
+    }
+};
+
+TEST_F(EntryTicketTest, PortEntryTicketMatchesGoldenBytes) {
+    struct Case {
+        const char* golden;
+        const char* plate;
+        const char* colour;
+    };
+    for (const Case c :
+         {Case{"entry-colour.bin", "ABC1D23", "Preto"}, Case{"entry-no-colour.bin", "ABC1D23", ""},
+          Case{"entry-long-plate.bin", "ABC1D23XY*", "Azul"}}) {
+        SCOPED_TRACE(c.golden);
+        const QByteArray bytes = EntryTicket::portEntry(context(), row(c.plate), "00042", c.colour);
+        EXPECT_EQ(bytes, golden(c.golden, bytes));
+    }
+}
+
+TEST_F(EntryTicketTest, PortEntryTicketLinesAndCodes) {
+    const QByteArray bytes = EntryTicket::portEntry(context(), row(), "00042", "Preto");
+    const QList<QByteArray> lines = bytes.split('\n');
+    // 24 lines, each ending with CR LF (the split leaves an empty tail).
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+        const bool large = i == 6 || i == 7;
+        EXPECT_TRUE(lines[i].startsWith(large ? QByteArray("\x1b\x12") : QByteArray("\x1b\x0f")));
+    }
+    EXPECT_EQ(lines[7], QByteArray("\x1b\x12    PLACA: ABC-1D23\r"));
+    // The port text is Windows-1252 and no paper cut is sent.
+    EXPECT_TRUE(bytes.contains("ESTACIONAMENTO S\xc3O JOS\xc9"));
+    EXPECT_FALSE(bytes.contains("\x1bi"));
+    // Without a colour the line is left out, not printed blank.
+    EXPECT_EQ(EntryTicket::portEntry(context(), row(), "00042", "").count("\r\n"), 23);
+    // A short plate prints what exists.
+    EXPECT_EQ(EntryTicket::dashedPlate("ABC"), "ABC-");
+}
+
+TEST_F(EntryTicketTest, PortExitTicketShowsStoredExitAndAmount) {
+    TicketRecord r = row("ABC1D23*");
+    r.exitTime = "10:40";
+    for (const auto& [amount, shown] : std::vector<std::pair<QString, QByteArray>>{
+             {"1234,5", "1.234,50"}, {"0", ",00"}, {"", ""}, {"abc", "abc"}}) {
+        r.amount = amount;
+        const QList<QByteArray> lines = EntryTicket::portExit(context(), r).split('\n');
+        ASSERT_EQ(lines.size(), 24);
+        EXPECT_EQ(lines[9], QByteArray("\x1b\x0f   PLACA DO VEICULO..  ABC-1D23\r"));
+        EXPECT_EQ(lines[11], QByteArray("\x1b\x0f   HORARIO DE SAIDA..  10:40\r"));
+        EXPECT_EQ(lines[12], "\x1b\x0f   VALOR A PAGAR.....  " + shown + "\r");
+    }
+}
+
+TEST_F(EntryTicketTest, WindowsPrinterEntryTicketLines) {
+    TicketPrintContext c = context();
+    c.channel = "USB";
+    c.operatorName = "";
+    TicketRecord r = row();
+    r.colour = "";
+    const QStringList base{" ",
+                           "     ESTACIONAMENTO SÃO JOSÉ",
+                           "     Rua das Acácias, 100",
+                           "     Tel: (11) 3456-7890",
+                           "     12.345.678/0001-95",
+                           " --------------------------------------------  ",
+                           "       NR: 00042",
+                           "       ENTRADA DE VEICULO",
+                           "       DATA.....  05/12/2026",
+                           "       VEICULO..  GOL",
+                           "       COR......  ",
+                           "       PLACA DO VEICULO..  ABC1D23",
+                           "       HORARIO DE ENTRADA  08:15"};
+    const QStringList tail{" --------------------------------------------  ",
+                           " ",
+                           " Seg a Sáb das 07:00 às 22:00",
+                           " ",
+                           " NOTA 1",
+                           " NOTA 2"};
+    const QStringList feeBlock{"    ", "   - PAGAMENTO NA ENTRADA - ", "    RECEBEMOS R$: 5,00",
+                               "   - -  - - - - - - - - - - - - - - - - - ", "    "};
+    for (const auto& [fee, withBlock] : std::vector<std::pair<QString, bool>>{
+             {"", false}, {"0", false}, {"0,00", false}, {"5", true}}) {
+        SCOPED_TRACE(fee.toStdString());
+        c.entryFee = fee;
+        const PageDocument doc = EntryTicket::pageEntry(c, r, "00042");
+        QStringList lines;
+        for (const PageText& t : doc.pages.value(0)) {
+            lines << t.text;
+            EXPECT_EQ(t.family, "ARIAL");
+            EXPECT_TRUE(t.bold);
+            EXPECT_EQ(t.points, 9);
+        }
+        EXPECT_EQ(lines, base + (withBlock ? feeBlock : QStringList()) + tail);
+    }
+    c.fontSize = "12";
+    EXPECT_EQ(EntryTicket::pageEntry(c, r, "00042").pages[0][0].points, 12);
+}
+
+TEST_F(EntryTicketTest, EntryTicketGoesToTheDesksChannel) {
+    store(row());
+    using Desk = EntryTicketPrint::DeskState;
+    const Desk entry{"00042", "", "", "Preto"};
+    TicketPrintContext c = context();
+
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, entry), EntryTicketPrint::Outcome::Printed);
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_EQ(port.jobs[0], EntryTicket::portEntry(c, row(), "00042", "Preto"));
+
+    // A ticket looked up for exit: the exit ticket alone; with the plate box empty, both jobs.
+    port.jobs.clear();
+    EntryTicketPrint::printEntry(c, Desk{"00042", "ABC1D23", "10:40", ""});
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_TRUE(port.jobs[0].contains("SAIDA DE VEICULO"));
+    port.jobs.clear();
+    EntryTicketPrint::printEntry(c, Desk{"00042", "", "10:40", ""});
+    ASSERT_EQ(port.jobs.size(), 2);
+    EXPECT_TRUE(port.jobs[0].contains("ENTRADA DE VEICULO"));
+    EXPECT_TRUE(port.jobs[1].contains("SAIDA DE VEICULO"));
+
+    port.jobs.clear();
+    c.channel = "USB";
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, entry), EntryTicketPrint::Outcome::Printed);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    ASSERT_EQ(printer.documents.size(), 1);
+
+    for (const char* other : {"lpt1", "usb", ""}) {
+        c.channel = other;
+        EXPECT_EQ(EntryTicketPrint::printEntry(c, entry), EntryTicketPrint::Outcome::Nothing);
+    }
+    c.channel = "LPT1";
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, Desk{"", "", "", ""}),
+              EntryTicketPrint::Outcome::Nothing);
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, Desk{"00099", "", "", ""}),
+              EntryTicketPrint::Outcome::Nothing);
+    EXPECT_EQ(printer.documents.size(), 1);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(EntryTicketTest, PrinterFailureIsReportedAndNothingHalfSent) {
+    store(row());
+    TicketPrintContext c = context();
+    port.fail = true;
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, {"00042", "", "10:40", ""}),
+              EntryTicketPrint::Outcome::Failed);
+    // The entry job failed: the exit job is not sent after it.
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{kPrintFailedMessage});
+
+    dialogs.clear();
+    c.channel = "USB";
+    printer.result = PagePrinter::Result::Failed;
+    EXPECT_EQ(EntryTicketPrint::printEntry(c, {"00042", "", "", ""}),
+              EntryTicketPrint::Outcome::Failed);
+    printer.result = PagePrinter::Result::NoPrinter;
+    EntryTicketPrint::printWaiting(c, "00042");
+    EXPECT_EQ(dialogs.texts(), (QStringList{kPrintFailedMessage, kNoPrinterMessage}));
+    EXPECT_TRUE(printer.documents.isEmpty());
+}
+
+TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
+    TicketRecord r = row("AAA-0000");
+    r.model = "SENHA";
+    store(r);
+    TicketPrintContext c = context();
+    EXPECT_EQ(EntryTicketPrint::printWaiting(c, "00042"), EntryTicketPrint::Outcome::Printed);
+    EXPECT_EQ(
+        printer.lines(),
+        (QStringList{
+            " ", " ESTACIONAMENTO SÃO JOSÉ", " Rua das Acácias, 100", " Tel: (11) 3456-7890",
+            " 12.345.678/0001-95", " --------------------------------------------  ",
+            "    SENHA: 00042", "      ENTRADA DE VEICULO", "    DATA..............  05/12/2026",
+            "    HORARIO DE ENTRADA. 08:15", " --------------------------------------------  ", " ",
+            " Seg a Sáb das 07:00 às 22:00", " NOTA 1", " NOTA 2", " NOTA 3", " NOTA 4", " ",
+            " "}));
+
+    printer.documents.clear();
+    EXPECT_EQ(EntryTicketPrint::printExitReprint(c, "00042", "10:40", "12,00"),
+              EntryTicketPrint::Outcome::Printed);
+    const QStringList lines = printer.lines();
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines[0], "  ");
+    EXPECT_EQ(lines[2], "    ESTACIONAMENTO SÃO JOSÉ");
+    EXPECT_EQ(lines[8], "       SAIDA DE VEICULO - REIMPRESSAO");
+    EXPECT_EQ(lines[12], "       PLACA DO VEICULO..  AAA-0000");
+    EXPECT_EQ(lines[15], "       HORARIO DE SAIDA  10:40");
+    EXPECT_EQ(lines[16], "       TOTAL  12,00");
+    EXPECT_EQ(lines[24], " NOTA 4");
+    EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
+}
+
+}  // namespace
+}  // namespace zelvora::test
