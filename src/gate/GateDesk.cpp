@@ -1,0 +1,705 @@
+#include "gate/GateDesk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "catalogues/TariffLookup.h"
+#include "data/Database.h"
+#include "data/Numbering.h"
+#include "gate/GateDeskActions.h"
+#include "shell/CompanyRecord.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+
+WindowRegistration registration(GateDesk::kName, [] { return new GateDesk; });
+
+const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Marrom",
+                           "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
+
+// The working fields: held by the window, never shown.
+const QStringList kHiddenEdits{"H",   "dd",  "D5",  "ddd", "N5",    "N6",  "N7",   "N8",
+                               "N9",  "n1",  "n2",  "n3",  "N4",    "X5",  "ddx2", "dd1",
+                               "dd2", "tex", "TTM", "vte", "Text6", "A11", "A7",   "Text1000"};
+
+constexpr int kGridColumns = 9;
+
+// The leading number of a text, 0 when there is none ("12 vagas" is 12, "" is 0).
+int leadingNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    int end = 0;
+    if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
+    while (end < trimmed.size() && trimmed[end].isDigit()) ++end;
+    return trimmed.left(end).toInt();
+}
+
+// "ABC1234" shown as "ABC-1234": three characters, a dash, the next four.
+QString dashedPlate(const QString& plate) {
+    return plate.left(3) + "-" + plate.mid(3, 4);
+}
+
+// An amount in the "Total" column: "###,###.00"; text that is not an amount shows as stored.
+QString gridAmount(const QString& stored) {
+    if (stored.trimmed().isEmpty()) return QString("");
+    const auto amount = Money::parse(stored);
+    return amount ? amount->formatGrid() : stored;
+}
+
+QString typeName(const QString& code) {
+    if (code == TicketRecord::kHourly) return "Rotativo";
+    if (code == TicketRecord::kMonthly) return GateDesk::kMonthlyMarker;
+    return QString("");
+}
+
+void runAction(const GateDeskActions::Action& action, GateDesk& desk) {
+    if (action) action(desk);
+}
+
+}  // namespace
+
+GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+    for (const auto& extend : GateDeskActions::instance().build) extend(*this);
+    qApp->installEventFilter(this);
+}
+
+GateDesk::~GateDesk() {
+    qApp->removeEventFilter(this);
+}
+
+void GateDesk::build() {
+    FormBuilder f(this, 13890, 9390, "Entrada e Saída");
+    setStyleSheet("QDialog#ACESSO, QWidget#client { background-color: #E0E0E0; }");
+    FormBuilder::setFont(this, "MS Sans Serif", 8.25, true);
+
+    QMenu* options = f.menuBar()->addMenu("Opções");
+    options->setObjectName("cvb");
+    auto addItem = [&](const QString& name, const QString& caption, void (GateDesk::*slot)()) {
+        QAction* action = options->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addItem("dfdfd", "Reimpressão Entrada", &GateDesk::onReprintEntry);
+    addItem("dfgdfgdf", "Reimpressão Saida", &GateDesk::onReprintExit);
+    addItem("sdsd", "Relatório veículos no pátio", &GateDesk::onYardReport);
+
+    auto bigFont = [](QWidget* w) { FormBuilder::setFont(w, "MS Sans Serif", 18, true); };
+
+    // Entry, on the left.
+    f.label("Label1", "REGISTRO DE ENTRADA:", 120, 60, 4000, 300);
+    f.label("Label3", "[F1] Placa....", 120, 480, 1900, 420);
+    a1_ = f.maskedEdit("A1", QString(), 2040, 420, 3000, 495);
+    bigFont(a1_);
+    f.label("Label4", "Veículo.........", 120, 1020, 1900, 420);
+    a10_ = f.combo("A10", 2040, 960, 3900, 510);
+    a10_->setInsertPolicy(QComboBox::NoInsert);
+    bigFont(a10_);
+    auto* command3 = f.button("Command3", QString(), 6000, 960, 510, 510);
+    command3->setToolTip("Clique aqui para cadastrar novos veículos.");
+    f.label("Label5", "Cor.............", 120, 1560, 1900, 420);
+    a9_ = f.combo("A9", 2040, 1500, 3000, 510);
+    a9_->setInsertPolicy(QComboBox::NoInsert);
+    a9_->addItems(kColours);
+    a9_->setCurrentIndex(-1);
+    bigFont(a9_);
+    command5_ = f.button("Command5", "F6 Grava Entrada", 2040, 2100, 3000, 495);
+    command5_->setStyleSheet("background-color: #FFFFC0;");
+    auto* image1 = f.button("Image1", QString(), 5400, 2100, 1000, 495);
+    image1->setFlat(true);
+    image1->setToolTip("Cadastro de Veículos");
+
+    auto* line = f.frame("Line1", 6840, 60, 30, 2600);
+    line->setFrameShape(QFrame::VLine);
+
+    // Exit, on the right.
+    f.label("Label6", "REGISTRO DE SAÍDA:", 7000, 60, 4000, 300);
+    f.label("Label7", "[F5] Nr....", 7000, 480, 1800, 420);
+    nr_ = f.lineEdit("nr", 8900, 420, 1800, 495);
+    nr_->setAlignment(Qt::AlignCenter);
+    bigFont(nr_);
+    f.label("Label8", "Placa..", 10900, 480, 800, 420);
+    a3_ = f.maskedEdit("A3", QString(), 11700, 420, 2040, 495);
+    a3_->setMaxLength(64);
+    f.label("Label9", "Entrada....", 7000, 1020, 1800, 420);
+    a2_ = f.lineEdit("A2", 8900, 960, 1800, 495);
+    a2_->setEnabled(false);
+    bigFont(a2_);
+    f.label("Label10", "Saída........", 7000, 1560, 1800, 420);
+    a4_ = f.lineEdit("A4", 8900, 1500, 1800, 495);
+    a4_->setEnabled(false);
+    bigFont(a4_);
+    command6_ = f.button("Command6", "F2 Grava Saída", 8900, 2100, 3000, 495);
+    command6_->setStyleSheet("background-color: #FFC0C0;");
+    n_ = f.label("N", QString(), 11900, 960, 1800, 420);
+    label2_ = f.label("Label2", QString(), 11900, 1500, 1800, 420);
+    for (QLabel* red : {n_, label2_}) {
+        red->setStyleSheet("color: red; border: 1px solid black;");
+        red->setAlignment(Qt::AlignCenter);
+    }
+
+    // The list.
+    grid1_ = f.grid(
+        "Grid1",
+        {"Controle", "Placa", "Veículo", "Entrada", "Saída", "Total", "Cód.", "Data", "Tipo"}, 120,
+        2760, 13650, 5160);
+    FormBuilder::setColumnWidths(grid1_, {1300, 1600, 2500, 1210, 1210, 1110, 1110, 1800, 1800});
+    if (QTableWidgetItem* header = grid1_->horizontalHeaderItem(1))
+        header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(grid1_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { onGridDoubleClick(row); });
+
+    frame1_ = f.frame("Frame1", 1200, 3000, 11400, 4200);
+    frame1_->setFrameShape(QFrame::Box);
+    frame1_->setStyleSheet("QFrame#Frame1 { background-color: #FFFFE0; }");
+    f.label("Frame1Caption", "Informações do Mensalista", 120, 60, 6000, 300, frame1_);
+    frame1_->hide();
+
+    // Commands and counters along the bottom.
+    struct Command {
+        const char* name;
+        const char* caption;
+        void (GateDesk::*slot)();
+    };
+    const Command commands[] = {
+        {"Command1", "F3 Nova", &GateDesk::onNew},
+        {"Command4", "F7 Lavacar", &GateDesk::onCarWash},
+        {"Command7", "Ver todos", &GateDesk::listAll},
+        {"Command8", "Ver fechados", &GateDesk::listClosed},
+        {"Command13", "Mensalistas", &GateDesk::listMonthly},
+        {"Command9", "Imprime Senha", &GateDesk::onWaitingTicket},
+        {"Command10", "Pesquisas", &GateDesk::onSearches},
+    };
+    int left = 120;
+    for (const Command& c : commands) {
+        auto* button = f.button(c.name, c.caption, left, 8040, 1560, 495);
+        connect(button, &QPushButton::clicked, this, c.slot);
+        left += 1620;
+    }
+    auto* command2 = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
+    command2->setToolTip("Volta");
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+
+    f.label("Label11", "Vagas:", 120, 8760, 900, 300);
+    g1_ = f.label("g1", QString(), 1020, 8760, 900, 300);
+    f.label("Label12", "Em uso:", 2100, 8760, 1000, 300);
+    g2_ = f.label("g2", "0", 3100, 8760, 900, 300);
+    f.label("Label13", "Livre :", 4200, 8760, 900, 300);
+    g3_ = f.label("g3", "0", 5100, 8760, 900, 300);
+
+    // Working fields, off the visible area.
+    for (const QString& name : kHiddenEdits) f.lineEdit(name, 0, 0, 900, 300)->hide();
+    f.maskedEdit("D", "##/##/####", 0, 0, 1300, 300)->hide();
+    f.maskedEdit("DDX", "##/##/####", 0, 0, 1300, 300)->hide();
+    f.label("vlr", QString(), 0, 0, 900, 300)->hide();
+    f.label("AVP", QString(), 0, 0, 900, 300)->hide();
+    x1_ = f.combo("X1", 0, 0, 1800, 300);
+    x1_->setEnabled(false);
+    x1_->hide();
+
+    // Field behaviour.
+    installFieldBehaviour(a10_, kAutoComplete);
+    installFieldBehaviour(a9_, kAutoComplete);
+    installFieldBehaviour(nr_, kHighlight);
+    onKeyPress(nr_, [this](int& key) {
+        SendTabOnEnter(this, key);
+        if (key > 0 && key != kKeyBackspace && key != 9 && key != 27 && !(key >= '0' && key <= '9'))
+            key = 0;
+    });
+    onLeave(nr_, [this] { lookupTicket(); });
+    installFieldBehaviour(a3_, kHighlight | kEnterAsTab);
+    onEnter(a3_, [this] { a3_->clear(); });
+    onLeave(a3_, [this] { onExitPlateLeft(); });
+    onLeave(a1_, [this] { onEntryPlateLeft(); });
+
+    connect(command5_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
+    connect(command6_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
+    connect(command3, &QPushButton::clicked, this, &GateDesk::onModels);
+    connect(image1, &QPushButton::clicked, this, &GateDesk::onModelsModeless);
+
+    setTabOrder(a1_, a10_);
+    setTabOrder(a10_, a9_);
+    setTabOrder(a9_, command5_);
+    setTabOrder(command5_, nr_);
+    setTabOrder(nr_, command6_);
+    setTabOrder(command6_, a3_);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, &GateDesk::tick);
+}
+
+void GateDesk::load() {
+    CenterForm(this);
+    frame1_->hide();
+    // The desk's dates and times are written in the Brazilian forms whatever the machine's
+    // regional settings, so there is no short-date-format check here.
+    MainWindow* main = MainWindow::instance();
+    setWindowTitle(QString("Entrada e Saída - Operador: ") +
+                   (main ? main->operatorName() : QString()));
+    grid1_->setRowCount(0);
+    loadCompanyFields();
+    try {
+        Database db = Database::open("ddd.MDB");
+        if (auto row = db.first("SELECT ddd FROM ddd LIMIT 1")) {
+            const auto rate = Money::parse(row->value("ddd"));
+            setFieldText("ddd", rate ? rate->format() : QString());
+        }
+    } catch (const DbError&) {
+    }
+    reloadModels();
+    tick();
+    timer1_->start();
+    limpa();
+    a1_->setFocus();
+}
+
+void GateDesk::loadCompanyFields() {
+    CompanyRecord record;
+    bool haveRecord = false;
+    try {
+        record = CompanyRecord::read();
+        haveRecord = true;
+    } catch (const DbError&) {
+    }
+    // The header of the main window; read from the record itself when the main window is not
+    // there (the desk opened on its own).
+    if (MainWindow* main = MainWindow::instance()) {
+        setFieldText("n1", main->companyName());
+        setFieldText("n3", main->companyPhoneLine());
+        setFieldText("N4", main->companyCnpj());
+    } else if (haveRecord) {
+        setFieldText("n1", record.name);
+        setFieldText("n3", record.phone.isEmpty() ? QString() : "Tel: " + record.phone);
+        setFieldText("N4", record.cnpj);
+    }
+    if (!haveRecord) return;
+    setFieldText("n2", record.address);
+    setFieldText("N5", record.openingHours);
+    setFieldText("N6", record.noteLine1);
+    setFieldText("N7", record.noteLine2);
+    setFieldText("N8", record.noteLine3);
+    setFieldText("N9", record.noteLine4);
+    setFieldText("X5", record.fontSize);
+    g1_->setText(record.spaces);
+    label2_->setText(record.printerChannel);
+    setFieldText("D5", record.entryFee);
+}
+
+void GateDesk::reloadModels() {
+    a10_->clear();
+    try {
+        Database db = Database::open(TicketRecord::kFile);
+        db.forEach("SELECT A1 FROM FUN ORDER BY A1", {}, [this](const Row& row) {
+            a10_->addItem(row.value("A1"));
+            return true;
+        });
+    } catch (const DbError&) {
+    }
+    a10_->setCurrentIndex(-1);
+    a10_->setEditText(QString());
+}
+
+void GateDesk::addModel(const QString& model) {
+    a10_->addItem(model);
+}
+
+void GateDesk::tick() {
+    const QDateTime now = Clock::current().now();
+    setFieldText("H", ptbr::formatTime(now.time()));
+    setFieldText("dd", ptbr::formatDate(now.date()));
+    setFieldText("D", ptbr::formatDate(now.date()));
+}
+
+// ---- Fields -------------------------------------------------------------------------------
+
+QString GateDesk::fieldText(const QString& name) const {
+    QWidget* widget = findChild<QWidget*>(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A masked box that holds nothing but its separators reads as empty.
+        if (!edit->inputMask().isEmpty() && !edit->hasAcceptableInput()) {
+            QString typed = edit->text();
+            typed.remove('/').remove(' ');
+            if (typed.isEmpty()) return QString("");
+        }
+        return edit->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+    return QString("");
+}
+
+void GateDesk::setFieldText(const QString& name, const QString& text) {
+    QWidget* widget = findChild<QWidget*>(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (text.isEmpty()) combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    }
+}
+
+QString GateDesk::ticketNumber() const {
+    return n_->text();
+}
+
+void GateDesk::setTicketNumber(const QString& number) {
+    n_->setText(number);
+}
+
+void GateDesk::setEntryLocked(bool locked) {
+    a1_->setEnabled(!locked);
+    a10_->setEnabled(!locked);
+}
+
+bool GateDesk::entryLocked() const {
+    return !a1_->isEnabled();
+}
+
+GatePrintContext GateDesk::printContext() const {
+    return GatePrintContext{fieldText("n1"), fieldText("n2"), fieldText("n3"), fieldText("N4"),
+                            n_->text(),      fieldText("X5"), label2_->text()};
+}
+
+int GateDesk::printFontSize() {
+    if (fieldText("X5").trimmed().isEmpty()) setFieldText("X5", "9");
+    bool ok = false;
+    const int points = fieldText("X5").trimmed().toInt(&ok);
+    return ok && points > 0 ? points : 9;
+}
+
+// ---- The ticket writer ------------------------------------------------------------------
+
+NewTicket GateDesk::ticketFromFields() const {
+    NewTicket t;
+    t.plate = a1_->text();
+    t.model = a10_->currentText();
+    t.colour = a9_->currentText();
+    t.entryTime = a2_->text();
+    t.date = ptbr::parseDate(fieldText("D"));
+    if (!t.date.isValid()) t.date = Clock::current().today();
+    t.monthly = fieldText("AVP") == kMonthlyMarker;
+    t.entryFee = fieldText("D5");
+    t.customerType = x1_->currentText();
+    t.operatorName = MainWindow::instance() ? MainWindow::instance()->operatorName() : QString();
+    t.exitTime = a4_->text();
+    t.codeBox = fieldText("A11");
+    t.amountBox = fieldText("A7");
+    return t;
+}
+
+QString GateDesk::inclui() {
+    if (a1_->text().isEmpty()) {
+        showMessage("O campo de Entrada: [Placa] não pode ficar em branco.");
+        a1_->setFocus();
+        return QString();
+    }
+    const NewTicket ticket = ticketFromFields();
+    const WrittenTicket written = TicketStore::write(ticket);
+    setTicketNumber(written.number);
+    if (!written.cashLineNumber.isEmpty()) setFieldText("Text1000", written.cashLineNumber);
+    setFieldText("AVP", QString());
+    return written.number;
+}
+
+// ---- Reset and lists --------------------------------------------------------------------
+
+void GateDesk::limpa() {
+    for (const char* name : {"dd1", "dd2", "Text6", "DDX", "ddx2", "X1", "A9", "A10", "nr", "A1",
+                             "A2", "A3", "A4", "A7", "tex", "vte", "N"})
+        setFieldText(name, QString());
+    setFieldText("A11", TicketRecord::kUnderCheckout);
+    g2_->setText("0");
+    g3_->setText("0");
+    grid1_->setRowCount(0);
+    loadedStay_ = LoadedStay::None;
+    loadedTicket_.reset();
+    try {
+        const auto rows = TicketStore::carPark();
+        fillList(rows, true);
+        recount(int(rows.size()));
+    } catch (const DbError&) {
+        // A file that cannot be read leaves the emptied desk and the header row.
+    }
+    StripeGrid(grid1_);
+}
+
+void GateDesk::listMonthly() {
+    n_->clear();
+    g2_->setText("0");
+    g3_->setText("0");
+    grid1_->setRowCount(0);
+    try {
+        const auto rows = TicketStore::monthlyInCarPark();
+        fillList(rows, true);
+        recount(int(rows.size()));
+    } catch (const DbError&) {
+    }
+    StripeGrid(grid1_);
+}
+
+void GateDesk::listAll() {
+    grid1_->setRowCount(0);
+    try {
+        fillList(TicketStore::all(), false);
+    } catch (const DbError&) {
+    }
+    StripeGrid(grid1_);
+}
+
+void GateDesk::listClosed() {
+    grid1_->setRowCount(0);
+    try {
+        fillList(TicketStore::notHourly(), false);
+    } catch (const DbError&) {
+    }
+    StripeGrid(grid1_);
+}
+
+void GateDesk::fillList(const std::vector<TicketRecord>& rows, bool carParkCells) {
+    grid1_->setUpdatesEnabled(false);
+    grid1_->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TicketRecord& t = rows[size_t(r)];
+        const QString cells[kGridColumns] = {
+            t.number,
+            carParkCells ? t.plate : dashedPlate(t.plate),
+            t.model,
+            t.entryTime,
+            t.exitTime,
+            carParkCells ? QString() : gridAmount(t.amount),
+            t.type,
+            t.date,
+            carParkCells ? typeName(t.type) : QString(),
+        };
+        for (int c = 0; c < kGridColumns; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 5) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            grid1_->setItem(r, c, item);
+        }
+    }
+    grid1_->setUpdatesEnabled(true);
+}
+
+void GateDesk::recount(int inUse) {
+    g2_->setText(QString::number(inUse));
+    g3_->setText(QString::number(leadingNumber(g1_->text()) - inUse));
+}
+
+// ---- The exit lookup --------------------------------------------------------------------
+
+void GateDesk::lookupTicket() {
+    if (nr_->text().isEmpty()) return;
+    setFieldText("TTM", QString());
+    nr_->setText(Numbering::padTyped(nr_->text(), TicketRecord::kNumberWidth));
+    setEntryLocked(true);
+
+    std::optional<TicketRecord> ticket;
+    try {
+        ticket = TicketStore::load(nr_->text());
+    } catch (const DbError&) {
+    }
+    loadedTicket_ = ticket;
+    loadedStay_ = ticket ? classifyStay(*ticket) : LoadedStay::None;
+    if (ticket) {
+        n_->setText(ticket->number);
+        a1_->setText(ticket->plate);
+        a2_->setText(ticket->entryTime);
+        setFieldText("A9", ticket->colour);
+        a3_->setText(ticket->plate);
+        setFieldText("A10", ticket->model);
+        setFieldText("X1", ticket->customerType);
+        setFieldText("DDX", ticket->date);
+        a4_->setText(fieldText("H"));
+    }
+    if (a2_->text().isEmpty()) return;
+    priceStay();
+}
+
+void GateDesk::priceStay() {
+    QDate today = ptbr::parseDate(fieldText("D"));
+    if (!today.isValid()) today = Clock::current().today();
+    if (const auto stay =
+            ExitLookup::stayLength(a2_->text(), a4_->text(), fieldText("DDX"), today)) {
+        setFieldText("dd1", stay->entryMoment);
+        setFieldText("dd2", stay->exitMoment);
+        setFieldText("tex", stay->length);
+        setFieldText("TTM", stay->key);
+    }
+    setFieldText("vte", ExitLookup::priceText(fieldText("TTM"), [this](const QString& key) {
+                     return tariffPrice(key);
+                 }));
+}
+
+std::optional<QString> GateDesk::tariffPrice(const QString& key) const {
+    try {
+        return TariffLookup::normalPriceText(key);
+    } catch (const DbError&) {
+        return std::nullopt;  // no general table: no price
+    }
+}
+
+bool GateDesk::holdsOpenStay() const {
+    return loadedStay_ == LoadedStay::Open && loadedTicket_ &&
+           loadedTicket_->number == nr_->text() && !nr_->text().isEmpty();
+}
+
+void GateDesk::exitPlateSearch() {
+    const QString plate = a3_->text().toUpper();
+    a3_->setText(plate);
+    if (fieldText("Text6") == "*") return;
+    const int rows = grid1_->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        QTableWidgetItem* plateCell = grid1_->item(r, 1);
+        if (!plateCell || plateCell->text() != plate) continue;
+        QTableWidgetItem* numberCell = grid1_->item(r, 0);
+        try {
+            if (auto ticket = TicketStore::load(numberCell ? numberCell->text() : QString())) {
+                n_->setText(ticket->number);
+                nr_->setText(ticket->number);
+            }
+        } catch (const DbError&) {
+        }
+        lookupTicket();
+    }
+    command6_->setFocus();
+}
+
+void GateDesk::onGridDoubleClick(int row) {
+    if (row < 0 || row >= grid1_->rowCount()) return;
+    setEntryLocked(false);
+    QTableWidgetItem* number = grid1_->item(row, 0);
+    QTableWidgetItem* total = grid1_->item(row, 5);
+    nr_->setText(number ? number->text() : QString());
+    nr_->setFocus();
+    setFieldText("vlr", total ? total->text() : QString());
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void GateDesk::onRecordEntry() {
+    runAction(GateDeskActions::instance().recordEntry, *this);
+}
+
+void GateDesk::onRecordExit() {
+    runAction(GateDeskActions::instance().recordExit, *this);
+}
+
+void GateDesk::onNew() {
+    setEntryLocked(false);
+    limpa();
+    setFieldText("TTM", QString());
+    a1_->setFocus();
+    runAction(GateDeskActions::instance().newStay, *this);
+}
+
+void GateDesk::onCarWash() {
+    runAction(GateDeskActions::instance().carWash, *this);
+}
+
+void GateDesk::onWaitingTicket() {
+    runAction(GateDeskActions::instance().waitingTicket, *this);
+}
+
+void GateDesk::onSearches() {
+    if (GateDeskActions::instance().searches) {
+        GateDeskActions::instance().searches(*this);
+        return;
+    }
+    WindowRegistry::instance().show("pesqui");
+}
+
+void GateDesk::onModels() {
+    WindowRegistry::instance().showModal("CDFUN");
+}
+
+void GateDesk::onModelsModeless() {
+    WindowRegistry::instance().show("CDFUN");
+}
+
+void GateDesk::onReprintEntry() {
+    runAction(GateDeskActions::instance().reprintEntry, *this);
+}
+
+void GateDesk::onReprintExit() {
+    runAction(GateDeskActions::instance().reprintExit, *this);
+}
+
+void GateDesk::onYardReport() {
+    runAction(GateDeskActions::instance().yardReport, *this);
+}
+
+void GateDesk::onEntryPlateLeft() {
+    runAction(GateDeskActions::instance().entryPlateLeft, *this);
+}
+
+void GateDesk::onExitPlateLeft() {
+    if (GateDeskActions::instance().exitPlateLeft) {
+        GateDeskActions::instance().exitPlateLeft(*this);
+        return;
+    }
+    exitPlateSearch();
+}
+
+// ---- Function keys ----------------------------------------------------------------------
+
+bool GateDesk::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == this && handleFunctionKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+bool GateDesk::handleFunctionKey(int key) {
+    switch (key) {
+        case Qt::Key_F1:
+            limpa();
+            if (a1_->isEnabled()) a1_->setFocus();
+            return true;
+        case Qt::Key_F2:
+            onRecordExit();
+            return true;
+        case Qt::Key_F3:
+            onNew();
+            return true;
+        case Qt::Key_F5:
+            nr_->setFocus();
+            return true;
+        case Qt::Key_F6:
+            onRecordEntry();
+            return true;
+        case Qt::Key_F7:
+            onCarWash();
+            close();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace zelvora

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "gate/ExitLookup.h"
+#include "gate/GatePrintContext.h"
+#include "gate/TicketRecord.h"
+#include "gate/TicketStore.h"
+#include "shell/common/WindowRegistry.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace zelvora {
+
+// The gate desk "ACESSO": entry on the left, exit on the right, the car-park list in the middle,
+// the command buttons and the space counters at the bottom. Every control and working field
+// carries its name as objectName; fieldText()/setFieldText() read and write them by name.
+class GateDesk : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "ACESSO";
+    static constexpr const char* kMonthlyMarker = "Mensalista";
+
+    explicit GateDesk(QWidget* parent = nullptr);
+    ~GateDesk() override;
+
+    // The load: caption, company and print fields, daily rate, model list, car-park list.
+    void load() override;
+
+    // INCLUI: writes the ticket of the desk's entry fields, puts its number into N, updates the
+    // plate memory and empties the monthly marker. Gives the number ("" when the plate is empty,
+    // after the message). Database errors go to the caller.
+    QString inclui();
+    // The ticket the desk's fields describe, as INCLUI writes it.
+    NewTicket ticketFromFields() const;
+
+    // limpa: empties the entry and exit fields and lists the vehicles in the car park.
+    void limpa();
+    // "Mensalistas", "Ver todos", "Ver fechados".
+    void listMonthly();
+    void listAll();
+    void listClosed();
+
+    // The ticket load of the exit (leaving nr): loads the ticket numbered in nr, takes the exit
+    // time and prices the stay.
+    void lookupTicket();
+    // The exit plate search (leaving A3): every listed row of the plate is looked up in turn.
+    void exitPlateSearch();
+    // What the last lookup loaded and the ticket row it loaded.
+    LoadedStay loadedStay() const { return loadedStay_; }
+    const std::optional<TicketRecord>& loadedTicket() const { return loadedTicket_; }
+    // True when the exit fields describe an open stay whose number is the one in nr.
+    bool holdsOpenStay() const;
+
+    // The clock tick: H the current time, dd and D today.
+    void tick();
+
+    GatePrintContext printContext() const;
+    // The Windows-printer font size: X5, set to "9" first when empty (the value stays).
+    int printFontSize();
+
+    // Fields by name (line edits, labels, combos' text); "" for an unknown name.
+    QString fieldText(const QString& name) const;
+    void setFieldText(const QString& name, const QString& text);
+
+    QString ticketNumber() const;  // N
+    void setTicketNumber(const QString& number);
+    // Locks (or unlocks) the entry plate A1 and the model A10.
+    void setEntryLocked(bool locked);
+    bool entryLocked() const;
+
+    // The model list of A10 (kept current by the vehicle-model register).
+    void addModel(const QString& model);
+    void reloadModels();
+
+    QTableWidget* grid() const { return grid1_; }
+    QFrame* monthlyPanel() const { return frame1_; }
+
+  public slots:
+    void onRecordEntry();     // F6, Command5
+    void onRecordExit();      // F2, Command6
+    void onNew();             // F3, Command1
+    void onCarWash();         // F7, Command4
+    void onWaitingTicket();   // Command9
+    void onSearches();        // Command10
+    void onModels();          // Command3: the vehicle-model register, modal
+    void onModelsModeless();  // Image1
+    void onReprintEntry();    // menu "Reimpressão Entrada"
+    void onReprintExit();     // menu "Reimpressão Saida"
+    void onYardReport();      // menu "Relatório veículos no pátio"
+    void onEntryPlateLeft();  // A1 left
+    void onExitPlateLeft();   // A3 left
+    void onGridDoubleClick(int row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build();
+    // Handles the desk's function keys; true when the key was one of them.
+    bool handleFunctionKey(int key);
+    void loadCompanyFields();
+    void fillList(const std::vector<TicketRecord>& rows, bool carParkCells);
+    void recount(int inUse);
+    void priceStay();
+    std::optional<QString> tariffPrice(const QString& key) const;
+
+    QLineEdit* a1_;
+    QComboBox* a10_;
+    QComboBox* a9_;
+    QLineEdit* nr_;
+    QLineEdit* a3_;
+    QLineEdit* a2_;
+    QLineEdit* a4_;
+    QPushButton* command5_;
+    QPushButton* command6_;
+    QTableWidget* grid1_;
+    QFrame* frame1_;
+    QLabel* g1_;
+    QLabel* g2_;
+    QLabel* g3_;
+    QLabel* n_;
+    QLabel* label2_;
+    QComboBox* x1_;
+    QTimer* timer1_;
+
+    LoadedStay loadedStay_ = LoadedStay::None;
+    std::optional<TicketRecord> loadedTicket_;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,10 @@
+#include "gate/GateDeskActions.h"
+
+namespace zelvora {
+
+GateDeskActions& GateDeskActions::instance() {
+    static GateDeskActions actions;
+    return actions;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace zelvora {
+
+class GateDesk;
+
+// The work other parts of the gate plug into the desk's commands. Each is called by the desk's
+// slot of the same name (GateDesk::onRecordEntry() calls recordEntry, ...); an empty one leaves
+// the command doing nothing. Set them from a static GateDeskExtension in the owning source file:
+//   static GateDeskExtension ext([](GateDeskActions& a) { a.recordEntry = &EntryOrder::run; });
+struct GateDeskActions {
+    using Action = std::function<void(GateDesk&)>;
+
+    Action recordEntry;     // F6, Command5 "F6 Grava Entrada"
+    Action recordExit;      // F2, Command6 "F2 Grava Saída"
+    Action newStay;         // F3, Command1 "F3 Nova": runs after the desk's own reset
+    Action carWash;         // F7, Command4 "F7 Lavacar"
+    Action waitingTicket;   // Command9 "Imprime Senha"
+    Action searches;        // Command10 "Pesquisas"
+    Action reprintEntry;    // menu dfdfd "Reimpressão Entrada"
+    Action reprintExit;     // menu dfgdfgdf "Reimpressão Saida"
+    Action yardReport;      // menu sdsd "Relatório veículos no pátio"
+    Action entryPlateLeft;  // the entry plate box A1 left (plate check)
+    Action exitPlateLeft;   // the exit plate box A3 left; replaces the desk's own plate search
+    // Run at the end of the desk's construction, before its load: add controls (the monthly panel
+    // Frame1's content, extra buttons) and wire them.
+    std::vector<Action> build;
+
+    static GateDeskActions& instance();
+};
+
+struct GateDeskExtension {
+    explicit GateDeskExtension(const std::function<void(GateDeskActions&)>& install) {
+        install(GateDeskActions::instance());
+    }
+};
+
+}  // namespace zelvora

@@ -1,0 +1,177 @@
+#include "gate/TicketStore.h"
+
+#include "data/Numbering.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora {
+
+namespace {
+
+std::function<void(Database&, const QString&)>& beforeInsertHook() {
+    static std::function<void(Database&, const QString&)> hook;
+    return hook;
+}
+
+QVariant text(const QString& value) {
+    return value.isNull() ? QString("") : value;
+}
+
+// The fee is written only when it is an amount other than zero.
+QVariant entryFeeValue(const QString& fee) {
+    const auto amount = Money::parse(fee);
+    if (!amount || amount->isZero()) return QVariant();
+    return fee;
+}
+
+const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
+
+}  // namespace
+
+void TicketStore::setBeforeInsertHook(std::function<void(Database&, const QString&)> hook) {
+    beforeInsertHook() = std::move(hook);
+}
+
+WrittenTicket TicketStore::write(const NewTicket& ticket) {
+    Database db = Database::open(TicketRecord::kFile);
+    db.attach(kPlateMemoryFile, "plates");
+    Transaction transaction(db);
+    WrittenTicket written = writeIn(db, ticket, "main", "plates");
+    transaction.commit();
+    return written;
+}
+
+WrittenTicket TicketStore::writeIn(Database& db, const NewTicket& ticket, const QString& cadaSchema,
+                                   const QString& plateSchema) {
+    const QString pedido = cadaSchema + ".PEDIDO";
+    const QString date = ptbr::formatDate(ticket.date);
+    const QString plate = ticket.plate.toUpper();
+    const QString model = ticket.model.toUpper();
+    const bool closed = !ticket.exitTime.isEmpty();
+
+    WrittenTicket written;
+    written.number = Numbering::insertNext(
+        db, pedido, "Codigo", TicketRecord::kNumberWidth, [&](const QString& number) {
+            if (beforeInsertHook()) beforeInsertHook()(db, number);
+            Params values{number, plate, text(ticket.entryTime), text(ticket.exitTime)};
+            if (closed) {
+                // A ticket looked up for exit still on the desk: the row is born closed.
+                values << text(ticket.amountBox) << model << text(ticket.codeBox);
+            } else {
+                values << entryFeeValue(ticket.entryFee) << model
+                       << QString(ticket.monthly ? TicketRecord::kMonthly : TicketRecord::kHourly);
+            }
+            values << date << text(ticket.customerType) << text(ticket.colour)
+                   << text(ticket.operatorName);
+            db.execute(
+                QString("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(pedido, kColumns),
+                values);
+        });
+
+    if (closed) {
+        const QString cx = cadaSchema + ".CX";
+        written.cashLineNumber =
+            Numbering::insertNext(db, cx, "CODIGO", kCashLineWidth, [&](const QString& number) {
+                db.execute(
+                    QString("INSERT INTO %1 (CODIGO, C1, C2, C3, C6, x1, C9) "
+                            "VALUES (?,?,?,?,?,?,'C')")
+                        .arg(cx),
+                    {number, date, QString("Entrada caixa.Placa ") + ticket.plate,
+                     text(ticket.amountBox), text(ticket.codeBox), text(ticket.customerType)});
+            });
+    }
+
+    rememberPlate(db, plateSchema, ticket.plate, ticket.model, ticket.colour);
+    return written;
+}
+
+void TicketStore::rememberPlate(Database& db, const QString& plateSchema, const QString& plate,
+                                const QString& model, const QString& colour) {
+    db.execute(QString("INSERT INTO %1.A1 (a1, a2, a3) VALUES (?,?,?) ON CONFLICT (a1) DO UPDATE "
+                       "SET a1 = excluded.a1, a2 = excluded.a2, a3 = excluded.a3")
+                   .arg(plateSchema),
+               {plate, text(model), text(colour)});
+}
+
+std::optional<PlateMemory> TicketStore::plateMemory(const QString& plate) {
+    Database db = Database::open(kPlateMemoryFile);
+    auto row = db.first("SELECT a1, a2, a3 FROM A1 WHERE a1 = ?", {plate});
+    if (!row) return std::nullopt;
+    return PlateMemory{row->value("a1"), row->value("a2"), row->value("a3")};
+}
+
+TicketRecord TicketStore::fromRow(const Row& row) {
+    TicketRecord t;
+    t.number = row.value("Codigo");
+    t.plate = row.value("A1");
+    t.entryTime = row.value("A2");
+    t.exitTime = row.value("A4");
+    t.exitTimeNull = row.isNull("A4");
+    t.amount = row.value("A7");
+    t.amountNull = row.isNull("A7");
+    t.model = row.value("A10");
+    t.type = row.value("A11");
+    t.date = row.value("D");
+    t.customerType = row.value("x1");
+    t.colour = row.value("x2");
+    t.operatorName = row.value("ope");
+    return t;
+}
+
+std::optional<TicketRecord> TicketStore::load(const QString& number) {
+    Database db = Database::open(TicketRecord::kFile);
+    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE Codigo = ?").arg(kColumns),
+                        {Numbering::padTyped(number, TicketRecord::kNumberWidth)});
+    if (!row) return std::nullopt;
+    return fromRow(*row);
+}
+
+std::optional<TicketRecord> TicketStore::findInCarPark(const QString& plate) {
+    Database db = Database::open(TicketRecord::kFile);
+    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE A1 = ? AND A4 = '' "
+                                "ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1")
+                            .arg(kColumns),
+                        {plate.trimmed()});
+    if (!row) return std::nullopt;
+    return fromRow(*row);
+}
+
+std::optional<TicketRecord> TicketStore::findByPlate(const QString& plate) {
+    Database db = Database::open(TicketRecord::kFile);
+    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE A1 = ? "
+                                "ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1")
+                            .arg(kColumns),
+                        {plate.trimmed()});
+    if (!row) return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<TicketRecord> TicketStore::list(const QString& where) {
+    std::vector<TicketRecord> result;
+    Database db = Database::open(TicketRecord::kFile);
+    db.forEach(QString("SELECT %1 FROM PEDIDO %2 ORDER BY CAST(Codigo AS INTEGER) DESC")
+                   .arg(kColumns, where),
+               {}, [&](const Row& row) {
+                   result.push_back(fromRow(row));
+                   return true;
+               });
+    return result;
+}
+
+std::vector<TicketRecord> TicketStore::carPark() {
+    return list("WHERE A4 = ''");
+}
+
+std::vector<TicketRecord> TicketStore::monthlyInCarPark() {
+    return list("WHERE A4 = '' AND A11 = '2'");
+}
+
+std::vector<TicketRecord> TicketStore::all() {
+    return list(QString());
+}
+
+std::vector<TicketRecord> TicketStore::notHourly() {
+    return list("WHERE A11 <> '0'");
+}
+
+}  // namespace zelvora

@@ -1,0 +1,385 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "data/Database.h"
+#include "gate/GateDesk.h"
+#include "gate/GateDeskActions.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora {
+namespace {
+
+using test::control;
+using test::focus;
+using test::press;
+using test::typeInto;
+
+void storeTicket(const QString& number, const QString& plate, const QVariant& exitTime,
+                 const QString& type, const QString& entryTime = "08:15",
+                 const QString& date = "15/03/2026", const QString& amount = QString()) {
+    Database db = Database::open("CADA.mdb");
+    db.execute(
+        "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {number, plate, entryTime, exitTime, amount.isNull() ? QVariant() : QVariant(amount),
+         QString("GOL"), type, date, QString(""), QString("Prata")});
+}
+
+void storePrice(const QString& key, const QString& price) {
+    Database db = Database::open("t1.MDB");
+    db.execute("INSERT INTO a1 (a1, a2) VALUES (?, ?)", {key, price});
+}
+
+QStringList column(QTableWidget* grid, int col) {
+    QStringList cells;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        cells << (grid->item(r, col) ? grid->item(r, col)->text() : QString());
+    return cells;
+}
+
+class GateDeskTest : public test::ZelvoraTest {
+  protected:
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        saved_ = GateDeskActions::instance();
+    }
+    void TearDown() override {
+        ZelvoraTest::TearDown();
+        GateDeskActions::instance() = saved_;
+    }
+    GateDesk* openDesk() {
+        auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+        EXPECT_NE(desk, nullptr);
+        return desk;
+    }
+    // Types a ticket number into nr and leaves it for the exit button, as the operator does.
+    void lookUp(GateDesk* desk, const QString& number) {
+        auto* nr = control<QLineEdit>(desk, "nr");
+        focus(nr);
+        typeInto(nr, number);
+        press(nr, Qt::Key_Return);
+    }
+
+  private:
+    GateDeskActions saved_;
+};
+
+TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
+    {
+        Database db = Database::open("ddd.MDB");
+        db.execute("UPDATE ddd SET ddd = '25'");
+    }
+    storeTicket("00001", "AAA1111", QString(""), "0");
+    storeTicket("00002", "BBB2222*", QString("09:00"), "N");
+    storeTicket("00003", "CCC3333", QVariant(), "5");
+    storeTicket("00004", "DDD4444", QString(""), "2");
+    storeTicket("00005", "EEE5555", QString(""), "1");
+
+    GateDesk* desk = openDesk();
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->objectName(), "ACESSO");
+    EXPECT_TRUE(desk->windowTitle().startsWith("Entrada e Saída - Operador: "));
+    const GatePrintContext context = desk->printContext();
+    EXPECT_EQ(context.companyName, "ESTACIONAMENTO E LAVA-RÁPIDO MODELO");
+    EXPECT_EQ(context.phoneLine, "Tel: (11) 3456-7890");
+    EXPECT_EQ(context.cnpj, "12.345.678/0001-95");
+    EXPECT_EQ(context.address, "Rua das Acácias, 100 - Centro - São Paulo/SP");
+    EXPECT_EQ(context.printerChannel, "USB");
+    EXPECT_EQ(context.fontSize, "9");
+    EXPECT_EQ(context.ticketNumber, "");
+    EXPECT_EQ(desk->fieldText("ddd"), "25,00");
+    EXPECT_EQ(desk->fieldText("D5"), "0,00");
+    EXPECT_EQ(desk->fieldText("N6"), "NAO NOS RESPONSABILIZAMOS POR OBJETOS");
+    EXPECT_EQ(desk->fieldText("D"), "15/03/2026");
+    EXPECT_EQ(desk->fieldText("H"), "10:30");
+    EXPECT_EQ(desk->fieldText("A11"), "1");
+    EXPECT_FALSE(control<QWidget>(desk, "Frame1")->isVisible());
+
+    auto* grid = control<QTableWidget>(desk, "Grid1");
+    EXPECT_EQ(grid->columnCount(), 9);
+    EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), "Cód.");
+    // In the car park: empty exit time; a fee receipt (no exit time) is not listed.
+    EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00001"}));
+    EXPECT_EQ(column(grid, 8), QStringList({"", "Mensalista", "Rotativo"}));
+    EXPECT_EQ(column(grid, 5), QStringList({"", "", ""}));
+    EXPECT_EQ(desk->fieldText("g1"), "50");
+    EXPECT_EQ(desk->fieldText("g2"), "3");
+    EXPECT_EQ(desk->fieldText("g3"), "47");
+}
+
+TEST_F(GateDeskTest, ClockTicksEveryHalfSecondThroughTheClockSeam) {
+    GateDesk* desk = openDesk();
+    auto* timer = desk->findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    clock.set(2026, 3, 16, 0, 5);
+    desk->tick();
+    EXPECT_EQ(desk->fieldText("H"), "00:05");
+    EXPECT_EQ(desk->fieldText("D"), "16/03/2026");
+    EXPECT_EQ(desk->fieldText("dd"), "16/03/2026");
+}
+
+TEST_F(GateDeskTest, FunctionKeysReachTheirCommandsWhateverTheModifiers) {
+    QStringList ran;
+    auto& actions = GateDeskActions::instance();
+    actions.recordExit = [&](GateDesk&) { ran << "F2"; };
+    actions.recordEntry = [&](GateDesk&) { ran << "F6"; };
+    actions.carWash = [&](GateDesk&) { ran << "F7"; };
+    GateDesk* desk = openDesk();
+    auto* a1 = control<QLineEdit>(desk, "A1");
+    auto* nr = control<QLineEdit>(desk, "nr");
+
+    focus(a1);
+    press(a1, Qt::Key_F5);
+    EXPECT_EQ(QApplication::focusWidget(), nr);
+    press(nr, Qt::Key_F2, Qt::ShiftModifier);
+    press(nr, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(ran, QStringList({"F2", "F6"}));
+    EXPECT_TRUE(nr->text().isEmpty());
+
+    QPointer<GateDesk> alive(desk);
+    press(nr, Qt::Key_F7);
+    test::settle();
+    EXPECT_EQ(ran.last(), "F7");
+    EXPECT_TRUE(alive.isNull());  // F7 closes the desk after the car wash
+}
+
+TEST_F(GateDeskTest, F1ClearsButKeepsTheLockF3UnlocksAndFocusesThePlate) {
+    storeTicket("00007", "ABC1234", QString(""), "0");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    ASSERT_TRUE(desk->entryLocked());
+    ASSERT_EQ(desk->fieldText("A4"), "10:30");
+
+    auto* nr = control<QLineEdit>(desk, "nr");
+    focus(nr);
+    press(nr, Qt::Key_F1);
+    EXPECT_EQ(desk->fieldText("A4"), "");
+    EXPECT_EQ(desk->fieldText("N"), "");
+    EXPECT_EQ(desk->fieldText("nr"), "");
+    EXPECT_EQ(desk->fieldText("vte"), "");
+    EXPECT_TRUE(desk->entryLocked());
+    EXPECT_EQ(desk->fieldText("TTM"), "02:15");  // F1 leaves the stay label
+
+    press(nr, Qt::Key_F3);
+    EXPECT_FALSE(desk->entryLocked());
+    EXPECT_EQ(desk->fieldText("TTM"), "");
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
+}
+
+TEST_F(GateDeskTest, LookupByNumberLoadsTheStayAndPricesItFromTheGeneralTable) {
+    storePrice("02:15", "6,5");
+    storeTicket("00007", "ABC1234", QString(""), "0");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_EQ(desk->fieldText("N"), "00007");
+    EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
+    EXPECT_EQ(desk->fieldText("A3"), "ABC1234");
+    EXPECT_EQ(desk->fieldText("A2"), "08:15");
+    EXPECT_EQ(desk->fieldText("A4"), "10:30");
+    EXPECT_EQ(desk->fieldText("A10"), "GOL");
+    EXPECT_EQ(desk->fieldText("A9"), "Prata");
+    EXPECT_EQ(desk->fieldText("DDX"), "15/03/2026");
+    EXPECT_EQ(desk->fieldText("TTM"), "02:15");
+    EXPECT_EQ(desk->fieldText("tex"), "02:15");
+    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_TRUE(desk->entryLocked());
+    EXPECT_EQ(desk->loadedStay(), LoadedStay::Open);
+    EXPECT_TRUE(desk->holdsOpenStay());
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(desk, "Command6"));
+}
+
+TEST_F(GateDeskTest, LookupOfAStayBegunYesterdayUsesTheWholeLengthAsKey) {
+    storePrice("07:20", "30");
+    storeTicket("00009", "ABC1234", QString(""), "0", "22:50", "14/03/2026");
+    clock.set(2026, 3, 15, 6, 10);
+    GateDesk* desk = openDesk();
+    lookUp(desk, "9");
+    EXPECT_EQ(desk->fieldText("dd1"), "14/03/2026 22:50:00");
+    EXPECT_EQ(desk->fieldText("dd2"), "15/03/2026 06:10:00");
+    EXPECT_EQ(desk->fieldText("tex"), "26400");
+    EXPECT_EQ(desk->fieldText("TTM"), "07:20");
+    EXPECT_EQ(desk->fieldText("vte"), "30,00");
+}
+
+TEST_F(GateDeskTest, LookupWithoutATableRowLeavesZeroAndWithoutAnEntryTimeLeavesThePrice) {
+    storeTicket("00007", "ABC1234", QString(""), "0");
+    storeTicket("00008", "SENHA01", QString(""), "0", "");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    EXPECT_EQ(desk->fieldText("vte"), "0");
+    desk->setFieldText("A2", "");
+    desk->setFieldText("vte", "x");
+    lookUp(desk, "8");
+    EXPECT_EQ(desk->fieldText("vte"), "x");
+}
+
+TEST_F(GateDeskTest, ClosedStaysAndFeeReceiptsLoadForReprintButAreNotOpenForCheckout) {
+    storeTicket("00002", "BBB2222*", QString("09:00"), "N");
+    storeTicket("00003", "CCC3333", QVariant(), "5", "10:00", "15/03/2026", "150,00");
+    GateDesk* desk = openDesk();
+
+    lookUp(desk, "2");
+    EXPECT_EQ(desk->fieldText("A1"), "BBB2222*");
+    EXPECT_EQ(desk->fieldText("N"), "00002");
+    EXPECT_EQ(desk->loadedStay(), LoadedStay::Closed);
+    EXPECT_FALSE(desk->holdsOpenStay());
+
+    focus(control<QLineEdit>(desk, "nr"));
+    desk->setFieldText("nr", "");
+    lookUp(desk, "3");
+    EXPECT_EQ(desk->loadedStay(), LoadedStay::FeeReceipt);
+    EXPECT_FALSE(desk->holdsOpenStay());
+}
+
+TEST_F(GateDeskTest, NumberNotFoundKeepsTheEarlierFieldsButLoadsNothing) {
+    storeTicket("00007", "ABC1234", QString(""), "0");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    focus(control<QLineEdit>(desk, "nr"));
+    desk->setFieldText("nr", "");
+    lookUp(desk, "123456");
+    EXPECT_EQ(desk->fieldText("nr"), "123456");
+    EXPECT_EQ(desk->fieldText("N"), "00007");
+    EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
+    EXPECT_EQ(desk->loadedStay(), LoadedStay::None);
+    EXPECT_FALSE(desk->holdsOpenStay());
+}
+
+TEST_F(GateDeskTest, NumberBoxTakesDigitsOnlyAndEmptyChangesNothing) {
+    GateDesk* desk = openDesk();
+    auto* nr = control<QLineEdit>(desk, "nr");
+    focus(nr);
+    typeInto(nr, "1a2-3");
+    EXPECT_EQ(nr->text(), "123");
+    nr->clear();
+    press(nr, Qt::Key_Tab);
+    EXPECT_EQ(nr->text(), "");
+    EXPECT_FALSE(desk->entryLocked());
+}
+
+TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
+    storePrice("02:15", "6,5");
+    storeTicket("00004", "XYZ9876", QString(""), "0", "09:00");
+    storeTicket("00005", "ABC1234", QString(""), "0");
+    GateDesk* desk = openDesk();
+    auto* grid = control<QTableWidget>(desk, "Grid1");
+
+    // Double click: the number goes into nr, the lookup runs when nr is left.
+    desk->setEntryLocked(true);
+    desk->onGridDoubleClick(1);
+    EXPECT_FALSE(desk->entryLocked());
+    EXPECT_EQ(desk->fieldText("nr"), "00004");
+    EXPECT_EQ(desk->fieldText("vlr"), "");
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "nr"));
+    press(control<QLineEdit>(desk, "nr"), Qt::Key_Return);
+    EXPECT_EQ(desk->fieldText("A1"), "XYZ9876");
+    EXPECT_EQ(desk->fieldText("TTM"), "01:30");
+
+    // By plate: typed in lower case, found in the list.
+    auto* a3 = control<QLineEdit>(desk, "A3");
+    focus(a3);
+    EXPECT_EQ(a3->text(), "");  // entering the box empties it
+    typeInto(a3, "abc1234");
+    press(a3, Qt::Key_Return);
+    EXPECT_EQ(desk->fieldText("A3"), "ABC1234");
+    EXPECT_EQ(desk->fieldText("nr"), "00005");
+    EXPECT_EQ(desk->fieldText("N"), "00005");
+    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_TRUE(desk->holdsOpenStay());
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(desk, "Command6"));
+    EXPECT_EQ(grid->rowCount(), 2);
+}
+
+TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {
+    storeTicket("00001", "AAA1111", QString(""), "0");
+    storeTicket("00002", "BBB2222*", QString("09:00"), "N", "08:00", "15/03/2026", "1234,5");
+    storeTicket("00003", "CCC3333", QVariant(), "5", "10:00", "15/03/2026", "0");
+    storeTicket("00004", "DDD4444", QString(""), "2");
+    storeTicket("00005", "AAA-0000", QString(""), "0");
+    GateDesk* desk = openDesk();
+    auto* grid = control<QTableWidget>(desk, "Grid1");
+    desk->setTicketNumber("00005");
+
+    QTest::mouseClick(control<QPushButton>(desk, "Command13"), Qt::LeftButton);
+    EXPECT_EQ(column(grid, 0), QStringList({"00004"}));
+    EXPECT_EQ(desk->fieldText("g2"), "1");
+    EXPECT_EQ(desk->fieldText("g3"), "49");
+    EXPECT_EQ(desk->ticketNumber(), "");
+
+    QTest::mouseClick(control<QPushButton>(desk, "Command7"), Qt::LeftButton);
+    EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00003", "00002", "00001"}));
+    EXPECT_EQ(column(grid, 1),
+              QStringList({"AAA--000", "DDD-4444", "CCC-3333", "BBB-2222", "AAA-1111"}));
+    EXPECT_EQ(column(grid, 5), QStringList({"", "", ",00", "1.234,50", ""}));
+    EXPECT_EQ(column(grid, 8), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(desk->fieldText("g2"), "1");  // counters stay
+
+    QTest::mouseClick(control<QPushButton>(desk, "Command8"), Qt::LeftButton);
+    EXPECT_EQ(column(grid, 0), QStringList({"00004", "00003", "00002"}));
+
+    desk->onGridDoubleClick(2);
+    EXPECT_EQ(desk->fieldText("vlr"), "1.234,50");
+
+    desk->limpa();
+    EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00001"}));
+    EXPECT_EQ(desk->fieldText("g2"), "3");
+}
+
+TEST_F(GateDeskTest, FreeSpacesGoNegativeAndCountFromZeroWithoutSpaces) {
+    {
+        Database db = Database::open("c15.mdb");
+        db.execute("UPDATE c15 SET COMP = '1'");
+    }
+    storeTicket("00001", "AAA1111", QString(""), "0");
+    storeTicket("00002", "BBB2222", QString(""), "0");
+    GateDesk* desk = openDesk();
+    EXPECT_EQ(desk->fieldText("g3"), "-1");
+    desk->setFieldText("g1", "");
+    desk->limpa();
+    EXPECT_EQ(desk->fieldText("g3"), "-2");
+}
+
+TEST_F(GateDeskTest, IncluiWritesTheDeskEntryAndShowsItsNumber) {
+    GateDesk* desk = openDesk();
+    desk->setFieldText("A1", "abc1234");
+    desk->setFieldText("A10", "Gol");
+    desk->setFieldText("A9", "Azul");
+    desk->setFieldText("A2", "10:30");
+    desk->setFieldText("AVP", "Mensalista");
+    EXPECT_EQ(desk->inclui(), "00001");
+    EXPECT_EQ(desk->ticketNumber(), "00001");
+    EXPECT_EQ(desk->fieldText("AVP"), "");
+    auto ticket = TicketStore::load("00001");
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->plate, "ABC1234");
+    EXPECT_EQ(ticket->model, "GOL");
+    EXPECT_EQ(ticket->type, "2");
+    EXPECT_EQ(ticket->date, "15/03/2026");
+    EXPECT_TRUE(ticket->inCarPark());
+
+    desk->setFieldText("A1", "");
+    EXPECT_EQ(desk->inclui(), "");
+    EXPECT_TRUE(dialogs.wasShown("O campo de Entrada: [Placa] não pode ficar em branco."));
+}
+
+TEST_F(GateDeskTest, PrintFontSizeBecomesNineWhenEmptyAndStays) {
+    {
+        Database db = Database::open("c15.mdb");
+        db.execute("UPDATE c15 SET X5 = NULL");
+    }
+    GateDesk* desk = openDesk();
+    EXPECT_EQ(desk->printContext().fontSize, "");
+    EXPECT_EQ(desk->printFontSize(), 9);
+    EXPECT_EQ(desk->printContext().fontSize, "9");
+}
+
+}  // namespace
+}  // namespace zelvora
