@@ -1,6 +1,7 @@
 #include "support/ZelvoraTest.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "app/Installation.h"
 #include "data/ProgramFolder.h"
@@ -8,9 +9,26 @@
 
 namespace zelvora::test {
 
+namespace {
+// One installation per test program, copied into each test's folder: installing is the slow part.
+QString installedTemplate() {
+    static QTemporaryDir templateDir;
+    static bool installed = false;
+    if (!installed) {
+        Installation::install(templateDir.path(),
+                              InstallOptions{kAdminPassword, kDeletionPassword});
+        installed = true;
+    }
+    return templateDir.path();
+}
+}  // namespace
+
 void ZelvoraTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
-    Installation::install(dir_.path(), InstallOptions{kAdminPassword, kDeletionPassword});
+    const QDir source(installedTemplate());
+    for (const QString& name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(dir_.path()).filePath(name)))
+            << name.toStdString();
     ProgramFolder::set(dir_.path());
     clock.set(2026, 3, 15, 10, 30);
     Clock::install(&clock);
@@ -40,24 +58,27 @@ QString ZelvoraTest::file(const QString& name) const {
 QWidget* ZelvoraTest::open(const QString& name) {
     QWidget* window = WindowRegistry::instance().show(name);
     EXPECT_NE(window, nullptr) << "window " << name.toStdString() << " is not built";
-    if (window) {
-        QApplication::setActiveWindow(window);
-        settle();
-    }
+    if (window) activate(window);
     return window;
 }
 
 void ZelvoraTest::onModal(std::function<void(QDialog*)> fn) {
     WindowRegistry::instance().setModalHook([fn](QDialog* dialog) {
-        QApplication::setActiveWindow(dialog);
-        settle();
+        activate(dialog);
         fn(dialog);
         settle();
     });
 }
 
+void activate(QWidget* window) {
+    if (!window->isVisible()) window->show();
+    QApplication::setActiveWindow(window);
+    if (!window->isActiveWindow()) (void)QTest::qWaitForWindowActive(window, 2000);
+    settle();
+}
+
 void focus(QWidget* widget, Qt::FocusReason reason) {
-    QApplication::setActiveWindow(widget->window());
+    activate(widget->window());
     widget->setFocus(reason);
     settle();
 }

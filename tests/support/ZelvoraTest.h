@@ -50,6 +50,8 @@ T* control(QWidget* window, const QString& name) {
     return widget;
 }
 
+// Shows a window and makes it the active one, so that focus and key events reach it.
+void activate(QWidget* window);
 // Gives a control the focus the way a click or Tab would, processing the resulting events.
 void focus(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason);
 // Types text into a control and processes events.

@@ -76,8 +76,9 @@ class KeyFilter : public QObject {
 
 class FocusFilter : public QObject {
   public:
-    FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work)
-        : QObject(field), type_(type), work_(std::move(work)) {}
+    FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work,
+                bool anyReason = false)
+        : QObject(field), type_(type), work_(std::move(work)), anyReason_(anyReason) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != type_) return false;
@@ -92,6 +93,7 @@ class FocusFilter : public QObject {
   private:
     QEvent::Type type_;
     std::function<void()> work_;
+    bool anyReason_;
 };
 
 }  // namespace
@@ -113,11 +115,15 @@ void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
 
 void installFieldBehaviour(QWidget* field, int flags) {
     if (flags & kHighlight) {
-        onEnter(field, [field] {
-            setBackground(field, kFocusColour);
-            if (QLineEdit* edit = editOf(field))
-                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-        });
+        // The colour follows the focus whatever brought it (the window's first showing included).
+        field->installEventFilter(new FocusFilter(
+            field, QEvent::FocusIn,
+            [field] {
+                setBackground(field, kFocusColour);
+                if (QLineEdit* edit = editOf(field))
+                    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+            },
+            true));
         onLeave(field, [field] { setBackground(field, Qt::white); });
     }
     if (flags & (kEnterAsTab | kAmountKeys | kAutoComplete | kUpperCase)) {

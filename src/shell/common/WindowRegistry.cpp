@@ -64,14 +64,14 @@ int WindowRegistry::showModal(const QString& name) {
 int WindowRegistry::showModal(QDialog* dialog) {
     dialog->setModal(true);
     QPointer<QDialog> guard(dialog);
-    int result;
+    int result = QDialog::Rejected;
     if (modalHook_) {
+        // The window may be closed (and deleted) inside the hook: keep its result as it finishes.
+        QObject::connect(dialog, &QDialog::finished, dialog, [&result](int r) { result = r; });
         dialog->show();
         modalHook_(dialog);
-        if (!guard) return QDialog::Rejected;
-        result = guard->result();
         // A modal window is closed by the time its caller goes on.
-        if (guard->isVisible()) guard->reject();
+        if (guard && guard->isVisible()) guard->reject();
     } else {
         result = dialog->exec();
     }
