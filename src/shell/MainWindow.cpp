@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPixmap>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -65,14 +65,16 @@ const PictureButton kPictureButtons[] = {
 };
 
 void openEntry(const char* label, const char* window) {
-    if (label) navigation::openGuarded(label, window);
-    else navigation::openModeless(window);
+    if (label)
+        navigation::openGuarded(label, window);
+    else
+        navigation::openModeless(window);
 }
 
 // The window's key preview: every key pressed while the main window is active reaches its key
 // handler first, whichever of its controls has the focus, and goes on to that control.
 class HotKeyFilter : public QObject {
-public:
+  public:
     HotKeyFilter(MainWindow* main, std::function<void(int)> handler)
         : QObject(main), main_(main), handler_(std::move(handler)) {}
 
@@ -88,7 +90,7 @@ public:
         return false;
     }
 
-private:
+  private:
     MainWindow* main_;
     std::function<void(int)> handler_;
 };
@@ -182,17 +184,21 @@ void MainWindow::buildPictureButtons() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setMouseTracking(true);
         button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [entry] { openEntry(entry.label, entry.window); });
+        connect(button, &QPushButton::clicked, this,
+                [entry] { openEntry(entry.label, entry.window); });
     }
-    for (const char* name : {"Image10", "Image17"}) findChild<QLabel*>(name)->installEventFilter(this);
+    for (const char* name : {"Image10", "Image17"})
+        findChild<QLabel*>(name)->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QString name = watched->objectName();
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (name == "Image10") navigation::openLink(Settings::kLinkVideoLessons);
-        else if (name == "Image17") navigation::openLink(Settings::kLinkSite);
+        if (name == "Image10")
+            navigation::openLink(Settings::kLinkVideoLessons);
+        else if (name == "Image17")
+            navigation::openLink(Settings::kLinkSite);
         return false;
     }
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
@@ -216,11 +222,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::hotKey(int key) {
     switch (key) {
-        case Qt::Key_F1: navigation::openModeless(navigation::kRegistersMenu); break;
-        case Qt::Key_F2: navigation::openModeless(navigation::kServiceMenu); break;
-        case Qt::Key_F3: navigation::openModeless(navigation::kFinanceMenu); break;
-        case Qt::Key_F4: navigation::openGuarded(permission::kOperational, navigation::kOperationalMenu); break;
-        default: break;
+        case Qt::Key_F1:
+            navigation::openModeless(navigation::kRegistersMenu);
+            break;
+        case Qt::Key_F2:
+            navigation::openModeless(navigation::kServiceMenu);
+            break;
+        case Qt::Key_F3:
+            navigation::openModeless(navigation::kFinanceMenu);
+            break;
+        case Qt::Key_F4:
+            navigation::openGuarded(permission::kOperational, navigation::kOperationalMenu);
+            break;
+        default:
+            break;
     }
 }
 

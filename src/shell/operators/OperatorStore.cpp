@@ -1,0 +1,168 @@
+#include "shell/operators/OperatorStore.h"
+
+#include "data/Database.h"
+#include "shell/common/PasswordHash.h"
+#include "shell/operators/PermissionLabels.h"
+
+namespace zelvora {
+
+namespace {
+
+// Every column but the password, in the order of the table.
+const char* kRowColumns = "rowid, a1, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, p4, p5";
+
+std::optional<OperatorRecord> recordOf(const std::vector<Row>& rows) {
+    if (rows.empty()) return std::nullopt;
+    const Row& first = rows.front();
+    OperatorRecord record;
+    record.name = first.value("a1");
+    record.cpf = first.value("a3");
+    record.address = first.value("a4");
+    record.district = first.value("a5");
+    record.city = first.value("a6");
+    record.state = first.value("a7");
+    record.phones = first.value("a8");
+    record.admission = first.value("a9");
+    record.job = first.value("a10");
+    record.hours = first.value("a11");
+    record.salary = first.value("a12");
+    record.notes = first.value("a13");
+    for (const Row& row : rows) record.rights << OperatorRight{row.value("p4"), row.value("p5")};
+    return record;
+}
+
+std::optional<OperatorRecord> findBy(const QString& column, const QString& value) {
+    Database db = Database::open(OperatorStore::kFile);
+    return recordOf(
+        db.select(QString("SELECT %1 FROM a1 WHERE %2 = ? ORDER BY rowid").arg(kRowColumns, column),
+                  {value}));
+}
+
+// The distinct password hashes, in the order their first rows were written; only those of names
+// other than exceptName when it is given.
+QStringList storedHashes(Database& db, const std::optional<QString>& exceptName = std::nullopt) {
+    QStringList hashes;
+    const auto rows =
+        exceptName ? db.select(
+                         "SELECT a2 FROM a1 WHERE a2 <> '' AND a1 <> ? "
+                         "GROUP BY a2 ORDER BY min(rowid)",
+                         {*exceptName})
+                   : db.select("SELECT a2 FROM a1 WHERE a2 <> '' GROUP BY a2 ORDER BY min(rowid)");
+    for (const Row& row : rows) hashes << row.value("a2");
+    return hashes;
+}
+
+// How many rows grant the operators screen, leaving out the rows of exceptName when given.
+int operatorsScreenHolders(Database& db, const std::optional<QString>& exceptName = std::nullopt) {
+    const QString sql = "SELECT count(*) FROM a1 WHERE p4 = ? AND p5 = ?";
+    if (exceptName)
+        return db
+            .scalar(sql + " AND a1 <> ?",
+                    {permission::kOperators, permission::kGranted, *exceptName})
+            .toInt();
+    return db.scalar(sql, {permission::kOperators, permission::kGranted}).toInt();
+}
+
+bool grantsOperatorsScreen(const OperatorRecord& record) {
+    for (const OperatorRight& right : record.rights)
+        if (right.label == permission::kOperators && right.mark == permission::kGranted)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString OperatorStore::hashPassword(const QString& password) {
+    return PasswordHash::hash(password.toCaseFolded());
+}
+
+bool OperatorStore::matches(const QString& hash, const QString& password) {
+    if (password.isEmpty()) return false;
+    return PasswordHash::verify(hash, password.toCaseFolded());
+}
+
+std::optional<OperatorRecord> OperatorStore::findByName(const QString& name) {
+    return findBy("a1", name);
+}
+
+std::optional<OperatorRecord> OperatorStore::findByCpf(const QString& cpfDigits) {
+    return findBy("a3", cpfDigits);
+}
+
+std::optional<OperatorRecord> OperatorStore::findByPassword(const QString& password) {
+    if (password.isEmpty()) return std::nullopt;
+    Database db = Database::open(kFile);
+    for (const QString& hash : storedHashes(db)) {
+        if (!matches(hash, password)) continue;
+        return recordOf(db.select(
+            QString("SELECT %1 FROM a1 WHERE a2 = ? ORDER BY rowid").arg(kRowColumns), {hash}));
+    }
+    return std::nullopt;
+}
+
+QList<OperatorListLine> OperatorStore::list() {
+    Database db = Database::open(kFile);
+    QList<OperatorListLine> lines;
+    db.forEach("SELECT a1, a8 FROM a1 GROUP BY a1, a8, a2 ORDER BY a1, min(rowid)", {},
+               [&](const Row& row) {
+                   lines << OperatorListLine{row.value("a1"), row.value("a8")};
+                   return true;
+               });
+    return lines;
+}
+
+QStringList OperatorStore::names() {
+    QStringList names;
+    for (const OperatorListLine& line : list()) names << line.name;
+    return names;
+}
+
+void OperatorStore::insertRows(Database& db, const OperatorRecord& r, const QString& passwordHash) {
+    for (const OperatorRight& right : r.rights) {
+        if (right.label.isEmpty()) continue;
+        db.execute(
+            "INSERT INTO a1 (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, p4, p5) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {r.name, passwordHash, r.cpf, r.address, r.district, r.city, r.state, r.phones,
+             r.admission, r.job, r.hours, r.salary, r.notes, right.label, right.mark});
+    }
+}
+
+OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record,
+                                              const QString& password) {
+    if (record.name.isEmpty()) return SaveResult::EmptyName;
+    Database db = Database::open(kFile);
+    QString hash;
+    if (password.isEmpty()) {
+        hash = db.scalar("SELECT a2 FROM a1 WHERE a1 = ? AND a2 <> '' ORDER BY rowid LIMIT 1",
+                         {record.name})
+                   .toString();
+        if (hash.isEmpty()) return SaveResult::EmptyPassword;
+    } else {
+        // The slow checks run before the file is locked for writing.
+        for (const QString& other : storedHashes(db, record.name))
+            if (matches(other, password)) return SaveResult::PasswordTaken;
+        hash = hashPassword(password);
+    }
+
+    Transaction transaction(db);
+    if (operatorsScreenHolders(db) > 0 && operatorsScreenHolders(db, record.name) == 0 &&
+        !grantsOperatorsScreen(record))
+        return SaveResult::LastOperatorsRight;
+    db.execute("DELETE FROM a1 WHERE a1 = ?", {record.name});
+    insertRows(db, record, hash);
+    transaction.commit();
+    return SaveResult::Saved;
+}
+
+OperatorStore::DeleteResult OperatorStore::remove(const QString& name) {
+    Database db = Database::open(kFile);
+    Transaction transaction(db);
+    if (operatorsScreenHolders(db) > 0 && operatorsScreenHolders(db, name) == 0)
+        return DeleteResult::LastOperatorsRight;
+    db.execute("DELETE FROM a1 WHERE a1 = ?", {name});
+    transaction.commit();
+    return DeleteResult::Deleted;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "shell/operators/OperatorRecord.h"
+
+namespace zelvora {
+
+class Database;
+
+// The operators' file a5us.Mdb, table a1: one row per operator and permission label. Names are
+// compared without regard to letter case. Passwords are stored as salted hashes of the case-folded
+// password, the same hash in every row of one operator, so a password typed in any letter case
+// finds its operator and two operators never share one.
+class OperatorStore {
+  public:
+    static constexpr const char* kFile = "a5us.Mdb";
+
+    enum class SaveResult {
+        Saved,
+        EmptyName,
+        EmptyPassword,       // no password typed and the name has none stored
+        PasswordTaken,       // another operator holds the password
+        LastOperatorsRight,  // nobody would be left holding "Cadastro de funcionários"
+    };
+    enum class DeleteResult { Deleted, LastOperatorsRight };
+
+    // The operator whose rows carry this name, CPF or password; nothing when no row does.
+    static std::optional<OperatorRecord> findByName(const QString& name);
+    static std::optional<OperatorRecord> findByCpf(const QString& cpfDigits);
+    static std::optional<OperatorRecord> findByPassword(const QString& password);
+
+    // One line per distinct name, telephones and password, ordered by name (the password is only
+    // told apart, never read).
+    static QList<OperatorListLine> list();
+    // The names of that list, for the screens that choose an operator.
+    static QStringList names();
+
+    // Replaces every row of the operator's name by one row per right whose label is not empty, in
+    // one transaction. An empty password keeps the one stored for the name.
+    static SaveResult save(const OperatorRecord& record, const QString& password);
+    // Deletes every row of the name.
+    static DeleteResult remove(const QString& name);
+
+    // The hash stored for a password: case-folded, salted and slow.
+    static QString hashPassword(const QString& password);
+    // True when password (any letter case) matches the stored hash.
+    static bool matches(const QString& hash, const QString& password);
+
+    // Adds an operator's rows on an open connection (the installation's first operator).
+    static void insertRows(Database& db, const OperatorRecord& record, const QString& passwordHash);
+};
+
+}  // namespace zelvora
