@@ -1,0 +1,161 @@
+#include "checkout/ExitHandover.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include "checkout/CheckoutDialog.h"
+#include "data/Database.h"
+#include "gate/ExitLookup.h"
+#include "gate/GateDesk.h"
+#include "gate/GateDeskActions.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora {
+
+namespace {
+
+// The desk's "F2 Grava Saída" hands the stay to the checkout.
+GateDeskExtension extension([](GateDeskActions& actions) {
+    actions.recordExit = &ExitHandover::run;
+});
+
+void focusTicketNumber(GateDesk& desk) {
+    if (QWidget* nr = desk.findChild<QWidget*>("nr")) nr->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+std::optional<MonthlyPlate> ExitHandover::monthlyPlate(const QString& plate) {
+    if (plate.trimmed().isEmpty()) return std::nullopt;
+    try {
+        Database db = Database::open("PLACA.MDB");
+        const auto row = db.first("SELECT A1, A3 FROM PLACA WHERE A2 = ? ORDER BY rowid", {plate});
+        if (!row) return std::nullopt;
+        return MonthlyPlate{row->value("A1"), row->value("A3")};
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+QString ExitHandover::dailyRate() {
+    try {
+        Database db = Database::open("ddd.MDB");
+        const auto row = db.first("SELECT ddd FROM ddd");
+        if (!row) return QString();
+        const auto rate = Money::parse(row->value("ddd"));
+        return rate ? rate->format() : QString();
+    } catch (const DbError&) {
+        return QString();
+    }
+}
+
+CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
+                                     const std::optional<MonthlyPlate>& monthly) {
+    CheckoutHandover h;
+    h.ticket = desk.ticket;
+    h.storedPlate = desk.plate;
+    h.plate = desk.plate.left(3) + "-" + desk.plate.mid(3, 4);
+    h.model = desk.model;
+    h.colour = desk.colour;
+    h.entryTime = desk.entryTime;
+    h.exitTime = desk.exitTime;
+    h.stay = desk.stayKey;
+    h.exitDate = ptbr::formatDate(today);
+    h.price = desk.tablePrice;
+    h.dailyRate = desk.dailyRate;
+    h.entryFee = desk.entryFee;
+    h.print = desk.print;
+
+    const QDate entryDate = ptbr::parseDate(desk.stayDate);
+    h.entryDate = entryDate.isValid() ? ptbr::formatDate(entryDate) : desk.stayDate;
+    if (entryDate.isValid()) {
+        // An entry date after today (a wrong clock at entry) counts as a same-day stay.
+        const qint64 days = std::max<qint64>(0, entryDate.daysTo(today));
+        h.days = QString::number(days);
+        if (days >= 2) h.price = (Money::parseOrZero(desk.dailyRate) * days).format();
+        const Money fee = Money::parseOrZero(desk.entryFee);
+        if (!fee.isZero()) h.price = h.paid = fee.format();
+        if (days > 0) {
+            const QTime entry = ptbr::parseTime(desk.entryTime);
+            const QTime exit = ptbr::parseTime(desk.exitTime);
+            if (entry.isValid() && exit.isValid()) {
+                const qint64 seconds = QDateTime(entryDate, entry).secsTo(QDateTime(today, exit));
+                h.stay = ExitLookup::hoursAndMinutes(std::max<qint64>(0, seconds) / 60);
+            }
+        }
+    }
+    if (monthly) {
+        h.customerType = kMonthly;
+        h.price = Money().format();
+    }
+    return h;
+}
+
+void ExitHandover::run(GateDesk& desk) {
+    if (desk.fieldText("nr").isEmpty()) {
+        showMessage(kNoNumber);
+        focusTicketNumber(desk);
+        return;
+    }
+    // The desk must describe the open stay whose number stands in nr: F2 before the lookup ran,
+    // or after a number that matched no row, must not hand over the previous vehicle.
+    if (!desk.holdsOpenStay()) {
+        showMessage(kNoStay);
+        focusTicketNumber(desk);
+        return;
+    }
+    QString observation;
+    if (const auto plate = monthlyPlate(desk.fieldText("A3"))) {
+        desk.setFieldText("A10", plate->model);
+        showMessage(kMonthlyNotice + plate->customer);
+        observation = kMonthly;
+    }
+    if (desk.fieldText("vte") == "0") desk.setFieldText("vte", dailyRate());
+    if (desk.fieldText("vte").isEmpty()) {
+        showMessage(kNoStay);
+        focusTicketNumber(desk);
+        return;
+    }
+    if (!askYesNo(kQuestion)) return;
+
+    desk.setFieldText("Text6", "*");
+    DeskExit exit;
+    exit.ticket = desk.fieldText("nr");
+    exit.plate = desk.fieldText("A1");
+    exit.model = desk.fieldText("A10");
+    exit.colour = desk.fieldText("A9");
+    exit.entryTime = desk.fieldText("A2");
+    exit.exitTime = desk.fieldText("A4");
+    exit.stayDate = desk.fieldText("DDX");
+    exit.stayKey = desk.fieldText("TTM");
+    exit.tablePrice = desk.fieldText("vte");
+    exit.dailyRate = desk.fieldText("ddd");
+    exit.entryFee = desk.fieldText("D5");
+    const GatePrintContext context = desk.printContext();
+    exit.print = ExitPrintContext{context.companyName,   context.address,      context.phoneLine,
+                                  context.cnpj,          context.ticketNumber, context.fontSize,
+                                  context.printerChannel};
+    CheckoutHandover handover = build(exit, Clock::current().today(), monthlyPlate(exit.plate));
+    handover.observation = observation;
+
+    // A fresh dialog for every hand-over: nothing of an earlier vehicle is carried into this one.
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (QWidget* stale = registry.find(CheckoutDialog::kName)) {
+        stale->close();
+        delete stale;
+    }
+    auto* dialog = registry.load<CheckoutDialog>(CheckoutDialog::kName);
+    if (!dialog) return;
+    dialog->fill(handover);
+    QPointer<GateDesk> guard(&desk);
+    const int result = registry.showModal(dialog);
+    if (!guard || result != QDialog::Accepted) return;
+    // The stay is closed: the desk shows no ticket, no exit plate and no times any more.
+    desk.setEntryLocked(false);
+    for (const char* name : {"nr", "A3", "A2", "A4"}) desk.setFieldText(name, QString(""));
+}
+
+}  // namespace zelvora
