@@ -1,7 +1,17 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "data/Database.h"
 #include "gate/EntryOrder.h"
+#include "gate/GateDesk.h"
+#include "gate/TicketStore.h"
+#include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -233,6 +243,132 @@ TEST_F(EntryOrderTest, FeeThatIsNotAnAmountIsNoFee) {
     EXPECT_FALSE(EntryOrder::feeApplies("abc"));
     EXPECT_TRUE(EntryOrder::feeApplies("5"));
     EXPECT_EQ(EntryOrder::feeNotice("5"), "Pagamento na entrada R$ :  5,00");
+}
+
+// "F6 Grava Entrada" and the other entry commands on the desk.
+class EntryOnDeskTest : public EntryOrderTest {
+  protected:
+    GateDesk* openDesk() {
+        auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+        EXPECT_NE(desk, nullptr);
+        return desk;
+    }
+    void typeEntry(GateDesk* desk, const QString& plate, const QString& model,
+                   const QString& colour) {
+        auto* a1 = control<QLineEdit>(desk, "A1");
+        focus(a1);
+        typeInto(a1, plate);
+        press(a1, Qt::Key_Return);
+        desk->setFieldText("A10", model);
+        desk->setFieldText("A9", colour);
+    }
+};
+
+TEST_F(EntryOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
+    makeMonthly("ABC1234");
+    GateDesk* desk = openDesk();
+    desk->setFieldText("Label2", "LPT1");
+    desk->setFieldText("D5", "5,00");
+    typeEntry(desk, "abc1234", "Civic", "Azul");
+    dialogs.clear();
+    dialogs.answerYes(2);
+
+    press(control<QComboBox>(desk, "A9"), Qt::Key_F6);
+
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Pagamento na entrada R$ :  5,00", kAskEntry, kAskPrint}));
+    const auto ticket = TicketStore::load("00001");
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->plate, "ABC1234");
+    EXPECT_EQ(ticket->type, "2");
+    EXPECT_EQ(ticket->amount, "5,00");
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 1);
+    EXPECT_EQ(count("mensa.MDB", "cada"), 1);
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_TRUE(port.jobs[0].contains("    NR: 00001\r\n"));
+    EXPECT_TRUE(port.jobs[0].contains("    COR........  Azul\r\n"));
+    // The desk is ready for the next vehicle, listing the one just entered.
+    EXPECT_EQ(desk->fieldText("A1"), "");
+    EXPECT_EQ(desk->fieldText("A10"), "");
+    EXPECT_EQ(desk->fieldText("A9"), "");
+    EXPECT_EQ(desk->fieldText("N"), "");
+    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(desk->grid()->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
+}
+
+TEST_F(EntryOnDeskTest, AnsweringNoEmptiesTheBoxesAndKeepsTheEntryTime) {
+    GateDesk* desk = openDesk();
+    typeEntry(desk, "ABC1234", "GOL", "Preto");
+    dialogs.answerNo();
+    control<QPushButton>(desk, "Command5")->click();
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+    EXPECT_EQ(desk->fieldText("A1"), "");
+    EXPECT_EQ(desk->fieldText("A10"), "");
+    EXPECT_EQ(desk->fieldText("A9"), "");
+    EXPECT_EQ(desk->fieldText("A2"), "10:30");
+}
+
+TEST_F(EntryOnDeskTest, F6AfterAnExitLookupWritesNoClosedTicket) {
+    Database::open("CADA.mdb")
+        .execute(
+            "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D, x2) "
+            "VALUES ('00007', 'ABC1234', '08:15', '', 'GOL', '0', '15/03/2026', 'Prata')");
+    GateDesk* desk = openDesk();
+    auto* nr = control<QLineEdit>(desk, "nr");
+    focus(nr);
+    typeInto(nr, "7");
+    press(nr, Qt::Key_Return);
+    ASSERT_EQ(desk->fieldText("A4"), "10:30");
+    dialogs.answerYes(2);
+
+    press(control<QPushButton>(desk, "Command6"), Qt::Key_F6);
+
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 1);
+    EXPECT_EQ(count("CADA.mdb", "CX"), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+    // Back in the entry state, ready for the vehicle coming in.
+    EXPECT_FALSE(desk->entryLocked());
+    EXPECT_EQ(desk->fieldText("A4"), "");
+    EXPECT_EQ(desk->fieldText("A1"), "");
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
+}
+
+TEST_F(EntryOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
+    GateDesk* desk = openDesk();
+    control<QPushButton>(desk, "Command5")->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
+
+    control<QPushButton>(desk, "Command9")->click();  // "Imprime Senha"
+    ASSERT_EQ(count("CADA.mdb", "PEDIDO"), 1);
+    dialogs.clear();
+    control<QPushButton>(desk, "Command5")->click();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 1);
+    EXPECT_EQ(desk->fieldText("A10"), "SENHA");
+}
+
+TEST_F(EntryOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
+    GateDesk* desk = openDesk();
+    desk->setFieldText("dd5", "1");
+    control<QPushButton>(desk, "Command1")->click();  // "F3 Nova"
+    EXPECT_EQ(desk->fieldText("dd5"), "");
+
+    WindowRegistry::instance().clearRequests();
+    onModal([](QDialog* dialog) { dialog->close(); });
+    control<QPushButton>(desk, "Command3")->click();
+    control<QPushButton>(desk, "Command10")->click();
+    EXPECT_EQ(WindowRegistry::instance().requests(), (QStringList{"CDFUN", "pesqui"}));
+
+    // Without the car-wash order window nothing opens and the desk carries on.
+    if (!WindowRegistry::instance().isRegistered("servico")) {
+        typeEntry(desk, "ABC1234", "GOL", "");
+        control<QPushButton>(desk, "Command4")->click();
+        EXPECT_FALSE(WindowRegistry::instance().isLoaded("servico"));
+        EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
+    }
 }
 
 }  // namespace

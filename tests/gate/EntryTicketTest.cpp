@@ -1,10 +1,15 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "data/Database.h"
 #include "gate/EntryTicket.h"
 #include "gate/EntryTicketPrint.h"
+#include "gate/GateDesk.h"
+#include "gate/TicketStore.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -253,6 +258,103 @@ TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
     EXPECT_EQ(lines[16], "       TOTAL  12,00");
     EXPECT_EQ(lines[24], " NOTA 4");
     EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
+}
+
+// The desk's printouts: menu reprints and the waiting ticket.
+class TicketsOnDeskTest : public EntryTicketTest {
+  protected:
+    GateDesk* openDesk() {
+        auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+        EXPECT_NE(desk, nullptr);
+        return desk;
+    }
+    static void menu(GateDesk* desk, const char* item) {
+        QAction* action = desk->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+};
+
+TEST_F(TicketsOnDeskTest, WaitingTicketsAreNumberedAndPrintedOnTheWindowsPrinter) {
+    GateDesk* desk = openDesk();
+    desk->setFieldText("Label2", "LPT1");
+    auto* button = control<QPushButton>(desk, "Command9");
+    button->click();
+    clock.advanceMinutes(1);
+    button->click();
+    EXPECT_TRUE(port.jobs.isEmpty());
+    ASSERT_EQ(printer.documents.size(), 2);
+    EXPECT_TRUE(printer.lines().contains("    SENHA: 00001"));
+    EXPECT_TRUE(printer.lines().contains("    SENHA: 00002"));
+    EXPECT_TRUE(printer.lines().contains("    HORARIO DE ENTRADA. 10:31"));
+    // The desk keeps the waiting ticket's boxes and number; the row is in the car park.
+    EXPECT_EQ(desk->fieldText("A1"), "AAA-0000");
+    EXPECT_EQ(desk->fieldText("A10"), "SENHA");
+    EXPECT_EQ(desk->ticketNumber(), "00002");
+    const auto row = TicketStore::load("00002");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->inCarPark());
+    EXPECT_EQ(row->type, "0");
+}
+
+TEST_F(TicketsOnDeskTest, EntryReprintOnTheWindowsPrinterSetsSizeNineAndResets) {
+    Database::open("c15.mdb").execute("UPDATE c15 SET X5 = NULL, X2 = 'USB'");
+    store(row());
+    GateDesk* desk = openDesk();
+    desk->setTicketNumber("00042");
+    menu(desk, "dfdfd");
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
+    EXPECT_EQ(desk->fieldText("X5"), "9");
+    EXPECT_EQ(desk->ticketNumber(), "");
+    // A second reprint finds no ticket in N and prints nothing.
+    menu(desk, "dfdfd");
+    EXPECT_EQ(printer.documents.size(), 1);
+}
+
+TEST_F(TicketsOnDeskTest, EntryReprintOfALookedUpTicketPrintsTheExitTicketOnThePort) {
+    store(row());
+    GateDesk* desk = openDesk();
+    desk->setFieldText("Label2", "LPT1");
+    auto* nr = desk->findChild<QLineEdit*>("nr");
+    focus(nr);
+    typeInto(nr, "42");
+    press(nr, Qt::Key_Return);
+    menu(desk, "dfdfd");
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_TRUE(port.jobs[0].contains("SAIDA DE VEICULO"));
+    EXPECT_FALSE(port.jobs[0].contains("ENTRADA DE VEICULO"));
+}
+
+TEST_F(TicketsOnDeskTest, PortFailureKeepsTheDeskForAnotherTry) {
+    store(row());
+    GateDesk* desk = openDesk();
+    desk->setFieldText("Label2", "LPT1");
+    desk->setTicketNumber("00042");
+    port.fail = true;
+    menu(desk, "dfdfd");
+    EXPECT_EQ(dialogs.texts(), QStringList{kPrintFailedMessage});
+    EXPECT_EQ(desk->ticketNumber(), "00042");
+    port.fail = false;
+    menu(desk, "dfdfd");
+    EXPECT_EQ(port.jobs.size(), 1);
+    EXPECT_EQ(desk->ticketNumber(), "");
+}
+
+TEST_F(TicketsOnDeskTest, ExitReprintUsesTheDesksExitTimeAndTotal) {
+    TicketRecord r = row("ABC1D23*");
+    r.exitTime = "09:00";
+    store(r);
+    GateDesk* desk = openDesk();
+    desk->setTicketNumber("00042");
+    desk->setFieldText("A4", "10:40");
+    desk->setFieldText("vlr", "12,00");
+    menu(desk, "dfgdfgdf");
+    const QStringList lines = printer.lines();
+    EXPECT_TRUE(lines.contains("       PLACA DO VEICULO..  ABC1D23*"));
+    EXPECT_TRUE(lines.contains("       HORARIO DE SAIDA  10:40"));
+    EXPECT_TRUE(lines.contains("       TOTAL  12,00"));
+    EXPECT_EQ(desk->ticketNumber(), "00042");  // the exit reprint does not reset the desk
 }
 
 }  // namespace

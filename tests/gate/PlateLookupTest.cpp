@@ -1,6 +1,14 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "data/Database.h"
+#include "gate/GateDesk.h"
 #include "gate/PlateLookup.h"
 #include "support/ZelvoraTest.h"
 
@@ -118,6 +126,127 @@ TEST_F(PlateLookupTest, MissingFilesCountAsNoRow) {
     const auto panel = PlateLookup::panel("ABC1234", "JOÃO", clock.today());
     EXPECT_EQ(panel.entriesThisMonth, 0);
     EXPECT_TRUE(panel.installments.isEmpty());
+}
+
+// The plate check as the operator meets it on the desk.
+class PlateCheckOnDeskTest : public PlateLookupTest {
+  protected:
+    GateDesk* openDesk() {
+        auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+        EXPECT_NE(desk, nullptr);
+        return desk;
+    }
+    // Types the plate and presses Enter, which moves on to the model and runs the check.
+    void typePlate(GateDesk* desk, const QString& plate) {
+        auto* a1 = control<QLineEdit>(desk, "A1");
+        focus(a1);
+        typeInto(a1, plate);
+        press(a1, Qt::Key_Return);
+    }
+    static QLabel* overdueWarning(GateDesk* desk) {
+        return desk->monthlyPanel()->findChild<QLabel*>("Label7");
+    }
+};
+
+TEST_F(PlateCheckOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallments) {
+    remember("ABC1234", "GOL", "Prata");
+    customerPlate("JOÃO DA SILVA", "ABC1234", "CIVIC");
+    customer("JOÃO DA SILVA", "10", "150", "Vaga coberta");
+    entry("2026-03-02", "ABC1234");
+    installment("000001", "JOÃO DA SILVA", "2026-03-15", "150,00", "Em aberto");
+    GateDesk* desk = openDesk();
+
+    typePlate(desk, "abc1234");
+
+    EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>(desk, "A10"));
+    EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
+    EXPECT_EQ(desk->fieldText("A10"), "CIVIC");  // the registered model wins over the memory
+    EXPECT_EQ(desk->fieldText("A9"), "Prata");
+    EXPECT_EQ(desk->fieldText("AVP"), "Mensalista");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Aviso: Placa do mensalista: JOÃO DA SILVA",
+                                            "Aviso: Obs.: Vaga coberta"}));
+    ASSERT_TRUE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(desk->fieldText("m1"), "JOÃO DA SILVA");
+    EXPECT_EQ(desk->fieldText("m2"), "10");
+    EXPECT_EQ(desk->fieldText("m3"), "150,00");
+    EXPECT_EQ(desk->fieldText("EMM"), "1");
+    EXPECT_EQ(desk->fieldText("d1"), "01/03/2026");
+    EXPECT_EQ(desk->fieldText("d2"), "15/03/2026");
+    auto* grid3 = control<QTableWidget>(desk, "Grid3");
+    ASSERT_EQ(grid3->rowCount(), 1);
+    EXPECT_EQ(grid3->item(0, 0)->text(), "15/03/2026");
+    EXPECT_EQ(grid3->item(0, 1)->text(), "150,00");
+    EXPECT_EQ(grid3->item(0, 2)->text(), "Em aberto");
+    EXPECT_FALSE(overdueWarning(desk)->isVisible());  // due today is not overdue
+
+    // "OK  - FECHAR " closes the panel; an overdue installment shows the warning next time.
+    control<QPushButton>(desk, "Command11")->click();
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+    installment("000002", "JOÃO DA SILVA", "2026-02-10", "150,00", "Em aberto");
+    dialogs.clear();
+    desk->setFieldText("A1", "");
+    typePlate(desk, "ABC1234");
+    ASSERT_TRUE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(grid3->rowCount(), 2);
+    EXPECT_TRUE(overdueWarning(desk)->isVisible());
+    EXPECT_EQ(overdueWarning(desk)->text(), "TEM MENSALIDADE SEM PAGAR");
+}
+
+TEST_F(PlateCheckOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheBoxes) {
+    for (const char* number : {"00001", "00002"})
+        Database::open("CADA.mdb")
+            .execute(
+                "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D) "
+                "VALUES (?, 'XYZ9876', '08:00', '', 'UNO', '0', '15/03/2026')",
+                {QString(number)});
+    GateDesk* desk = openDesk();
+    desk->setFieldText("A10", "PALIO");
+    typePlate(desk, "xyz9876");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList(2, "Aviso a placa digitada está registrada na tabela abaixo.")));
+    EXPECT_EQ(desk->fieldText("A10"), "PALIO");
+    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+}
+
+TEST_F(PlateCheckOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
+    customerPlate("JOÃO", "ABC1234", "CIVIC");
+    GateDesk* desk = openDesk();
+    typePlate(desk, "ABC1234");
+    control<QPushButton>(desk, "Command11")->click();
+    desk->setFieldText("A1", "");
+    focus(control<QLineEdit>(desk, "A1"));
+    press(control<QLineEdit>(desk, "A1"), Qt::Key_Return);
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(desk->fieldText("AVP"), "");
+}
+
+TEST_F(PlateCheckOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPassword) {
+    customerPlate("JOÃO", "ABC1234", "CIVIC");
+    entry("2026-01-10", "ABC1234");
+    entry("2026-03-10", "abc1234");
+    entry("2026-03-10", "XYZ9999");
+    GateDesk* desk = openDesk();
+    typePlate(desk, "ABC1234");
+    auto* erase = control<QPushButton>(desk, "Command12");
+
+    for (const char* wrong : {"", "apagar1"}) {
+        dialogs.type(wrong);
+        erase->click();
+        EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT count(*) FROM cada").toInt(), 3);
+    }
+    EXPECT_TRUE(desk->monthlyPanel()->isVisible());
+    const auto& asked = dialogs.shown().last();
+    EXPECT_TRUE(asked.isInput);
+    EXPECT_TRUE(asked.masked);
+    EXPECT_EQ(asked.text, "Digite a senha para apagar");
+    EXPECT_EQ(asked.caption, "Senha apaga entradas");
+
+    dialogs.type(kDeletionPassword);
+    erase->click();
+    EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT count(*) FROM cada").toInt(), 1);
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(desk->fieldText("dd5"), "1");
 }
 
 }  // namespace

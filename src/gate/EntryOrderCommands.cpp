@@ -1,0 +1,104 @@
+// The desk's entry commands: "F6 Grava Entrada", "F3 Nova" and "F7 Lavacar".
+
+#include <QFrame>
+
+#include "carwash/WashOrderPrefill.h"
+#include "gate/EntryOrder.h"
+#include "gate/EntryTicketDesk.h"
+#include "gate/GateDesk.h"
+#include "gate/GateDeskActions.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/WindowRegistry.h"
+
+namespace zelvora {
+
+namespace {
+
+QString currentOperator() {
+    MainWindow* main = MainWindow::instance();
+    return main ? main->operatorName() : QString();
+}
+
+void emptyEntryBoxes(GateDesk& desk) {
+    for (const char* name : {"A9", "A1", "A10"}) desk.setFieldText(name, QString());
+}
+
+// "F6 Grava Entrada".
+void recordEntry(GateDesk& desk) {
+    // A ticket looked up for exit is still on the desk: its plate and model are not a new
+    // vehicle's, so the desk goes back to the entry state instead of writing a closed ticket.
+    if (!desk.fieldText("A4").isEmpty() || desk.entryLocked()) {
+        desk.onNew();
+        showMessage("Primeiro entre com os dados do veículo.");
+        return;
+    }
+
+    EntryDraft draft;
+    draft.plate = desk.fieldText("A1");
+    draft.model = desk.fieldText("A10");
+    draft.colour = desk.fieldText("A9");
+    draft.date = ptbr::parseDate(desk.fieldText("D"));
+    if (!draft.date.isValid()) draft.date = Clock::current().today();
+    draft.entryFee = desk.fieldText("D5");
+    draft.customerType = desk.fieldText("X1");
+    draft.operatorName = currentOperator();
+
+    if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
+        desk.monthlyPanel()->hide();
+        desk.setFieldText("dd5", "1");
+    }
+
+    const EntryRun run = EntryOrder::order(draft, false, [&desk](const EntryWritten& written) {
+        desk.setTicketNumber(written.ticketNumber);
+        EntryTicketDesk::printEntry(desk);
+    });
+    switch (run.outcome) {
+        case EntryOutcome::MissingPlate:
+            if (QWidget* plate = desk.findChild<QWidget*>("A1")) plate->setFocus();
+            return;
+        case EntryOutcome::WaitingModel:
+        case EntryOutcome::ExitLookup:
+            return;
+        case EntryOutcome::Declined:
+            desk.setFieldText("A2", run.entryTime);
+            emptyEntryBoxes(desk);
+            return;
+        case EntryOutcome::Failed:
+            // Nothing was written: the boxes stay for another try.
+            desk.setFieldText("A2", run.entryTime);
+            return;
+        case EntryOutcome::Written:
+            desk.setFieldText("AVP", QString());
+            desk.onNew();
+            emptyEntryBoxes(desk);
+            return;
+    }
+}
+
+// "F3 Nova": the desk resets itself; the panel flag is emptied too.
+void newStay(GateDesk& desk) {
+    desk.setFieldText("dd5", QString());
+}
+
+// "F7 Lavacar": a new car-wash order for the vehicle on the desk.
+void carWash(GateDesk& desk) {
+    const WashOrderPrefill prefill{desk.fieldText("A1"), desk.fieldText("A10")};
+    WindowRegistry& registry = WindowRegistry::instance();
+    QWidget* order = registry.load("servico");
+    if (!order) return;  // the car-wash order window is not part of this program yet
+    if (auto* target = dynamic_cast<WashOrderPrefillTarget*>(order)) target->prefill(prefill);
+    registry.showModal("servico");
+}
+
+GateDeskExtension extension([](GateDeskActions& actions) {
+    actions.recordEntry = &recordEntry;
+    actions.newStay = &newStay;
+    actions.carWash = &carWash;
+});
+
+}  // namespace
+
+}  // namespace zelvora

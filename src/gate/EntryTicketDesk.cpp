@@ -1,0 +1,89 @@
+#include "gate/EntryTicketDesk.h"
+
+#include "gate/EntryOrder.h"
+#include "gate/EntryTicketPrint.h"
+#include "gate/GateDesk.h"
+#include "gate/GateDeskActions.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::EntryTicketDesk {
+
+TicketPrintContext context(GateDesk& desk) {
+    TicketPrintContext c;
+    c.companyName = desk.fieldText("n1");
+    c.address = desk.fieldText("n2");
+    c.phoneLine = desk.fieldText("n3");
+    c.cnpj = desk.fieldText("N4");
+    c.openingHours = desk.fieldText("N5");
+    c.note1 = desk.fieldText("N6");
+    c.note2 = desk.fieldText("N7");
+    c.note3 = desk.fieldText("N8");
+    c.note4 = desk.fieldText("N9");
+    c.channel = desk.fieldText("Label2");
+    c.fontSize = desk.fieldText("X5");
+    c.entryFee = desk.fieldText("D5");
+    MainWindow* main = MainWindow::instance();
+    c.operatorName = main ? main->operatorName() : QString();
+    return c;
+}
+
+void printEntry(GateDesk& desk) {
+    TicketPrintContext c = context(desk);
+    if (c.channel == EntryTicket::kChannelSystemPrinter) {
+        // The Windows-printer ticket puts 9 into an empty font size, and it stays.
+        desk.printFontSize();
+        c.fontSize = desk.fieldText("X5");
+    }
+    const EntryTicketPrint::DeskState state{desk.ticketNumber(), desk.fieldText("A3"),
+                                            desk.fieldText("A4"), desk.fieldText("A9")};
+    if (EntryTicketPrint::printEntry(c, state) == EntryTicketPrint::Outcome::Failed) return;
+    desk.limpa();
+}
+
+void printExitReprint(GateDesk& desk) {
+    desk.printFontSize();
+    EntryTicketPrint::printExitReprint(context(desk), desk.ticketNumber(), desk.fieldText("A4"),
+                                       desk.fieldText("vlr"));
+}
+
+void waitingTicket(GateDesk& desk) {
+    const QDateTime now = Clock::current().now();
+    desk.setFieldText("A1", EntryOrder::kWaitingPlate);
+    desk.setFieldText("A10", EntryOrder::kWaitingModel);
+    desk.setFieldText("A9", QString());
+    desk.setFieldText("A2", ptbr::formatTime(now.time()));
+    desk.setFieldText("D", ptbr::formatDate(now.date()));
+
+    EntryDraft draft;
+    draft.entryTime = desk.fieldText("A2");
+    draft.date = now.date();
+    draft.entryFee = desk.fieldText("D5");
+    draft.customerType = desk.fieldText("X1");
+    MainWindow* main = MainWindow::instance();
+    draft.operatorName = main ? main->operatorName() : QString();
+    EntryWritten written;
+    try {
+        written = EntryOrder::writeWaiting(draft);
+    } catch (const DbError&) {
+        showMessage("Operação não realizada.");
+        return;
+    }
+    desk.setTicketNumber(written.ticketNumber);
+    desk.setFieldText("AVP", QString());
+    EntryTicketPrint::printWaiting(context(desk), written.ticketNumber);
+}
+
+namespace {
+
+GateDeskExtension extension([](GateDeskActions& actions) {
+    actions.reprintEntry = &printEntry;
+    actions.reprintExit = &printExitReprint;
+    actions.waitingTicket = &waitingTicket;
+});
+
+}  // namespace
+
+}  // namespace zelvora::EntryTicketDesk

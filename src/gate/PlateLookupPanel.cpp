@@ -1,0 +1,213 @@
+// The desk's plate check and its monthly-customer panel: what happens when the operator leaves
+// the entry plate box, the panel Frame1 with the customer's data, entries and open installments,
+// and the panel's buttons "OK  - FECHAR " and "Apaga".
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "data/Database.h"
+#include "gate/GateDesk.h"
+#include "gate/GateDeskActions.h"
+#include "gate/PlateLookup.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+#include "shell/common/Settings.h"
+
+namespace zelvora {
+
+namespace {
+
+constexpr const char* kPanelFlag = "dd5";
+
+template <typename W>
+W* place(W* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(twips::rect(left, top, width, height));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top,
+              int width, int height) {
+    auto* l = place(new QLabel(text, parent), name, left, top, width, height);
+    return l;
+}
+
+// The panel's own controls are looked up inside it: the desk has a "Label7" of its own.
+template <typename W>
+W* panelControl(GateDesk& desk, const QString& name) {
+    return desk.monthlyPanel() ? desk.monthlyPanel()->findChild<W*>(name) : nullptr;
+}
+
+void setBackground(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// Focus colour without selecting the text (the model and colour combos).
+void colourOnFocus(QWidget* field) {
+    onEnter(field, [field] { setBackground(field, kFocusColour); });
+    onLeave(field, [field] { setBackground(field, Qt::white); });
+}
+
+void closePanel(GateDesk& desk) {
+    desk.monthlyPanel()->hide();
+    desk.setFieldText(kPanelFlag, "1");
+}
+
+void openPanel(GateDesk& desk, const QString& plate, const QString& customerName) {
+    const QDate today = Clock::current().today();
+    if (auto* warning = panelControl<QLabel>(desk, "Label7")) warning->hide();
+    desk.monthlyPanel()->show();
+    desk.monthlyPanel()->raise();
+    const MonthlyPanel panel = PlateLookup::panel(plate, customerName, today);
+    desk.setFieldText("d1", ptbr::formatDate(panel.from));
+    desk.setFieldText("d2", ptbr::formatDate(panel.to));
+    desk.setFieldText("EMM", QString::number(panel.entriesThisMonth));
+
+    auto* grid = panelControl<QTableWidget>(desk, "Grid3");
+    if (!grid) return;
+    grid->setRowCount(0);
+    for (const OpenInstallment& i : panel.installments) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        grid->setItem(row, 0, new QTableWidgetItem(i.dueDate));
+        grid->setItem(row, 1, new QTableWidgetItem(i.amount));
+        grid->setItem(row, 2, new QTableWidgetItem(i.status));
+    }
+    if (panel.anyOverdue())
+        if (auto* warning = panelControl<QLabel>(desk, "Label7")) warning->show();
+    StripeGrid(grid);
+}
+
+// The plate check, run when the entry plate box is left.
+void checkPlate(GateDesk& desk) {
+    const QString typed = desk.fieldText("A1");
+    QString customerName;
+    if (typed.isEmpty()) {
+        // An empty box is no plate: no earlier customer's panel and no monthly flag.
+        desk.setFieldText("AVP", QString());
+    } else {
+        const QString plate = PlateLookup::normalise(typed);
+        desk.setFieldText("A1", plate);
+
+        QStringList listed;
+        QTableWidget* grid = desk.grid();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            listed << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+        for (int i = PlateLookup::countListed(listed, plate); i > 0; --i)
+            showMessage("Aviso a placa digitada está registrada na tabela abaixo.");
+
+        if (const auto memory = PlateLookup::remembered(plate)) {
+            desk.setFieldText("A10", memory->model);
+            desk.setFieldText("A9", memory->colour);
+        }
+
+        desk.setFieldText("AVP", QString());
+        if (const auto monthly = PlateLookup::monthlyPlate(plate)) {
+            desk.setFieldText("A10", monthly->model);
+            if (desk.fieldText(kPanelFlag) != "1")
+                showMessage("Aviso: Placa do mensalista: " + monthly->customerName);
+            customerName = monthly->customerName;
+            desk.setFieldText("AVP", GateDesk::kMonthlyMarker);
+        }
+
+        if (const auto customer = PlateLookup::customer(customerName)) {
+            desk.setFieldText("m1", customer->name);
+            desk.setFieldText("m2", customer->dueDay);
+            desk.setFieldText("m3", customer->monthlyFee);
+            if (!customer->note.isEmpty()) showMessage("Aviso: Obs.: " + customer->note);
+        }
+    }
+
+    if (!typed.isEmpty() && desk.fieldText(kPanelFlag) != "1" &&
+        desk.fieldText("AVP") == GateDesk::kMonthlyMarker)
+        openPanel(desk, desk.fieldText("A1"), customerName);
+    desk.setFieldText(kPanelFlag, QString());
+}
+
+// "Apaga": the plate's counted monthly entries, behind the deletion password.
+void deleteEntries(GateDesk& desk) {
+    const QString typed = askPassword("Digite a senha para apagar", "Senha apaga entradas");
+    if (!Settings::checkDeletionPassword(typed)) return;
+    try {
+        Database db = Database::open("mensa.MDB");
+        db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {desk.fieldText("A1")});
+    } catch (const DbError&) {
+        showMessage("Operação não realizada.");
+        return;
+    }
+    closePanel(desk);
+}
+
+void buildPanel(GateDesk& desk) {
+    QFrame* frame = desk.monthlyPanel();
+    QWidget* client = frame->parentWidget();
+    for (const char* name : {kPanelFlag, "d1", "d2"})
+        label(client, name, QString(), 0, 0, 900, 300)->hide();
+
+    label(frame, "Label14", "Nome:", 240, 480, 1500, 300);
+    label(frame, "m1", QString(), 1800, 480, 5400, 300);
+    label(frame, "Label15", "Dia venc.:", 240, 840, 1500, 300);
+    label(frame, "m2", QString(), 1800, 840, 1200, 300);
+    label(frame, "Label16", "Valor mensal:", 3240, 840, 1500, 300);
+    label(frame, "m3", QString(), 4800, 840, 1500, 300);
+    label(frame, "Label17", "Entradas no mês:", 240, 1200, 1500, 300);
+    QLabel* entries = label(frame, "EMM", QString(), 1800, 1200, 1200, 300);
+    entries->setStyleSheet("color: red;");
+
+    auto* grid = place(new QTableWidget(frame), "Grid3", 240, 1620, 7200, 2400);
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels({"Vencimento", "Valor", "Status"});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setMinimumSectionSize(twips::px(500));
+    grid->verticalHeader()->setDefaultSectionSize(twips::px(500));
+    FormBuilder::setColumnWidths(grid, {2000, 2600, 2200});
+
+    QLabel* overdue = label(frame, "Label7", "TEM MENSALIDADE SEM PAGAR", 7680, 1620, 3480, 600);
+    overdue->setStyleSheet("color: red;");
+    overdue->setAlignment(Qt::AlignCenter);
+    overdue->hide();
+
+    auto* ok = place(new QPushButton("OK  - FECHAR ", frame), "Command11", 7680, 2520, 3480, 495);
+    auto* erase = place(new QPushButton("Apaga", frame), "Command12", 7680, 3240, 3480, 495);
+    QObject::connect(ok, &QPushButton::clicked, &desk, [&desk] { closePanel(desk); });
+    QObject::connect(erase, &QPushButton::clicked, &desk, [&desk] { deleteEntries(desk); });
+
+    // The plate box: focus colour, the panel flag emptied, Enter moves on to the model.
+    if (auto* plate = desk.findChild<QLineEdit*>("A1")) {
+        plate->setMaxLength(64);
+        installFieldBehaviour(plate, kEnterAsTab);
+        onEnter(plate, [plate, &desk] {
+            setBackground(plate, kFocusColour);
+            desk.setFieldText(kPanelFlag, QString());
+        });
+        onLeave(plate, [plate] { setBackground(plate, Qt::white); });
+    }
+    for (const char* name : {"A10", "A9"}) {
+        if (auto* combo = desk.findChild<QComboBox*>(name)) {
+            colourOnFocus(combo);
+            installFieldBehaviour(combo, kEnterAsTab);
+        }
+    }
+}
+
+GateDeskExtension extension([](GateDeskActions& actions) {
+    actions.build.push_back(&buildPanel);
+    actions.entryPlateLeft = &checkPlate;
+});
+
+}  // namespace
+
+}  // namespace zelvora
