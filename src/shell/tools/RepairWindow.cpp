@@ -1,0 +1,152 @@
+#include "shell/tools/RepairWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+
+#include "data/ProgramFolder.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+WindowRegistration registration(RepairWindow::kName, [] { return new RepairWindow; });
+
+// The hourglass pointer while files are treated.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore() {
+        if (active_) QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+  private:
+    bool active_ = true;
+};
+
+QString failureLines(const QList<RepairOutcome>& failures) {
+    QStringList lines;
+    for (const RepairOutcome& outcome : failures)
+        lines << outcome.file + ": " + outcome.reason() + ".";
+    return lines.join("\r\n");
+}
+}  // namespace
+
+RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    // Fixed border, no close box: the window closes through "Volta" or Esc.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FormBuilder b(this, 6540, 3360, "Manutenção");
+    b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
+    b.client()->setAutoFillBackground(true);
+
+    command3_ = b.button("Command3", QString(), 0, 0, 735, 735);
+    command3_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    command3_->setIconSize(QSize(32, 32));
+    command3_->setToolTip("Repara e Compacta.");
+    command4_ = b.button("Command4", QString(), 720, 0, 735, 735);
+    command4_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    command4_->setIconSize(QSize(32, 32));
+    command4_->setToolTip("Volta");
+
+    QFrame* shape = b.frame("Shape1", 120, 840, 6015, 1935);
+    shape->setFrameShape(QFrame::Box);
+    QLabel* filesLabel = b.label("Label1", "BANCOS DE DADOS :", 240, 960, 2655, 240);
+    file1_ = b.add<QListWidget>("File1", 240, 1200, 2655, 1455);
+    QLabel* doneLabel = b.label("Label2", "BANCOS DE DADOS REPARADOS:", 3000, 960, 2655, 240);
+    list1_ = b.add<QListWidget>("List1", 3000, 1200, 2655, 1425);
+    for (QLabel* label : {filesLabel, doneLabel}) FormBuilder::setFont(label, "Arial", 6.75);
+
+    QMenuBar* bar = b.menuBar();
+    QAction* repair = bar->addAction("Repara");
+    repair->setObjectName("Repara");
+    QAction* back = bar->addAction("Volta");
+    back->setObjectName("Volta");
+
+    connect(command3_, &QPushButton::clicked, this, &RepairWindow::treatAll);
+    connect(repair, &QAction::triggered, this, &RepairWindow::treatAll);
+    connect(command4_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+    file1_->viewport()->installEventFilter(this);
+
+    setTabOrder(file1_, list1_);
+    setTabOrder(list1_, command3_);
+    setTabOrder(command3_, command4_);
+}
+
+void RepairWindow::load() {
+    file1_->clear();
+    file1_->addItems(DataFileRepair(ProgramFolder::path()).dataFiles());
+    CenterForm(this);
+    file1_->setFocus();
+}
+
+bool RepairWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The first press of the double click has chosen the file under the pointer.
+        treatChosen();
+        return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+void RepairWindow::treatAll() {
+    const int count = file1_->count();
+    if (count == 0) return;
+    const QString question =
+        count == 1 ? QString("Deseja reparar o Banco de Dado existente?")
+                   : QString("Deseja reparar os %1 Bancos de Dados existentes?").arg(count);
+    if (!askYesNo(question)) return;
+
+    list1_->clear();
+    WaitCursor wait;
+    const DataFileRepair repair(ProgramFolder::path());
+    QList<RepairOutcome> failures;
+    for (int i = 0; i < count; ++i) {
+        const QString name = file1_->item(i)->text();
+        if (DataFileRepair::isSkippedByTreatAll(name)) continue;
+        const RepairOutcome outcome = repair.treat(name);
+        list1_->addItem(outcome.listText());
+        list1_->repaint();
+        if (!outcome.repaired()) failures << outcome;
+    }
+    wait.restore();
+    if (failures.isEmpty()) {
+        showMessage("Operação realizada com sucesso.", {}, Dialogs::Icon::Information);
+    } else {
+        showMessage("Operação realizada, mas os Bancos de Dados abaixo não foram reparados:\r\n" +
+                        failureLines(failures),
+                    {}, Dialogs::Icon::Warning);
+    }
+}
+
+void RepairWindow::treatChosen() {
+    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
+    if (chosen.isEmpty()) {
+        showMessage("Selecione o Banco de dados a ser reparado.", {}, Dialogs::Icon::Information);
+        return;
+    }
+    WaitCursor wait;
+    const RepairOutcome outcome =
+        DataFileRepair(ProgramFolder::path()).treat(chosen.first()->text());
+    list1_->addItem(outcome.listText());
+    wait.restore();
+    if (outcome.repaired()) {
+        showMessage("Banco de Dados reparado com sucesso.", {}, Dialogs::Icon::Information);
+    } else {
+        showMessage(
+            "O Banco de Dados " + outcome.file + " não foi reparado: " + outcome.reason() + ".", {},
+            Dialogs::Icon::Warning);
+    }
+}
+
+}  // namespace zelvora

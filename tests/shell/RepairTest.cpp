@@ -1,0 +1,223 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "shell/tools/DataFileRepair.h"
+#include "shell/tools/RepairWindow.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList itemsOf(QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+}
+
+class RepairTest : public ZelvoraTest {
+  protected:
+    DataFileRepair repair() const { return DataFileRepair(folder()); }
+
+    // A data file of its own with a thousand rows, most of them deleted: room to compact.
+    QString makeLooseFile(const QString& name) {
+        const QString path = file(name);
+        Database db = Database::create(path);
+        db.executeScript(
+            "CREATE TABLE notas (n INTEGER, texto TEXT); CREATE INDEX ix ON notas (n);");
+        db.begin();
+        for (int i = 0; i < 1000; ++i)
+            db.execute("INSERT INTO notas VALUES (?, ?)", {i, QString(200, QChar('x'))});
+        db.commit();
+        db.execute("DELETE FROM notas WHERE n >= 10");
+        return path;
+    }
+
+    // A file whose header is sound but whose pages are overwritten.
+    QString makeDamagedFile(const QString& name) {
+        const QString path = makeLooseFile(name);
+        QByteArray bytes = bytesOf(path);
+        for (int i = 4096; i < bytes.size() && i < 4096 * 6; ++i) bytes[i] = char(0x5A);
+        writeBytes(path, bytes);
+        return path;
+    }
+};
+
+TEST_F(RepairTest, ListsTheDataFilesButItsOwnWorkFileAndHiddenFiles) {
+    writeBytes(file("TMP.Mdb"), "sobra");
+    writeBytes(file(".oculto.mdb"), "x");
+    writeBytes(file("notas.txt"), "x");
+    const QStringList files = repair().dataFiles();
+    EXPECT_TRUE(files.contains("c15.mdb"));
+    EXPECT_TRUE(files.contains("t1.MDB"));
+    EXPECT_TRUE(files.contains("Caixa.Mdb"));
+    EXPECT_FALSE(files.contains("TMP.Mdb"));
+    EXPECT_FALSE(files.contains(".oculto.mdb"));
+    EXPECT_FALSE(files.contains("notas.txt"));
+    QStringList sorted = files;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(files, sorted);
+}
+
+TEST_F(RepairTest, GoodFileIsCompactedInPlaceWithItsRows) {
+    const QString path = makeLooseFile("notas.mdb");
+    const qint64 before = QFileInfo(path).size();
+    const RepairOutcome outcome = repair().treat("notas.mdb");
+    EXPECT_TRUE(outcome.repaired()) << outcome.detail.toStdString();
+    EXPECT_EQ(outcome.listText(), "notas.mdb");
+    EXPECT_LT(QFileInfo(path).size(), before);
+    Database db = Database::openPath(path);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM notas").toInt(), 10);
+    EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+}
+
+TEST_F(RepairTest, DamagedOrUnreadableFilesAreLeftUntouchedAndSaidSo) {
+    makeDamagedFile("danificado.mdb");
+    writeBytes(file("lixo.mdb"), QByteArray(8192, 'z'));
+    for (const QString& name : {QString("danificado.mdb"), QString("lixo.mdb")}) {
+        const QByteArray before = bytesOf(file(name));
+        const RepairOutcome outcome = repair().treat(name);
+        EXPECT_EQ(outcome.status, RepairOutcome::Status::Damaged) << name.toStdString();
+        EXPECT_EQ(outcome.listText(),
+                  name + " - NÃO REPARADO: arquivo danificado, não pôde ser reparado");
+        EXPECT_EQ(bytesOf(file(name)), before) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+    }
+}
+
+TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {
+    {
+        Database other = Database::open("t1.MDB");
+        other.begin();
+        other.execute("DELETE FROM a1");
+        const RepairOutcome outcome = repair().treat("t1.MDB");
+        EXPECT_EQ(outcome.status, RepairOutcome::Status::Busy);
+        EXPECT_EQ(outcome.reason(), "arquivo em uso por outro programa");
+        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        other.rollback();
+    }
+    EXPECT_TRUE(repair().treat("t1.MDB").repaired());
+}
+
+TEST_F(RepairTest, LeftoverWorkFileNeverStopsNorBecomesATreatment) {
+    writeBytes(file("TMP.Mdb"), "restos de uma manutenção interrompida");
+    const QString nameBefore = Database::open("c15.mdb").scalar("SELECT nome FROM c15").toString();
+    EXPECT_TRUE(repair().treat("c15.mdb").repaired());
+    EXPECT_EQ(Database::open("c15.mdb").scalar("SELECT nome FROM c15").toString(), nameBefore);
+    EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+
+    writeBytes(file("TMP.Mdb"), "outra sobra");
+    EXPECT_FALSE(repair().treat("TMP.Mdb").repaired());
+    EXPECT_EQ(bytesOf(file("TMP.Mdb")), QByteArray("outra sobra"));
+}
+
+// The REPARA window, driven as the operator uses it.
+class RepairWindowTest : public RepairTest {
+  protected:
+    RepairWindow* openWindow() { return qobject_cast<RepairWindow*>(open("REPARA")); }
+    QListWidget* files(QWidget* w) { return control<QListWidget>(w, "File1"); }
+    QListWidget* done(QWidget* w) { return control<QListWidget>(w, "List1"); }
+};
+
+TEST_F(RepairWindowTest, EmptyFolderAsksNothing) {
+    QTemporaryDir empty;
+    ProgramFolder::set(empty.path());
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(files(window)->count(), 0);
+    window->treatAll();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(RepairWindowTest, TreatAllCountsEveryFilePassesOverTheSkippedAndReportsEachOutcome) {
+    writeBytes(file("natu.mdb"), "não é um banco");
+    makeDamagedFile("danificado.mdb");
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const QStringList listed = itemsOf(files(window));
+    ASSERT_TRUE(listed.contains("a5us.Mdb"));
+    ASSERT_TRUE(listed.contains("natu.mdb"));
+
+    // No: nothing changes.
+    dialogs.answerNo();
+    window->treatAll();
+    EXPECT_EQ(dialogs.lastText(),
+              QString("Deseja reparar os %1 Bancos de Dados existentes?").arg(listed.size()));
+    EXPECT_EQ(done(window)->count(), 0);
+
+    // Yes, with one file held busy by another program.
+    Database other = Database::open("Caixa.Mdb");
+    other.begin();
+    other.execute("DELETE FROM Cada");
+    dialogs.clear();
+    dialogs.answerYes();
+    window->treatAll();
+    other.rollback();
+
+    const QStringList treated = itemsOf(done(window));
+    EXPECT_EQ(treated.size(), listed.size() - 2);  // a5us.Mdb and natu.mdb passed over
+    EXPECT_FALSE(treated.filter("a5us", Qt::CaseInsensitive).size());
+    EXPECT_FALSE(treated.filter("natu", Qt::CaseInsensitive).size());
+    EXPECT_TRUE(treated.contains("c15.mdb"));
+    EXPECT_TRUE(
+        treated.contains(QString("Caixa.Mdb - NÃO REPARADO: arquivo em uso por outro programa")));
+    EXPECT_TRUE(treated.contains(
+        QString("danificado.mdb - NÃO REPARADO: arquivo danificado, não pôde ser reparado")));
+    EXPECT_FALSE(dialogs.wasShown("Operação realizada com sucesso."));
+    EXPECT_EQ(dialogs.lastText(),
+              "Operação realizada, mas os Bancos de Dados abaixo não foram reparados:\r\n"
+              "Caixa.Mdb: arquivo em uso por outro programa.\r\n"
+              "danificado.mdb: arquivo danificado, não pôde ser reparado.");
+}
+
+TEST_F(RepairWindowTest, SecondRunListsOnlyItsOwnFilesAndAllGoodIsSuccess) {
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const int listed = files(window)->count();
+    dialogs.answerYes(2);
+    window->treatAll();
+    window->treatAll();
+    EXPECT_EQ(done(window)->count(), listed - 1);  // all but a5us.Mdb, once
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada com sucesso.");
+}
+
+TEST_F(RepairWindowTest, DoubleClickTreatsTheChosenFileEvenOnTheSkipList) {
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    window->treatChosen();
+    EXPECT_EQ(dialogs.lastText(), "Selecione o Banco de dados a ser reparado.");
+
+    QListWidget* list = files(window);
+    const auto found = list->findItems("a5us.Mdb", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(found.first()).center());
+    settle();
+    EXPECT_EQ(itemsOf(done(window)), QStringList{"a5us.Mdb"});
+    EXPECT_EQ(dialogs.lastText(), "Banco de Dados reparado com sucesso.");
+    EXPECT_TRUE(dialogs.pendingAnswers() == 0);
+    EXPECT_EQ(dialogs.shown().size(), 2);  // no question before a double click's treatment
+}
+
+}  // namespace
+}  // namespace zelvora::test
