@@ -111,6 +111,24 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(desk->fieldText("g3"), "47");
 }
 
+TEST_F(GateDeskTest, CaptionAndHeaderComeFromTheMainWindow) {
+    QWidget* main = WindowRegistry::instance().load("ini");
+    ASSERT_NE(main, nullptr);
+    control<QLabel>(main, "nomeuse")->setText("MARIA");
+    control<QLabel>(main, "NOME")->setText("PARK CENTRO");
+    GateDesk* desk = openDesk();
+    EXPECT_EQ(desk->windowTitle(), "Entrada e Saída - Operador: MARIA");
+    EXPECT_EQ(desk->printContext().companyName, "PARK CENTRO");
+    // The copies are not refreshed while the desk stays open.
+    control<QLabel>(main, "nomeuse")->setText("JOSE");
+    desk->limpa();
+    EXPECT_EQ(desk->windowTitle(), "Entrada e Saída - Operador: MARIA");
+    desk->setFieldText("A1", "abc1234");
+    desk->setFieldText("A2", "10:30");
+    EXPECT_EQ(TicketStore::load(desk->inclui())->operatorName,
+              "JOSE");  // read at the moment of use
+}
+
 TEST_F(GateDeskTest, ClockTicksEveryHalfSecondThroughTheClockSeam) {
     GateDesk* desk = openDesk();
     auto* timer = desk->findChild<QTimer*>("Timer1");
