@@ -246,7 +246,7 @@ TEST_F(EntryOrderTest, FeeThatIsNotAnAmountIsNoFee) {
 }
 
 // "F6 Grava Entrada" and the other entry commands on the desk.
-class EntryOnDeskTest : public EntryOrderTest {
+class EntryOrderOnDeskTest : public EntryOrderTest {
   protected:
     GateDesk* openDesk() {
         auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
@@ -264,7 +264,7 @@ class EntryOnDeskTest : public EntryOrderTest {
     }
 };
 
-TEST_F(EntryOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
+TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     makeMonthly("ABC1234");
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
@@ -298,7 +298,7 @@ TEST_F(EntryOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
 }
 
-TEST_F(EntryOnDeskTest, AnsweringNoEmptiesTheBoxesAndKeepsTheEntryTime) {
+TEST_F(EntryOrderOnDeskTest, AnsweringNoEmptiesTheBoxesAndKeepsTheEntryTime) {
     GateDesk* desk = openDesk();
     typeEntry(desk, "ABC1234", "GOL", "Preto");
     dialogs.answerNo();
@@ -310,7 +310,7 @@ TEST_F(EntryOnDeskTest, AnsweringNoEmptiesTheBoxesAndKeepsTheEntryTime) {
     EXPECT_EQ(desk->fieldText("A2"), "10:30");
 }
 
-TEST_F(EntryOnDeskTest, F6AfterAnExitLookupWritesNoClosedTicket) {
+TEST_F(EntryOrderOnDeskTest, F6AfterAnExitLookupWritesNoClosedTicket) {
     Database::open("CADA.mdb")
         .execute(
             "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D, x2) "
@@ -335,7 +335,7 @@ TEST_F(EntryOnDeskTest, F6AfterAnExitLookupWritesNoClosedTicket) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
 }
 
-TEST_F(EntryOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
+TEST_F(EntryOrderOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
     GateDesk* desk = openDesk();
     control<QPushButton>(desk, "Command5")->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
@@ -350,7 +350,7 @@ TEST_F(EntryOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
     EXPECT_EQ(desk->fieldText("A10"), "SENHA");
 }
 
-TEST_F(EntryOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
+TEST_F(EntryOrderOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
     GateDesk* desk = openDesk();
     desk->setFieldText("dd5", "1");
     control<QPushButton>(desk, "Command1")->click();  // "F3 Nova"

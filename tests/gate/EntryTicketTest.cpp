@@ -261,7 +261,7 @@ TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
 }
 
 // The desk's printouts: menu reprints and the waiting ticket.
-class TicketsOnDeskTest : public EntryTicketTest {
+class EntryTicketOnDeskTest : public EntryTicketTest {
   protected:
     GateDesk* openDesk() {
         auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
@@ -275,7 +275,7 @@ class TicketsOnDeskTest : public EntryTicketTest {
     }
 };
 
-TEST_F(TicketsOnDeskTest, WaitingTicketsAreNumberedAndPrintedOnTheWindowsPrinter) {
+TEST_F(EntryTicketOnDeskTest, WaitingTicketsAreNumberedAndPrintedOnTheWindowsPrinter) {
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
     auto* button = control<QPushButton>(desk, "Command9");
@@ -297,7 +297,7 @@ TEST_F(TicketsOnDeskTest, WaitingTicketsAreNumberedAndPrintedOnTheWindowsPrinter
     EXPECT_EQ(row->type, "0");
 }
 
-TEST_F(TicketsOnDeskTest, EntryReprintOnTheWindowsPrinterSetsSizeNineAndResets) {
+TEST_F(EntryTicketOnDeskTest, EntryReprintOnTheWindowsPrinterSetsSizeNineAndResets) {
     Database::open("c15.mdb").execute("UPDATE c15 SET X5 = NULL, X2 = 'USB'");
     store(row());
     GateDesk* desk = openDesk();
@@ -312,7 +312,7 @@ TEST_F(TicketsOnDeskTest, EntryReprintOnTheWindowsPrinterSetsSizeNineAndResets) 
     EXPECT_EQ(printer.documents.size(), 1);
 }
 
-TEST_F(TicketsOnDeskTest, EntryReprintOfALookedUpTicketPrintsTheExitTicketOnThePort) {
+TEST_F(EntryTicketOnDeskTest, EntryReprintOfALookedUpTicketPrintsTheExitTicketOnThePort) {
     store(row());
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
@@ -326,7 +326,7 @@ TEST_F(TicketsOnDeskTest, EntryReprintOfALookedUpTicketPrintsTheExitTicketOnTheP
     EXPECT_FALSE(port.jobs[0].contains("ENTRADA DE VEICULO"));
 }
 
-TEST_F(TicketsOnDeskTest, PortFailureKeepsTheDeskForAnotherTry) {
+TEST_F(EntryTicketOnDeskTest, PortFailureKeepsTheDeskForAnotherTry) {
     store(row());
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
@@ -341,7 +341,7 @@ TEST_F(TicketsOnDeskTest, PortFailureKeepsTheDeskForAnotherTry) {
     EXPECT_EQ(desk->ticketNumber(), "");
 }
 
-TEST_F(TicketsOnDeskTest, ExitReprintUsesTheDesksExitTimeAndTotal) {
+TEST_F(EntryTicketOnDeskTest, ExitReprintUsesTheDesksExitTimeAndTotal) {
     TicketRecord r = row("ABC1D23*");
     r.exitTime = "09:00";
     store(r);

@@ -129,7 +129,7 @@ TEST_F(PlateLookupTest, MissingFilesCountAsNoRow) {
 }
 
 // The plate check as the operator meets it on the desk.
-class PlateCheckOnDeskTest : public PlateLookupTest {
+class PlateLookupOnDeskTest : public PlateLookupTest {
   protected:
     GateDesk* openDesk() {
         auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
@@ -148,7 +148,7 @@ class PlateCheckOnDeskTest : public PlateLookupTest {
     }
 };
 
-TEST_F(PlateCheckOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallments) {
+TEST_F(PlateLookupOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallments) {
     remember("ABC1234", "GOL", "Prata");
     customerPlate("JOÃO DA SILVA", "ABC1234", "CIVIC");
     customer("JOÃO DA SILVA", "10", "150", "Vaga coberta");
@@ -192,7 +192,7 @@ TEST_F(PlateCheckOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallments
     EXPECT_EQ(overdueWarning(desk)->text(), "TEM MENSALIDADE SEM PAGAR");
 }
 
-TEST_F(PlateCheckOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheBoxes) {
+TEST_F(PlateLookupOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheBoxes) {
     for (const char* number : {"00001", "00002"})
         Database::open("CADA.mdb")
             .execute(
@@ -209,7 +209,7 @@ TEST_F(PlateCheckOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheBo
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
 }
 
-TEST_F(PlateCheckOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
+TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     customerPlate("JOÃO", "ABC1234", "CIVIC");
     GateDesk* desk = openDesk();
     typePlate(desk, "ABC1234");
@@ -221,7 +221,7 @@ TEST_F(PlateCheckOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     EXPECT_EQ(desk->fieldText("AVP"), "");
 }
 
-TEST_F(PlateCheckOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPassword) {
+TEST_F(PlateLookupOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPassword) {
     customerPlate("JOÃO", "ABC1234", "CIVIC");
     entry("2026-01-10", "ABC1234");
     entry("2026-03-10", "abc1234");
