@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -386,6 +387,28 @@ TEST_F(GateDeskTest, IncluiWritesTheDeskEntryAndShowsItsNumber) {
     desk->setFieldText("A1", "");
     EXPECT_EQ(desk->inclui(), "");
     EXPECT_TRUE(dialogs.wasShown("O campo de Entrada: [Placa] não pode ficar em branco."));
+}
+
+TEST_F(GateDeskTest, MissingFilesAndAnEmptyCompanyTableLeaveTheirFieldsEmpty) {
+    {
+        Database db = Database::open("c15.mdb");
+        db.execute("DELETE FROM c15");
+    }
+    ASSERT_TRUE(QFile::remove(file("ddd.MDB")));
+    ASSERT_TRUE(QFile::remove(file("CADA.mdb")));
+    GateDesk* desk = openDesk();
+    EXPECT_EQ(desk->fieldText("ddd"), "");
+    EXPECT_EQ(desk->fieldText("g1"), "");
+    EXPECT_EQ(desk->fieldText("Label2"), "");
+    EXPECT_EQ(desk->fieldText("g2"), "0");
+    EXPECT_EQ(desk->fieldText("g3"), "0");
+    EXPECT_EQ(control<QTableWidget>(desk, "Grid1")->rowCount(), 0);
+    EXPECT_EQ(control<QComboBox>(desk, "A10")->count(), 0);
+    lookUp(desk, "7");
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_EQ(desk->loadedStay(), LoadedStay::None);
+    QTest::mouseClick(control<QPushButton>(desk, "Command7"), Qt::LeftButton);
+    EXPECT_EQ(control<QTableWidget>(desk, "Grid1")->rowCount(), 0);
 }
 
 TEST_F(GateDeskTest, PrintFontSizeBecomesNineWhenEmptyAndStays) {
