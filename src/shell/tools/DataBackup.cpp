@@ -1,0 +1,95 @@
+#include "shell/tools/DataBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zelvora {
+
+namespace {
+// The new copy is built here, beside the day's folder, and the earlier copy waits here until the
+// new one has taken its place.
+constexpr const char* kBuildingSuffix = " (em andamento)";
+constexpr const char* kEarlierSuffix = " (anterior)";
+
+bool copyWithQt(const QString& source, const QString& target, QString* error) {
+    QFile file(source);
+    if (file.copy(target)) return true;
+    if (error) *error = file.errorString();
+    return false;
+}
+
+bool holdsSubfolder(const QString& path) {
+    return !QDir(path)
+                .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+}  // namespace
+
+DataBackup::DataBackup(QString programFolder)
+    : folder_(std::move(programFolder)), copy_(copyWithQt) {}
+
+QString DataBackup::folderFor(const QDate& date) const {
+    return QDir(folder_).filePath("Backup " + date.toString("dd.MM.yyyy"));
+}
+
+bool DataBackup::isLeftOut(const QString& name) {
+    return name == "DT.MDB" || name == "DT.ldb";
+}
+
+BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& onCounted) const {
+    BackupResult result;
+    result.folder = folderFor(date);
+    const QString building = result.folder + kBuildingSuffix;
+    const QString earlier = result.folder + kEarlierSuffix;
+    auto fail = [&](const QString& error) {
+        QDir(building).removeRecursively();
+        result.error = error;
+        return result;
+    };
+
+    // An earlier run stopped while swapping the folders: put the day's earlier copy back first.
+    if (!QFileInfo::exists(result.folder) && QFileInfo(earlier).isDir())
+        QDir().rename(earlier, result.folder);
+    if (QFileInfo(earlier).isDir()) QDir(earlier).removeRecursively();
+    if (QFileInfo(building).isDir()) QDir(building).removeRecursively();
+
+    const bool replacing = QFileInfo::exists(result.folder);
+    if (replacing && !QFileInfo(result.folder).isDir())
+        return fail(QString("Existe um arquivo com o nome da pasta %1.")
+                        .arg(QDir::toNativeSeparators(result.folder)));
+    if (replacing && holdsSubfolder(result.folder))
+        return fail(QString("A pasta %1 contém subpastas e não pode ser substituída.")
+                        .arg(QDir::toNativeSeparators(result.folder)));
+    if (!QDir().mkdir(building))
+        return fail(
+            QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(building)));
+
+    // Files directly in the program folder, hidden and system files left out, in name order.
+    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!isLeftOut(file.fileName())) {
+            QString error;
+            if (!copy_(file.filePath(), QDir(building).filePath(file.fileName()), &error))
+                return fail(QString("Não foi possível copiar o arquivo %1: %2")
+                                .arg(file.fileName(), error));
+        }
+        ++result.counted;
+        if (onCounted) onCounted(result.counted);
+    }
+
+    // Every file is copied: the new folder takes the day's name.
+    if (replacing && !QDir().rename(result.folder, earlier))
+        return fail(QString("Não foi possível substituir a pasta %1.")
+                        .arg(QDir::toNativeSeparators(result.folder)));
+    if (!QDir().rename(building, result.folder)) {
+        if (replacing) QDir().rename(earlier, result.folder);
+        return fail(QString("Não foi possível criar a pasta %1.")
+                        .arg(QDir::toNativeSeparators(result.folder)));
+    }
+    if (replacing) QDir(earlier).removeRecursively();
+    result.ok = true;
+    return result;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace zelvora {
+
+// The result of one backup run.
+struct BackupResult {
+    bool ok = false;
+    QString folder;   // the day's backup folder
+    int counted = 0;  // files of the program folder handled (the left-out names included)
+    QString error;    // why the backup stopped, when it did
+};
+
+// Copies every file directly in the program folder (not hidden, no subfolders) into the folder
+// "Backup dd.mm.yyyy" of the program folder, but DT.MDB and DT.ldb. A second backup on the same
+// day builds the new copy beside the day's folder and replaces it only once every file is copied,
+// so a backup that fails leaves the earlier copy as it was.
+class DataBackup {
+  public:
+    // Copies source to target; on failure gives false with the reason.
+    using CopyFile =
+        std::function<bool(const QString& source, const QString& target, QString* error)>;
+
+    explicit DataBackup(QString programFolder);
+
+    QString folderFor(const QDate& date) const;
+    // DT.MDB and DT.ldb, exactly so (letter case counts), are counted but not copied.
+    static bool isLeftOut(const QString& name);
+
+    // onCounted runs after each file handled, with the number handled so far in this run.
+    BackupResult run(const QDate& date, const std::function<void(int)>& onCounted = {}) const;
+
+    // Tests replace the copying to make it fail.
+    void setCopyFile(CopyFile copy) { copy_ = std::move(copy); }
+
+  private:
+    QString folder_;
+    CopyFile copy_;
+};
+
+}  // namespace zelvora
