@@ -64,9 +64,11 @@ void DailyRate::write(const QString& input) {
     const QString text = input.trimmed().isEmpty() ? QStringLiteral("0,00") : input.trimmed();
     if (!Money::parse(text)) throw std::invalid_argument("daily rate is not an amount");
     Database db = Database::open("ddd.MDB");
-    db.execute(
+    const int changed = db.execute(
         "UPDATE ddd SET ddd = ? WHERE rowid = (SELECT rowid FROM ddd ORDER BY rowid LIMIT 1)",
         {text});
+    // The row ships with the file and is never added here: a file without it is damaged.
+    if (changed == 0) throw DbError(DbError::Kind::Other, "ddd.MDB has no daily-rate row");
 }
 
 }  // namespace zelvora

@@ -43,7 +43,8 @@ class DailyRate {
     // The stored text of the rate ("" when there is no row).
     static QString readText();
     // Writes the text into the single row. Throws std::invalid_argument, writing nothing, when the
-    // text is not an amount; an empty text stores "0,00".
+    // text is not an amount; an empty text stores "0,00". Throws DbError when the file lacks its
+    // row.
     static void write(const QString& text);
 };
 

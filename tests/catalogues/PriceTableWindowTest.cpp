@@ -74,7 +74,14 @@ TEST_F(PriceTableWindowTest, OpensWithEmptyTablesAndTheShippedDailyRate) {
 }
 
 TEST_F(PriceTableWindowTest, FillOfAWholeHourListsTheStoredRows) {
-    fillGeneral("1", "0", "59", "5");
+    enter("g1", "1");
+    enter("g2", "0");
+    enter("g3", "59");
+    enter("A2", "5");
+    // Enter walks the boxes to the fill button.
+    EXPECT_TRUE(box<QPushButton>("Command2")->hasFocus());
+    box<QPushButton>("Command2")->click();
+    settle();
     auto* grid = box<QTableWidget>("Grid1");
     ASSERT_EQ(grid->rowCount(), 60);
     EXPECT_EQ(grid->item(0, 0)->text(), "01:00");

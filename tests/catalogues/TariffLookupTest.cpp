@@ -73,6 +73,10 @@ TEST_F(TariffLookupTest, DailyRateShipsAsZeroAndRefusesNonAmounts) {
     DailyRate::write("");
     EXPECT_EQ(DailyRate::readText(), QString("0,00"));
     EXPECT_EQ(Database::open("ddd.MDB").scalar("SELECT COUNT(*) FROM ddd").toInt(), 1);
+    // A file that lost its single row is reported, not silently left unchanged.
+    Database::open("ddd.MDB").execute("DELETE FROM ddd");
+    EXPECT_THROW(DailyRate::write("10"), DbError);
+    EXPECT_EQ(DailyRate::read(), Money());
 }
 
 }  // namespace
