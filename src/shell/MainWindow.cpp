@@ -124,6 +124,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     a1_->setEchoMode(QLineEdit::Password);
     command7_ = b.button("Command7", "Logar", 1200, 360, 615, 315, login);
     command7_->setStyleSheet("background: white;");
+    command7_->setAutoDefault(true);  // Enter on "Logar" presses it
     // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
     installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
     onLeave(a1_, [this] { this->login(); });
@@ -270,21 +271,48 @@ QStringList MainWindow::grantedLabels() const {
 }
 
 void MainWindow::buildMenus() {
+    namespace p = permission;
+    namespace n = navigation;
+    struct Item {
+        const char* caption;
+        const char* label;  // nullptr: no guard
+        const char* window;
+    };
     QMenuBar* bar = menuBar();
-    auto addMenu = [bar](const QString& caption, const QStringList& items) {
+    auto addMenu = [this, bar](const QString& caption, const QList<Item>& items) {
         QMenu* menu = bar->addMenu(caption);
         menu->setObjectName(caption.section(' ', 0, 0));
-        for (const QString& item : items) menu->addAction(item)->setObjectName(item);
+        for (const Item& item : items) {
+            QAction* action = menu->addAction(item.caption);
+            action->setObjectName(item.caption);
+            connect(action, &QAction::triggered, this,
+                    [item] { openEntry(item.label, item.window); });
+        }
         return menu;
     };
-    addMenu("Cadastros    |",
-            {"Funcionários", "Mensalistas", "Tabelas", "Convênios", "Fornecedores"});
+    // "Tabelas" and "Convênios" are crossed against their labels.
+    addMenu("Cadastros    |", {{"Funcionários", p::kOperators, n::kOperators},
+                               {"Mensalistas", p::kMonthlyCustomers, n::kMonthlyCustomers},
+                               {"Tabelas", p::kPriceTables, n::kPriceTables},
+                               {"Convênios", p::kAgreements, n::kAgreements},
+                               {"Fornecedores", p::kSuppliers, n::kSuppliers}});
     // Menus without items act themselves when clicked: they are plain actions of the bar.
-    bar->addAction("Entrada    |")->setObjectName("Entrada");
-    addMenu("Acesso     |", {"Entrada e Saída", "Lava Car"});
-    addMenu("Financeiro  |",
-            {"Recibo", "Caixa", "Movimento do dia", "Contas a pagar", "Vencimento mensalistas"});
-    bar->addAction("Operacional   |")->setObjectName("Operacional");
+    QAction* entry = bar->addAction("Entrada    |");
+    entry->setObjectName("Entrada");
+    connect(entry, &QAction::triggered, this,
+            [] { navigation::openModeless(navigation::kEntryOnly); });
+    addMenu("Acesso     |", {{"Entrada e Saída", p::kGate, n::kGate},
+                             {"Lava Car", p::kCarWash, n::kCarWashOrders}});
+    addMenu("Financeiro  |", {{"Recibo", p::kReceipt, n::kReceipt},
+                              {"Caixa", p::kCashBook, n::kCashBook},
+                              {"Movimento do dia", p::kDayMovement, n::kDayMovement},
+                              {"Contas a pagar", p::kBills, n::kBills},
+                              {"Vencimento mensalistas", p::kDueDates, n::kDueDates}});
+    QAction* operational = bar->addAction("Operacional   |");
+    operational->setObjectName("Operacional");
+    connect(operational, &QAction::triggered, this, [] {
+        navigation::openGuarded(permission::kOperational, navigation::kOperationalMenu);
+    });
     QAction* exit = bar->addAction("Saída    |");
     exit->setObjectName("Saida");
     connect(exit, &QAction::triggered, this, [] { Desktop::current().quit(); });

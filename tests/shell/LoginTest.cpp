@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "app/Installation.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Settings.h"
+#include "shell/operators/OperatorStore.h"
+#include "shell/operators/PermissionLabels.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+OperatorRecord operatorWith(const QString& name, const QStringList& granted) {
+    OperatorRecord record;
+    record.name = name;
+    for (const QString& label : permission::all())
+        record.rights << OperatorRight{label, granted.contains(label) ? "Sim" : "Não"};
+    return record;
+}
+
+class LoginTest : public test::ZelvoraTest {
+  protected:
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        main = qobject_cast<MainWindow*>(open("ini"));
+        ASSERT_NE(main, nullptr);
+        box = test::control<QLineEdit>(main, "A1");
+        logar = test::control<QPushButton>(main, "Command7");
+    }
+
+    void login(const QString& password) {
+        box->setText(password);
+        main->login();
+    }
+    QString operatorShown() const { return test::control<QLabel>(main, "nomeuse")->text(); }
+    int messages(const QString& text) const { return int(dialogs.texts().count(text)); }
+
+    MainWindow* main = nullptr;
+    QLineEdit* box = nullptr;
+    QPushButton* logar = nullptr;
+};
+
+TEST_F(LoginTest, InstalledOperatorHoldsEveryLabelAndItsPasswordIsKeptOnlyAsHash) {
+    Database db = Database::open("a5us.Mdb");
+    const auto rows = db.select("SELECT a1, a2, p4, p5 FROM a1 ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 13u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].value("a1"), Settings::value(Settings::kAdminName));
+        EXPECT_EQ(rows[i].value("p4"), permission::all().at(int(i)));
+        EXPECT_EQ(rows[i].value("p5"), "Sim");
+        EXPECT_EQ(rows[i].value("a2"), rows[0].value("a2"));
+        EXPECT_FALSE(rows[i].value("a2").contains(test::kAdminPassword));
+    }
+    QFile file(this->file("a5us.Mdb"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(test::kAdminPassword));
+}
+
+TEST_F(LoginTest, InstallationWithoutFirstOperatorPasswordMakesNoOperatorsFile) {
+    QTemporaryDir other;
+    EXPECT_THROW(Installation::install(other.path(), InstallOptions{"", "x"}), std::exception);
+    EXPECT_FALSE(QFile::exists(other.filePath("a5us.Mdb")));
+    ProgramFolder::set(folder());
+}
+
+TEST_F(LoginTest, PasswordInAnyLetterCaseLogsInWithEveryGrantedLabel) {
+    for (const QString& typed : {QString("segredo"), QString("SEGREDO"), QString("SeGrEdO")}) {
+        SCOPED_TRACE(typed.toStdString());
+        login(typed);
+        EXPECT_EQ(operatorShown(), "ADMINISTRADOR");
+        EXPECT_EQ(main->operatorName(), "ADMINISTRADOR");
+        EXPECT_EQ(main->grantedLabels(), permission::all());
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(LoginTest, RightsListHoldsOnlyTheLabelsAtSimInFileOrder) {
+    OperatorRecord clerk =
+        operatorWith("JOSÉ", {permission::kCashBook, permission::kGate, permission::kReceipt});
+    ASSERT_EQ(OperatorStore::save(clerk, "caixa1"), OperatorStore::SaveResult::Saved);
+    login("caixa1");
+    EXPECT_EQ(operatorShown(), "JOSÉ");
+    EXPECT_EQ(main->grantedLabels(),
+              QStringList({permission::kGate, permission::kReceipt, permission::kCashBook}));
+    QTableWidget* grid = main->rightsList();
+    EXPECT_FALSE(grid->isVisible());
+    for (int row = 0; row < grid->rowCount(); ++row) EXPECT_EQ(grid->item(row, 1)->text(), "Sim");
+}
+
+TEST_F(LoginTest, OperatorWhoseRowsGrantNothingLogsInWithAnEmptyList) {
+    ASSERT_EQ(OperatorStore::save(operatorWith("ANA", {}), "ana"),
+              OperatorStore::SaveResult::Saved);
+    login("ana");
+    EXPECT_EQ(operatorShown(), "ANA");
+    EXPECT_TRUE(main->grantedLabels().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(LoginTest, OnlySimExactlyGrantsAndUnknownLabelsAreGrantedAsStored) {
+    OperatorRecord odd = operatorWith("BETO", {});
+    odd.rights = {
+        {"Caixa", "sim"}, {"Recibo", "SIM"}, {"Etiqueta especial", "Sim"}, {"Movimento", "Sim"}};
+    ASSERT_EQ(OperatorStore::save(odd, "beto"), OperatorStore::SaveResult::Saved);
+    login("beto");
+    EXPECT_EQ(main->grantedLabels(), QStringList({"Etiqueta especial", "Movimento"}));
+}
+
+TEST_F(LoginTest, FailedLoginAfterASuccessLeavesNobodyAndSaysSo) {
+    login("segredo");
+    ASSERT_EQ(operatorShown(), "ADMINISTRADOR");
+    login("errada");
+    EXPECT_EQ(operatorShown(), "");
+    EXPECT_TRUE(main->grantedLabels().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({"Senha não cadastrada."}));
+}
+
+TEST_F(LoginTest, NewLoginReplacesTheOperator) {
+    ASSERT_EQ(OperatorStore::save(operatorWith("CAIO", {permission::kCarWash}), "lava"),
+              OperatorStore::SaveResult::Saved);
+    login("segredo");
+    login("LAVA");
+    EXPECT_EQ(operatorShown(), "CAIO");
+    EXPECT_EQ(main->grantedLabels(), QStringList({permission::kCarWash}));
+}
+
+TEST_F(LoginTest, EnterInThePasswordBoxLogsInOnceAndEnterOnLogarAgain) {
+    test::focus(box);
+    test::typeInto(box, "nada");
+    test::press(box, Qt::Key_Return);
+    EXPECT_EQ(messages("Senha não cadastrada."), 1);
+    EXPECT_TRUE(logar->hasFocus());
+    EXPECT_EQ(box->text(), "nada");  // the typed password stays in the box
+    test::press(logar, Qt::Key_Return);
+    EXPECT_EQ(messages("Senha não cadastrada."), 2);
+}
+
+TEST_F(LoginTest, EnterWithTheRightPasswordLogsIn) {
+    test::focus(box);
+    test::typeInto(box, "Segredo");
+    test::press(box, Qt::Key_Return);
+    EXPECT_EQ(operatorShown(), "ADMINISTRADOR");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(LoginTest, EmptyBoxThatLosesTheFocusFindsNobody) {
+    login("segredo");
+    test::focus(box);
+    box->clear();
+    test::press(box, Qt::Key_Tab);
+    EXPECT_EQ(operatorShown(), "");
+    EXPECT_EQ(messages("Senha não cadastrada."), 1);
+}
+
+TEST_F(LoginTest, EmptyOperatorsFileLeavesNobodyAbleToLogIn) {
+    Database::open("a5us.Mdb").execute("DELETE FROM a1");
+    login("segredo");
+    EXPECT_EQ(operatorShown(), "");
+    EXPECT_EQ(messages("Senha não cadastrada."), 1);
+}
+
+}  // namespace
