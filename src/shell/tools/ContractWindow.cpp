@@ -1,0 +1,67 @@
+#include "shell/tools/ContractWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Routines.h"
+#include "shell/tools/ContractText.h"
+
+namespace zelvora {
+
+namespace {
+WindowRegistration registration(ContractWindow::kName, [] { return new ContractWindow; });
+}  // namespace
+
+ContractWindow::ContractWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    // Fixed border, no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FormBuilder b(this, 9180, 8640, "Contrato");
+    b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
+    b.client()->setAutoFillBackground(true);
+
+    QLabel* title = b.label("Label1", "Contrato de licença de uso.", 240, 240, 7800, 480);
+    FormBuilder::setFont(title, "MS Sans Serif", 18, true);
+    QPushButton* close = b.button("SSCommand5", QString(), 8400, 240, 615, 615);
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setStyleSheet("background: white;");
+    close->setToolTip("Volta");
+    list1_ = b.add<QListWidget>("List1", 120, 960, 8895, 7470);
+    list1_->addItems(contractLines());
+
+    connect(close, &QPushButton::clicked, this, [this] {
+        closingByButton_ = true;
+        accept();
+    });
+    setTabOrder(list1_, close);
+}
+
+void ContractWindow::load() {
+    CenterForm(this);
+    list1_->setFocus();
+}
+
+void ContractWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc does not close the agreement.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    FormWindow::keyPressEvent(event);
+}
+
+void ContractWindow::closeEvent(QCloseEvent* event) {
+    // Nor does the title bar or any other close but the button's.
+    if (!closingByButton_) {
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
+}
+
+}  // namespace zelvora
