@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,36 @@ TEST_F(CheckoutDialogTest, FailedConfirmationKeepsTheDialogOpen) {
     EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(cashRows().empty());
+}
+
+TEST_F(CheckoutDialogTest, SystemPrinterReceiptBeforeAndAfterTheConfirmation) {
+    auto h = stay();
+    h.print.channel = "USB";
+    CheckoutDialog* dialog = openDialog(h);
+    exec("CADA.mdb", "UPDATE PEDIDO SET D = '14/03/2026'");
+    QAction* laser = dialog->findChild<QAction*>("sdfsdf");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(laser->text(), "Imprimir em laser");
+    laser->trigger();
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_TRUE(printer.lines().contains("      Placa: ABC1234"));
+    EXPECT_TRUE(printer.lines().contains("      Data: 14/03/2026"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    printer.result = PagePrinter::Result::NoPrinter;
+    laser->trigger();
+    EXPECT_EQ(dialogs.lastText(), kNoPrinterMessage);
+    EXPECT_TRUE(dialog->isVisible());
+
+    printer.result = PagePrinter::Result::Printed;
+    printer.documents.clear();
+    dialogs.answerYes();
+    press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F1);
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_TRUE(printer.lines().contains("      Placa: ABC1234*"));
+    EXPECT_TRUE(printer.lines().contains("      Data: 15/03/2026"));
+    EXPECT_TRUE(printer.lines().contains("      Valor a pagar: 12,50"));
+    EXPECT_TRUE(port.jobs.isEmpty());
 }
 
 TEST_F(CheckoutDialogTest, ReceiptButtonAndF8AskForTheOneOffReceipt) {
