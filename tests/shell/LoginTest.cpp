@@ -161,6 +161,17 @@ TEST_F(LoginTest, EmptyBoxThatLosesTheFocusFindsNobody) {
     EXPECT_EQ(messages("Senha não cadastrada."), 1);
 }
 
+TEST_F(LoginTest, MissingOperatorsFileIsReportedAndEndsTheProgram) {
+    login("segredo");
+    ASSERT_TRUE(QFile::remove(file("a5us.Mdb")));
+    login("segredo");
+    EXPECT_EQ(operatorShown(), "");
+    EXPECT_TRUE(main->grantedLabels().isEmpty());
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(dialogs.texts().contains("Senha não cadastrada."));
+    EXPECT_EQ(desktop.quitCount, 1);
+}
+
 TEST_F(LoginTest, EmptyOperatorsFileLeavesNobodyAbleToLogIn) {
     Database::open("a5us.Mdb").execute("DELETE FROM a1");
     login("segredo");
