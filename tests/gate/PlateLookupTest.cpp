@@ -209,6 +209,21 @@ TEST_F(PlateLookupOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheB
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
 }
 
+TEST_F(PlateLookupOnDeskTest, PanelFlagSkipsTheNoticeAndPanelButNotTheNote) {
+    customerPlate("JOÃO", "ABC1234", "CIVIC");
+    customer("JOÃO", "10", "150", "Pagar na portaria");
+    GateDesk* desk = openDesk();
+    auto* a1 = control<QLineEdit>(desk, "A1");
+    focus(a1);
+    desk->setFieldText("dd5", "1");  // as after "OK  - FECHAR " with the focus kept in the box
+    typeInto(a1, "ABC1234");
+    press(a1, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Aviso: Obs.: Pagar na portaria"});
+    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
+    EXPECT_EQ(desk->fieldText("AVP"), "Mensalista");
+    EXPECT_EQ(desk->fieldText("dd5"), "");
+}
+
 TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     customerPlate("JOÃO", "ABC1234", "CIVIC");
     GateDesk* desk = openDesk();
