@@ -1,0 +1,247 @@
+#include "shell/company/CompanyScreen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+
+#include "data/DbError.h"
+#include "shell/common/Desktop.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Money.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+WindowRegistration registration(CompanyScreen::kName, [] { return new CompanyScreen; });
+
+// Controls on the tab pages are placed from the top of the tab control; the page starts below
+// its row of tabs.
+constexpr int kTabRow = 360;
+
+// The fee as the box shows it while it does not have the focus: "#,##0.00", or the text itself
+// when it is not an amount.
+QString shownFee(const QString& typed) {
+    const auto amount = Money::parse(typed);
+    return amount ? amount->format() : typed;
+}
+
+// The fee box shows the typed text while focused and the formatted amount otherwise; leaving it
+// empty for another box of the window puts "0,00" in it.
+class FeeDisplay : public QObject {
+  public:
+    FeeDisplay(QLineEdit* box, QString* typed) : QObject(box), box_(box), typed_(typed) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            box_->setText(*typed_);
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool leftForWindow =
+                reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+            *typed_ = box_->text();
+            if (leftForWindow && typed_->isEmpty()) *typed_ = "0,00";
+            box_->setText(shownFee(*typed_));
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit* box_;
+    QString* typed_;
+};
+
+QLabel* smallLabel(FormBuilder& b, const QString& name, const QString& text, int left, int top,
+                   int width, QWidget* parent) {
+    QLabel* label = b.label(name, text, left, top, width, 240, parent);
+    FormBuilder::setFont(label, "Arial", 6.75);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QPushButton* pictureButton(FormBuilder& b, const QString& name, int left,
+                           QStyle::StandardPixmap icon, const QString& hint) {
+    QPushButton* button = b.button(name, QString(), left, 0, 735, 735);
+    button->setIcon(b.client()->style()->standardIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(hint);
+    return button;
+}
+}  // namespace
+
+CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    FormBuilder b(this, 7095, 5460, "Cadastro do Zelvora");
+    b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
+    b.client()->setAutoFillBackground(true);
+
+    command16_ = pictureButton(b, "Command16", 0, QStyle::SP_DialogSaveButton, "Grava");
+    command7_ = pictureButton(b, "Command7", 720, QStyle::SP_ArrowBack, "Volta");
+    QMenuBar* bar = b.menuBar();
+    QAction* saveAction = bar->addAction("Grava");
+    saveAction->setObjectName("Grava");
+    QAction* backAction = bar->addAction("Volta");
+    backAction->setObjectName("Volta");
+
+    tabs_ = b.add<QTabWidget>("SSTab1", 240, 960, 6495, 4455);
+    auto* registerPage = new QWidget;
+    registerPage->setObjectName("Page1");
+    auto* settingsPage = new QWidget;
+    settingsPage->setObjectName("Page2");
+    tabs_->addTab(registerPage, "01- Cadastro");
+    tabs_->addTab(settingsPage, "02- Configurações");
+
+    auto box = [&](const QString& name, const QString& caption, int left, int top, int width,
+                   QWidget* page) {
+        if (!caption.isEmpty())
+            smallLabel(b, "Label_" + name, caption, left, top - kTabRow - 240, width + 600, page);
+        return b.lineEdit(name, left, top - kTabRow, width, 315, page);
+    };
+    a1_ = box("A1", "NOME DO ZELVORA:", 1320, 960, 4215, registerPage);
+    a9_ = box("A9", "ENDEREÇO:", 1320, 1560, 4215, registerPage);
+    a12_ = box("A12", "TELEFONE:", 1320, 2160, 2175, registerPage);
+    a23_ = box("A23", "CNPJ:", 1320, 2760, 2175, registerPage);
+    a23_->setMaxLength(64);
+    a4_ = box("A4", "HORÁRIO DE ATENDIMENTO:", 3600, 2760, 1935, registerPage);
+
+    smallLabel(b, "Label_IE", "OBSERVAÇÕES NO TICKE DE ENTRADA  ( NÃO USE ACENTOS):", 120,
+               480 - kTabRow, 5700, settingsPage);
+    ie_ = box("IE", {}, 1080, 840, 4695, settingsPage);
+    a15_ = box("A15", {}, 1080, 1200, 4695, settingsPage);
+    a6_ = box("A6", {}, 1080, 1560, 4695, settingsPage);
+    a11_ = box("A11", {}, 1080, 1920, 4695, settingsPage);
+    x1_ = b.combo("x1", 1080, 2400 - kTabRow, 3135, 315, false, settingsPage);
+    x1_->addItems({CompanyRecord::kWorksWithMonthly, CompanyRecord::kNotWorksWithMonthly});
+    a10_ = box("A10", "NÚMERO DE VAGAS:", 1080, 3120, 1455, settingsPage);
+    smallLabel(b, "Label_Combo1", "IMPRESSORA LIGADA NA:", 3000, 3120 - kTabRow - 240, 1935,
+               settingsPage);
+    combo1_ = b.combo("Combo1", 3000, 3120 - kTabRow, 1935, 315, true, settingsPage);
+    combo1_->addItems({CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
+    // Typed text is kept as typed ("lpt1" stays in lower case), never completed from the list.
+    combo1_->setCompleter(nullptr);
+    x5_ = box("x5", "FONTE USB:", 5160, 3120, 375, settingsPage);
+    x5_->setMaxLength(2);
+    a5_ = box("A5", "COBRAR VALOR FIXO NA ENTRADA:", 1080, 3840, 1095, settingsPage);
+
+    // Focus orders 1 to 9, 11 and 14 light up and take Enter as Tab; x1, Combo1 and x5 do not.
+    for (QLineEdit* field : {a1_, a9_, a12_, a23_, a4_, ie_, a15_, a6_, a11_, a10_})
+        installFieldBehaviour(field, kHighlight | kEnterAsTab);
+    installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
+    a5_->installEventFilter(new FeeDisplay(a5_, &fee_));
+    // The spaces box takes digits and Backspace only; a lone "0" becomes "10" when it is left.
+    onKeyPress(a10_, [](int& key) {
+        const bool digit = key >= '0' && key <= '9';
+        if (!digit && key != kKeyBackspace && key != kKeyEnter && key != 9) key = 0;
+    });
+    onLeave(a10_, [this] {
+        if (a10_->text() == "0") a10_->setText("10");
+    });
+
+    focusOrder_ = {a1_, a9_,  a12_,    a23_, a4_, ie_,       a15_,       a6_,  a11_,
+                   x1_, a10_, combo1_, x5_,  a5_, command7_, command16_, tabs_};
+    for (int i = 0; i + 1 < focusOrder_.size(); ++i)
+        setTabOrder(focusOrder_[i], focusOrder_[i + 1]);
+
+    connect(command16_, &QPushButton::clicked, this, &CompanyScreen::save);
+    connect(saveAction, &QAction::triggered, this, &CompanyScreen::save);
+    connect(command7_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backAction, &QAction::triggered, this, &QDialog::reject);
+}
+
+void CompanyScreen::load() {
+    CenterForm(this);
+    tabs_->setCurrentIndex(0);
+    try {
+        fill(CompanyRecord::read());
+    } catch (const DbError& error) {
+        // Nothing was read: saving these empty boxes would wipe the record, so only "Volta" is
+        // left.
+        command16_->setEnabled(false);
+        if (QAction* save = findChild<QAction*>("Grava")) save->setEnabled(false);
+        showMessage("Não foi possível ler o cadastro da empresa. " + error.description(), {},
+                    Dialogs::Icon::Critical);
+    }
+    a1_->setFocus();
+}
+
+void CompanyScreen::fill(const CompanyRecord& record) {
+    a1_->setText(record.name);
+    a9_->setText(record.address);
+    a12_->setText(record.phone);
+    a23_->setText(record.cnpj);
+    a4_->setText(record.openingHours);
+    ie_->setText(record.noteLine1);
+    a15_->setText(record.noteLine2);
+    a6_->setText(record.noteLine3);
+    a11_->setText(record.noteLine4);
+    storedMonthlySwitch_ = record.monthlySwitch;
+    x1_->setCurrentIndex(x1_->findText(record.monthlySwitch, Qt::MatchExactly));
+    a10_->setText(record.spaces);
+    combo1_->setEditText(record.printerChannel);
+    x5_->setText(record.fontSize);
+    setFee(record.entryFee);
+}
+
+void CompanyScreen::setFee(const QString& typed) {
+    fee_ = typed;
+    a5_->setText(a5_->hasFocus() ? fee_ : shownFee(fee_));
+}
+
+CompanyRecord CompanyScreen::record() const {
+    CompanyRecord r;
+    r.name = a1_->text();
+    r.address = a9_->text();
+    r.phone = a12_->text();
+    r.cnpj = a23_->text();
+    r.openingHours = a4_->text();
+    r.noteLine1 = ie_->text();
+    r.noteLine2 = a15_->text();
+    r.noteLine3 = a6_->text();
+    r.noteLine4 = a11_->text();
+    // A stored switch that is neither entry stays as it was unless one is chosen.
+    r.monthlySwitch = x1_->currentIndex() >= 0 ? x1_->currentText() : storedMonthlySwitch_;
+    r.spaces = a10_->text();
+    r.printerChannel = combo1_->currentText();
+    r.fontSize = x5_->text();
+    r.entryFee = a5_->hasFocus() ? a5_->text() : fee_;
+    return r;
+}
+
+void CompanyScreen::save() {
+    if (!command16_->isEnabled()) return;
+    try {
+        record().write();
+    } catch (const DbError& error) {
+        showMessage("Operação não realizada. " + error.description(), {}, Dialogs::Icon::Critical);
+        return;
+    }
+    showMessage(kSavedMessage);
+    accept();
+    Desktop::current().quit();
+}
+
+bool CompanyScreen::focusNextPrevChild(bool next) {
+    QWidget* current = QApplication::focusWidget();
+    int index = -1;
+    for (QWidget* w = current; w && index < 0 && w != this; w = w->parentWidget())
+        index = int(focusOrder_.indexOf(w));
+    if (index < 0) return FormWindow::focusNextPrevChild(next);
+    const int count = int(focusOrder_.size());
+    QWidget* target = focusOrder_[(index + (next ? 1 : count - 1)) % count];
+    for (int page = 0; page < tabs_->count(); ++page)
+        if (tabs_->widget(page)->isAncestorOf(target)) tabs_->setCurrentIndex(page);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+}  // namespace zelvora
