@@ -134,7 +134,7 @@ void GateDesk::build() {
 
     // Exit, on the right.
     f.label("Label6", "REGISTRO DE SAÍDA:", 7000, 60, 4000, 300);
-    f.label("Label7", "[F5] Nr....", 7000, 480, 1800, 420);
+    f.label("LabelNr", "[F5] Nr....", 7000, 480, 1800, 420);
     nr_ = f.lineEdit("nr", 8900, 420, 1800, 495);
     nr_->setAlignment(Qt::AlignCenter);
     bigFont(nr_);

@@ -41,7 +41,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
     return l;
 }
 
-// The panel's own controls are looked up inside it: the desk has a "Label7" of its own.
+// The panel's own controls, looked up inside the panel.
 template <typename W>
 W* panelControl(GateDesk& desk, const QString& name) {
     return desk.monthlyPanel() ? desk.monthlyPanel()->findChild<W*>(name) : nullptr;
