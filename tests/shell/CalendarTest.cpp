@@ -10,13 +10,13 @@
 namespace zelvora::test {
 namespace {
 
-TEST(MonthGridTest, CellsAreWholeTwipsOfTheDayArea) {
+TEST(CalendarGridTest, CellsAreWholeTwipsOfTheDayArea) {
     const MonthGrid grid(1935, 1215);
     EXPECT_EQ(grid.cellWidth(), 274);
     EXPECT_EQ(grid.cellHeight(), 200);
 }
 
-TEST(MonthGridTest, DaysSitInTheirWeekdayColumn) {
+TEST(CalendarGridTest, DaysSitInTheirWeekdayColumn) {
     struct Case {
         QDate date;
         int cell;
@@ -38,7 +38,7 @@ TEST(MonthGridTest, DaysSitInTheirWeekdayColumn) {
     EXPECT_EQ(grid.cellLeft(QDate(2026, 8, 31)), 1 * 274);
 }
 
-TEST(MonthGridTest, PointerPicksTheDayOfItsCellOrNothing) {
+TEST(CalendarGridTest, PointerPicksTheDayOfItsCellOrNothing) {
     const MonthGrid grid(1935, 1215);
     const QDate august(2026, 8, 10);
     EXPECT_EQ(grid.dayAt(august, 6 * 274 + 10, 10), QDate(2026, 8, 1));
@@ -47,7 +47,7 @@ TEST(MonthGridTest, PointerPicksTheDayOfItsCellOrNothing) {
     EXPECT_EQ(grid.dayAt(august, 2 * 274 + 1, 5 * 200 + 1), std::nullopt);  // after the 31st
 }
 
-TEST(MonthGridTest, KeysMoveAcrossMonthEndsAndLeapYears) {
+TEST(CalendarGridTest, KeysMoveAcrossMonthEndsAndLeapYears) {
     struct Case {
         QDate from;
         Qt::Key key;
