@@ -1,6 +1,7 @@
 #include "shell/OperatorsWindow.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -200,6 +201,16 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
 void OperatorsWindow::load() {
     CenterForm(this);
     guarded([this] { resetScreen(false); });
+}
+
+void OperatorsWindow::keyPressEvent(QKeyEvent* event) {
+    // The screen has no default button: an Enter that no control took (on a grid or the tabs)
+    // does not save.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    FormWindow::keyPressEvent(event);
 }
 
 void OperatorsWindow::guarded(const std::function<void()>& work) {

@@ -4,6 +4,7 @@
 #include "shell/operators/OperatorRecord.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -26,6 +27,9 @@ class OperatorsWindow : public FormWindow {
     void save();                         // Command16, "Grava  "
     void reset() { resetScreen(true); }  // Command8, "Novo   "
     void remove();                       // Command11, "Exclui   "
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     enum class Key { Name, Password, Cpf };

@@ -257,6 +257,13 @@ TEST_F(OperatorsWindowTest, SaveStopsOnAnEmptyNameOrPassword) {
     EXPECT_EQ(rowsOf("Novo Operador"), 0);
 }
 
+TEST_F(OperatorsWindowTest, EnterOnAGridDoesNotSave) {
+    test::control<QTabWidget>(window, "SSTab1")->setCurrentIndex(1);
+    test::focus(rights);
+    test::press(rights, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(OperatorsWindowTest, PasswordOfAnotherOperatorLoadsThatOperatorAndCannotBeTakenOver) {
     OperatorRecord luis = operatorWith("LUÍS", {p::kGate});
     luis.city = "Niterói";
