@@ -149,6 +149,20 @@ TEST_F(CompanyScreenTest, EnterFollowsTheFocusOrderOntoTheSecondPage) {
     EXPECT_EQ(control<QTabWidget>(screen, "SSTab1")->currentIndex(), 0);
 }
 
+TEST_F(CompanyScreenTest, EnterInTheBoxesThatIgnoreItNeitherSavesNorCloses) {
+    CompanyScreen* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const char* name : {"x1", "Combo1", "x5"}) {
+        QWidget* field = control<QWidget>(screen, name);
+        focus(field);
+        press(field, Qt::Key_Return);
+        EXPECT_TRUE(field->hasFocus()) << name;
+    }
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(desktop.quitCount, 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(CompanyScreenTest, BackLeavesTheRecordAsItWas) {
     const CompanyRecord before = CompanyRecord::read();
     CompanyScreen* screen = openScreen();

@@ -17,6 +17,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Money.h"
 #include "shell/common/Routines.h"
+#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -242,6 +243,11 @@ bool CompanyScreen::focusNextPrevChild(bool next) {
         if (tabs_->widget(page)->isAncestorOf(target)) tabs_->setCurrentIndex(page);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void CompanyScreen::keyPressEvent(QKeyEvent* event) {
+    if (swallowUnclaimedEnter(event)) return;
+    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace zelvora

@@ -21,6 +21,9 @@ class BackupWindow : public FormWindow {
     // Command1 "Realiza BACKUP ".
     void backup();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;

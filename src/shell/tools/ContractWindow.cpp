@@ -10,6 +10,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/tools/ContractText.h"
+#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -52,6 +53,7 @@ void ContractWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (swallowUnclaimedEnter(event)) return;
     FormWindow::keyPressEvent(event);
 }
 
