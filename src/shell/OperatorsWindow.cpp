@@ -203,16 +203,6 @@ void OperatorsWindow::load() {
     guarded([this] { resetScreen(false); });
 }
 
-void OperatorsWindow::keyPressEvent(QKeyEvent* event) {
-    // The screen has no default button: an Enter that no control took (on a grid or the tabs)
-    // does not save.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
-}
-
 void OperatorsWindow::guarded(const std::function<void()>& work) {
     try {
         work();

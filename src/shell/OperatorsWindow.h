@@ -28,9 +28,6 @@ class OperatorsWindow : public FormWindow {
     void reset() { resetScreen(true); }  // Command8, "Novo   "
     void remove();                       // Command11, "Exclui   "
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     enum class Key { Name, Password, Cpf };
 

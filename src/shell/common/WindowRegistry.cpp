@@ -11,6 +11,14 @@ FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry registry;
     return registry;

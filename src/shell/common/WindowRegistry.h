@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -83,6 +84,11 @@ class FormWindow : public QDialog, public Loadable {
   public:
     explicit FormWindow(QWidget* parent = nullptr);
     void load() override {}
+
+  protected:
+    // The program's windows have no default button: an Enter that no control took does nothing
+    // (a Qt dialog would press its first button). A focused button still takes its own Enter.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace zelvora

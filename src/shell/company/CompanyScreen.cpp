@@ -17,7 +17,6 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Money.h"
 #include "shell/common/Routines.h"
-#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -243,11 +242,6 @@ bool CompanyScreen::focusNextPrevChild(bool next) {
         if (tabs_->widget(page)->isAncestorOf(target)) tabs_->setCurrentIndex(page);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
-}
-
-void CompanyScreen::keyPressEvent(QKeyEvent* event) {
-    if (swallowUnclaimedEnter(event)) return;
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace zelvora

@@ -29,7 +29,6 @@ class CompanyScreen : public FormWindow {
     void save();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     // Enter and Tab follow the screen's focus order across both tab pages, bringing forward the
     // page of the box that takes the focus.
     bool focusNextPrevChild(bool next) override;

@@ -15,7 +15,6 @@
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/tools/DataBackup.h"
-#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -104,11 +103,6 @@ void BackupWindow::backup() {
     showMessage(QStringList{kDoneMessage[0], kDoneMessage[1], kDoneMessage[2]}.join("\r\n"));
     if (askYesNo("Deseja abrir a pasta de backup de hoje?"))
         Desktop::current().openFolder(result.folder);
-}
-
-void BackupWindow::keyPressEvent(QKeyEvent* event) {
-    if (swallowUnclaimedEnter(event)) return;
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace zelvora

@@ -21,9 +21,6 @@ class BackupWindow : public FormWindow {
     // Command1 "Realiza BACKUP ".
     void backup();
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;

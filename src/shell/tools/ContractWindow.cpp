@@ -10,7 +10,6 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/tools/ContractText.h"
-#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -53,7 +52,6 @@ void ContractWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (swallowUnclaimedEnter(event)) return;
     FormWindow::keyPressEvent(event);
 }
 

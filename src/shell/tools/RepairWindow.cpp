@@ -13,7 +13,6 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
-#include "shell/tools/UnclaimedEnter.h"
 
 namespace zelvora {
 
@@ -148,11 +147,6 @@ void RepairWindow::treatChosen() {
             "O Banco de Dados " + outcome.file + " não foi reparado: " + outcome.reason() + ".", {},
             Dialogs::Icon::Warning);
     }
-}
-
-void RepairWindow::keyPressEvent(QKeyEvent* event) {
-    if (swallowUnclaimedEnter(event)) return;
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace zelvora

@@ -25,7 +25,6 @@ class RepairWindow : public FormWindow {
     void treatChosen();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

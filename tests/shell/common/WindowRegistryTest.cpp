@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/Routines.h"
@@ -69,6 +70,23 @@ TEST_F(WindowRegistryTest, ModalHookDrivesTheWindowAndItIsUnloadedAfter) {
     EXPECT_EQ(registry.showModal("TESTE_JANELA"), QDialog::Accepted);
     EXPECT_TRUE(driven);
     EXPECT_FALSE(registry.isLoaded("TESTE_JANELA"));
+}
+
+TEST_F(WindowRegistryTest, EnterThatNoControlTakesPressesNoButton) {
+    auto* window = new CountingWindow;
+    auto* button = new QPushButton("Grava", window);
+    auto* box = window->findChild<QLineEdit*>();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window->show();
+    test::focus(box);
+    test::press(box, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(window->isVisible());
+    test::focus(button);
+    test::press(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    delete window;
 }
 
 TEST_F(WindowRegistryTest, FieldBehaviourFiltersAmountsAndMovesOnEnter) {
