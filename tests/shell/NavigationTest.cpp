@@ -251,6 +251,10 @@ TEST_F(NavigationTest, OptionWindowsOpenWithTheirFirstOptionAndComeBackAsLeft) {
     EXPECT_EQ(WindowRegistry::instance().find("opera3"), registers);
     EXPECT_TRUE(test::control<QRadioButton>(registers, "Option4")->isChecked());
     EXPECT_EQ(registers->windowTitle(), "Menu Cadastros");
+    test::press(test::control<QRadioButton>(registers, "Option4"), Qt::Key_Escape);
+    test::settle();
+    ASSERT_TRUE(WindowRegistry::instance().isLoaded("opera3")) << "Esc does not close it";
+    EXPECT_TRUE(registers->isVisible());
     test::control<QPushButton>(registers, "Command11")->click();
     test::settle();
     EXPECT_FALSE(WindowRegistry::instance().isLoaded("opera3"));

@@ -1,5 +1,6 @@
 #include "shell/navigation/OptionWindow.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +145,14 @@ void OptionWindow::load() {
     if (options_.isEmpty()) return;
     options_.front()->setChecked(true);
     options_.front()->setFocus();
+}
+
+void OptionWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    FormWindow::keyPressEvent(event);
 }
 
 void OptionWindow::advance() {
