@@ -45,6 +45,7 @@ void recordEntry(GateDesk& desk) {
     draft.entryFee = desk.fieldText("D5");
     draft.customerType = desk.fieldText("X1");
     draft.operatorName = currentOperator();
+    draft.document = desk.fieldText("Text1");
 
     if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
         desk.monthlyPanel()->hide();

@@ -38,9 +38,9 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",   "dd",  "D5",  "ddd", "N5",    "N6",  "N7",   "N8",
-                               "N9",  "n1",  "n2",  "n3",  "N4",    "X5",  "ddx2", "dd1",
-                               "dd2", "tex", "TTM", "vte", "Text6", "A11", "A7",   "Text1000"};
+const QStringList kHiddenEdits{"H",   "dd",  "D5",    "ddd", "N5", "N6",       "N7",   "N8",  "N9",
+                               "n1",  "n2",  "n3",    "N4",  "X5", "ddx2",     "dd1",  "dd2", "tex",
+                               "TTM", "vte", "Text6", "A11", "A7", "Text1000", "Text1"};
 
 constexpr int kGridColumns = 9;
 

@@ -283,6 +283,12 @@ TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     EXPECT_EQ(ticket->type, "2");
     EXPECT_EQ(ticket->amount, "5,00");
     EXPECT_EQ(count("Caixa.Mdb", "Cada"), 1);
+    // The fee row's document number is the desk's hidden Text1, which nothing fills.
+    ASSERT_NE(desk->findChild<QLineEdit*>("Text1"), nullptr);
+    const auto cash = Database::open("Caixa.Mdb").first("SELECT A3 FROM Cada");
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->value("A3"), "");
+    EXPECT_FALSE(cash->isNull("A3"));
     EXPECT_EQ(count("mensa.MDB", "cada"), 1);
     ASSERT_EQ(port.jobs.size(), 1);
     EXPECT_TRUE(port.jobs[0].contains("    NR: 00001\r\n"));
