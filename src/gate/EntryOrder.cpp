@@ -25,7 +25,8 @@ bool EntryOrder::isMonthlyPlate(const QString& plate) {
 }
 
 EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
-                           const std::function<void(const EntryWritten&)>& printTicket) {
+                           const std::function<void(const EntryWritten&)>& printTicket,
+                           const EntryShown& shown) {
     EntryRun run;
     if (draft.plate.isEmpty() || exitLookupShown) {
         showMessage("Primeiro entre com os dados do veículo.");
@@ -40,6 +41,7 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
     run.entryTime = ptbr::formatTime(now.time());
     draft.entryTime = run.entryTime;
     if (!draft.date.isValid()) draft.date = now.date();
+    if (shown.entryTime) shown.entryTime(run.entryTime);
 
     if (feeApplies(draft.entryFee)) showMessage(feeNotice(draft.entryFee));
     if (!askYesNo("Deseja registrar a entrada do veículo agora?")) {
@@ -54,6 +56,7 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
         return run;
     }
     run.outcome = EntryOutcome::Written;
+    if (shown.written) shown.written(run.written);
     if (askYesNo("Imprimir o controle de entrada agora?") && printTicket) printTicket(run.written);
     return run;
 }

@@ -36,6 +36,13 @@ enum class EntryOutcome {
     Written,
 };
 
+// What the desk shows while the entry order runs: the entry time, set before the fee notice and
+// the question, and the new ticket's number, shown before the print question.
+struct EntryShown {
+    std::function<void(const QString& entryTime)> entryTime;
+    std::function<void(const EntryWritten& written)> written;
+};
+
 struct EntryRun {
     EntryOutcome outcome = EntryOutcome::Declined;
     QString entryTime;  // the time the desk shows as the entry time (set before the question)
@@ -61,9 +68,11 @@ class EntryOrder {
 
     // The entry order of "F6 Grava Entrada" with its notice and questions. exitLookupShown: the
     // desk still holds a ticket looked up for exit, which must not be written again as a new,
-    // already closed ticket. printTicket runs when the operator asks for the entry ticket.
+    // already closed ticket. printTicket runs when the operator asks for the entry ticket; shown
+    // puts the entry time and the new number on the desk as the order reaches them.
     static EntryRun order(EntryDraft draft, bool exitLookupShown,
-                          const std::function<void(const EntryWritten&)>& printTicket);
+                          const std::function<void(const EntryWritten&)>& printTicket,
+                          const EntryShown& shown = {});
 
     // A vehicle's entry. The monthly flag is taken from the plate being written, never from an
     // earlier lookup; a waiting ticket's model is never a monthly customer's. Throws DbError and

@@ -52,10 +52,16 @@ void recordEntry(GateDesk& desk) {
         desk.setFieldText("dd5", "1");
     }
 
-    const EntryRun run = EntryOrder::order(draft, false, [&desk](const EntryWritten& written) {
+    // The entry time shows before the fee notice and the question, the new ticket's number
+    // before the print question.
+    EntryShown shown;
+    shown.entryTime = [&desk](const QString& time) { desk.setFieldText("A2", time); };
+    shown.written = [&desk](const EntryWritten& written) {
         desk.setTicketNumber(written.ticketNumber);
-        EntryTicketDesk::printEntry(desk);
-    });
+        desk.setFieldText("AVP", QString());
+    };
+    const EntryRun run = EntryOrder::order(
+        draft, false, [&desk](const EntryWritten&) { EntryTicketDesk::printEntry(desk); }, shown);
     switch (run.outcome) {
         case EntryOutcome::MissingPlate:
             if (QWidget* plate = desk.findChild<QWidget*>("A1")) plate->setFocus();
@@ -64,15 +70,12 @@ void recordEntry(GateDesk& desk) {
         case EntryOutcome::ExitLookup:
             return;
         case EntryOutcome::Declined:
-            desk.setFieldText("A2", run.entryTime);
             emptyEntryBoxes(desk);
             return;
         case EntryOutcome::Failed:
             // Nothing was written: the boxes stay for another try.
-            desk.setFieldText("A2", run.entryTime);
             return;
         case EntryOutcome::Written:
-            desk.setFieldText("AVP", QString());
             desk.onNew();
             emptyEntryBoxes(desk);
             return;

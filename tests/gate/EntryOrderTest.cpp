@@ -304,6 +304,49 @@ TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
 }
 
+// Passes every box on to the fixture's dialogs, first telling the test what the desk shows then.
+class WatchingDialogs : public Dialogs {
+  public:
+    WatchingDialogs(Dialogs& inner, std::function<void(const QString&)> watch)
+        : inner_(inner), watch_(std::move(watch)) {
+        Dialogs::install(this);
+    }
+    ~WatchingDialogs() override { Dialogs::install(&inner_); }
+    Answer message(const QString& text, Buttons buttons, Icon icon,
+                   const QString& caption) override {
+        watch_(text);
+        return inner_.message(text, buttons, icon, caption);
+    }
+    QString input(const QString& prompt, const QString& title, const QString& initial,
+                  bool masked) override {
+        return inner_.input(prompt, title, initial, masked);
+    }
+
+  private:
+    Dialogs& inner_;
+    std::function<void(const QString&)> watch_;
+};
+
+TEST_F(EntryOrderOnDeskTest, EntryTimeShowsBeforeTheQuestionsAndTheNumberBeforeThePrintQuestion) {
+    GateDesk* desk = openDesk();
+    desk->setFieldText("D5", "5,00");
+    desk->setFieldText("Label2", "");  // a channel that prints nothing
+    typeEntry(desk, "ABC1234", "GOL", "Preto");
+    ASSERT_EQ(desk->fieldText("A2"), "");
+    dialogs.clear();
+    dialogs.answerYes(2);
+    QStringList seen;
+    {
+        WatchingDialogs watching(dialogs, [&](const QString& text) {
+            seen << text + " | A2=" + desk->fieldText("A2") + " N=" + desk->fieldText("N");
+        });
+        press(control<QComboBox>(desk, "A9"), Qt::Key_F6);
+    }
+    EXPECT_EQ(seen, (QStringList{"Pagamento na entrada R$ :  5,00 | A2=10:30 N=",
+                                 QString(kAskEntry) + " | A2=10:30 N=",
+                                 QString(kAskPrint) + " | A2=10:30 N=00001"}));
+}
+
 TEST_F(EntryOrderOnDeskTest, AnsweringNoEmptiesTheBoxesAndKeepsTheEntryTime) {
     GateDesk* desk = openDesk();
     typeEntry(desk, "ABC1234", "GOL", "Preto");
