@@ -143,8 +143,9 @@ void CheckoutDialog::build() {
     setTabOrder(command1_, command2_);
     setTabOrder(command2_, command3_);
 
-    // Type box: the normal price whenever it is entered, the type's price when it is left.
-    installFieldBehaviour(combo2_, kAutoComplete | kEnterAsTab);
+    // Type box: the normal price whenever it is entered, the type's price when it is left. Its
+    // keys (completion from the list, Enter to the next field) are handled by the window's key
+    // filter, as are those of the payment form.
     onEnter(combo2_, [this] { applyNormalPrice(); });
     onLeave(combo2_, [this] { applyTypePrice(); });
     // Paid amount and change.
@@ -152,7 +153,7 @@ void CheckoutDialog::build() {
     onEnter(a5_, [this] { enterPaid(); });
     onLeave(a5_, [this] { leavePaid(); });
     // Payment form.
-    installFieldBehaviour(combo3_, kHighlight | kAutoComplete | kEnterAsTab);
+    installFieldBehaviour(combo3_, kHighlight);
     // Observation: Enter confirms; leaving the box by any other way confirms nothing.
     onKeyPress(ob_, [this](int& key) {
         if (key != kKeyEnter) return;
@@ -219,6 +220,11 @@ void CheckoutDialog::applyNormalPrice() {
                      .format());
     setBackground(combo2_, kFocusColour);
     combo2_->setEditText(CheckoutPricing::kNormal);
+    // The whole type is selected, so that typing a type replaces "NORMAL".
+    QPointer<QLineEdit> edit(combo2_->lineEdit());
+    QTimer::singleShot(0, this, [edit] {
+        if (edit) edit->selectAll();
+    });
 }
 
 void CheckoutDialog::applyTypePrice() {
@@ -341,7 +347,8 @@ ExitReceiptData CheckoutDialog::receiptData() const {
 
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        switch (keyEvent->key()) {
             case Qt::Key_F1:
                 confirm();
                 return true;
@@ -356,6 +363,20 @@ bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             default:
                 break;
+        }
+        // The two combo boxes: each key first completes the text from the list, then Enter
+        // moves to the next field. The combo box itself holds the focus and hands its keys to
+        // its line edit directly, so they are taken here, where the combo box receives them.
+        if (watched == combo2_ || watched == combo3_) {
+            int key = keyCodeOf(keyEvent);
+            if (key == kKeyEnter) {
+                SendTabOnEnter(this, key);
+                return true;
+            }
+            if (key != 0) {
+                AutoCompleteCombo(static_cast<QComboBox*>(watched), key);
+                if (key == 0) return true;
+            }
         }
     }
     return FormWindow::eventFilter(watched, event);
