@@ -88,6 +88,8 @@ void AgreementWindow::build() {
     a1_ = form.combo("A1", 120, 375, 5400, 315, true, record);
     form.label("lbla12", "CNPJ", 5700, 120, 3000, 255, record);
     a12_ = form.maskedEdit("a12", "###.###.###/####-##", 5700, 375, 3000, 315, record);
+    // The positions not typed yet show "_".
+    a12_->setInputMask(FormBuilder::inputMask("###.###.###/####-##").chopped(1) + "_");
     a3_ = box("A3", "Endereço", 120, 840, 4200);
     a4_ = box("A4", "Complemento", 4440, 840, 1800);
     a5_ = box("A5", "Cidade ", 6360, 840, 1800);

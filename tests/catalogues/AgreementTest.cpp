@@ -169,6 +169,7 @@ TEST_F(AgreementWindowTest, NewAgreementShowsInTheListsOnlyAfterNovo) {
     EXPECT_EQ(box<QComboBox>("A1")->currentText(), "");
     EXPECT_EQ(box<QComboBox>("x1")->currentText(), "");
     EXPECT_EQ(box("A17")->text(), "0,00");
+    EXPECT_EQ(box("a12")->displayText(), "___.___.___/____-__");
 }
 
 TEST_F(AgreementWindowTest, DeleteAsksAndClearsTheScreen) {
