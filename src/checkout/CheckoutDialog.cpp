@@ -266,7 +266,7 @@ void CheckoutDialog::manualPrice() {
         showMessage(kNotAnAmount, {}, Dialogs::Icon::Warning);
         return;
     }
-    a7_->setText(price->format());
+    a7_->setText(typed.trimmed());  // shown as typed; it is stored as an amount
 }
 
 void CheckoutDialog::confirm() {

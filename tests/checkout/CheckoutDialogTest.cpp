@@ -65,7 +65,8 @@ TEST_F(CheckoutDialogTest, PricesTheStayByCustomerType) {
          "TABELA PARCEIROS"},
         {"named special table", "02:15", "0", "TABELA NOTURNA", "", "9,75", "TABELA NOTURNA"},
         {"back to normal keeps the normal price", "02:15", "0", "NORMAL", "", "12,50", ""},
-        {"manual price", "02:15", "0", "", "15", "15,00", ""},
+        {"manual price, shown as typed", "02:15", "0", "", "15", "15", ""},
+        {"manual price with cents", "02:15", "0", "", "7,5", "7,5", ""},
         {"manual price that is not an amount", "02:15", "0", "", "quinze", "12,50", ""},
         {"manual price cancelled", "02:15", "0", "", "", "12,50", ""},
     };
@@ -89,6 +90,20 @@ TEST_F(CheckoutDialogTest, PricesTheStayByCustomerType) {
         dialog->close();
         settle();
     }
+}
+
+TEST_F(CheckoutDialogTest, ManualPriceIsPostedAsAnAmount) {
+    CheckoutDialog* dialog = openDialog(stay());
+    dialogs.type("15");
+    press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F12);
+    EXPECT_EQ(text(dialog, "A7"), "15");
+    dialogs.answerYes();  // the receipt
+    press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F1);
+    EXPECT_EQ(ticket("00007")->value("A7"), "15,00");
+    ASSERT_EQ(cashRows().size(), 1u);
+    EXPECT_EQ(cashRows()[0].value("A5"), "15,00");
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_TRUE(port.jobs[0].contains("    VALOR A PAGAR.....  15,00\r\n"));
 }
 
 TEST_F(CheckoutDialogTest, OffersTypesAndPaymentForms) {
