@@ -113,7 +113,11 @@ void ExitHandover::run(GateDesk& desk) {
         showMessage(kMonthlyNotice + plate->customer);
         observation = kMonthly;
     }
-    if (desk.fieldText("vte") == "0") desk.setFieldText("vte", dailyRate());
+    // No table price: the daily rate, when ddd.MDB holds one (else the price stays "0").
+    if (desk.fieldText("vte") == "0") {
+        const QString rate = dailyRate();
+        if (!rate.isEmpty()) desk.setFieldText("vte", rate);
+    }
     if (desk.fieldText("vte").isEmpty()) {
         showMessage(kNoStay);
         focusTicketNumber(desk);

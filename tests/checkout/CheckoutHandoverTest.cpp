@@ -190,6 +190,20 @@ TEST_F(CheckoutAtTheDesk, SameDayStayWithoutTableRowGoesOutAtTheDailyRate) {
     EXPECT_EQ(shownPrice, "20,00");
 }
 
+TEST_F(CheckoutAtTheDesk, MissingDailyRateLeavesThePriceAtZero) {
+    exec("CADA.mdb", "UPDATE PEDIDO SET A2 = '07:00'");  // 03:30 has no row
+    exec("ddd.MDB", "DROP TABLE ddd");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    dialogs.answerYes();
+    QString shownPrice;
+    pressF2(desk, [&](CheckoutDialog* d) { shownPrice = control<QLabel>(d, "A7")->text(); });
+    EXPECT_EQ(dialogs.texts(), QStringList{"Deseja registrar a saída do veículo agora?"});
+    EXPECT_EQ(shownCheckouts(), 1);
+    EXPECT_EQ(desk->fieldText("vte"), "0");
+    EXPECT_EQ(shownPrice, "0,00");
+}
+
 TEST_F(CheckoutAtTheDesk, EveryHandOverGetsAFreshDialog) {
     exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC')");
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
