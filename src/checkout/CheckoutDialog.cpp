@@ -14,6 +14,8 @@
 #include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
+#include "gate/GateDesk.h"
+#include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -301,12 +303,27 @@ void CheckoutDialog::confirm() {
     accept();
 }
 
+namespace {
+
+// The system-printer receipt prints in the gate desk's font size; an empty size becomes "9" on
+// the desk first, as the desk's own system-printer prints do.
+void takeDeskFontSize(ExitReceiptData& data) {
+    if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
+        data.print.fontSize = QString::number(desk->printFontSize());
+}
+
+}  // namespace
+
 void CheckoutDialog::printReceipt() {
-    ExitReceipt::print(receiptData());
+    ExitReceiptData data = receiptData();
+    if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeDeskFontSize(data);
+    ExitReceipt::print(data);
 }
 
 void CheckoutDialog::printOnSystemPrinter() {
-    switch (ExitReceipt::printPage(receiptData())) {
+    ExitReceiptData data = receiptData();
+    takeDeskFontSize(data);
+    switch (ExitReceipt::printPage(data)) {
         case ExitReceipt::Result::NoPrinter:
             showMessage(kNoPrinterMessage);
             break;

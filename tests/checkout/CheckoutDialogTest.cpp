@@ -7,6 +7,7 @@
 
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutFixture.h"
+#include "gate/GateDesk.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::test {
@@ -263,6 +264,27 @@ TEST_F(CheckoutDialogTest, SystemPrinterReceiptBeforeAndAfterTheConfirmation) {
     EXPECT_TRUE(printer.lines().contains("      Data: 15/03/2026"));
     EXPECT_TRUE(printer.lines().contains("      Valor a pagar: 12,50"));
     EXPECT_TRUE(port.jobs.isEmpty());
+}
+
+TEST_F(CheckoutDialogTest, SystemPrinterReceiptTakesTheDesksFontSize) {
+    auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+    ASSERT_NE(desk, nullptr);
+    desk->setFieldText("X5", "");
+    auto h = stay();
+    h.print.channel = "USB";
+    CheckoutDialog* dialog = openDialog(h);
+    QAction* laser = dialog->findChild<QAction*>("sdfsdf");
+    ASSERT_NE(laser, nullptr);
+    laser->trigger();
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
+    EXPECT_EQ(desk->fieldText("X5"), "9");  // the empty size is filled on the desk
+
+    desk->setFieldText("X5", "12");
+    dialogs.answerYes();  // the receipt after the confirmation
+    press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F1);
+    ASSERT_EQ(printer.documents.size(), 2);
+    EXPECT_EQ(printer.documents[1].pages[0][0].points, 12);
 }
 
 TEST_F(CheckoutDialogTest, ReceiptButtonAndF8AskForTheOneOffReceipt) {
