@@ -264,6 +264,16 @@ TEST_F(OperatorsWindowTest, EnterOnAGridDoesNotSave) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+TEST_F(OperatorsWindowTest, EscKeepsTheWindowAndWhatWasTyped) {
+    fill(name, "Carla");
+    test::focus(test::control<QLineEdit>(window, "A4"));
+    test::press(test::control<QLineEdit>(window, "A4"), Qt::Key_Escape);
+    test::settle();
+    ASSERT_TRUE(WindowRegistry::instance().isLoaded("funci"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(name->currentText(), "Carla");
+}
+
 TEST_F(OperatorsWindowTest, PasswordOfAnotherOperatorLoadsThatOperatorAndCannotBeTakenOver) {
     OperatorRecord luis = operatorWith("LUÍS", {p::kGate});
     luis.city = "Niterói";
