@@ -1,7 +1,7 @@
 #include "checkout/ExitHandover.h"
 
-#include <QDateTime>
 #include <QPointer>
+#include <QTime>
 
 #include "checkout/CheckoutDialog.h"
 #include "data/Database.h"
@@ -82,7 +82,9 @@ CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
             const QTime entry = ptbr::parseTime(desk.entryTime);
             const QTime exit = ptbr::parseTime(desk.exitTime);
             if (entry.isValid() && exit.isValid()) {
-                const qint64 seconds = QDateTime(entryDate, entry).secsTo(QDateTime(today, exit));
+                // Whole days and times of day, as the desk counts them: a change of the clocks
+                // during the stay does not alter its length.
+                const qint64 seconds = days * 86400 + entry.secsTo(exit);
                 h.stay = ExitLookup::hoursAndMinutes(std::max<qint64>(0, seconds) / 60);
             }
         }

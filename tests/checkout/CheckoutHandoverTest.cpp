@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <ctime>
 
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutFixture.h"
@@ -83,6 +84,23 @@ TEST(CheckoutHandover, PricesDaysFeeAndMonthlyPlates) {
     auto longPlate = deskExit("15/03/2026");
     longPlate.plate = "ABCD12345";
     EXPECT_EQ(ExitHandover::build(longPlate, today, std::nullopt).plate, "ABC-D123");
+}
+
+// A stay across a change of the clocks lasts the hours the desk counts (days and times of day),
+// whatever the computer's time zone does that week.
+TEST(CheckoutHandover, StayAcrossAClockChangeKeepsItsLength) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");  // clocks forward on 08/03/2026
+    tzset();
+    const CheckoutHandover h =
+        ExitHandover::build(deskExit("07/03/2026", "22:00", "10:30"), QDate(2026, 3, 15), {});
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_EQ(h.days, "8");
+    EXPECT_EQ(h.stay, "180:30");
 }
 
 // The hand-over from the real gate desk.
