@@ -1,7 +1,9 @@
 #include "checkout/CheckoutDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,11 +147,8 @@ void CheckoutDialog::build() {
     setTabOrder(command1_, command2_);
     setTabOrder(command2_, command3_);
 
-    // Type box: the normal price whenever it is entered, the type's price when it is left. Its
-    // keys (completion from the list, Enter to the next field) are handled by the window's key
-    // filter, as are those of the payment form.
-    onEnter(combo2_, [this] { applyNormalPrice(); });
-    onLeave(combo2_, [this] { applyTypePrice(); });
+    // Type box: the normal price whenever it is entered, the type's price when it is left (both
+    // in the window's event filter, which also takes its keys and those of the payment form).
     // Paid amount and change.
     installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
     onEnter(a5_, [this] { enterPaid(); });
@@ -363,6 +362,22 @@ ExitReceiptData CheckoutDialog::receiptData() const {
 }
 
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == combo2_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Opening and closing the type box's own drop-down list, or a message box, neither
+        // enters nor leaves the box: the type picked from the list is priced when the box is
+        // left, not replaced by "NORMAL" when the list closes.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool ownListOrAnotherWindow = reason == Qt::PopupFocusReason ||
+                                            reason == Qt::ActiveWindowFocusReason ||
+                                            QApplication::activePopupWidget() != nullptr;
+        if (!ownListOrAnotherWindow) {
+            if (event->type() == QEvent::FocusIn)
+                applyNormalPrice();
+            else
+                applyTypePrice();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         switch (keyEvent->key()) {

@@ -1,7 +1,9 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutFixture.h"
@@ -84,6 +86,25 @@ TEST_F(CheckoutKeyboard, EnterWalksTheExitAndConfirmsInTheObservation) {
     EXPECT_EQ(cash[0].value("A5"), "6,00");
     EXPECT_EQ(cash[0].value("PLANO"), "PADARIA");
     EXPECT_EQ(ticket("00007")->value("A11"), "C");
+}
+
+TEST_F(CheckoutKeyboard, TypeChosenFromTheDropDownListStays) {
+    CheckoutDialog* dialog = openDialog(stay());
+    auto* types = control<QComboBox>(dialog, "Combo2");
+    ASSERT_EQ(focused(), "Combo2");
+    types->showPopup();
+    settle();
+    QAbstractItemView* list = types->view();
+    const QModelIndex item = list->model()->index(types->findText("TABELA NOTURNA"), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    settle();
+    EXPECT_EQ(focused(), "Combo2");
+    EXPECT_EQ(types->currentText(), "TABELA NOTURNA");
+    EXPECT_EQ(control<QLabel>(dialog, "A7")->text(), "12,50");  // priced when the box is left
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused(), "A5");
+    EXPECT_EQ(control<QLabel>(dialog, "A7")->text(), "9,75");
+    EXPECT_EQ(control<QLabel>(dialog, "TT")->text(), "TABELA NOTURNA");
 }
 
 }  // namespace
