@@ -174,6 +174,12 @@ TEST_F(CheckoutDialogTest, LeavingTheObservationConfirmsNothing) {
     EXPECT_EQ(ticket("00007")->value("A4"), "");
 
     QPointer<CheckoutDialog> guard(dialog);
+    press(control<QLineEdit>(dialog, "A5"), Qt::Key_Escape);  // Esc drops nothing
+    ASSERT_TRUE(guard && guard->isVisible());
+    press(control<QComboBox>(dialog, "Combo3"), Qt::Key_Escape);
+    ASSERT_TRUE(guard && guard->isVisible());
+    EXPECT_EQ(ob->text(), "RISCO NA PORTA");
+
     control<QPushButton>(dialog, "Command2")->click();  // "F5 - VOLTA"
     settle();
     EXPECT_TRUE(!guard || !guard->isVisible());
