@@ -361,14 +361,6 @@ ExitReceiptData CheckoutDialog::receiptData() const {
     return d;
 }
 
-void CheckoutDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
-}
-
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == combo2_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {

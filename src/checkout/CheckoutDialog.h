@@ -40,8 +40,6 @@ class CheckoutDialog : public FormWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // The dialog closes by F5, "F5 - VOLTA" or its close box: Esc does not drop the exit.
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void build();

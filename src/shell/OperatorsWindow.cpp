@@ -203,14 +203,6 @@ void OperatorsWindow::load() {
     guarded([this] { resetScreen(false); });
 }
 
-void OperatorsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
-}
-
 void OperatorsWindow::guarded(const std::function<void()>& work) {
     try {
         work();

@@ -28,10 +28,6 @@ class OperatorsWindow : public FormWindow {
     void reset() { resetScreen(true); }  // Command8, "Novo   "
     void remove();                       // Command11, "Exclui   "
 
-  protected:
-    // The window closes by "Volta" or its close box only: Esc does not throw away what was typed.
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     enum class Key { Name, Password, Cpf };
 

@@ -85,6 +85,7 @@ CalendarWindow::CalendarWindow(QWidget* parent)
       grid_(kAreaWidth, kAreaHeight, kTwipsPerPixel),
       selected_(Clock::current().today()) {
     setObjectName(kName);
+    setClosesOnEscape(true);  // Esc closes the calendar unconfirmed
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     FormBuilder b(this, 2250, 1860, kCaption);

@@ -107,10 +107,9 @@ void onEnter(QWidget* field, std::function<void()> work) {
 }
 
 void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
-    QObject* target = field;
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
-        target = combo->lineEdit();
-    target->installEventFilter(new KeyFilter(field, std::move(handler)));
+    // An editable combo has the focus itself and hands keys to its line edit directly (past any
+    // filter of the line edit), so the filter goes on the field.
+    field->installEventFilter(new KeyFilter(field, std::move(handler)));
 }
 
 void installFieldBehaviour(QWidget* field, int flags) {

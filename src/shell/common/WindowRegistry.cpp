@@ -12,7 +12,8 @@ FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        (event->key() == Qt::Key_Escape && !closesOnEscape_)) {
         event->accept();
         return;
     }

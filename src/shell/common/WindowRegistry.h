@@ -86,9 +86,14 @@ class FormWindow : public QDialog, public Loadable {
     void load() override {}
 
   protected:
-    // The program's windows have no default button: an Enter that no control took does nothing
-    // (a Qt dialog would press its first button). A focused button still takes its own Enter.
+    // The program's windows have no default or cancel button: an Enter or Esc that no control
+    // took does nothing (a Qt dialog would press its first button or close). A focused button
+    // still takes its own Enter. Windows whose Esc cancels them opt in here.
     void keyPressEvent(QKeyEvent* event) override;
+    void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
+
+  private:
+    bool closesOnEscape_ = false;
 };
 
 }  // namespace zelvora

@@ -147,14 +147,6 @@ void OptionWindow::load() {
     options_.front()->setFocus();
 }
 
-void OptionWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
-}
-
 void OptionWindow::advance() {
     for (int i = 0; i < options_.size(); ++i) {
         if (!options_[i]->isChecked()) continue;

@@ -38,10 +38,6 @@ class OptionWindow : public FormWindow {
     // The advance button: opens the window of the selected option.
     void advance();
 
-  protected:
-    // The window closes only by "Volta" or its title-bar close: Esc does nothing.
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     Layout layout_;
     QList<QRadioButton*> options_;

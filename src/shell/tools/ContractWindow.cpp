@@ -46,15 +46,6 @@ void ContractWindow::load() {
     list1_->setFocus();
 }
 
-void ContractWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close the agreement.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
-}
-
 void ContractWindow::closeEvent(QCloseEvent* event) {
     // Nor does the title bar or any other close but the button's.
     if (!closingByButton_) {

@@ -17,7 +17,6 @@ class ContractWindow : public FormWindow {
     void load() override;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

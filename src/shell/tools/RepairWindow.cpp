@@ -43,6 +43,7 @@ QString failureLines(const QList<RepairOutcome>& failures) {
 
 RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
+    setClosesOnEscape(true);  // "Volta" is the window's cancel button
     // Fixed border, no close box: the window closes through "Volta" or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FormBuilder b(this, 6540, 3360, "Manutenção");

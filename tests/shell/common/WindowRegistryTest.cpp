@@ -72,6 +72,32 @@ TEST_F(WindowRegistryTest, ModalHookDrivesTheWindowAndItIsUnloadedAfter) {
     EXPECT_FALSE(registry.isLoaded("TESTE_JANELA"));
 }
 
+TEST_F(WindowRegistryTest, EditableComboCompletesAndMovesOnEnter) {
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->addItems({"GOL", "FIESTA", "FIAT UNO"});
+    combo->setCurrentIndex(-1);
+    auto* next = new QLineEdit(&window);
+    installFieldBehaviour(combo, kEnterAsTab | kAutoComplete);
+    window.show();
+    test::focus(next);
+    test::focus(combo);
+    test::typeInto(combo, "fia");
+    EXPECT_EQ(combo->currentText(), "FIAT UNO");
+    test::press(combo, Qt::Key_Return);
+    EXPECT_TRUE(next->hasFocus());
+}
+
+TEST_F(WindowRegistryTest, EscThatNoControlTakesKeepsTheWindowOpen) {
+    auto* window = new CountingWindow;
+    window->show();
+    test::focus(window->findChild<QLineEdit*>());
+    test::press(window->findChild<QLineEdit*>(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    delete window;
+}
+
 TEST_F(WindowRegistryTest, EnterThatNoControlTakesPressesNoButton) {
     auto* window = new CountingWindow;
     auto* button = new QPushButton("Grava", window);
