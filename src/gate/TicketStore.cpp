@@ -118,32 +118,29 @@ TicketRecord TicketStore::fromRow(const Row& row) {
     return t;
 }
 
-std::optional<TicketRecord> TicketStore::load(const QString& number) {
+namespace {
+// The first ticket of PEDIDO that a filter (with its ordering) selects.
+std::optional<TicketRecord> firstTicket(const QString& filter, const Params& params) {
     Database db = Database::open(TicketRecord::kFile);
-    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE Codigo = ?").arg(kColumns),
-                        {Numbering::padTyped(number, TicketRecord::kNumberWidth)});
+    auto row = db.first(QString("SELECT %1 FROM PEDIDO %2").arg(kColumns, filter), params);
     if (!row) return std::nullopt;
-    return fromRow(*row);
+    return TicketStore::fromRow(*row);
+}
+}  // namespace
+
+std::optional<TicketRecord> TicketStore::load(const QString& number) {
+    return firstTicket("WHERE Codigo = ?",
+                       {Numbering::padTyped(number, TicketRecord::kNumberWidth)});
 }
 
 std::optional<TicketRecord> TicketStore::findInCarPark(const QString& plate) {
-    Database db = Database::open(TicketRecord::kFile);
-    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE A1 = ? AND A4 = '' "
-                                "ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1")
-                            .arg(kColumns),
-                        {plate.trimmed()});
-    if (!row) return std::nullopt;
-    return fromRow(*row);
+    return firstTicket("WHERE A1 = ? AND A4 = '' ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1",
+                       {plate.trimmed()});
 }
 
 std::optional<TicketRecord> TicketStore::findByPlate(const QString& plate) {
-    Database db = Database::open(TicketRecord::kFile);
-    auto row = db.first(QString("SELECT %1 FROM PEDIDO WHERE A1 = ? "
-                                "ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1")
-                            .arg(kColumns),
-                        {plate.trimmed()});
-    if (!row) return std::nullopt;
-    return fromRow(*row);
+    return firstTicket("WHERE A1 = ? ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1",
+                       {plate.trimmed()});
 }
 
 std::vector<TicketRecord> TicketStore::list(const QString& where) {

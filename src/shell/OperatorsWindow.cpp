@@ -97,11 +97,11 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
                               {"Command7", QStyle::SP_ArrowBack, "Volta"}};
     QList<QPushButton*> pictureButtons;
     int left = 120;
-    for (const Button& spec : buttons) {
-        QPushButton* button = b.button(spec.name, QString(), left, 120, 735, 735);
-        button->setIcon(style()->standardIcon(spec.icon));
+    for (const Button& picture : buttons) {
+        QPushButton* button = b.button(picture.name, QString(), left, 120, 735, 735);
+        button->setIcon(style()->standardIcon(picture.icon));
         button->setIconSize(QSize(32, 32));
-        button->setToolTip(spec.tip);
+        button->setToolTip(picture.tip);
         pictureButtons << button;
         left += 780;
     }

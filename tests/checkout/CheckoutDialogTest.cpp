@@ -15,15 +15,6 @@ namespace {
 
 class CheckoutDialogTest : public CheckoutFixture {
   protected:
-    CheckoutDialog* openDialog(const CheckoutHandover& h) {
-        auto* dialog = WindowRegistry::instance().load<CheckoutDialog>("FEFE");
-        EXPECT_NE(dialog, nullptr);
-        dialog->fill(h);
-        dialog->show();
-        QApplication::setActiveWindow(dialog);
-        settle();
-        return dialog;
-    }
     static QString text(QWidget* dialog, const char* name) {
         if (auto* label = dialog->findChild<QLabel*>(name)) return label->text();
         if (auto* edit = dialog->findChild<QLineEdit*>(name)) return edit->text();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutHandover.h"
 #include "data/Database.h"
+#include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -22,6 +24,16 @@ class CheckoutFixture : public ZelvoraTest {
         exec("t2.MDB", "INSERT INTO a1 (a3, a1, a2) VALUES ('FARMACIA', '02:15', '4,00')");
         exec("t2.MDB", "INSERT INTO a1 (a3, a1, a2) VALUES ('TABELA NOTURNA', '02:15', '9,75')");
         addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+    }
+
+    // A fresh checkout dialog filled with the hand-over and shown active.
+    CheckoutDialog* openDialog(const CheckoutHandover& h) {
+        auto* dialog = WindowRegistry::instance().load<CheckoutDialog>("FEFE");
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return nullptr;
+        dialog->fill(h);
+        activate(dialog);
+        return dialog;
     }
 
     void exec(const QString& file, const QString& sql, const Params& params = {}) {

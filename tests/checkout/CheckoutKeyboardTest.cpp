@@ -15,15 +15,6 @@ namespace {
 // The checkout dialog driven by the keyboard alone, as at a busy exit.
 class CheckoutKeyboard : public CheckoutFixture {
   protected:
-    CheckoutDialog* openDialog(const CheckoutHandover& h) {
-        auto* dialog = WindowRegistry::instance().load<CheckoutDialog>("FEFE");
-        EXPECT_NE(dialog, nullptr);
-        dialog->fill(h);
-        dialog->show();
-        QApplication::setActiveWindow(dialog);
-        settle();
-        return dialog;
-    }
     // The control that holds the focus, by name (a combo box's line edit counts as the combo).
     static QString focused() {
         QWidget* w = QApplication::focusWidget();
