@@ -71,6 +71,7 @@ void CheckoutDialog::build() {
             form.label(QString("Caption%1").arg(++captionNumber), text, left, top - 240, 2600, 240);
         FormBuilder::setFont(label, "Arial", 6.75);
         label->setAttribute(Qt::WA_TranslucentBackground);
+        label->adjustSize();  // a caption is never cut short
     };
     auto dateLabel = [&](const QString& name, int left, int top, int width, int height) {
         QLabel* label = form.label(name, QString(), left, top, width, height);
