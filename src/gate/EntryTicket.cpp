@@ -44,6 +44,15 @@ QString rule() {
     return " " + QString(44, '-') + "  ";
 }
 
+namespace {
+// The company header every ticket opens with: name, address, phone and CNPJ after the layout's
+// indent, then the rule.
+QStringList companyHeader(const TicketPrintContext& c, const QString& indent) {
+    return {indent + c.companyName, indent + c.address, indent + c.phoneLine, indent + c.cnpj,
+            rule()};
+}
+}  // namespace
+
 QString dashedPlate(const QString& plate) {
     return plate.left(3) + "-" + plate.mid(3, 4);
 }
@@ -63,11 +72,7 @@ QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
                      const QString& deskNumber, const QString& deskColour) {
     PortText t;
     t.condensed(" ");
-    t.condensed(" " + c.companyName);
-    t.condensed(" " + c.address);
-    t.condensed(" " + c.phoneLine);
-    t.condensed(" " + c.cnpj);
-    t.condensed(rule());
+    for (const QString& line : companyHeader(c, " ")) t.condensed(line);
     t.wide("    NR: " + deskNumber);
     t.wide("    PLACA: " + dashedPlate(row.plate));
     t.condensed("      ENTRADA DE VEICULO");
@@ -92,11 +97,7 @@ QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
 QByteArray portExit(const TicketPrintContext& c, const TicketRecord& row) {
     PortText t;
     t.condensed(" ");
-    t.condensed(" " + c.companyName);
-    t.condensed(" " + c.address);
-    t.condensed(" " + c.phoneLine);
-    t.condensed(" " + c.cnpj);
-    t.condensed(rule());
+    for (const QString& line : companyHeader(c, " ")) t.condensed(line);
     t.condensed("     SAIDA DE VEICULO");
     t.condensed("   DATA..............  " + row.date);
     t.condensed("   VEICULO...........  " + row.model);
@@ -121,11 +122,7 @@ PageDocument pageEntry(const TicketPrintContext& c, const TicketRecord& row,
                        const QString& deskNumber) {
     PageWriter w = pageWriter(fontPoints(c.fontSize));
     w.printLine(" ");
-    w.printLine("     " + c.companyName);
-    w.printLine("     " + c.address);
-    w.printLine("     " + c.phoneLine);
-    w.printLine("     " + c.cnpj);
-    w.printLine(rule());
+    for (const QString& line : companyHeader(c, "     ")) w.printLine(line);
     w.printLine("       NR: " + deskNumber);
     w.printLine("       ENTRADA DE VEICULO");
     w.printLine("       DATA.....  " + row.date);
@@ -157,11 +154,7 @@ PageDocument pageWaiting(const TicketPrintContext& c, const TicketRecord& row,
     // The waiting ticket sets no size of its own: it prints at the desk's usual size.
     PageWriter w = pageWriter(fontPoints(c.fontSize));
     w.printLine(" ");
-    w.printLine(" " + c.companyName);
-    w.printLine(" " + c.address);
-    w.printLine(" " + c.phoneLine);
-    w.printLine(" " + c.cnpj);
-    w.printLine(rule());
+    for (const QString& line : companyHeader(c, " ")) w.printLine(line);
     w.printLine("    SENHA: " + deskNumber);
     w.printLine("      ENTRADA DE VEICULO");
     w.printLine("    DATA..............  " + row.date);
@@ -184,11 +177,7 @@ PageDocument pageExitReprint(const TicketPrintContext& c, const TicketRecord& ro
     PageWriter w = pageWriter(fontPoints(c.fontSize));
     w.printLine("  ");
     w.printLine(" ");
-    w.printLine("    " + c.companyName);
-    w.printLine("    " + c.address);
-    w.printLine("    " + c.phoneLine);
-    w.printLine("    " + c.cnpj);
-    w.printLine(rule());
+    for (const QString& line : companyHeader(c, "    ")) w.printLine(line);
     w.printLine("       NR: " + deskNumber);
     w.printLine("       SAIDA DE VEICULO - REIMPRESSAO");
     w.printLine("       DATA.....  " + row.date);
