@@ -72,13 +72,10 @@ void AgreementWindow::build() {
     picture("Command11", 1650, "Exclui", [this] { remove(); });
     picture("Command7", 2445, "Volta", [this] { close(); });
 
-    tabs_ = form.add<QTabWidget>("SSTab1", 60, 900, 9255, 5700);
-    auto* record = new QWidget;
-    record->setObjectName("tabCadastro");
-    auto* search = new QWidget;
-    search->setObjectName("tabPesquisa");
-    tabs_->addTab(record, "01- Cadastro");
-    tabs_->addTab(search, "02- Pesquisa");
+    tabs_ = form.tabControl("SSTab1", 60, 900, 9255, 5700,
+                            {{"tabCadastro", "01- Cadastro"}, {"tabPesquisa", "02- Pesquisa"}});
+    QWidget* record = tabs_->widget(0);
+    QWidget* search = tabs_->widget(1);
 
     auto box = [&](const QString& name, const QString& caption, int left, int top, int width) {
         form.label("lbl" + name, caption, left, top, width, 255, record);

@@ -68,13 +68,11 @@ void PriceTableWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    tabs_ = form.add<QTabWidget>("SSTab1", 120, 120, 9360, 6360);
-    auto* normal = new QWidget;
-    normal->setObjectName("tabNormal");
-    auto* special = new QWidget;
-    special->setObjectName("tabEspecial");
-    tabs_->addTab(normal, "01- Tabela NORMAL");
-    tabs_->addTab(special, "02- Tabelas ESPECIAIS");
+    tabs_ = form.tabControl(
+        "SSTab1", 120, 120, 9360, 6360,
+        {{"tabNormal", "01- Tabela NORMAL"}, {"tabEspecial", "02- Tabelas ESPECIAIS"}});
+    QWidget* normal = tabs_->widget(0);
+    QWidget* special = tabs_->widget(1);
 
     auto yellow = [](QPushButton* button) {
         setBackground(button, kButtonYellow);

@@ -106,16 +106,12 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
         left += 780;
     }
 
-    tabs_ = b.add<QTabWidget>("SSTab1", 120, 960, 7935, 4695);
-    auto* data = new QWidget;
-    data->setObjectName("Tab1");
-    auto* rights = new QWidget;
-    rights->setObjectName("Tab2");
-    auto* search = new QWidget;
-    search->setObjectName("Tab3");
-    tabs_->addTab(data, "01- Cadastro");
-    tabs_->addTab(rights, "02- Permissões");
-    tabs_->addTab(search, "03- Pesquisa");
+    tabs_ = b.tabControl(
+        "SSTab1", 120, 960, 7935, 4695,
+        {{"Tab1", "01- Cadastro"}, {"Tab2", "02- Permissões"}, {"Tab3", "03- Pesquisa"}});
+    QWidget* data = tabs_->widget(0);
+    QWidget* rights = tabs_->widget(1);
+    QWidget* search = tabs_->widget(2);
 
     // Each box with its caption above it.
     auto caption = [&](const QString& box, const QString& text, int l, int t, int w) {

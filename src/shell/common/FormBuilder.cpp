@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -112,6 +113,18 @@ QTableWidget* FormBuilder::grid(const QString& name, const QStringList& headers,
 QFrame* FormBuilder::frame(const QString& name, int left, int top, int width, int height,
                            QWidget* parent) {
     return add<QFrame>(name, left, top, width, height, parent);
+}
+
+QTabWidget* FormBuilder::tabControl(const QString& name, int left, int top, int width, int height,
+                                    const QList<std::pair<QString, QString>>& pages,
+                                    QWidget* parent) {
+    auto* tabs = add<QTabWidget>(name, left, top, width, height, parent);
+    for (const auto& [pageName, caption] : pages) {
+        auto* page = new QWidget;
+        page->setObjectName(pageName);
+        tabs->addTab(page, caption);
+    }
+    return tabs;
 }
 
 void FormBuilder::setFont(QWidget* widget, const QString& family, double points, bool bold) {

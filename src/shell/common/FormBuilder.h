@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QWidget;
 class QLabel;
@@ -68,6 +69,11 @@ class FormBuilder {
                        int width, int height, QWidget* parent = nullptr);
     QFrame* frame(const QString& name, int left, int top, int width, int height,
                   QWidget* parent = nullptr);
+    // A tab control with one empty page per (page name, tab caption); the pages are
+    // tabs->widget(i), in the order given.
+    QTabWidget* tabControl(const QString& name, int left, int top, int width, int height,
+                           const QList<std::pair<QString, QString>>& pages,
+                           QWidget* parent = nullptr);
 
     // Font of a control: family, size in points, bold.
     static void setFont(QWidget* widget, const QString& family, double points, bool bold = false);

@@ -93,13 +93,10 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     QAction* backAction = bar->addAction("Volta");
     backAction->setObjectName("Volta");
 
-    tabs_ = b.add<QTabWidget>("SSTab1", 240, 960, 6495, 4455);
-    auto* registerPage = new QWidget;
-    registerPage->setObjectName("Page1");
-    auto* settingsPage = new QWidget;
-    settingsPage->setObjectName("Page2");
-    tabs_->addTab(registerPage, "01- Cadastro");
-    tabs_->addTab(settingsPage, "02- Configurações");
+    tabs_ = b.tabControl("SSTab1", 240, 960, 6495, 4455,
+                         {{"Page1", "01- Cadastro"}, {"Page2", "02- Configurações"}});
+    QWidget* registerPage = tabs_->widget(0);
+    QWidget* settingsPage = tabs_->widget(1);
 
     auto box = [&](const QString& name, const QString& caption, int left, int top, int width,
                    QWidget* page) {
