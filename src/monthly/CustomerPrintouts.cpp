@@ -1,7 +1,11 @@
 #include "monthly/CustomerPrintouts.h"
 
-#include "data/Database.h"
+#include <optional>
+
+#include "data/DbError.h"
+#include "monthly/MonthlyRegister.h"
 #include "printing/RawPort.h"
+#include "shell/common/Dialogs.h"
 #include "shell/common/Money.h"
 
 namespace zelvora::CustomerPrintouts {
@@ -12,22 +16,45 @@ QString hyphens(int count) {
     return QString(count, '-');
 }
 
-QString vehicle(const PrintedCustomer& c) {
+QString vehicle(const MonthlyCustomerRecord& c) {
     return c.model + " - Placa: " + c.plate;
+}
+
+constexpr const char* kFailed = "Operação não realizada.";
+
+// Every customer for a printout; nothing (after saying so) when the table cannot be read.
+std::optional<Customers> readCustomers() {
+    try {
+        return MonthlyRegister::all();
+    } catch (const DbError&) {
+        showMessage(kFailed);
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
-QList<PrintedCustomer> readAll() {
-    QList<PrintedCustomer> customers;
-    Database db = Database::open("CADA.mdb");
-    db.forEach("SELECT A1, a10, a15, a16, a17 FROM CADA ORDER BY A1", {},
-               [&customers](const Row& row) {
-                   customers << PrintedCustomer{row.value("A1"), row.value("a10"), row.value("a15"),
-                                                row.value("a16"), row.value("a17")};
-                   return true;
-               });
-    return customers;
+void dueDateReminders(QWidget*, const QString&) {}
+void listOnPort(QWidget*, const QString&) {}
+void framedReceipts(QWidget*, const QString&) {}
+void rollReceipts(QWidget*, const QString&) {}
+void listReport(QWidget*, const QString&) {}
+
+void listOnPagePrinter(QWidget*, const QString& companyName) {
+    if (!askYesNo("Confirma impressão?")) return;
+    const auto customers = readCustomers();
+    if (!customers) return;
+    const PageDocument document = pageListDocument(pageListLines(*customers, companyName));
+    switch (PagePrinter::current().print(document)) {
+        case PagePrinter::Result::Printed:
+            break;
+        case PagePrinter::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            break;
+        case PagePrinter::Result::Failed:
+            showMessage(kPrintFailedMessage);
+            break;
+    }
 }
 
 QString plainFee(const QString& stored) {
@@ -43,10 +70,10 @@ QString barAt80(const QString& lineText) {
     return lineText + QString(79 - standing, ' ') + "|";
 }
 
-QStringList reminderLines(const QList<PrintedCustomer>& customers, const QString& company) {
+QStringList reminderLines(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(39);
     QStringList lines;
-    for (const PrintedCustomer& c : customers) {
+    for (const MonthlyCustomerRecord& c : customers) {
         lines << rule << " " + company << rule << "        LEMBRETE DE VENCIMENTO          "
               << " Prezado cliente;" << c.name + "\""
               << " Dia de vencimento :" + c.dueDay << " Veiculo:  " + vehicle(c) << rule << " "
@@ -55,22 +82,22 @@ QStringList reminderLines(const QList<PrintedCustomer>& customers, const QString
     return lines;
 }
 
-QStringList portListLines(const QList<PrintedCustomer>& customers, const QString& company) {
+QStringList portListLines(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(78);
     QStringList lines{rule, barAt80(" |" + company), rule, " |RELATORIO DE MENSALISTAS",
                       barAt80(" |")};
-    for (const PrintedCustomer& c : customers) {
+    for (const MonthlyCustomerRecord& c : customers) {
         lines << " |Nome:     " + c.name << " |Veiculo:  " + vehicle(c) << " |Dia venc.:" + c.dueDay
               << rule;
     }
     return lines;
 }
 
-QStringList framedReceiptLines(const QList<PrintedCustomer>& customers, const QString& company) {
+QStringList framedReceiptLines(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(78);
     const QString margin = " |" + QString(45, ' ');
     QStringList lines;
-    for (const PrintedCustomer& c : customers) {
+    for (const MonthlyCustomerRecord& c : customers) {
         lines << " " << rule << barAt80(" |" + company) << rule
               << " |                               RECIBO DE MENSALIDADE   " << barAt80(" |")
               << " | Data Recebimento: ______/_______/__________"
@@ -92,9 +119,9 @@ QStringList framedReceiptLines(const QList<PrintedCustomer>& customers, const QS
     return lines;
 }
 
-QStringList rollReceiptLines(const QList<PrintedCustomer>& customers, const QString& company) {
+QStringList rollReceiptLines(const Customers& customers, const QString& company) {
     QStringList lines;
-    for (const PrintedCustomer& c : customers) {
+    for (const MonthlyCustomerRecord& c : customers) {
         lines << " "
               << " " + company << " " + hyphens(43) + "  "
               << "              RECIBO MENSAL  "
@@ -121,9 +148,9 @@ QByteArray portJob(const QStringList& lines) {
     return job;
 }
 
-QStringList pageListLines(const QList<PrintedCustomer>& customers, const QString& company) {
+QStringList pageListLines(const Customers& customers, const QString& company) {
     QStringList lines{"  ", " ", " " + company, " " + hyphens(40), "  RELATORIO DE MENSALISTAS"};
-    for (const PrintedCustomer& c : customers) {
+    for (const MonthlyCustomerRecord& c : customers) {
         lines << "  Nome:     " + c.name << "  Veiculo:  " + vehicle(c) << "  Dia venc.:" + c.dueDay
               << " " + hyphens(41);
     }

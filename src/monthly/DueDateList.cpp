@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "gate/EntryTicket.h"
+#include "monthly/MonthlyRegister.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -17,20 +18,8 @@ QString listedAmount(const QString& stored) {
     return amount ? amount->format() : stored;
 }
 
-DueDateRow customerRow(const Row& row) {
-    return {row.value("A1"), EntryTicket::dashedPlate(row.value("a15")), row.value("a10"),
-            listedAmount(row.value("a17"))};
-}
-
-QList<DueDateRow> customers(const QString& where, const Params& params) {
-    QList<DueDateRow> rows;
-    Database db = Database::open("CADA.mdb");
-    db.forEach("SELECT A1, a10, a15, a17 FROM CADA " + where + " ORDER BY A1", params,
-               [&rows](const Row& row) {
-                   rows << customerRow(row);
-                   return true;
-               });
-    return rows;
+DueDateRow customerRow(const MonthlyCustomerRecord& c) {
+    return {c.name, EntryTicket::dashedPlate(c.plate), c.dueDay, listedAmount(c.fee)};
 }
 
 // The two digits of a day of the month, as the due day is stored.
@@ -41,12 +30,18 @@ QString dayDigits(const QDate& day) {
 }  // namespace
 
 QList<DueDateRow> DueDateList::allCustomers() {
-    return customers(QString(), {});
+    QList<DueDateRow> rows;
+    for (const MonthlyCustomerRecord& c : MonthlyRegister::all()) rows << customerRow(c);
+    return rows;
 }
 
 QList<DueDateRow> DueDateList::dueOn(const QDate& day) {
     // The due day is compared as exact text: "5" or "" never match a day.
-    return customers("WHERE a10 = ? COLLATE BINARY", {dayDigits(day)});
+    const QString digits = dayDigits(day);
+    QList<DueDateRow> rows;
+    for (const MonthlyCustomerRecord& c : MonthlyRegister::all())
+        if (c.dueDay == digits) rows << customerRow(c);
+    return rows;
 }
 
 QList<DueDateRow> DueDateList::dueInLastFourDays(const QDate& today) {
@@ -63,7 +58,7 @@ QList<DueDateRow> DueDateList::openInstallments(const QDate& from, const QDate& 
     };
     QList<Found> found;
     {
-        Database db = Database::open("mensa2.MDB");
+        Database db = Database::open(FeeInstallmentRecord::kFile);
         db.forEach(
             "SELECT nome, data, valor FROM cada WHERE data >= ? AND data <= ? AND status = ? "
             "GROUP BY nome, data, valor ORDER BY nome, data",
@@ -91,17 +86,6 @@ QList<DueDateRow> DueDateList::openInstallments(const QDate& from, const QDate& 
     QList<DueDateRow> rows;
     for (const Found& f : found) rows << f.row;
     return rows;
-}
-
-void DueDateList::removeCustomer(const QString& name) {
-    Database db = Database::open("CADA.mdb");
-    db.attach("mensa2.MDB", "ledger");
-    db.attach("PLACA.MDB", "plates");
-    Transaction transaction(db);
-    db.execute("DELETE FROM main.CADA WHERE A1 = ?", {name});
-    db.execute("DELETE FROM ledger.cada WHERE nome = ?", {name});
-    db.execute("DELETE FROM plates.PLACA WHERE A1 = ?", {name});
-    transaction.commit();
 }
 
 }  // namespace zelvora

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "monthly/MonthlyCustomer.h"
+
 namespace zelvora {
 
 // One row of the due-date list, as its four cells show it.
@@ -15,11 +17,11 @@ struct DueDateRow {
     bool operator==(const DueDateRow&) const = default;
 };
 
-// Which monthly customers are due, and the deletion of a customer from that list. Every call opens
-// the files it needs and closes them before it returns; a file that cannot be read throws DbError.
+// Which monthly customers are due, and which installments are open. Every call opens the files it
+// needs and closes them before it returns; a file that cannot be read throws DbError.
 class DueDateList {
   public:
-    static constexpr const char* kOpenStatus = "Em aberto";
+    static constexpr const char* kOpenStatus = FeeInstallmentRecord::kOpen;
 
     // Every customer, active or not, in name order.
     static QList<DueDateRow> allCustomers();
@@ -31,11 +33,6 @@ class DueDateList {
     // The open installments due from..to (both included), in the order of name, due date and
     // amount; identical installments (same name, date and amount) show once.
     static QList<DueDateRow> openInstallments(const QDate& from, const QDate& to);
-
-    // Deletes the customer, every ledger row of the name (open and paid) and every plate row of
-    // the name, in one transaction: either all go or none. The name is compared as the register
-    // compares it (letter case ignored).
-    static void removeCustomer(const QString& name);
 };
 
 }  // namespace zelvora

@@ -9,6 +9,7 @@
 
 #include "data/DbError.h"
 #include "monthly/DueDateCoupon.h"
+#include "monthly/MonthlyRegister.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
@@ -173,7 +174,7 @@ void DueDateListWindow::deleteCustomerOf(int row) {
         return;
     }
     try {
-        DueDateList::removeCustomer(a1_->text());
+        MonthlyRegister::remove(a1_->text());
     } catch (const DbError&) {
         showMessage(kFailed);
         return;

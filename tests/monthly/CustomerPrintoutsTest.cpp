@@ -30,8 +30,20 @@ QByteArray golden(const QString& name, const QByteArray& actual) {
 const QString kLongCompany =
     "ESTACIONAMENTO E LAVA-RÁPIDO CENTRAL DE SÃO JOSÉ DOS CAMPOS LTDA - UNIDADE 2";
 
-QList<PrintedCustomer> twoCustomers() {
-    return {{"Ana Souza", "05", "ABC1234", "GOL", "0"}, {"Bruno Lima", "", "", "", "1500"}};
+MonthlyCustomerRecord customer(const QString& name, const QString& dueDay, const QString& plate,
+                               const QString& model, const QString& fee) {
+    MonthlyCustomerRecord c;
+    c.name = name;
+    c.dueDay = dueDay;
+    c.plate = plate;
+    c.model = model;
+    c.fee = fee;
+    return c;
+}
+
+CustomerPrintouts::Customers twoCustomers() {
+    return {customer("Ana Souza", "05", "ABC1234", "GOL", "0"),
+            customer("Bruno Lima", "", "", "", "1500")};
 }
 
 TEST(CustomerPrintoutsFormat, FeeIsPrintedWithoutThousandsAndWithoutALeadingZero) {
@@ -60,23 +72,58 @@ TEST(CustomerPrintoutsFormat, BarStandsAtColumnEightyCountingTheControlPair) {
 
 class CustomerPrintoutsTest : public DueDateFixture {};
 
-TEST_F(CustomerPrintoutsTest, ReadsEveryCustomerInNameOrderActiveOrNot) {
+TEST_F(CustomerPrintoutsTest, PageListPrintsEveryCustomerActiveOrNotAfterTheQuestion) {
     addCustomer("bruno", "05", "ABC1234", "150", "GOL", "INATIVO");
     addCustomer("Ana", "", "", "", "", "ATIVO");
-    const QList<PrintedCustomer> customers = readAll();
-    ASSERT_EQ(customers.size(), 2);
-    EXPECT_EQ(customers[0].name, "Ana");
-    EXPECT_EQ(customers[1].name, "bruno");
-    EXPECT_EQ(customers[1].dueDay, "05");
-    EXPECT_EQ(customers[1].plate, "ABC1234");
-    EXPECT_EQ(customers[1].model, "GOL");
-    EXPECT_EQ(customers[1].fee, "150");
+
+    dialogs.answerNo();
+    listOnPagePrinter(nullptr, "ZELVORA");
+    EXPECT_EQ(dialogs.lastText(), "Confirma impressão?");
+    EXPECT_TRUE(printer.documents.isEmpty());
+
+    dialogs.answerYes();
+    listOnPagePrinter(nullptr, "ZELVORA");
+    ASSERT_EQ(printer.documents.size(), 1);
+    const QStringList lines = printer.lines();
+    EXPECT_EQ(lines.mid(5, 8), (QStringList{"  Nome:     Ana", "  Veiculo:   - Placa: ",
+                                            "  Dia venc.:", " " + QString(41, '-'),
+                                            "  Nome:     bruno", "  Veiculo:  GOL - Placa: ABC1234",
+                                            "  Dia venc.:05", " " + QString(41, '-')}));
+    const PageText& first = printer.documents[0].pages[0][0];
+    EXPECT_EQ(first.family, "ARIAL");
+    EXPECT_EQ(first.points, 10);
+    EXPECT_TRUE(first.bold);
+}
+
+TEST_F(CustomerPrintoutsTest, PageListFailuresAreReportedAndAnUnreadableTablePrintsNothing) {
+    struct Case {
+        PagePrinter::Result result;
+        QString message;
+    };
+    const Case cases[] = {{PagePrinter::Result::NoPrinter, kNoPrinterMessage},
+                          {PagePrinter::Result::Failed, kPrintFailedMessage}};
+    for (const Case& c : cases) {
+        printer.result = c.result;
+        dialogs.answerYes();
+        listOnPagePrinter(nullptr, "ZELVORA");
+        EXPECT_EQ(dialogs.lastText(), c.message);
+    }
+
+    printer.result = PagePrinter::Result::Printed;
+    {
+        Database db = Database::open("CADA.mdb");
+        db.execute("ALTER TABLE CADA RENAME TO CADA_OLD");
+    }
+    dialogs.answerYes();
+    listOnPagePrinter(nullptr, "ZELVORA");
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_TRUE(printer.documents.isEmpty());
 }
 
 TEST_F(CustomerPrintoutsTest, PortLayoutsByteForByte) {
     struct Case {
         const char* golden;
-        QStringList (*layout)(const QList<PrintedCustomer>&, const QString&);
+        QStringList (*layout)(const CustomerPrintouts::Customers&, const QString&);
         int linesPerCustomer;
         int headerLines;
     };

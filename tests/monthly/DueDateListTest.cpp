@@ -1,5 +1,6 @@
 #include "monthly/DueDateFixture.h"
 #include "monthly/DueDateList.h"
+#include "monthly/MonthlyRegister.h"
 
 namespace zelvora {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(DueDateListTest, RemovingACustomerTakesItsLedgerAndPlatesAndNothingElse) 
     addPlate("Bruno", "DEF5678");
     addPlate("Carla", "GHI9012");
 
-    DueDateList::removeCustomer("BRUNO");
+    MonthlyRegister::remove("BRUNO");
     EXPECT_EQ(customers("Bruno"), 0);
     EXPECT_EQ(installments("Bruno"), 0);
     EXPECT_EQ(plates("Bruno"), 0);
@@ -121,7 +122,7 @@ TEST_F(DueDateListTest, ARemovalThatFailsHalfwayLeavesEveryFileAsItWas) {
         Database db = Database::open("PLACA.MDB");
         db.execute("DROP TABLE PLACA");
     }
-    EXPECT_THROW(DueDateList::removeCustomer("Bruno"), DbError);
+    EXPECT_THROW(MonthlyRegister::remove("Bruno"), DbError);
     EXPECT_EQ(customers("Bruno"), 1);
     EXPECT_EQ(installments("Bruno"), 1);
 }
