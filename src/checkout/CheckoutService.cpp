@@ -1,5 +1,6 @@
 #include "checkout/CheckoutService.h"
 
+#include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
@@ -41,15 +42,15 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
     }
     const std::optional<Money> price =
         r.price.trimmed().isEmpty() ? std::optional<Money>(Money()) : Money::parse(r.price);
-    const std::optional<Money> carWash = r.carWashValue.trimmed().isEmpty()
-                                             ? std::optional<Money>(Money())
-                                             : Money::parse(r.carWashValue);
-    if (!price || !carWash || r.ticket.trimmed().isEmpty() || !r.today.isValid()) {
+    if (!price || r.ticket.trimmed().isEmpty() || !r.today.isValid()) {
         out.message = kFailed;
         return out;
     }
-    const bool feeTakenAtEntry = !Money::parseOrZero(r.entryFee).isZero();
-    const bool postCarWash = !carWash->isZero() && r.carWashOrder > 0;
+    const bool feeTakenAtEntry = EntryFee::applies(r.entryFee);
+    std::vector<CarWashAtCheckout::Order> carWashOrders;
+    for (const CarWashAtCheckout::Order& order : r.carWashOrders)
+        if (!order.value.isZero() && order.rowid > 0) carWashOrders.push_back(order);
+    const bool postCarWash = !carWashOrders.empty();
     const QString typeCode = CheckoutPricing::typeCode(r.customerType);
     const QString storedPrice = price->toText();
     const QString isoToday = ptbr::isoDate(r.today);
@@ -71,12 +72,13 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
             addCashRow(db, {isoToday, kCredit, r.ticket, r.paymentForm, storedPrice,
                             r.plate + "  " + r.model + " " + r.entryTime, r.customerType,
                             QString(""), r.operatorName});
-        if (postCarWash) {
+        for (const CarWashAtCheckout::Order& order : carWashOrders) {
+            const Money* carWash = &order.value;
             addCashRow(
                 db, {isoToday, kCredit, r.ticket, r.entryTime + "-" + r.exitTime, carWash->toText(),
                      r.plate + "-" + r.model, kCarWashPlan, QString(""), QVariant()});
             const int marked = db.execute("UPDATE sv.servi SET R10 = ? WHERE rowid = ? AND R10 = ?",
-                                          {kClosedOrder, r.carWashOrder, kOpenOrder});
+                                          {kClosedOrder, order.rowid, kOpenOrder});
             if (marked != 1)
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");
         }

@@ -14,10 +14,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "catalogues/StayPricing.h"
 #include "catalogues/TariffLookup.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/GateDeskActions.h"
+#include "gate/Plate.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
@@ -51,11 +53,6 @@ int leadingNumber(const QString& text) {
     if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
     while (end < trimmed.size() && trimmed[end].isDigit()) ++end;
     return trimmed.left(end).toInt();
-}
-
-// "ABC1234" shown as "ABC-1234": three characters, a dash, the next four.
-QString dashedPlate(const QString& plate) {
-    return plate.left(3) + "-" + plate.mid(3, 4);
 }
 
 // An amount in the "Total" column: "###,###.00"; text that is not an amount shows as stored.
@@ -260,14 +257,8 @@ void GateDesk::load() {
                    (main ? main->operatorName() : QString()));
     grid1_->setRowCount(0);
     loadCompanyFields();
-    try {
-        Database db = Database::open("ddd.MDB");
-        if (auto row = db.first("SELECT ddd FROM ddd LIMIT 1")) {
-            const auto rate = Money::parse(row->value("ddd"));
-            setFieldText("ddd", rate ? rate->format() : QString());
-        }
-    } catch (const DbError&) {
-    }
+    const auto rate = StayPricing::dailyRate();
+    setFieldText("ddd", rate ? rate->format() : QString());
     reloadModels();
     tick();
     timer1_->start();
@@ -486,7 +477,7 @@ void GateDesk::fillList(const std::vector<TicketRecord>& rows, bool carParkCells
         const TicketRecord& t = rows[size_t(r)];
         const QString cells[kGridColumns] = {
             t.number,
-            carParkCells ? t.plate : dashedPlate(t.plate),
+            carParkCells ? t.plate : Plate::dashed(t.plate),
             t.model,
             t.entryTime,
             t.exitTime,
@@ -556,7 +547,10 @@ void GateDesk::priceStay() {
 
 std::optional<QString> GateDesk::tariffPrice(const QString& key) const {
     try {
-        return TariffLookup::normalPriceText(key);
+        const auto text = TariffLookup::normalPriceText(key);
+        // A price that is not an amount is no price: the hand-over then takes the daily rate.
+        if (text && !text->trimmed().isEmpty() && !Money::parse(*text)) return std::nullopt;
+        return text;
     } catch (const DbError&) {
         return std::nullopt;  // no general table: no price
     }
@@ -568,7 +562,7 @@ bool GateDesk::holdsOpenStay() const {
 }
 
 void GateDesk::exitPlateSearch() {
-    const QString plate = a3_->text().toUpper();
+    const QString plate = Plate::normalise(a3_->text());
     a3_->setText(plate);
     if (fieldText("Text6") == "*") return;
     const int rows = grid1_->rowCount();
