@@ -156,20 +156,33 @@ std::vector<TicketRecord> TicketStore::list(const QString& where) {
     return result;
 }
 
+std::vector<TicketRecord> TicketStore::page(Listing listing, qint64 below, int limit) {
+    std::vector<TicketRecord> result;
+    QStringList conditions;
+    if (listing == Listing::NotHourly) conditions << "A11 <> '0'";
+    Params params;
+    if (below > 0) {
+        conditions << "CAST(Codigo AS INTEGER) < ?";
+        params << below;
+    }
+    params << limit;
+    const QString where = conditions.isEmpty() ? QString() : "WHERE " + conditions.join(" AND ");
+    Database db = Database::open(TicketRecord::kFile);
+    db.forEach(QString("SELECT %1 FROM PEDIDO %2 ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT ?")
+                   .arg(kColumns, where),
+               params, [&](const Row& row) {
+                   result.push_back(fromRow(row));
+                   return true;
+               });
+    return result;
+}
+
 std::vector<TicketRecord> TicketStore::carPark() {
     return list("WHERE A4 = ''");
 }
 
 std::vector<TicketRecord> TicketStore::monthlyInCarPark() {
     return list("WHERE A4 = '' AND A11 = '2'");
-}
-
-std::vector<TicketRecord> TicketStore::all() {
-    return list(QString());
-}
-
-std::vector<TicketRecord> TicketStore::notHourly() {
-    return list("WHERE A11 <> '0'");
 }
 
 }  // namespace zelvora
