@@ -65,7 +65,7 @@ void ServiceOrderWindow::build() {
     for (const auto& [name, caption] : items) menu->addAction(caption)->setObjectName(name);
 
     int left = 120;
-    for (const QString& name : {"Command16", "Command8", "Command11", "Command7"}) {
+    for (const char* name : {"Command16", "Command8", "Command11", "Command7"}) {
         auto* button = form.button(name, QString(), left, 60, 600, 540);
         button->setToolTip(QString());
         left += 660;
