@@ -37,11 +37,13 @@ const char* const kSaved = "Operação realizada com sucesso.";
 const char* const kPostQuestion = "Deseja lançar no caixa?";
 const char* const kDeleteQuestion = "Confirma exclusão?";
 
-// Digits and Backspace only; Enter, Tab and Esc go on to the usual handling.
+// Digits, Backspace and Delete only; Enter, Tab and Esc go on to the usual handling.
 void digitsOnly(QWidget* box) {
     onKeyPress(box, [](int& key) {
         const bool digit = key >= '0' && key <= '9';
-        if (!digit && key != kKeyBackspace && key != kKeyEnter && key != 9 && key != 27) key = 0;
+        if (!digit && key != kKeyBackspace && key != 127 && key != kKeyEnter && key != 9 &&
+            key != 27)
+            key = 0;
     });
 }
 
