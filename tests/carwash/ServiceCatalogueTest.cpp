@@ -5,7 +5,6 @@
 #include "carwash/CarWashFixture.h"
 #include "carwash/ServiceCatalogueWindow.h"
 #include "carwash/WashServices.h"
-#include "shell/common/Money.h"
 
 namespace zelvora::test {
 namespace {
@@ -100,7 +99,7 @@ TEST_F(ServiceCatalogue, EnterMovesOnAndTheButtonTakesTheLastOne) {
     const auto rows = select("SERVI2.Mdb", "SELECT * FROM SERVI");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value("A1"), "CERA");
-    EXPECT_EQ(Money::parse(rows[0].value("A2")), Money::fromCents(4550));
+    EXPECT_EQ(rows[0].value("A2"), "45,5");
     EXPECT_EQ(gridRow(control<QTableWidget>(w, "Grid1"), 0),
               (QStringList{"CERA", "45,50", "000001"}));
 }
