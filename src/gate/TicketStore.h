@@ -70,8 +70,12 @@ class TicketStore {
     // The lists, highest number first.
     static std::vector<TicketRecord> carPark();           // exit time ""
     static std::vector<TicketRecord> monthlyInCarPark();  // type "2", exit time ""
-    static std::vector<TicketRecord> all();
-    static std::vector<TicketRecord> notHourly();  // type other than "0" (NULL excluded)
+
+    // The long lists a page at a time, highest number first: up to `limit` tickets numbered
+    // below `below` (0: from the newest). The next page starts below the last number given.
+    // NotHourly: type other than "0" (NULL excluded).
+    enum class Listing { All, NotHourly };
+    static std::vector<TicketRecord> page(Listing listing, qint64 below, int limit);
 
     // Deletes the ticket row with this number (the first one found, when several hold it), on a
     // connection where CADA.mdb's tables are reachable under cadaSchema; nothing else is touched.
