@@ -20,6 +20,7 @@
 #include "data/Numbering.h"
 #include "gate/TicketStore.h"
 #include "shell/MainWindow.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -184,7 +185,8 @@ void CashScreen::build() {
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
     installFieldBehaviour(a1_, kHighlight);
     installFieldBehaviour(a4_, kHighlight);
-    installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
+    installFieldBehaviour(a5_, kHighlight | kEnterAsTab);
+    amount_ = AmountBox::attach(a5_);
     installFieldBehaviour(text5_, kEnterAsTab);
     onKeyPress(a1_, [this](int& key) {
         if (key != kKeyEnter) return;
@@ -200,7 +202,6 @@ void CashScreen::build() {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
     onLeave(a1_, [this] { leaveDate(); });
-    onLeave(a5_, [this] { leaveAmount(); });
     onLeave(text5_, [this] { text5_->setText(Numbering::padTyped(text5_->text(), 5)); });
 
     connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this](int row) { pick(row); });
@@ -213,7 +214,7 @@ void CashScreen::load() {
     CenterForm(this);
     debit_ = credit_ = balance_ = Money();
     showTotals();
-    a5_->setText("0,00");
+    amount_->setTyped("0,00");
     const QDate today = Clock::current().today();
     a1_->setText(ptbr::formatDate(today));
     if (MainWindow* main = MainWindow::instance()) nome_->setText(main->companyName());
@@ -240,7 +241,7 @@ void CashScreen::leaveDate() {
 }
 
 void CashScreen::leaveAmount() {
-    if (a5_->text().isEmpty()) a5_->setText("0,00");
+    if (amount_->typed().isEmpty()) amount_->setTyped("0,00");
 }
 
 void CashScreen::showDay(const QDate& day, BalanceSpan span) {
@@ -302,8 +303,8 @@ void CashScreen::save() {
     if (!askYesNo("Confirma lançamento?")) return;
 
     const QDate date = typedDate();
-    const std::optional<Money> amount = Money::parse(a5_->text());
-    if (!date.isValid() || !amount || *amount < Money()) {
+    const std::optional<Money> amount = amount_->amount();
+    if (!date.isValid() || !amount) {
         showMessage(kFailed);
         return;
     }
@@ -340,7 +341,7 @@ void CashScreen::save() {
     a3_->clear();
     a4_->setEditText(QString());
     a6_->setEditText(QString());
-    a5_->setText("0,00");
+    amount_->setTyped("0,00");
     a2_->setFocus(Qt::OtherFocusReason);
     showTotals();
 }
@@ -355,7 +356,7 @@ void CashScreen::pick(int row) {
     a2_->setCurrentIndex(a2_->findText(cell(kOperation)));
     a3_->setText(cell(kDocument));
     a4_->setEditText(cell(kForm));
-    a5_->setText(cell(kAmount));
+    amount_->setTyped(cell(kAmount));
     a6_->setEditText(cell(kHistory));
     nn_->setText(cell(kNumber));
     combo1_->setEditText(cell(kPlan));
@@ -371,7 +372,7 @@ void CashScreen::startNew() {
     a1_->setText(ptbr::formatDate(today));
     a3_->clear();
     a4_->setEditText(QString());
-    a5_->setText("0,00");
+    amount_->setTyped("0,00");
     a6_->setEditText(QString());
     a1_->setFocus(Qt::OtherFocusReason);
     Hourglass hourglass;

@@ -12,6 +12,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace zelvora {
+class AmountBox;
+}
+
+namespace zelvora {
 
 struct CashListing;
 
@@ -57,6 +61,7 @@ class CashScreen : public FormWindow {
     QLineEdit* a3_ = nullptr;
     QComboBox* a4_ = nullptr;
     QLineEdit* a5_ = nullptr;
+    AmountBox* amount_ = nullptr;
     QComboBox* a6_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLineEdit* nn_ = nullptr;

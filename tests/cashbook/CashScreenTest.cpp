@@ -122,11 +122,15 @@ TEST_F(CashDayTest, OpensFromTheMenusAndTheToolbarHasItsButtons) {
         EXPECT_NE(window->findChild<QPushButton*>(b), nullptr) << b;
     // Pesquisa and Relatórios refresh nothing when they close.
     box("A1")->setText("14/03/2026");
+    QStringList shownModal;
+    onModal([&](QDialog* dialog) {
+        shownModal << dialog->objectName();
+        dialog->close();
+    });
     menu("mnuPesquisa");
     menu("mnuRelatorios");
     EXPECT_EQ(column(6).size(), 4);
-    EXPECT_TRUE(WindowRegistry::instance().requests().contains("BUSCAIXA"));
-    EXPECT_TRUE(WindowRegistry::instance().requests().contains("Impecx"));
+    EXPECT_EQ(shownModal, (QStringList{"BUSCAIXA", "Impecx"}));
 }
 
 }  // namespace
