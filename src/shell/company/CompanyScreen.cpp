@@ -175,8 +175,16 @@ CompanyRecord CompanyScreen::record() const {
 
 void CompanyScreen::save() {
     if (!command16_->isEnabled()) return;
+    // Saving ends the window: the focused box's leave work runs first (a menu takes no focus).
+    if (QWidget* focused = focusWidget()) runLeaveRules(focused);
+    const CompanyRecord r = record();
+    if (const QString bad = r.unstorableCharacters(); !bad.isEmpty()) {
+        // The screen stays open with what was typed, to be corrected.
+        showMessage(CompanyRecord::unstorableMessage(bad), {}, Dialogs::Icon::Warning);
+        return;
+    }
     try {
-        record().write();
+        r.write();
     } catch (const DbError& error) {
         showMessage("Operação não realizada. " + error.description(), {}, Dialogs::Icon::Critical);
         return;
