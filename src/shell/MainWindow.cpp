@@ -127,7 +127,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     command7_->setAutoDefault(true);  // Enter on "Logar" presses it
     // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
     installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
-    onLeave(a1_, [this] { this->login(); });
+    onLeave(a1_, [this] {
+        // A mouse press on "Logar" takes the focus and its click logs in: one login per press.
+        if (QApplication::mouseButtons() != Qt::NoButton &&
+            QApplication::focusWidget() == command7_)
+            return;
+        this->login();
+    });
     connect(command7_, &QPushButton::clicked, this, &MainWindow::login);
 
     nomeuse_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
