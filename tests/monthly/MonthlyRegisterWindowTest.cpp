@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,10 +141,27 @@ TEST_F(MonthlyRegisterWindowTest, LoadingAnUnknownNameKeepsTheBoxesAndEmptiesThe
     EXPECT_TRUE(column("Grid3", 0).isEmpty());
 }
 
+TEST_F(MonthlyRegisterWindowTest, TheFeeIsShownFormattedAndStoredAsTyped) {
+    chooseName("bruno");
+    EXPECT_EQ(box("A17")->text(), "1.234,50");
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "1234,5");
+    // Emptied and saved from the menu while the box still has the focus: an existing customer
+    // keeps an empty fee.
+    focus(box("A17"));
+    box("A17")->clear();
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "");
+    focus(box("A10"));
+    EXPECT_EQ(box("A17")->text(), "0,00");  // left empty: "0"
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "0");
+}
+
 TEST_F(MonthlyRegisterWindowTest, ScheduleButtonChecksAsksAndBuilds) {
     chooseName("Carla");
     box<QTabWidget>("SSTab1")->setCurrentIndex(2);
-    EXPECT_EQ(box("mm1")->text(), "200");
+    EXPECT_EQ(box("mm1")->text(), "200,00");  // shown formatted while not focused
     EXPECT_EQ(box("mm3")->text(), "0");
 
     schedule("150", "15/11/2024", "");
@@ -261,6 +279,31 @@ TEST_F(MonthlyRegisterWindowTest, ClearingTheEntryCountsAsksThePasswordThenTheQu
     dialogs.answerYes();
     menu("mnuManutencao");
     EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(MonthlyRegisterWindowTest, ModelAndCalendarButtons) {
+    // The model window is shown modal; the register's model list is not refreshed after it.
+    onModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "CDFUN");
+        VehicleModels::add("KA");
+        dialog->close();
+    });
+    click("Command3");
+    EXPECT_EQ(box<QComboBox>("A16")->count(), 2);
+
+    box<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    box("mm2")->setText("10/08/2026");
+    onModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Data");
+        QWidget* days = control<QWidget>(dialog, "picMonth");
+        press(days, Qt::Key_Right);
+        press(days, Qt::Key_Return);
+    });
+    click("Command6");
+    EXPECT_EQ(box("mm2")->text(), "11/08/2026");
+    onModal([](QDialog* dialog) { press(control<QWidget>(dialog, "picMonth"), Qt::Key_Escape); });
+    click("Command6");
+    EXPECT_EQ(box("mm2")->text(), "11/08/2026");
 }
 
 TEST_F(MonthlyRegisterWindowTest, ACustomerTypedSavedFoundAndDeleted) {
