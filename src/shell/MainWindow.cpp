@@ -372,8 +372,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
     const int width = frameGeometry().width();
     image1_->setGeometry(image1_->x(), image1_->y(), width, image1_->height());
-    const int top =
-        frameGeometry().height() - twips::px(1340) - (centralWidget() ? centralWidget()->y() : 0);
+    // The client area starts below the menu bar, so its coordinates are the window's inner ones.
+    const int top = frameGeometry().height() - twips::px(1340);
     image2_->setGeometry(image2_->x(), top, width, image2_->height());
 }
 
