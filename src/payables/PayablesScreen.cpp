@@ -54,3 +54,43 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 }
 
 }  // namespace zelvora::payables
+
+#include <QLineEdit>
+
+#include "shell/common/Clock.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::payables {
+
+void amountBox(QLineEdit* box) {
+    installFieldBehaviour(box, kHighlight | kEnterAsTab | kAmountKeys);
+    onLeave(box, [box] {
+        if (box->text().trimmed().isEmpty()) {
+            box->setText("0,00");
+        } else if (const auto amount = Money::parse(box->text())) {
+            box->setText(amount->format());
+        }
+    });
+}
+
+void dateBox(QLineEdit* box) {
+    installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    onLeave(box, [box] {
+        if (!dateIn(box).isValid()) showDate(box, Clock::current().today());
+    });
+}
+
+QDate dateIn(const QLineEdit* box) {
+    QString digits;
+    for (QChar c : box->text())
+        if (c.isDigit()) digits += c;
+    return digits.size() == 8 ? ptbr::parseDate(digits) : QDate();
+}
+
+void showDate(QLineEdit* box, const QDate& date) {
+    box->setText(date.isValid() ? ptbr::formatDate(date) : QString());
+}
+
+}  // namespace zelvora::payables
