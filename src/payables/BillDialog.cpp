@@ -28,12 +28,6 @@ WindowRegistration registration(BillDialog::kName, [] { return new BillDialog; }
 
 constexpr const char* kFailed = "Operação não realizada.";
 
-// The amount in a box: an empty box is zero, a text that is not an amount is nothing.
-std::optional<Money> amountIn(const QLineEdit* box) {
-    if (box->text().trimmed().isEmpty()) return Money();
-    return Money::parse(box->text());
-}
-
 }  // namespace
 
 BillDialog::BillDialog(QWidget* parent) : FormWindow(parent) {

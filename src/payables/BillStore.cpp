@@ -1,5 +1,6 @@
 #include "payables/BillStore.h"
 
+#include "cashbook/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "shell/common/PtBr.h"
@@ -65,15 +66,18 @@ void walk(const QString& where, const Params& params,
                [&](const Row& row) { return visit(billOf(row)); });
 }
 
-// The settlement's row in the cash book (attached as "caixa") under the next free number.
-void postCashRow(Database& db, const BillRecord& bill, const QString& kind, const QDate& today) {
-    Numbering::insertNext(db, "caixa.Cada", "codigo", 7, [&](const QString& number) {
-        db.execute(
-            "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {number, ptbr::isoDate(today), kind, bill.document, bill.documentType, bill.paid,
-             bill.description + " (*) ", bill.accountPlan});
-    });
+// The settlement's row in the cash book (attached as "caixa"), through the cash-book writer.
+void postCashRow(Database& db, const BillRecord& bill, const QString& operation,
+                 const QDate& today) {
+    CashEntryRecord entry;
+    entry.date = today;
+    entry.operation = operation;
+    entry.document = bill.document;
+    entry.form = bill.documentType;
+    entry.amount = Money::parseOrZero(bill.paid);
+    entry.history = bill.description + " (*) ";
+    if (!bill.accountPlan.isEmpty()) entry.plan = bill.accountPlan;
+    CashBook::append(db, entry, "caixa");
 }
 
 }  // namespace
@@ -148,7 +152,7 @@ bool BillStore::remove(const QString& code) {
 
 BillStore::Settlement BillStore::settle(const BillRecord& bill, const QDate& today) {
     Database db = Database::open(kFile);
-    db.attach("Caixa.Mdb", "caixa");
+    db.attach(CashBook::kFile, "caixa");
     Transaction transaction(db);
     const auto stored = db.first("SELECT BX FROM CADA WHERE CODIGO = ?", {bill.code});
     if (!stored) return Settlement::NoBill;
@@ -160,9 +164,9 @@ BillStore::Settlement BillStore::settle(const BillRecord& bill, const QDate& tod
                                  bill.interestPercent, bill.interest, storedDate(bill.paymentDate),
                                  bill.code});
     if (bill.operation == kOperationPay)
-        postCashRow(db, bill, "Débito", today);
+        postCashRow(db, bill, CashBook::kDebit, today);
     else if (bill.operation == kOperationReceive)
-        postCashRow(db, bill, "Crédito", today);
+        postCashRow(db, bill, CashBook::kCredit, today);
     transaction.commit();
     return Settlement::Settled;
 }

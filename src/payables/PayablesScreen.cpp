@@ -57,6 +57,7 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 
 #include <QLineEdit>
 
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/Money.h"
@@ -65,14 +66,15 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 namespace zelvora::payables {
 
 void amountBox(QLineEdit* box) {
-    installFieldBehaviour(box, kHighlight | kEnterAsTab | kAmountKeys);
-    onLeave(box, [box] {
-        if (box->text().trimmed().isEmpty()) {
-            box->setText("0,00");
-        } else if (const auto amount = Money::parse(box->text())) {
-            box->setText(amount->format());
-        }
-    });
+    installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    AmountBox::attach(box);
+}
+
+std::optional<Money> amountIn(const QLineEdit* box) {
+    const AmountBox* amount = AmountBox::of(box);
+    const QString typed = amount ? amount->typed() : box->text();
+    if (typed.trimmed().isEmpty()) return Money();
+    return Money::parse(typed);
 }
 
 void dateBox(QLineEdit* box) {

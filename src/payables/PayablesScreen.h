@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QDate>
 #include <QStringList>
+#include <optional>
+
+#include "shell/common/Money.h"
 
 class QTableWidget;
 class QWidget;
@@ -48,6 +51,8 @@ namespace zelvora::payables {
 // The rules of an amount box: colour and selection while focused, Enter as Tab, only an amount
 // can be typed, "0,00" when left empty and the amount shown "#,##0.00" when left.
 void amountBox(QLineEdit* box);
+// The amount typed in an amount box: an empty box is zero, a text that is not an amount nothing.
+std::optional<Money> amountIn(const QLineEdit* box);
 // The rules of a masked date box: colour and selection while focused, Enter as Tab, today when it
 // is left without a valid date.
 void dateBox(QLineEdit* box);
