@@ -122,10 +122,7 @@ void ExitHandover::run(GateDesk& desk) {
     exit.tablePrice = desk.fieldText("vte");
     exit.dailyRate = desk.fieldText("ddd");
     exit.entryFee = desk.fieldText("D5");
-    const GatePrintContext context = desk.printContext();
-    exit.print = ExitPrintContext{context.companyName,   context.address,      context.phoneLine,
-                                  context.cnpj,          context.ticketNumber, context.fontSize,
-                                  context.printerChannel};
+    exit.print = desk.printContext();
     CheckoutHandover handover = build(exit, Clock::current().today(), monthly);
     handover.observation = observation;
 

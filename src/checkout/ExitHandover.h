@@ -24,7 +24,7 @@ struct DeskExit {
     QString tablePrice;  // vte, after a "0" was replaced by the daily rate
     QString dailyRate;   // ddd
     QString entryFee;    // D5
-    ExitPrintContext print;
+    GatePrintContext print;
 };
 
 // "F2 Grava Saída" of the gate desk: checks that an open stay is loaded, settles its price, asks

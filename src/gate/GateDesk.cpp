@@ -379,8 +379,23 @@ bool GateDesk::entryLocked() const {
 }
 
 GatePrintContext GateDesk::printContext() const {
-    return GatePrintContext{fieldText("n1"), fieldText("n2"), fieldText("n3"), fieldText("N4"),
-                            n_->text(),      fieldText("X5"), label2_->text()};
+    GatePrintContext c;
+    c.companyName = fieldText("n1");
+    c.address = fieldText("n2");
+    c.phoneLine = fieldText("n3");
+    c.cnpj = fieldText("N4");
+    c.ticketNumber = n_->text();
+    c.fontSize = fieldText("X5");
+    c.channel = label2_->text();
+    c.openingHours = fieldText("N5");
+    c.note1 = fieldText("N6");
+    c.note2 = fieldText("N7");
+    c.note3 = fieldText("N8");
+    c.note4 = fieldText("N9");
+    c.entryFee = fieldText("D5");
+    MainWindow* main = MainWindow::instance();
+    c.operatorName = main ? main->operatorName() : QString();
+    return c;
 }
 
 int GateDesk::printFontSize() {

@@ -90,7 +90,7 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(context.phoneLine, "Tel: (11) 3456-7890");
     EXPECT_EQ(context.cnpj, "12.345.678/0001-95");
     EXPECT_EQ(context.address, "Rua das Acácias, 100 - Centro - São Paulo/SP");
-    EXPECT_EQ(context.printerChannel, "USB");
+    EXPECT_EQ(context.channel, "USB");
     EXPECT_EQ(context.fontSize, "9");
     EXPECT_EQ(context.ticketNumber, "");
     EXPECT_EQ(desk->fieldText("ddd"), "25,00");
