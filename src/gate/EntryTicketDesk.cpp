@@ -3,7 +3,6 @@
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "gate/GateDeskActions.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -60,15 +59,5 @@ void waitingTicket(GateDesk& desk) {
     desk.setFieldText("AVP", QString());
     EntryTicketPrint::printWaiting(context(desk), written.ticketNumber);
 }
-
-namespace {
-
-GateDeskExtension extension([](GateDeskActions& actions) {
-    actions.reprintEntry = &printEntry;
-    actions.reprintExit = &printExitReprint;
-    actions.waitingTicket = &waitingTicket;
-});
-
-}  // namespace
 
 }  // namespace zelvora::EntryTicketDesk
