@@ -16,6 +16,7 @@
 
 #include "catalogues/ScreenHelpers.h"
 #include "catalogues/VehicleModels.h"
+#include "gate/Plate.h"
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/FeeSchedule.h"
 #include "monthly/MonthlyRegister.h"
@@ -43,11 +44,6 @@ namespace {
 
 const char* kScheduleFormat =
     "Vencimento      |  Valor                           |  Status                   ";
-
-// The customer list's plate: the first three characters, a dash and the next four.
-QString listedPlate(const QString& plate) {
-    return plate.left(3) + "-" + plate.mid(3, 4);
-}
 
 QString listedFee(const QString& fee) {
     const auto amount = Money::parse(fee);
@@ -310,7 +306,8 @@ void MonthlyRegisterWindow::fillCustomerList(
     guarded([&] {
         for (const MonthlyCustomerRecord& c : MonthlyRegister::all()) {
             if (!passes(c)) continue;
-            appendRow(grid2_, {c.name, c.model, listedPlate(c.plate), c.dueDay, listedFee(c.fee)});
+            appendRow(grid2_,
+                      {c.name, c.model, Plate::dashed(c.plate), c.dueDay, listedFee(c.fee)});
             ++count;
             total += Money::parseOrZero(c.fee);
         }
