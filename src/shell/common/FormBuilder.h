@@ -36,7 +36,8 @@ inline QRect rect(int left, int top, int width, int height) {
 // The controls go on the window's client area, below the menu bar when the window has one.
 class FormBuilder {
   public:
-    // form: the window; width and height: its inner size in twips.
+    // form: the window; width and height: its client area in twips, as the window's description
+    // gives its size (the title bar, the borders and the menu bar come on top of it).
     FormBuilder(QWidget* form, int width, int height, const QString& caption);
 
     // The menu bar at the top of the window (created on first use).
@@ -82,6 +83,9 @@ class FormBuilder {
     static void setColumnWidths(QTableWidget* grid, const QList<int>& widths);
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.
     static QString inputMask(const QString& mask);
+    // Makes a one-line box refuse typed or pasted text holding a control character (every box
+    // the builder makes does so unless it has a validator of its own).
+    static void refuseControlCharacters(QLineEdit* box);
 
   private:
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
