@@ -1,6 +1,8 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/DueDateFixture.h"
@@ -189,6 +191,37 @@ TEST_F(CustomerPrintoutsTest, PageListLines) {
                                "\x1bi"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(pageListLines({}, "ZELVORA").size(), 5 + 7 + 1);
+}
+
+}  // namespace
+}  // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+class RegisterReportsMenuTest : public DueDateFixture {
+  protected:
+    void trigger(QWidget* window, const char* entry) {
+        auto* action = window->findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+        settle();
+    }
+};
+
+TEST_F(RegisterReportsMenuTest, ThePageListPrintsTheCompanyNameTheRegisterHolds) {
+    addCustomer("Ana", "05", "ABC1234");
+    QWidget* window = open("CADASTRO");
+    ASSERT_NE(window, nullptr);
+    control<QLineEdit>(window, "N1")->setText("LAVA CAR ZELVORA");
+    dialogs.answerYes();
+    trigger(window, "FDRRR");
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(printer.lines().mid(0, 6),
+              (QStringList{"  ", " ", " LAVA CAR ZELVORA", " " + QString(40, '-'),
+                           "  RELATORIO DE MENSALISTAS", "  Nome:     Ana"}));
 }
 
 }  // namespace
