@@ -1,2 +1,13 @@
 -- TMP6.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+
+-- The lines of the last car-wash order report, the list's cells as shown: A1 number, A2 model,
+-- A3 plate, A4 client, A5 value, A6 status.
+CREATE TABLE TMP (
+    A1 TEXT,
+    A2 TEXT,
+    A3 TEXT,
+    A4 TEXT,
+    A5 TEXT,
+    A6 TEXT
+);

@@ -19,4 +19,9 @@ CREATE TABLE servi (
 CREATE INDEX servi_codigo_num ON servi (CAST(CODIGO AS INTEGER));
 CREATE INDEX servi_r5 ON servi (R5);
 CREATE INDEX servi_r3 ON servi (R3);
-CREATE INDEX servi_r2 ON servi (R2);
+-- The order date read as yyyy-mm-dd, then the number: the searches range over it and list the
+-- newest first straight from this index. The expression must be written the same way in the
+-- queries that use it.
+CREATE INDEX servi_data ON servi (
+    (substr(R2, 7, 4) || '-' || substr(R2, 4, 2) || '-' || substr(R2, 1, 2)),
+    CAST(CODIGO AS INTEGER));

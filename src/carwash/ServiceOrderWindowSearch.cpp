@@ -1,0 +1,61 @@
+// The search tab of the order window: the searches by period and by client, and the report.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "carwash/OrderReport.h"
+#include "carwash/OrderSearch.h"
+#include "carwash/ServiceOrderWindow.h"
+#include "catalogues/ScreenHelpers.h"
+#include "shell/common/Dialogs.h"
+
+namespace zelvora {
+
+namespace {
+const char* const kNoClient = "Selecione o cliente.";
+}  // namespace
+
+void ServiceOrderWindow::searchByDate() {
+    search(false);
+}
+
+void ServiceOrderWindow::searchByClient() {
+    if (combo1_->currentText().isEmpty()) {
+        showMessage(kNoClient);
+        return;
+    }
+    search(true);
+}
+
+void ServiceOrderWindow::search(bool byClient) {
+    grid2_->setRowCount(0);
+    tl_->setText("0");
+    const QDate from = dateOf(d1_);
+    const QDate to = dateOf(d2_);
+    listedFrom_ = from;
+    listedTo_ = to;
+    catalogues::guarded([&] {
+        const OrderSearch::Result found = OrderSearch::search(
+            from, to, byClient ? std::optional<QString>(combo1_->currentText()) : std::nullopt);
+        for (const OrderListRow& row : found.rows) catalogues::appendRow(grid2_, row.cells());
+        if (!found.rows.empty()) tl_->setText(found.total.format());
+    });
+}
+
+void ServiceOrderWindow::report() {
+    std::vector<OrderListRow> rows;
+    for (int r = 0; r < grid2_->rowCount(); ++r) {
+        auto cell = [&](int c) {
+            const QTableWidgetItem* item = grid2_->item(r, c);
+            return item ? item->text() : QString();
+        };
+        rows.push_back(OrderListRow{cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
+    }
+    catalogues::guarded([&] {
+        OrderSearch::writeReportLines(rows);
+        OrderReport::show(rows, listedFrom_, listedTo_);
+    });
+}
+
+}  // namespace zelvora

@@ -1,0 +1,58 @@
+// The order window's entry and exit slips, on the port printer or the system printer.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "carwash/OrderPosting.h"
+#include "carwash/ServiceOrderWindow.h"
+#include "carwash/ServiceOrders.h"
+#include "catalogues/ScreenHelpers.h"
+#include "printing/PagePrinter.h"
+#include "printing/RawPort.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+
+namespace zelvora {
+
+namespace {
+
+const char* const kEntryQuestion = "Confirma impressão da entrada? Impressora ligada?";
+const char* const kExitQuestion = "Confirma impressão da saída? Impressora ligada?";
+
+}  // namespace
+
+void ServiceOrderWindow::printSlip(OrderSlips::Kind kind) {
+    const QDateTime now = Clock::current().now();
+    if (kind == OrderSlips::Kind::Exit) {
+        // The exit slip posts the order's credit first (once per order), so the row is stored
+        // whatever becomes of the print.
+        bool failed = true;
+        catalogues::guarded([&] {
+            ServiceOrderRecord order = shownOrder();
+            order.number = ServiceOrders::padNumber(order.number);
+            if (OrderPosting::postExitSlip(order, now.date()))
+                r10_->setEditText(orderstatus::kClosed);
+            failed = false;
+        });
+        if (failed) return;
+    }
+    const SlipContent slip{n1_->text(), n2_->text(), n3_->text(), n4_->text(), shownOrder()};
+    if (!askYesNo(kind == OrderSlips::Kind::Entry ? kEntryQuestion : kExitQuestion)) return;
+    if (option2_->isChecked()) {
+        if (!RawPort::current().write(OrderSlips::portJob(kind, slip, now)))
+            showMessage(kPrintFailedMessage);
+        return;
+    }
+    switch (PagePrinter::current().print(OrderSlips::pageDocument(kind, slip, now))) {
+        case PagePrinter::Result::Printed:
+            break;
+        case PagePrinter::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            break;
+        case PagePrinter::Result::Failed:
+            showMessage(kPrintFailedMessage);
+            break;
+    }
+}
+
+}  // namespace zelvora

@@ -1,0 +1,41 @@
+#include "monthly/DueDateCoupon.h"
+
+#include <QFontDatabase>
+
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::DueDateCoupon {
+
+namespace {
+const QString kDashes(47, '-');
+}
+
+QStringList lines(const QList<DueDateRow>& rows, const QDate& today) {
+    QStringList out{
+        " ",    " ", kDashes, "  Vencimento mensalistas", "  Data: " + ptbr::formatDate(today),
+        kDashes};
+    for (const DueDateRow& row : rows) {
+        const auto amount = Money::parse(row.amount);
+        out << " " + row.name + " " + row.day + " R$ " + (amount ? amount->format() : row.amount);
+    }
+    out << " " << kDashes << " "
+        << " "
+        << " "
+        << " ";
+    return out;
+}
+
+QString fontFamily() {
+    if (QFontDatabase::hasFamily(kFontFamily)) return kFontFamily;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+PageDocument document(const QStringList& lines) {
+    PageWriter writer;
+    writer.setFont(fontFamily(), kFontPoints, true);
+    for (const QString& line : lines) writer.printLine(line);
+    return writer.document("Vencimento mensalistas");
+}
+
+}  // namespace zelvora::DueDateCoupon

@@ -1,0 +1,189 @@
+#include "monthly/DueDateListWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "data/DbError.h"
+#include "monthly/DueDateCoupon.h"
+#include "monthly/MonthlyRegister.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+#include "shell/common/Settings.h"
+#include "shell/navigation/Navigation.h"
+
+namespace zelvora {
+
+static WindowRegistration registration(navigation::kDueDates, [] { return new DueDateListWindow; });
+
+namespace {
+
+constexpr const char* kFailed = "Operação não realizada.";
+
+// The list's header from its format string: "|" separates the columns; each caption is shown
+// trimmed, each column as wide as its text with the blanks.
+void applyFormat(QTableWidget* grid, const QString& format) {
+    const QStringList parts = format.split('|');
+    grid->setColumnCount(int(parts.size()));
+    QStringList captions;
+    QList<int> widths;
+    const int charWidth = grid->fontMetrics().averageCharWidth();
+    for (const QString& part : parts) {
+        captions << part.trimmed();
+        widths << (int(part.size()) * charWidth + 8) * 15;
+    }
+    grid->setHorizontalHeaderLabels(captions);
+    FormBuilder::setColumnWidths(grid, widths);
+}
+
+// A date box's date; empty or no real date counts as today.
+QDate boxDate(const QLineEdit* box) {
+    const QDate date = ptbr::parseDate(box->text());
+    return date.isValid() ? date : Clock::current().today();
+}
+
+void yellow(QPushButton* button) {
+    button->setStyleSheet("background-color: #FFFFC0;");
+}
+
+}  // namespace
+
+DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(navigation::kDueDates);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    FormBuilder form(this, 9735, 6600, "Vencimento de Mensalistas");
+
+    QPushButton* today = form.button("Command9", "Vencendo Hoje", 120, 120, 2535, 375);
+    QPushButton* all = form.button("Command1", "Ver todos", 2760, 120, 2535, 375);
+    QPushButton* lastFour =
+        form.button("Command2", "Vencendo últimios 4  dias", 120, 540, 2535, 375);
+    QPushButton* overdue = form.button("Command3", "Vencidos", 2760, 540, 2535, 375);
+    for (QPushButton* button : {today, all, lastFour, overdue}) yellow(button);
+
+    QPushButton* back = form.button("Command7", QString(), 8880, 120, 735, 735);
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIconSize(QSize(32, 32));
+    back->setToolTip("Volta");
+
+    grid_ = form.grid("Grid2", {}, 120, 1020, 9495, 4455);
+    applyFormat(grid_, kListFormat);
+
+    form.label("Label1", "DATA INICIAL:", 120, 5580, 1335, 255);
+    d1_ = form.maskedEdit("d1", "##/##/####", 120, 5850, 1335, 315);
+    form.label("Label2", "DATA FINAL:", 1560, 5580, 1335, 255);
+    d2_ = form.maskedEdit("d2", "##/##/####", 1560, 5850, 1335, 315);
+    a1_ = form.lineEdit("a1", 3000, 5850, 3135, 315);
+    a2_ = form.lineEdit("a2", 6240, 5850, 1335, 315);
+    // Kept out of the visible area: the amount of the row chosen for deletion.
+    a3_ = form.lineEdit("a3", 9900, 5850, 1335, 315);
+    QPushButton* printButton = form.button("Command4", "Imprimir", 7800, 5790, 1815, 435);
+
+    connect(today, &QPushButton::clicked, this, [this] { listDueToday(); });
+    connect(all, &QPushButton::clicked, this, [this] { listAll(); });
+    connect(lastFour, &QPushButton::clicked, this, [this] { listLastFourDays(); });
+    connect(overdue, &QPushButton::clicked, this, [this] { listOverdue(); });
+    connect(back, &QPushButton::clicked, this, [this] { close(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { deleteCustomerOf(row); });
+}
+
+void DueDateListWindow::load() {
+    CenterForm(this);
+    showRows({});
+    const QDate today = Clock::current().today();
+    d1_->setText("01/01/2000");
+    d2_->setText(ptbr::formatDate(today.addDays(-1)));
+}
+
+void DueDateListWindow::showRows(const QList<DueDateRow>& rows) {
+    shown_ = rows;
+    grid_->setRowCount(0);
+    for (const DueDateRow& r : rows) {
+        const int row = grid_->rowCount();
+        grid_->insertRow(row);
+        const QStringList cells{r.name, r.plate, r.day, r.amount};
+        for (int c = 0; c < cells.size(); ++c)
+            grid_->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    StripeGrid(grid_);
+}
+
+void DueDateListWindow::fillFrom(const std::function<QList<DueDateRow>()>& read) {
+    QList<DueDateRow> rows;
+    try {
+        rows = read();
+    } catch (const DbError&) {
+        showRows({});
+        showMessage(kFailed);
+        return;
+    }
+    showRows(rows);
+}
+
+void DueDateListWindow::listDueToday() {
+    fillFrom([] { return DueDateList::dueOn(Clock::current().today()); });
+}
+
+void DueDateListWindow::listAll() {
+    fillFrom([] { return DueDateList::allCustomers(); });
+}
+
+void DueDateListWindow::listLastFourDays() {
+    fillFrom([] { return DueDateList::dueInLastFourDays(Clock::current().today()); });
+}
+
+void DueDateListWindow::listOverdue() {
+    const QDate from = boxDate(d1_);
+    const QDate to = boxDate(d2_);
+    fillFrom([from, to] { return DueDateList::openInstallments(from, to); });
+}
+
+void DueDateListWindow::print() {
+    if (!askYesNo("Confirma impressão em formato cupom?")) return;
+    const QStringList lines = DueDateCoupon::lines(shown_, Clock::current().today());
+    switch (PagePrinter::current().print(DueDateCoupon::document(lines))) {
+        case PagePrinter::Result::Printed:
+            break;
+        case PagePrinter::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            break;
+        case PagePrinter::Result::Failed:
+            showMessage(kPrintFailedMessage);
+            break;
+    }
+}
+
+void DueDateListWindow::deleteCustomerOf(int row) {
+    if (row < 0 || row >= shown_.size()) return;
+    const DueDateRow chosen = shown_.at(row);
+    a1_->setText(chosen.name);
+    a2_->setText(chosen.day);
+    a3_->setText(chosen.amount);
+    if (!Settings::checkDeletionPassword(
+            askPassword("Digite a senha para apagar o mensalista", "Senha")))
+        return;
+    if (!askYesNo("Deseja apagar este Mensalista?", "Mensalidade")) {
+        listAll();
+        return;
+    }
+    try {
+        MonthlyRegister::remove(a1_->text());
+    } catch (const DbError&) {
+        showMessage(kFailed);
+        return;
+    }
+    showMessage("Mensalista excluido.");
+    if (shown_.size() == 1)
+        showRows({});
+    else
+        listAll();
+}
+
+}  // namespace zelvora

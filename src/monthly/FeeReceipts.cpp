@@ -1,0 +1,89 @@
+#include "monthly/FeeReceipts.h"
+
+#include "data/Database.h"
+#include "data/Numbering.h"
+#include "gate/TicketRecord.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora {
+
+namespace {
+
+constexpr const char* kCashFile = "Caixa.Mdb";
+constexpr int kCashNumberWidth = 7;
+
+// The receipt's "Crédito" row of the cash book; X1 (operator) is left without a value.
+QString appendCashRow(Database& db, const FeePayment& p) {
+    return Numbering::insertNext(
+        db, "cash.Cada", "codigo", kCashNumberWidth, [&](const QString& number) {
+            db.execute(
+                "INSERT INTO cash.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+                "VALUES (?, ?, 'Crédito', '', ?, ?, ?, ?, '')",
+                {number, ptbr::isoDate(p.today), p.plate, p.total.toText(), p.customerName,
+                 QString(FeeReceipts::kCashPlan)});
+        });
+}
+
+}  // namespace
+
+QList<FeeInstallmentRecord> FeeReceipts::openInstallments(const QString& customerName) {
+    QList<FeeInstallmentRecord> open;
+    Database db = Database::open(FeeInstallmentRecord::kFile);
+    db.forEach("SELECT cd, data, valor, status FROM cada WHERE nome = ? ORDER BY rowid",
+               {customerName.isNull() ? QString("") : customerName}, [&](const Row& row) {
+                   if (row.value("status") != FeeInstallmentRecord::kOpen) return true;
+                   const QDate due = ptbr::fromIso(row.value("data"));
+                   open << FeeInstallmentRecord{
+                       row.value("cd"), due.isValid() ? ptbr::formatDate(due) : row.value("data"),
+                       row.value("valor"), row.value("status")};
+                   return true;
+               });
+    return open;
+}
+
+bool FeeReceipts::receiptExists(const QString& number) {
+    if (number.isEmpty()) return false;
+    Database db = Database::open(TicketRecord::kFile);
+    return db.scalar("SELECT 1 FROM PEDIDO WHERE Codigo = ? LIMIT 1", {number}).isValid();
+}
+
+FeePosting FeeReceipts::post(const FeePayment& p) {
+    FeePosting out;
+    Database db = Database::open(TicketRecord::kFile);
+    db.attach(kCashFile, "cash");
+    db.attach(FeeInstallmentRecord::kFile, "ledger");
+    Transaction transaction(db);
+
+    const int paid = db.execute(
+        "UPDATE ledger.cada SET status = ? WHERE cd = ? AND nome = ? AND status = ? "
+        "COLLATE BINARY",
+        {QString(FeeInstallmentRecord::kPaid), p.installment, p.customerName,
+         QString(FeeInstallmentRecord::kOpen)});
+    if (paid == 0) return out;  // rolled back: nothing written
+
+    out.cashNumber = appendCashRow(db, p);
+    out.receiptNumber = Numbering::insertNext(
+        db, "main.PEDIDO", "Codigo", TicketRecord::kNumberWidth, [&](const QString& number) {
+            db.execute(
+                "INSERT INTO main.PEDIDO (Codigo, A1, A2, A7, A10, A11, D) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {number, p.plate.toUpper(), p.time.toString("hh:mm:ss"), p.total.toText(),
+                 p.vehicle.toUpper() + p.customerName, QString(kReceiptType),
+                 dateText(p.receiptDate)});
+        });
+    transaction.commit();
+    out.posted = true;
+    return out;
+}
+
+std::optional<Money> FeeReceipts::amountOf(const QString& text) {
+    if (!text.contains(',') && text.contains('.')) return Money::parse(text + ",0");
+    return Money::parse(text);
+}
+
+QString FeeReceipts::dateText(const QDate& date) {
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + "/" + ptbr::formatDate(date).mid(3);
+}
+
+}  // namespace zelvora

@@ -1,0 +1,219 @@
+#include "monthly/MonthlyRegister.h"
+
+#include <QSet>
+
+#include "data/Database.h"
+#include "data/Numbering.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora {
+
+namespace {
+
+const char* kRecordColumns =
+    "A1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a15, a16, a17, X1";
+
+QVariant text(const QString& value) {
+    return value.isNull() ? QString("") : value;
+}
+
+MonthlyCustomerRecord recordOf(const Row& row) {
+    MonthlyCustomerRecord r;
+    r.name = row.value("A1");
+    r.company = row.value("a2");
+    r.address = row.value("a3");
+    r.complement = row.value("a4");
+    r.city = row.value("a5");
+    r.state = row.value("a6");
+    r.phone1 = row.value("a8");
+    r.phone2 = row.value("a9");
+    r.dueDay = row.value("a10");
+    r.period = row.value("a11");
+    r.document = row.value("a12");
+    r.note = row.value("a13");
+    r.plate = row.value("a15");
+    r.model = row.value("a16");
+    r.fee = row.value("a17");
+    r.status = row.value("X1");
+    return r;
+}
+
+// The field values in the order of kRecordColumns; a7 is always written empty.
+Params valuesOf(const MonthlyCustomerRecord& r, const QString& fee) {
+    return {text(r.name),   text(r.company),  text(r.address), text(r.complement), text(r.city),
+            text(r.state),  QString(""),      text(r.phone1),  text(r.phone2),     text(r.dueDay),
+            text(r.period), text(r.document), text(r.note),    text(r.plate),      text(r.model),
+            text(fee),      text(r.status)};
+}
+
+// The ledger keeps due dates as ISO dates so that they compare; screens show dd/mm/yyyy.
+QString storedDate(const QString& shown) {
+    const QDate date = ptbr::parseDate(shown);
+    return date.isValid() ? ptbr::isoDate(date) : shown;
+}
+
+QString shownDate(const QString& stored) {
+    const QDate date = ptbr::fromIso(stored);
+    return date.isValid() ? ptbr::formatDate(date) : stored;
+}
+
+}  // namespace
+
+QStringList MonthlyRegister::names() {
+    QStringList names;
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    db.forEach("SELECT A1 FROM CADA ORDER BY A1", {}, [&](const Row& row) {
+        names << row.value("A1");
+        return true;
+    });
+    return names;
+}
+
+QList<MonthlyCustomerRecord> MonthlyRegister::all() {
+    QList<MonthlyCustomerRecord> list;
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    db.forEach(QString("SELECT %1 FROM CADA ORDER BY A1").arg(kRecordColumns), {},
+               [&](const Row& row) {
+                   list << recordOf(row);
+                   return true;
+               });
+    return list;
+}
+
+std::optional<MonthlyCustomerRecord> MonthlyRegister::find(const QString& name) {
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    const auto row = db.first(
+        QString("SELECT %1 FROM CADA WHERE A1 = ? ORDER BY rowid LIMIT 1").arg(kRecordColumns),
+        {text(name)});
+    if (!row) return std::nullopt;
+    return recordOf(*row);
+}
+
+QList<CustomerPlateRecord> MonthlyRegister::plates(const QString& name) {
+    QList<CustomerPlateRecord> list;
+    Database db = Database::open(CustomerPlateRecord::kFile);
+    db.forEach("SELECT A2, A3 FROM PLACA WHERE A1 = ? ORDER BY rowid", {text(name)},
+               [&](const Row& row) {
+                   list << CustomerPlateRecord{row.value("A2"), row.value("A3")};
+                   return true;
+               });
+    return list;
+}
+
+QList<FeeInstallmentRecord> MonthlyRegister::installments(const QString& name) {
+    QList<FeeInstallmentRecord> list;
+    Database db = Database::open(FeeInstallmentRecord::kFile);
+    db.forEach("SELECT cd, data, valor, status FROM cada WHERE nome = ? ORDER BY rowid",
+               {text(name)}, [&](const Row& row) {
+                   list << FeeInstallmentRecord{row.value("cd"), shownDate(row.value("data")),
+                                                row.value("valor"), row.value("status")};
+                   return true;
+               });
+    return list;
+}
+
+MonthlyRegister::SaveOutcome MonthlyRegister::save(
+    const MonthlyCustomerRecord& record, const QList<CustomerPlateRecord>& plates,
+    const QList<FeeInstallmentRecord>& installments) {
+    const QVariant name = text(record.name);
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    db.attach(CustomerPlateRecord::kFile, "plates");
+    db.attach(FeeInstallmentRecord::kFile, "ledger");
+    Transaction transaction(db);
+
+    // Plates: the name's rows are replaced by the grid's, in grid order.
+    db.execute("DELETE FROM plates.PLACA WHERE A1 = ?", {name});
+    for (const CustomerPlateRecord& p : plates)
+        db.execute("INSERT INTO plates.PLACA (A1, A2, A3) VALUES (?,?,?)",
+                   {name, text(p.plate), text(p.model)});
+
+    // The record: updated when the name is stored in any letter case, else added.
+    SaveOutcome outcome;
+    const QVariant rowid =
+        db.scalar("SELECT rowid FROM main.CADA WHERE A1 = ? ORDER BY rowid LIMIT 1", {name});
+    if (rowid.isValid()) {
+        Params values = valuesOf(record, record.fee);
+        values << rowid;
+        db.execute(
+            "UPDATE main.CADA SET A1 = ?, a2 = ?, a3 = ?, a4 = ?, a5 = ?, a6 = ?, a7 = ?, "
+            "a8 = ?, a9 = ?, a10 = ?, a11 = ?, a12 = ?, a13 = ?, a15 = ?, a16 = ?, "
+            "a17 = ?, X1 = ? WHERE rowid = ?",
+            values);
+        outcome.result = SaveResult::Changed;
+    } else {
+        const QString fee = record.fee.isEmpty() ? QString("0") : record.fee;
+        db.execute(QString("INSERT INTO main.CADA (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       .arg(kRecordColumns),
+                   valuesOf(record, fee));
+        outcome.result = SaveResult::Added;
+    }
+
+    // The ledger: kept rows stay under their numbers, the others of the name go, new rows are
+    // numbered above the highest number stored.
+    if (!installments.isEmpty()) {
+        QHash<QString, QString> storedStatus;  // number -> status of the name's stored rows
+        db.forEach("SELECT cd, status FROM ledger.cada WHERE nome = ?", {name},
+                   [&](const Row& row) {
+                       storedStatus.insert(row.value("cd"), row.value("status"));
+                       return true;
+                   });
+        QSet<QString> kept;
+        for (const FeeInstallmentRecord& i : installments)
+            if (!i.number.isEmpty() && storedStatus.contains(i.number)) kept.insert(i.number);
+        for (auto it = storedStatus.cbegin(); it != storedStatus.cend(); ++it)
+            if (!kept.contains(it.key()))
+                db.execute("DELETE FROM ledger.cada WHERE cd = ?", {it.key()});
+
+        QSet<QString> written;
+        for (const FeeInstallmentRecord& i : installments) {
+            FeeInstallmentRecord stored = i;
+            const QString reference = FeeInstallmentRecord::kReferencePrefix + i.dueDate;
+            if (kept.contains(i.number) && !written.contains(i.number)) {
+                // Only the receipt marks an installment paid; a save does not undo a payment.
+                if (storedStatus.value(i.number) == FeeInstallmentRecord::kPaid)
+                    stored.status = FeeInstallmentRecord::kPaid;
+                db.execute(
+                    "UPDATE ledger.cada SET nome = ?, data = ?, refe = ?, valor = ?, "
+                    "status = ? WHERE cd = ?",
+                    {name, storedDate(i.dueDate), reference, text(i.amount), text(stored.status),
+                     i.number});
+            } else {
+                stored.number = Numbering::insertNext(
+                    db, "ledger.cada", "cd", FeeInstallmentRecord::kNumberWidth,
+                    [&](const QString& number) {
+                        db.execute(
+                            "INSERT INTO ledger.cada (cd, nome, data, refe, valor, status) "
+                            "VALUES (?,?,?,?,?,?)",
+                            {number, name, storedDate(i.dueDate), reference, text(i.amount),
+                             text(i.status)});
+                    });
+            }
+            written.insert(stored.number);
+            outcome.installments << stored;
+        }
+    }
+
+    transaction.commit();
+    return outcome;
+}
+
+void MonthlyRegister::remove(const QString& name) {
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    db.attach(CustomerPlateRecord::kFile, "plates");
+    db.attach(FeeInstallmentRecord::kFile, "ledger");
+    Transaction transaction(db);
+    db.execute("DELETE FROM ledger.cada WHERE nome = ?", {text(name)});
+    db.execute("DELETE FROM plates.PLACA WHERE A1 = ?", {text(name)});
+    db.execute(
+        "DELETE FROM main.CADA WHERE rowid = (SELECT rowid FROM main.CADA WHERE A1 = ? "
+        "ORDER BY rowid LIMIT 1)",
+        {text(name)});
+    transaction.commit();
+}
+
+void MonthlyRegister::clearEntryCounts() {
+    Database db = Database::open(kMonthlyEntriesFile);
+    db.execute("DELETE FROM cada");
+}
+
+}  // namespace zelvora

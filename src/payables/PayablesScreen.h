@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+namespace zelvora::payables {
+
+// The light grey of the payables windows (&HE0E0E0) and the blue and red of their box texts.
+inline const QColor kWindowGrey(224, 224, 224);
+inline const QColor kBoxBlue(0, 0, 255);
+inline const QColor kNotesRed(255, 0, 0);
+
+// The hourglass pointer for the length of a handler's data work.
+class WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    void restore();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    bool active_ = true;
+};
+
+void setBackground(QWidget* widget, const QColor& colour);
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// A grid heading: the caption padded with blanks to a width in characters.
+QString padded(const QString& caption, int width);
+
+// Empties a list grid down to its heading row, and appends a row of cells to it.
+void clearGrid(QTableWidget* grid);
+void appendRow(QTableWidget* grid, const QStringList& cells);
+// The text of a cell; empty for a cell never set.
+QString cellText(const QTableWidget* grid, int row, int column);
+
+}  // namespace zelvora::payables

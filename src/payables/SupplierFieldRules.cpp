@@ -1,0 +1,36 @@
+#include "payables/SupplierFieldRules.h"
+
+namespace zelvora::supplierfields {
+
+QString phoneLayout(const QString& typed) {
+    if (typed.size() == 9)
+        return "(" + typed.mid(0, 2) + ")" + typed.mid(2, 3) + "-" + typed.mid(5, 4);
+    if (typed.size() == 10)
+        return "(" + typed.mid(0, 2) + ")" + typed.mid(2, 4) + "-" + typed.mid(6, 4);
+    return typed;
+}
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+QString birthdayText(const QString& digits) {
+    if (digits.isEmpty()) return QString();
+    const QString four = digits.right(4).rightJustified(4, '0');
+    return four.left(2) + "/" + four.right(2);
+}
+
+QString layOut(const QString& digits, const QString& layout) {
+    QString out;
+    int next = 0;
+    for (QChar c : layout) {
+        if (next >= digits.size()) break;
+        out += c == '#' ? digits[next++] : c;
+    }
+    return out;
+}
+
+}  // namespace zelvora::supplierfields

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "payables/SupplierRecord.h"
+
+namespace zelvora {
+
+// The supplier register's data work: every call opens the files it needs and closes them.
+// Failures of a file come out as DbError.
+class SupplierStore {
+  public:
+    // Width of a supplier code ("000001"); longer codes keep their digits.
+    static constexpr int kCodeWidth = 6;
+
+    // Every supplier's name, in name order (the bill windows' supplier lists too).
+    static QStringList names();
+    // The search list: every supplier in name order.
+    static std::vector<SupplierListRow> listRows();
+    // The carriers' names, in name order.
+    static QStringList carriers();
+
+    // The supplier with exactly this code, with its contacts.
+    static std::optional<SupplierWithContacts> findByCode(const QString& code);
+    // The supplier bearing this name, letter case ignored; of several, the lowest code.
+    static std::optional<SupplierWithContacts> findByName(const QString& name);
+    // The contacts stored under a code, in the order they were saved.
+    static std::vector<SupplierContact> contactsOf(const QString& code);
+
+    // Walk in code order: the first and last suppliers, and the one just before or after a code
+    // (the code itself need not be registered).
+    static std::optional<SupplierWithContacts> first();
+    static std::optional<SupplierWithContacts> last();
+    static std::optional<SupplierWithContacts> before(const QString& code);
+    static std::optional<SupplierWithContacts> after(const QString& code);
+    static bool exists(const QString& code);
+
+    // Saves the supplier and replaces its contacts, both files in one commit. An empty code gives
+    // the next free code; a stored code is overwritten, another code is added. Returns the code.
+    static QString save(const SupplierRecord& record, const std::vector<SupplierContact>& contacts);
+    // Deletes the supplier with this code and its contacts, both files in one commit.
+    static void remove(const QString& code);
+};
+
+}  // namespace zelvora

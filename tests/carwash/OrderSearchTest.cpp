@@ -1,0 +1,158 @@
+#include <QPushButton>
+
+#include "carwash/CarWashFixture.h"
+#include "carwash/OrderReport.h"
+
+namespace zelvora::test {
+namespace {
+
+// Orders months apart, two on one day, one in mixed-case client, one whose date or value cannot
+// be read.
+class OrderSearchTab : public CarWashFixture {
+  protected:
+    void SetUp() override {
+        CarWashFixture::SetUp();
+        addOrder("0001", "31/01/2024", "JOSE SILVA", "ABERTA", "10,00", "AAA1111", "GOL");
+        addOrder("0002", "15/03/2024", "Maria Souza", "FECHADA", "2,50", "BBB2222", "ONIX");
+        addOrder("0003", "15/03/2024", "JOSE SILVA", "PAGO", "1250", "CCC3333", "GOL");
+        addOrder("0004", "01/02/2024", "JOSE SILVA", "RECEBER", "abc", "DDD4444", "GOL");
+        addOrder("0005", "32/01/2024", "JOSE SILVA", "ABERTA", "5,00", "EEE5555", "GOL");
+        addOrder("0006", "", "JOSE SILVA", "ABERTA", "5,00", "FFF6666", "GOL");
+        addOrder("0007", "20/06/2023", "JOSE SILVA", "ABERTA", "5,00", "GGG7777", "GOL");
+        addOrder("0010", "15/03/2024", "JOSE SILVA", "ABERTA", "1,00", "HHH8888", "GOL");
+    }
+    QStringList listedNumbers(QWidget* w) {
+        QStringList numbers;
+        auto* grid = control<QTableWidget>(w, "Grid2");
+        for (int r = 0; r < grid->rowCount(); ++r) numbers << grid->item(r, 0)->text();
+        return numbers;
+    }
+    QStringList reportLines() {
+        QStringList lines;
+        for (const Row& row : select("TMP6.MDB", "SELECT * FROM TMP ORDER BY rowid"))
+            lines << QStringList{row["A1"], row["A2"], row["A3"], row["A4"], row["A5"], row["A6"]}
+                         .join("|");
+        return lines;
+    }
+};
+
+TEST_F(OrderSearchTab, ListsThePeriodNewestFirstWithItsTotal) {
+    struct Case {
+        const char* name;
+        QString from, to, client;
+        QStringList numbers;
+        QString total;
+    };
+    const Case cases[] = {
+        {"months apart, newest day first, ties by number",
+         "01/01/2024",
+         "31/03/2024",
+         "",
+         {"0010", "0003", "0002", "0004", "0001"},
+         "1.263,50"},
+        {"bounds included",
+         "31/01/2024",
+         "15/03/2024",
+         "",
+         {"0010", "0003", "0002", "0004", "0001"},
+         "1.263,50"},
+        {"one day", "15/03/2024", "15/03/2024", "", {"0010", "0003", "0002"}, "1.253,50"},
+        {"start after end", "16/03/2024", "01/03/2024", "", {}, "0"},
+        {"nothing in the period", "01/01/2025", "31/12/2025", "", {}, "0"},
+        {"a year before", "01/01/2023", "31/12/2023", "", {"0007"}, "5,00"},
+        {"client as stored", "01/01/2024", "31/12/2024", "Maria Souza", {"0002"}, "2,50"},
+        {"client in other letter case", "01/01/2024", "31/12/2024", "MARIA SOUZA", {}, "0"},
+        {"client with a trailing blank", "01/01/2024", "31/12/2024", "Maria Souza ", {}, "0"},
+        {"unreadable value counts zero",
+         "01/02/2024",
+         "01/02/2024",
+         "JOSE SILVA",
+         {"0004"},
+         "0,00"},
+    };
+    ServiceOrderWindow* w = openOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(w, "D1", c.from);
+        setText(w, "D2", c.to);
+        if (c.client.isEmpty()) {
+            w->searchByDate();
+        } else {
+            setText(w, "Combo1", c.client);
+            w->searchByClient();
+        }
+        EXPECT_EQ(listedNumbers(w), c.numbers);
+        EXPECT_EQ(text(w, "TL"), c.total);
+    }
+}
+
+TEST_F(OrderSearchTab, RowsShowTheCellsOfTheList) {
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "D1", "15/03/2024");
+    setText(w, "D2", "15/03/2024");
+    control<QPushButton>(w, "Command1")->click();
+    settle();
+    auto* grid = control<QTableWidget>(w, "Grid2");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(gridRow(grid, 1),
+              (QStringList{"0003", "GOL", "CCC3333", "JOSE SILVA", "1.250,00", "PAGO"}));
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QString(" Cliente").leftJustified(50));
+    EXPECT_EQ(grid->item(1, 0)->background(), grid->item(0, 0)->background()) << "not striped";
+}
+
+TEST_F(OrderSearchTab, ClientSearchWithoutClientKeepsTheList) {
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "D1", "01/01/2024");
+    setText(w, "D2", "31/12/2024");
+    w->searchByDate();
+    ASSERT_EQ(listedNumbers(w).size(), 5);
+    dialogs.clear();
+    control<QPushButton>(w, "Command2")->click();
+    settle();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Selecione o cliente."});
+    EXPECT_EQ(listedNumbers(w).size(), 5);
+    EXPECT_EQ(text(w, "TL"), "1.263,50");
+}
+
+TEST_F(OrderSearchTab, DateBoxLeftInvalidGetsToday) {
+    ServiceOrderWindow* w = openOrders();
+    control<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+    auto* d1 = control<QLineEdit>(w, "D1");
+    focus(d1);
+    d1->setText("31/02/2024");
+    focus(control<QLineEdit>(w, "D2"));
+    EXPECT_EQ(d1->text(), "15/03/2026");
+}
+
+TEST_F(OrderSearchTab, ReportTakesTheListAsShownUnderItsOwnPeriod) {
+    std::vector<std::tuple<std::vector<OrderListRow>, QDate, QDate>> shown;
+    OrderReport::setShowHook([&](const std::vector<OrderListRow>& rows, const QDate& from,
+                                 const QDate& to) { shown.emplace_back(rows, from, to); });
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "D1", "01/03/2024");
+    setText(w, "D2", "31/03/2024");
+    w->searchByDate();
+    // The boxes change after the search: the report still shows the period that was searched.
+    setText(w, "D1", "01/01/2020");
+    setText(w, "D2", "02/01/2020");
+    control<QPushButton>(w, "Command3")->click();
+    settle();
+    EXPECT_EQ(reportLines(), (QStringList{"0010|GOL|HHH8888|JOSE SILVA|1,00|ABERTA",
+                                          "0003|GOL|CCC3333|JOSE SILVA|1.250,00|PAGO",
+                                          "0002|ONIX|BBB2222|Maria Souza|2,50|FECHADA"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::get<0>(shown[0]).size(), 3u);
+    EXPECT_EQ(std::get<1>(shown[0]), QDate(2024, 3, 1));
+    EXPECT_EQ(std::get<2>(shown[0]), QDate(2024, 3, 31));
+
+    // After "Novo" the list is empty, and so is the work table.
+    trigger(w, "fgf");
+    w->report();
+    EXPECT_TRUE(reportLines().isEmpty());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(std::get<0>(shown[1]).empty());
+    OrderReport::setShowHook({});
+}
+
+}  // namespace
+}  // namespace zelvora::test

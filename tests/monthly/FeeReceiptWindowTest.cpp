@@ -1,0 +1,285 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "data/Database.h"
+#include "monthly/MonthlyRegister.h"
+#include "shell/CompanyRecord.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+void setCompany(const QString& channel, const QString& fontSize) {
+    CompanyRecord company = CompanyRecord::read();
+    company.printerChannel = channel;
+    company.fontSize = fontSize;
+    company.address = "Rua A, 1";
+    company.write();
+}
+
+class FeeReceiptWindowTest : public ZelvoraTest {
+  protected:
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        MonthlyCustomerRecord ana;
+        ana.name = "Ana";
+        ana.plate = "ABC1234";
+        ana.model = "GOL";
+        ana.fee = "150";
+        ana.dueDay = "05";
+        ana.document = "111.222.333-44";
+        MonthlyRegister::save(
+            ana, {{"ABC1234", "GOL"}, {"XYZ9876", "UNO"}},
+            {{{}, "05/03/2026", "150,00", "Em aberto"}, {{}, "05/04/2026", "150,00", "Em aberto"}});
+        MonthlyCustomerRecord bia;
+        bia.name = "Bia";
+        bia.fee = "90";
+        MonthlyRegister::save(bia, {}, {{{}, "05/03/2026", "90,00", "Em aberto"}});
+    }
+    void openWindow(const QString& channel = "LPT1", const QString& fontSize = "10") {
+        setCompany(channel, fontSize);
+        window = open("RECIBO");
+        ASSERT_NE(window, nullptr);
+    }
+    template <typename T = QLineEdit>
+    T* box(const char* name) {
+        return control<T>(window, name);
+    }
+    void chooseCustomer(const QString& name) {
+        auto* a1 = box<QComboBox>("A1");
+        focus(a1);
+        a1->setEditText(name);
+        focus(box("a12"));
+    }
+    void chooseInstallment(int row) {
+        auto* grid = box<QTableWidget>("Grid3");
+        emit grid->cellDoubleClicked(row, 0);
+        settle();
+    }
+    void save() {
+        auto* b = box<QPushButton>("Command16");
+        focus(b, Qt::MouseFocusReason);
+        b->click();
+        settle();
+    }
+    int cashRows() {
+        return Database::open("Caixa.Mdb").scalar("SELECT COUNT(*) FROM Cada").toInt();
+    }
+    int receiptRows() {
+        return Database::open("CADA.mdb").scalar("SELECT COUNT(*) FROM PEDIDO").toInt();
+    }
+
+    QWidget* window = nullptr;
+};
+
+TEST_F(FeeReceiptWindowTest, LeavingTheNameLoadsPlatesFeeAndOpenInstallments) {
+    openWindow();
+    EXPECT_EQ(window->windowTitle(), "Recibo de mensalista");
+    EXPECT_EQ(box("a5")->text(), "15/03/2026");
+    EXPECT_EQ(box<QLabel>("Label2")->text(), "LPT1");
+    EXPECT_EQ(box("N2")->text(), "Rua A, 1");
+    chooseCustomer("ana");
+    EXPECT_EQ(box<QComboBox>("A3")->currentText(), "ABC1234");
+    EXPECT_EQ(box<QComboBox>("A3")->count(), 2);
+    EXPECT_EQ(box<QComboBox>("A2")->itemText(1), "UNO");
+    EXPECT_EQ(box("Text2")->text(), "05");
+    EXPECT_EQ(box("a12")->text(), "111.222.333-44");
+    auto* grid = box<QTableWidget>("Grid3");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "05/03/2026");
+    EXPECT_EQ(grid->item(0, 3)->text(), "000001");
+    EXPECT_EQ(box("tpp")->text(), "300,00");
+    chooseCustomer("ana");  // the same customer twice shows the same
+    EXPECT_EQ(box("tpp")->text(), "300,00");
+    EXPECT_EQ(grid->rowCount(), 2);
+
+    chooseInstallment(1);
+    EXPECT_EQ(box("nrcd")->text(), "000002");
+    EXPECT_EQ(box("A11")->text(), "150,00");
+}
+
+TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
+    openWindow();
+    box("A7")->setText("100,1");
+    box("A8")->setText("50,4");
+    focus(box("A9"));
+    EXPECT_EQ(box("A9")->text(), "150,5");
+    box("A10")->setText("x");  // not an amount: counts as zero
+    focus(box("A11"));
+    EXPECT_EQ(box("A11")->text(), "150,5");
+    focus(box("A10"));
+    box("A10")->setText("1.000");
+    focus(box("a5"));
+    EXPECT_EQ(box("A11")->text(), "1150,5");
+    box("A10")->clear();
+    focus(box("A10"));
+    focus(box("a5"));
+    EXPECT_EQ(box("A10")->text(), "0,00");
+}
+
+TEST_F(FeeReceiptWindowTest, CopiesAreOneOrTwo) {
+    openWindow();
+    focus(box("nv"));
+    box("nv")->setText("3");
+    focus(box("a5"));
+    EXPECT_EQ(dialogs.lastText(), "Somente 1 ou 2.");
+    EXPECT_EQ(box("nv")->text(), "1");
+}
+
+TEST_F(FeeReceiptWindowTest, EachRefusalWritesNothing) {
+    openWindow();
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"no installment chosen", [] {}, "De um duplo clique na parcela a receber."},
+        {"zero total",
+         [&] {
+             chooseInstallment(0);
+             box("A11")->setText("");
+         },
+         "Sem valor  total, verifique."},
+        {"total not an amount",
+         [&] {
+             EXPECT_EQ(box("A11")->text(), "0,00");  // the empty total was shown as zero
+             box("A11")->setText("abc");
+         },
+         "Sem valor  total, verifique."},
+        {"no employee",
+         [&] {
+             box("A11")->setText("150");
+             box<QComboBox>("A6")->setEditText("");
+         },
+         "Digite o nome do funcionário."},
+    };
+    chooseCustomer("Ana");
+    for (const Case& c : cases) {
+        c.arrange();
+        save();
+        EXPECT_EQ(dialogs.lastText(), c.message) << c.what;
+        EXPECT_EQ(cashRows(), 0) << c.what;
+        EXPECT_EQ(receiptRows(), 0) << c.what;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box<QComboBox>("A6"));
+}
+
+TEST_F(FeeReceiptWindowTest, AChangeOfCustomerDropsTheChosenInstallment) {
+    openWindow();
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    chooseCustomer("Bia");
+    EXPECT_EQ(box("nrcd")->text(), "");
+    EXPECT_EQ(box("A11")->text(), "0,00");
+    box<QComboBox>("A6")->setEditText("MARIA");
+    save();
+    EXPECT_EQ(dialogs.lastText(), "De um duplo clique na parcela a receber.");
+    EXPECT_EQ(cashRows(), 0);
+}
+
+TEST_F(FeeReceiptWindowTest, AnInstallmentPaidMeanwhileIsNotPaidTwice) {
+    openWindow();
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago' WHERE cd = '000001'");
+    save();
+    EXPECT_EQ(dialogs.lastText(), "De um duplo clique na parcela a receber.");
+    EXPECT_EQ(cashRows(), 0);
+    EXPECT_EQ(receiptRows(), 0);
+}
+
+TEST_F(FeeReceiptWindowTest, SavePostsPrintsOnThePortAndRefusesASecondSave) {
+    openWindow("LPT1", "");
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    box("nv")->setText("2");
+    dialogs.answerYes();
+    save();
+    EXPECT_TRUE(dialogs.wasShown("Baixa registrada."));
+    EXPECT_EQ(dialogs.lastText(), "Confirma a impressão (Matrial)?");
+    EXPECT_EQ(box("NNN")->text(), "00001");
+    EXPECT_EQ(box("X5")->text(), "9");
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_EQ(port.all().count("\r\n"), 71);
+    EXPECT_TRUE(port.all().contains("NR: 00001"));
+    EXPECT_EQ(cashRows(), 1);
+
+    save();
+    EXPECT_EQ(dialogs.lastText(), "Este recibo já foi incluido.");
+    EXPECT_EQ(cashRows(), 1);
+    EXPECT_EQ(port.jobs.size(), 1);
+}
+
+TEST_F(FeeReceiptWindowTest, APortFailureKeepsThePostings) {
+    openWindow("LPT1");
+    port.fail = true;
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    dialogs.answerYes();
+    save();
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada, verifique a impressora. ");
+    EXPECT_EQ(cashRows(), 1);
+    EXPECT_EQ(receiptRows(), 1);
+    save();
+    EXPECT_EQ(dialogs.lastText(), "Este recibo já foi incluido.");
+    EXPECT_EQ(cashRows(), 1);
+}
+
+TEST_F(FeeReceiptWindowTest, SystemPrinterWithAnEmptyFontSizePrintsInNine) {
+    openWindow("USB", "");
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    dialogs.answerYes();
+    save();
+    EXPECT_TRUE(dialogs.wasShown("Confirma a impressão (USB)?"));
+    ASSERT_EQ(printer.documents.size(), 1);
+    const auto& first = printer.documents[0].pages[0][0];
+    EXPECT_EQ(first.family, "ARIAL");
+    EXPECT_EQ(first.points, 9);
+    EXPECT_TRUE(first.bold);
+    EXPECT_TRUE(printer.lines().contains("                NR: 00001"));
+    EXPECT_EQ(printer.lines().last(), " ");
+}
+
+TEST_F(FeeReceiptWindowTest, AnotherChannelTextAsksNothingAndPrintsNothing) {
+    openWindow("usb");
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    save();
+    EXPECT_EQ(dialogs.lastText(), "Baixa registrada.");
+    EXPECT_TRUE(printer.documents.isEmpty());
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_EQ(receiptRows(), 1);
+}
+
+TEST_F(FeeReceiptWindowTest, NovoClearsTheReceiptForTheNext) {
+    openWindow("none");
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    save();
+    window->findChild<QAction*>("mnuNovo")->trigger();
+    settle();
+    EXPECT_EQ(box("NNN")->text(), "");
+    EXPECT_EQ(box("nrcd")->text(), "");
+    EXPECT_EQ(box<QComboBox>("A6")->currentText(), "");
+    EXPECT_EQ(box("A11")->text(), "0,00");
+    EXPECT_EQ(box("tpp")->text(), "0");
+    EXPECT_EQ(box<QTableWidget>("Grid3")->rowCount(), 0);
+    EXPECT_EQ(box("Text2")->text(), "05");
+}
+
+}  // namespace
+}  // namespace zelvora

@@ -1,0 +1,330 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "catalogues/VehicleModels.h"
+#include "data/Database.h"
+#include "gate/PlateLookup.h"
+#include "monthly/MonthlyRegister.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+MonthlyCustomerRecord stored(const QString& name, const QString& plate, const QString& fee) {
+    MonthlyCustomerRecord r;
+    r.name = name;
+    r.plate = plate;
+    r.model = "GOL";
+    r.dueDay = "10";
+    r.fee = fee;
+    r.status = "ATIVO";
+    return r;
+}
+
+class MonthlyRegisterWindowTest : public ZelvoraTest {
+  protected:
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        VehicleModels::add("GOL");
+        VehicleModels::add("UNO");
+        MonthlyRegister::save(stored("Carla", "CCC3333", "200"), {{"CCC3333", "GOL"}},
+                              {{QString(), "10/03/2026", "200,00", "Em aberto"}});
+        MonthlyRegister::save(stored("bruno", "BBB2222", "1234,5"), {}, {});
+        window = open("CADASTRO");
+        ASSERT_NE(window, nullptr);
+    }
+    template <typename T = QLineEdit>
+    T* box(const char* name) {
+        return control<T>(window, name);
+    }
+    QComboBox* name() { return box<QComboBox>("A1"); }
+    void menu(const char* objectName) {
+        auto* action = window->findChild<QAction*>(objectName);
+        ASSERT_NE(action, nullptr) << objectName;
+        action->trigger();
+        settle();
+    }
+    void click(const char* button) {
+        auto* b = box<QPushButton>(button);
+        focus(b, Qt::MouseFocusReason);
+        b->click();
+        settle();
+    }
+    QStringList column(const char* grid, int col) {
+        QStringList cells;
+        auto* g = box<QTableWidget>(grid);
+        for (int r = 0; r < g->rowCount(); ++r) cells << g->item(r, col)->text();
+        return cells;
+    }
+    void chooseName(const QString& text) {
+        focus(name());
+        name()->setEditText(text);
+        focus(box("a12"));
+    }
+    void schedule(const QString& amount, const QString& first, const QString& count) {
+        box("mm1")->setText(amount);
+        box("mm2")->setText(first);
+        box("mm3")->setText(count);
+    }
+
+    QWidget* window = nullptr;
+};
+
+TEST_F(MonthlyRegisterWindowTest, OpensWithTheListsAndTheCustomerList) {
+    EXPECT_EQ(window->windowTitle(), "Cadastro de Mensalistas");
+    auto* tabs = box<QTabWidget>("SSTab1");
+    EXPECT_EQ(tabs->tabText(2), " 03- Mensalidades");
+    EXPECT_EQ(box("A17")->text(), "0,00");
+    EXPECT_EQ(box<QComboBox>("X1")->currentText(), "ATIVO");
+    EXPECT_EQ(box<QComboBox>("A16")->itemText(1), "UNO");
+    EXPECT_EQ(box("mm2")->text(), "15/03/2026");
+    EXPECT_EQ(name()->count(), 2);
+    EXPECT_EQ(column("Grid2", 0), (QStringList{"bruno", "Carla"}));
+    EXPECT_EQ(column("Grid2", 2), (QStringList{"BBB-2222", "CCC-3333"}));
+    EXPECT_EQ(column("Grid2", 4), (QStringList{"1.234,50", "200,00"}));
+    EXPECT_EQ(box<QLabel>("T1")->text(), "2");
+    EXPECT_EQ(box<QLabel>("tt")->text(), "1.434,50");
+    for (const char* entry : {"bbb", "ggg", "FDRRR", "fvg", "ff", "edrt"})
+        EXPECT_NE(window->findChild<QAction*>(entry), nullptr) << entry;
+    EXPECT_EQ(window->findChild<QAction*>("ff")->text(),
+              "Emissão de recibos para todos (F.Continuo)");
+}
+
+TEST_F(MonthlyRegisterWindowTest, SearchesAreExact) {
+    struct Case {
+        const char* button;
+        const char* box;
+        QString typed;
+        QStringList names;
+    };
+    const QList<Case> cases = {
+        {"Command2", "Combo1", "Carla", {"Carla"}}, {"Command2", "Combo1", "carla", {}},
+        {"Command2", "Combo1", "Bruno", {}},        {"Command4", "pp", "CCC3333", {"Carla"}},
+        {"Command4", "pp", "ccc3333", {}},
+    };
+    for (const Case& c : cases) {
+        if (QString(c.box) == "Combo1")
+            box<QComboBox>("Combo1")->setEditText(c.typed);
+        else
+            box("pp")->setText(c.typed);
+        click(c.button);
+        EXPECT_EQ(column("Grid2", 0), c.names) << c.typed.toStdString();
+        EXPECT_EQ(box<QLabel>("T1")->text(), QString::number(c.names.size()));
+    }
+    // A plate that stands only among the plate rows is not searched.
+    MonthlyRegister::save(stored("Dora", "DDD4444", "1"), {{"EEE5555", "UNO"}}, {});
+    box("pp")->setText("EEE5555");
+    click("Command4");
+    EXPECT_TRUE(column("Grid2", 0).isEmpty());
+    EXPECT_EQ(box<QLabel>("tt")->text(), "0,00");
+}
+
+TEST_F(MonthlyRegisterWindowTest, LoadingAnUnknownNameKeepsTheBoxesAndEmptiesTheGrids) {
+    chooseName("CARLA");
+    EXPECT_EQ(name()->currentText(), "Carla");
+    EXPECT_EQ(box("A15")->text(), "CCC3333");
+    EXPECT_EQ(column("Grid1", 0), QStringList{"CCC3333"});
+    EXPECT_EQ(column("Grid3", 0), QStringList{"10/03/2026"});
+    chooseName("Nova Pessoa");
+    EXPECT_EQ(name()->currentText(), "Nova Pessoa");
+    EXPECT_EQ(box("A15")->text(), "CCC3333");
+    EXPECT_TRUE(column("Grid1", 0).isEmpty());
+    EXPECT_TRUE(column("Grid3", 0).isEmpty());
+}
+
+TEST_F(MonthlyRegisterWindowTest, ScheduleButtonChecksAsksAndBuilds) {
+    chooseName("Carla");
+    box<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    EXPECT_EQ(box("mm1")->text(), "200");
+    EXPECT_EQ(box("mm3")->text(), "0");
+
+    schedule("150", "15/11/2024", "");
+    click("Command5");
+    EXPECT_EQ(dialogs.lastText(), "Sem número de parcelas.");
+
+    schedule("150", "15/11/2024", "3");
+    dialogs.answerNo();
+    click("Command5");
+    EXPECT_EQ(dialogs.lastText(), "Confirma lançamento?");
+    EXPECT_EQ(column("Grid3", 0), QStringList{"10/03/2026"});
+
+    schedule("150", "31/11/2024", "3");
+    dialogs.answerYes();
+    click("Command5");
+    EXPECT_EQ(dialogs.lastText(), "O vencimento não pode ser  dia 31, mude para 30 ou 01.");
+    EXPECT_EQ(column("Grid3", 0), QStringList{"10/03/2026"});
+
+    schedule("150", "15/11/2024", "3");
+    dialogs.answerYes();
+    click("Command5");
+    EXPECT_EQ(column("Grid3", 0), (QStringList{"15/11/2024", "15/12/2024", "15/01/2025"}));
+    EXPECT_EQ(column("Grid3", 1), (QStringList{"150,00", "150,00", "150,00"}));
+    EXPECT_EQ(column("Grid3", 2), (QStringList{"Em aberto", "Em aberto", "Em aberto"}));
+
+    // A double click removes a row without a question.
+    dialogs.clear();
+    auto* grid = box<QTableWidget>("Grid3");
+    emit grid->cellDoubleClicked(1, 0);
+    settle();
+    EXPECT_EQ(column("Grid3", 0), (QStringList{"15/11/2024", "15/01/2025"}));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MonthlyRegisterWindowTest, SaveWithoutInstallmentsWarnsAndKeepsTheLedger) {
+    chooseName("Carla");
+    auto* grid = box<QTableWidget>("Grid3");
+    emit grid->cellDoubleClicked(0, 0);
+    settle();
+    box("a8")->setText("9999-0000");
+    menu("mnuGrava");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Aviso: Não foi lançado nenhuma parcela para o mensalista.",
+                           "Operação realizada."}));
+    EXPECT_EQ(MonthlyRegister::find("Carla")->phone1, "9999-0000");
+    EXPECT_EQ(MonthlyRegister::installments("Carla").size(), 1);
+}
+
+TEST_F(MonthlyRegisterWindowTest, SavingWithAnEmptyNameDoesNothing) {
+    menu("mnuGrava");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(MonthlyRegister::names().size(), 2);
+}
+
+TEST_F(MonthlyRegisterWindowTest, AFailedSaveSaysSoAndWritesNothing) {
+    chooseName("Carla");
+    box("A5")->setText("Recife");
+    Database::open("PLACA.MDB")
+        .executeScript(
+            "CREATE TRIGGER refuse BEFORE INSERT ON PLACA "
+            "BEGIN SELECT RAISE(ABORT, 'falha'); END;");
+    menu("mnuGrava");
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(MonthlyRegister::find("Carla")->city, "");
+    EXPECT_EQ(MonthlyRegister::plates("Carla").size(), 1);
+}
+
+TEST_F(MonthlyRegisterWindowTest, PlateRowsAddAndComeBack) {
+    auto* plate = box("A15");
+    focus(plate);
+    typeInto(plate, "abc1234");
+    box<QComboBox>("A16")->setEditText("GOL");
+    click("Command1");
+    EXPECT_EQ(column("Grid1", 0), QStringList{"ABC1234"});
+    EXPECT_EQ(column("Grid1", 1), QStringList{"GOL"});
+    click("Command1");  // the same plate twice is allowed
+    EXPECT_EQ(column("Grid1", 0).size(), 2);
+    plate->clear();
+    click("Command1");  // an empty plate adds nothing
+    EXPECT_EQ(column("Grid1", 0).size(), 2);
+
+    auto* grid = box<QTableWidget>("Grid1");
+    emit grid->cellDoubleClicked(0, 0);
+    settle();
+    EXPECT_EQ(plate->text(), "ABC1234");
+    EXPECT_EQ(column("Grid1", 0), QStringList{"ABC1234"});
+}
+
+TEST_F(MonthlyRegisterWindowTest, ClearingTheEntryCountsAsksThePasswordThenTheQuestion) {
+    auto addEntry = [] {
+        Database::open("mensa.MDB")
+            .execute(
+                "INSERT INTO cada (data, entrada, placa, qt) VALUES ('2026-03-01', '08:00', 'X', "
+                "1)");
+    };
+    auto entries = [] {
+        return Database::open("mensa.MDB").scalar("SELECT COUNT(*) FROM cada").toInt();
+    };
+    addEntry();
+    dialogs.type("errada");
+    menu("mnuManutencao");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Digite a senha para zerar todas as entradas de mensalistas");
+    EXPECT_EQ(dialogs.shown()[0].caption, "Senha");
+    EXPECT_TRUE(dialogs.shown()[0].masked);
+
+    dialogs.type(kDeletionPassword);
+    dialogs.answerNo();
+    menu("mnuManutencao");
+    EXPECT_EQ(dialogs.lastText(), "Confirma exclusão?");
+    EXPECT_EQ(entries(), 1);
+
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    menu("mnuManutencao");
+    EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(MonthlyRegisterWindowTest, ACustomerTypedSavedFoundAndDeleted) {
+    // Typed as an operator would: name, fee, due day, two plates and a schedule.
+    focus(name());
+    typeInto(name(), "Eva Lima");
+    focus(box("A17"));
+    box("A17")->selectAll();
+    typeInto(box("A17"), "180.5");
+    focus(box("A10"));
+    typeInto(box("A10"), "7");
+    focus(box("A15"));
+    typeInto(box("A15"), "eva1111");
+    box<QComboBox>("A16")->setEditText("UNO");
+    click("Command1");
+    box("A15")->selectAll();
+    typeInto(box("A15"), "EVA2222");
+    click("Command1");
+    box<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    schedule("180,5", "07/04/2026", "2");
+    dialogs.answerYes();
+    click("Command5");
+    click("Command16");
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+
+    const auto record = MonthlyRegister::find("Eva Lima");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->fee, "180,5");
+    EXPECT_EQ(record->dueDay, "07");
+    EXPECT_EQ(record->plate, "EVA2222");
+    EXPECT_EQ(record->status, "ATIVO");
+    EXPECT_EQ(MonthlyRegister::plates("Eva Lima"),
+              (QList<CustomerPlateRecord>{{"EVA1111", "UNO"}, {"EVA2222", "UNO"}}));
+    EXPECT_EQ(MonthlyRegister::installments("Eva Lima").size(), 2);
+    EXPECT_EQ(PlateLookup::monthlyPlate("EVA1111")->customerName, "Eva Lima");
+    // The new customer is listed only after "Novo".
+    EXPECT_FALSE(column("Grid2", 0).contains("Eva Lima"));
+    menu("mnuNovo");
+    EXPECT_EQ(name()->currentText(), "");
+    EXPECT_TRUE(column("Grid1", 0).isEmpty());
+    EXPECT_EQ(box("A17")->text(), "0,00");
+    const int row = column("Grid2", 0).indexOf("Eva Lima");
+    ASSERT_GE(row, 0);
+
+    box<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    auto* list = box<QTableWidget>("Grid2");
+    list->setCurrentCell(row, 0);
+    emit list->cellDoubleClicked(row, 0);
+    settle();
+    EXPECT_EQ(box<QTabWidget>("SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(name()->currentText(), "Eva Lima");
+    EXPECT_EQ(box("A10")->text(), "07");
+    EXPECT_EQ(column("Grid1", 0), (QStringList{"EVA1111", "EVA2222"}));
+    EXPECT_EQ(column("Grid3", 0), (QStringList{"07/04/2026", "07/05/2026"}));
+    EXPECT_EQ(column("Grid3", 1), (QStringList{"180,50", "180,50"}));
+
+    dialogs.answerYes();
+    click("Command11");
+    EXPECT_FALSE(MonthlyRegister::find("Eva Lima"));
+    EXPECT_FALSE(PlateLookup::monthlyPlate("EVA1111"));
+    EXPECT_TRUE(MonthlyRegister::installments("Eva Lima").isEmpty());
+    EXPECT_FALSE(column("Grid2", 0).contains("Eva Lima"));
+    EXPECT_EQ(name()->currentText(), "");
+}
+
+}  // namespace
+}  // namespace zelvora

@@ -1,0 +1,345 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "data/Database.h"
+#include "payables/PayablesTestHelpers.h"
+#include "payables/SupplierStore.h"
+#include "payables/SupplierWindow.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+class SupplierWindowTest : public ZelvoraTest {
+  protected:
+    QWidget* window() {
+        if (!window_) window_ = open("FORNE");
+        return window_;
+    }
+    QLineEdit* edit(const char* name) { return control<QLineEdit>(window(), name); }
+    QComboBox* combo(const char* name) { return control<QComboBox>(window(), name); }
+    QTableWidget* grid(const char* name) { return control<QTableWidget>(window(), name); }
+    void click(const char* name) { control<QPushButton>(window(), name)->click(), settle(); }
+    void menu(const char* name) { control<QAction>(window(), name)->trigger(), settle(); }
+    // Types into a box that has just got the focus, then leaves it for another box.
+    void typeAndLeave(QWidget* box, const QString& text, QWidget* next) {
+        focus(box);
+        typeInto(box, text);
+        focus(next);
+    }
+    QStringList column(QTableWidget* g, int c) {
+        QStringList cells;
+        for (int r = 0; r < g->rowCount(); ++r)
+            cells << (g->item(r, c) ? g->item(r, c)->text() : "");
+        return cells;
+    }
+    static void store(const QString& code, const QString& name, const QString& document = {},
+                      std::vector<SupplierContact> contacts = {}) {
+        SupplierRecord r;
+        r.code = code;
+        r.name = name;
+        r.document = document;
+        SupplierStore::save(r, contacts);
+    }
+
+    QWidget* window_ = nullptr;
+};
+
+TEST_F(SupplierWindowTest, OpensOnTheRegisterTabReadyForANewSupplier) {
+    store("000002", "Beta");
+    store("000001", "Alfa");
+    EXPECT_EQ(window()->windowTitle(), "Cadastro de Fornecedores");
+    EXPECT_EQ(control<QTabWidget>(window(), "SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), combo("A2"));
+    EXPECT_EQ(edit("A4")->text(), "15/03/2026");
+    EXPECT_EQ(combo("A2")->count(), 2);
+    EXPECT_EQ(combo("A2")->itemText(0), "Alfa");
+    EXPECT_EQ(column(grid("Grid2"), 0), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(grid("Grid1")->horizontalHeaderItem(0)->text(), "CONTATO" + QString(19, ' '));
+    EXPECT_EQ(grid("Grid2")->horizontalHeaderItem(1)->text().size(), 97);
+    EXPECT_EQ(control<QPushButton>(window(), "Command12")->toolTip(), "Último");
+}
+
+TEST_F(SupplierWindowTest, CnpjCpfBoxChecksTheDigitsWhenLeft) {
+    const QString cpf = cpfOf("529982247");
+    const QString cnpj = cnpjOf("112223330001");
+    struct Case {
+        QString typed;
+        QString shown;
+        bool focusKept;
+    };
+    const QList<Case> cases = {
+        {"1234567890", "", false},
+        {cpf, cpf.left(9) + "-" + cpf.right(2), false},
+        {withWrongCheckDigit(cpf), "", true},
+        {cnpj, cnpj.left(8) + "/" + cnpj.mid(8, 4) + "-" + cnpj.right(2), false},
+        {withWrongCheckDigit(cnpj), "", true},
+    };
+    for (const Case& c : cases) {
+        typeAndLeave(edit("A8"), c.typed, edit("A9"));
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(edit("A8")->text(), c.shown);
+        EXPECT_EQ(QApplication::focusWidget(), c.focusKept ? edit("A8") : edit("A9"));
+    }
+}
+
+TEST_F(SupplierWindowTest, StoredCnpjAndCpfShowInTheirLayoutsAndBareWhileFocused) {
+    const QString cpf = cpfOf("529982247");
+    const QString cnpj = cnpjOf("112223330001");
+    store("000001", "Com CNPJ", cnpj);
+    store("000002", "Com CPF", cpf);
+    store("000003", "Sem documento");
+
+    edit("A1")->setText("000001");
+    click("Command9");
+    EXPECT_EQ(edit("A8")->text(), cnpj.left(2) + "." + cnpj.mid(2, 3) + "." + cnpj.mid(5, 3) + "/" +
+                                      cnpj.mid(8, 4) + "-" + cnpj.right(2));
+    focus(edit("A8"));
+    EXPECT_EQ(edit("A8")->text(), cnpj);
+    focus(edit("A9"));
+
+    click("Command11");
+    EXPECT_EQ(edit("A8")->text(),
+              cpf.left(3) + "." + cpf.mid(3, 3) + "." + cpf.mid(6, 3) + "-" + cpf.right(2));
+    click("Command11");
+    EXPECT_EQ(edit("A8")->text(), "");
+    // The stored value is the digits alone.
+    menu("c1");
+    EXPECT_EQ(SupplierStore::findByCode("000001")->record.document, cnpj);
+}
+
+TEST_F(SupplierWindowTest, PhonesAreLaidOutByTheirLength) {
+    struct Case {
+        QString typed;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {"12345678", "12345678"},        {"119876543", "(11)987-6543"},
+        {"1198765432", "(11)9876-5432"}, {"11987654321", "11987654321"},
+        {"abcdefghi", "(ab)cde-fghi"},
+    };
+    for (const Case& c : cases) {
+        typeAndLeave(edit("A5"), c.typed, edit("A6"));
+        EXPECT_EQ(edit("A5")->text(), c.shown) << c.typed.toStdString();
+        focus(edit("A5"));
+        focus(edit("A6"));
+        EXPECT_EQ(edit("A5")->text(), c.shown) << "left twice: " << c.typed.toStdString();
+    }
+}
+
+TEST_F(SupplierWindowTest, RegistrationDateFallsBackToToday) {
+    for (const QString typed : {"", "31022026", "15"}) {
+        edit("A4")->clear();
+        typeAndLeave(edit("A4"), typed, edit("A1"));
+        EXPECT_EQ(edit("A4")->text(), "15/03/2026") << typed.toStdString();
+    }
+    typeAndLeave(edit("A4"), "29022024", edit("A1"));
+    EXPECT_EQ(edit("A4")->text(), "29/02/2024");
+}
+
+TEST_F(SupplierWindowTest, SaveAndLoadRoundTripWithTwoContacts) {
+    typeAndLeave(combo("A2"), "Distribuidora Sol", edit("A3"));
+    edit("A3")->setText("Sol");
+    control<QTextEdit>(window(), "A34")->setPlainText("entrega às terças");
+    for (const auto& [name, mail, birthday] :
+         {std::tuple{"Ana", "ana@sol.com", "0503"}, std::tuple{"Rui", "", ""}}) {
+        edit("A31")->setText(name);
+        edit("A32")->setText(mail);
+        edit("A33")->setText(birthday);
+        click("Command1");
+    }
+    edit("A31")->clear();
+    click("Command1");  // no name: nothing added
+    EXPECT_EQ(column(grid("Grid1"), 2), (QStringList{"05/03", ""}));
+
+    click("Command16");
+    EXPECT_EQ(dialogs.lastText(), " Operação realizada com  sucesso.");
+    EXPECT_EQ(dialogs.shown().last().caption, "Cadastro de Fornecedores");
+    EXPECT_EQ(dialogs.shown().last().icon, Dialogs::Icon::Information);
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    // Not in the lists until "Novo".
+    EXPECT_EQ(grid("Grid2")->rowCount(), 0);
+
+    menu("c2");
+    EXPECT_EQ(edit("A1")->text(), "");
+    EXPECT_EQ(grid("Grid1")->rowCount(), 0);
+    EXPECT_EQ(column(grid("Grid2"), 1), QStringList{"Distribuidora Sol"});
+
+    // By code: a typed number is padded when the box is left.
+    typeAndLeave(edit("A1"), "1", combo("A2"));
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    EXPECT_EQ(combo("A2")->currentText(), "Distribuidora Sol");
+    EXPECT_EQ(control<QTextEdit>(window(), "A34")->toPlainText(), "entrega às terças");
+    EXPECT_EQ(column(grid("Grid1"), 0), (QStringList{"Ana", "Rui"}));
+
+    // By name, in other letter case.
+    menu("c2");
+    typeAndLeave(combo("A2"), "DISTRIBUIDORA SOL", edit("A3"));
+    EXPECT_EQ(combo("A2")->currentText(), "Distribuidora Sol");
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    EXPECT_EQ(column(grid("Grid1"), 1), (QStringList{"ana@sol.com", ""}));
+}
+
+TEST_F(SupplierWindowTest, ANameNoSupplierBearsKeepsTheContactsTyped) {
+    store("000001", "Alfa", {}, {{"Ana", "", ""}});
+    typeAndLeave(edit("A1"), "1", edit("A3"));
+    edit("A31")->setText("Novo contato");
+    click("Command1");
+    ASSERT_EQ(grid("Grid1")->rowCount(), 2);
+    focus(combo("A2"));
+    combo("A2")->setEditText("Nome que não existe");
+    focus(edit("A3"));
+    EXPECT_EQ(grid("Grid1")->rowCount(), 2);
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    EXPECT_EQ(combo("A2")->currentText(), "Nome que não existe");
+}
+
+TEST_F(SupplierWindowTest, SearchListDoubleClickLoadsTheSupplier) {
+    store("000001", "Alfa", {}, {{"Ana", "", ""}});
+    store("000002", "Beta");
+    control<QTabWidget>(window(), "SSTab1")->setCurrentIndex(1);
+    emit grid("Grid2")->cellDoubleClicked(0, 0);
+    settle();
+    EXPECT_EQ(control<QTabWidget>(window(), "SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Ana"});
+}
+
+TEST_F(SupplierWindowTest, ContactDoubleClickRemovesIt) {
+    store("000001", "Alfa", {}, {{"Ana", "", ""}, {"Bia", "", ""}});
+    typeAndLeave(edit("A1"), "1", combo("A2"));
+    emit grid("Grid1")->cellDoubleClicked(0, 0);
+    EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Bia"});
+    emit grid("Grid1")->cellDoubleClicked(0, 0);
+    EXPECT_EQ(grid("Grid1")->rowCount(), 0);
+}
+
+TEST_F(SupplierWindowTest, SaveChecksNameAndCode) {
+    menu("c1");
+    EXPECT_EQ(dialogs.lastText(), "O campo Razão Social, não pode ficar em branco.");
+    EXPECT_EQ(QApplication::focusWidget(), combo("A2"));
+
+    // Saved from the menu, the focus stays in the code box: the save pads it itself.
+    combo("A2")->setEditText("Gama");
+    focus(edit("A1"));
+    typeInto(edit("A1"), "42");
+    menu("c1");
+    EXPECT_EQ(edit("A1")->text(), "000042");
+    EXPECT_TRUE(SupplierStore::findByCode("000042"));
+
+    edit("A1")->setText("12A");
+    menu("c1");
+    EXPECT_EQ(dialogs.lastText(), "O código do fornecedor deve ser um número inteiro.");
+    EXPECT_FALSE(SupplierStore::findByCode("12A"));
+}
+
+TEST_F(SupplierWindowTest, ASaveThatFailsSaysSoAndWritesNothing) {
+    store("000001", "Antes", {}, {{"Ana", "", ""}});
+    typeAndLeave(edit("A1"), "1", combo("A2"));
+    combo("A2")->setEditText("Depois");
+    edit("A31")->setText("Bia");
+    click("Command1");
+
+    Database holder = Database::open("forne2.MDB");
+    holder.begin();
+    holder.execute("DELETE FROM CLI WHERE CD = 'x'");
+    dialogs.clear();
+    click("Command16");
+    holder.rollback();
+
+    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_EQ(SupplierStore::findByCode("000001")->record.name, "Antes");
+    EXPECT_EQ(SupplierStore::contactsOf("000001").size(), 1u);
+}
+
+TEST_F(SupplierWindowTest, DeleteAsksAndClearsTheScreen) {
+    store("000001", "Alfa", {}, {{"Ana", "", ""}});
+    click("Command2");
+    EXPECT_EQ(dialogs.lastText(), "Faça a busca do cadastro para depois excluir.");
+
+    typeAndLeave(edit("A1"), "1", combo("A2"));
+    dialogs.answerNo();
+    click("Command2");
+    EXPECT_EQ(dialogs.lastText(), "Confirma exclusão?");
+    EXPECT_TRUE(SupplierStore::findByCode("000001"));
+
+    dialogs.answerYes();
+    click("Command2");
+    EXPECT_FALSE(SupplierStore::findByCode("000001"));
+    EXPECT_TRUE(SupplierStore::contactsOf("000001").empty());
+    EXPECT_EQ(combo("A2")->currentText(), "");
+    EXPECT_EQ(grid("Grid2")->rowCount(), 0);
+}
+
+TEST_F(SupplierWindowTest, RecordButtonsStepInCodeOrderWithoutWrapping) {
+    struct Case {
+        QString code;
+        const char* button;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {"000002", "Command11", "000005"},
+        {"000005", "Command10", "000002"},
+        {"000002", "Command9", "000001"},
+        {"000001", "Command12", "000005"},
+        {"", "Command9", "000001"},
+        {"", "Command12", "000005"},
+        {"000001", "Command10", "000001"},
+        {"000005", "Command11", "000005"},
+        {"", "Command10", ""},
+        {"", "Command11", ""},
+        {"000004", "Command11", "000001"},
+        {"000004", "Command10", "000004"},
+    };
+    for (const QString code : {"000001", "000002", "000005"})
+        store(code, "Fornecedor " + code, {}, {{"Contato " + code, "", ""}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.code + " " + c.button).toStdString());
+        edit("A1")->setText(c.code);
+        combo("A2")->setEditText("digitado");
+        click(c.button);
+        EXPECT_EQ(edit("A1")->text(), c.shown);
+        const bool moved = c.shown != c.code;
+        EXPECT_EQ(combo("A2")->currentText(), moved ? "Fornecedor " + c.shown : "digitado");
+        if (moved) {
+            EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Contato " + c.shown});
+        }
+    }
+}
+
+TEST_F(SupplierWindowTest, StepsKeepTheNewContactBoxesAndAnEmptyRegisterChangesNoBox) {
+    edit("A1")->setText("000003");
+    combo("A2")->setEditText("digitado");
+    edit("A31")->setText("meio digitado");
+    click("Command9");
+    click("Command12");
+    EXPECT_EQ(edit("A1")->text(), "000003");
+    EXPECT_EQ(combo("A2")->currentText(), "digitado");
+
+    store("000001", "Alfa");
+    click("Command9");
+    EXPECT_EQ(combo("A2")->currentText(), "Alfa");
+    EXPECT_EQ(edit("A31")->text(), "meio digitado");
+}
+
+TEST_F(SupplierWindowTest, AStepOnAFailingFileLeavesTheWindowAsItWas) {
+    store("000001", "Alfa", {}, {{"Ana", "", ""}});
+    store("000002", "Beta");
+    typeAndLeave(edit("A1"), "1", combo("A2"));
+    QFile::remove(file("forne2.MDB"));
+    click("Command11");
+    EXPECT_EQ(edit("A1")->text(), "000001");
+    EXPECT_EQ(combo("A2")->currentText(), "Alfa");
+    EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Ana"});
+}
+
+}  // namespace
+}  // namespace zelvora
