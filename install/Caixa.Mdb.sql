@@ -20,3 +20,80 @@ CREATE INDEX Cada_numero ON Cada (CAST(codigo AS INTEGER));
 CREATE INDEX Cada_data ON Cada (A1);
 CREATE INDEX Cada_documento ON Cada (A3);
 CREATE INDEX Cada_forma ON Cada (A4);
+-- The history: the plate search lists the rows whose A6 is one plate.
+CREATE INDEX Cada_historico ON Cada (A6);
+
+-- Credits and debits of the cash book summed per day (A1, ISO) and per month (yyyy-mm), in units
+-- of 1/10000 of a real read exactly by MONEY_UNITS. Kept by the triggers below, so that every
+-- writer, edit and deletion keeps them right; a balance over years reads a few hundred of these
+-- rows instead of every cash row. Rows whose operation is neither word count in no sum.
+CREATE TABLE CadaDia (
+    A1      TEXT PRIMARY KEY,
+    credito INTEGER NOT NULL DEFAULT 0,
+    debito  INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+CREATE TABLE CadaMes (
+    mes     TEXT PRIMARY KEY,
+    credito INTEGER NOT NULL DEFAULT 0,
+    debito  INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+
+CREATE TRIGGER Cada_soma_inclui AFTER INSERT ON Cada
+WHEN NEW.A2 COLLATE UNICASE IN ('Crédito', 'Débito')
+BEGIN
+    INSERT INTO CadaDia (A1, credito, debito)
+    VALUES (COALESCE(NEW.A1, ''),
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END,
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END)
+    ON CONFLICT (A1) DO UPDATE SET credito = credito + excluded.credito,
+                                   debito = debito + excluded.debito;
+    INSERT INTO CadaMes (mes, credito, debito)
+    VALUES (substr(COALESCE(NEW.A1, ''), 1, 7),
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END,
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END)
+    ON CONFLICT (mes) DO UPDATE SET credito = credito + excluded.credito,
+                                    debito = debito + excluded.debito;
+END;
+
+CREATE TRIGGER Cada_soma_exclui AFTER DELETE ON Cada
+WHEN OLD.A2 COLLATE UNICASE IN ('Crédito', 'Débito')
+BEGIN
+    UPDATE CadaDia
+       SET credito = credito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END,
+           debito = debito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END
+     WHERE A1 = COALESCE(OLD.A1, '');
+    UPDATE CadaMes
+       SET credito = credito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END,
+           debito = debito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END
+     WHERE mes = substr(COALESCE(OLD.A1, ''), 1, 7);
+END;
+
+-- An edit is the old row taken out and the new one put in.
+CREATE TRIGGER Cada_soma_altera_sai AFTER UPDATE OF A1, A2, A5 ON Cada
+WHEN OLD.A2 COLLATE UNICASE IN ('Crédito', 'Débito')
+BEGIN
+    UPDATE CadaDia
+       SET credito = credito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END,
+           debito = debito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END
+     WHERE A1 = COALESCE(OLD.A1, '');
+    UPDATE CadaMes
+       SET credito = credito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END,
+           debito = debito - CASE WHEN OLD.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(OLD.A5) ELSE 0 END
+     WHERE mes = substr(COALESCE(OLD.A1, ''), 1, 7);
+END;
+CREATE TRIGGER Cada_soma_altera_entra AFTER UPDATE OF A1, A2, A5 ON Cada
+WHEN NEW.A2 COLLATE UNICASE IN ('Crédito', 'Débito')
+BEGIN
+    INSERT INTO CadaDia (A1, credito, debito)
+    VALUES (COALESCE(NEW.A1, ''),
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END,
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END)
+    ON CONFLICT (A1) DO UPDATE SET credito = credito + excluded.credito,
+                                   debito = debito + excluded.debito;
+    INSERT INTO CadaMes (mes, credito, debito)
+    VALUES (substr(COALESCE(NEW.A1, ''), 1, 7),
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Crédito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END,
+            CASE WHEN NEW.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END)
+    ON CONFLICT (mes) DO UPDATE SET credito = credito + excluded.credito,
+                                    debito = debito + excluded.debito;
+END;

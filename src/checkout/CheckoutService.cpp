@@ -1,8 +1,8 @@
 #include "checkout/CheckoutService.h"
 
+#include "cashbook/CashBook.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
-#include "data/Numbering.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -10,20 +10,22 @@ namespace zelvora {
 
 namespace {
 
-const char* kCredit = "Crédito";
 const char* kCarWashPlan = "SERVIÇO";
 const char* kClosedOrder = "FECHADA";
 const char* kOpenOrder = "ABERTA";
 
-void addCashRow(Database& db, const QVariantList& values) {
-    Numbering::insertNext(db, "cx.Cada", "codigo", 7, [&](const QString& number) {
-        QVariantList params{number};
-        params += values;
-        db.execute(
-            "INSERT INTO cx.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            params);
-    });
+CashEntryRecord creditRow(const QDate& date, const QString& document, const QString& form,
+                          Money amount, const QString& history, const QString& plan) {
+    CashEntryRecord row;
+    row.date = date;
+    row.operation = CashBook::kCredit;
+    row.document = document;
+    row.form = form;
+    row.amount = amount;
+    row.history = history;
+    row.plan = plan;
+    row.companyName = QString("");
+    return row;
 }
 
 }  // namespace
@@ -52,7 +54,6 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
     const bool postCarWash = !carWash->isZero() && r.carWashOrder > 0;
     const QString typeCode = CheckoutPricing::typeCode(r.customerType);
     const QString storedPrice = price->toText();
-    const QString isoToday = ptbr::isoDate(r.today);
 
     try {
         Database db = Database::open("CADA.mdb");
@@ -67,14 +68,18 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
              r.model.toUpper(), typeCode, storedPrice, r.exitTime, r.customerType,
              ptbr::formatDate(r.today), r.ticket});
         if (closed != 1) throw DbError(DbError::Kind::Other, "the ticket is not open");
-        if (!feeTakenAtEntry)
-            addCashRow(db, {isoToday, kCredit, r.ticket, r.paymentForm, storedPrice,
-                            r.plate + "  " + r.model + " " + r.entryTime, r.customerType,
-                            QString(""), r.operatorName});
+        if (!feeTakenAtEntry) {
+            CashEntryRecord fee =
+                creditRow(r.today, r.ticket, r.paymentForm, *price,
+                          r.plate + "  " + r.model + " " + r.entryTime, r.customerType);
+            fee.operatorName = r.operatorName;
+            CashBook::append(db, fee, "cx");
+        }
         if (postCarWash) {
-            addCashRow(
-                db, {isoToday, kCredit, r.ticket, r.entryTime + "-" + r.exitTime, carWash->toText(),
-                     r.plate + "-" + r.model, kCarWashPlan, QString(""), QVariant()});
+            CashBook::append(db,
+                             creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime, *carWash,
+                                       r.plate + "-" + r.model, kCarWashPlan),
+                             "cx");
             const int marked = db.execute("UPDATE sv.servi SET R10 = ? WHERE rowid = ? AND R10 = ?",
                                           {kClosedOrder, r.carWashOrder, kOpenOrder});
             if (marked != 1)

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "data/ProgramFolder.h"
+#include "shell/common/Money.h"
 
 namespace zelvora {
 
@@ -18,6 +19,18 @@ int caseFoldCompare(void*, int lengthA, const void* a, int lengthB, const void* 
     const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
     const int result = QString::compare(left, right, Qt::CaseInsensitive);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+// The amount a stored text holds, in units of 1/10000 of a real (Money's units), read exactly;
+// text that is not an amount (NULL and empty included) reads as 0, as every total counts it.
+void moneyUnits(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!text) {
+        sqlite3_result_int64(context, 0);
+        return;
+    }
+    const QString value = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    sqlite3_result_int64(context, Money::parseOrZero(value).units());
 }
 
 DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
@@ -139,6 +152,9 @@ sqlite3* openHandle(const QString& path, int flags) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     sqlite3_create_collation(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCompare);
+    sqlite3_create_function(db, kMoneyUnitsFunction, 1,
+                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                            moneyUnits, nullptr, nullptr);
     return db;
 }
 

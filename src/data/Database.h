@@ -109,4 +109,9 @@ class Transaction {
 // accented capitals included ("JOÃO" = "joão"), accents themselves are not.
 inline constexpr const char* kCaseFoldCollation = "UNICASE";
 
+// The SQL function, registered on every connection beside the collation, that reads a stored
+// amount text exactly: MONEY_UNITS('1.234,50') = 12345000 (units of 1/10000 of a real); text that
+// is not an amount reads as 0. Sums over it are exact integers.
+inline constexpr const char* kMoneyUnitsFunction = "MONEY_UNITS";
+
 }  // namespace zelvora

@@ -1,7 +1,7 @@
 #include "gate/EntryOrder.h"
 
+#include "cashbook/CashBook.h"
 #include "data/Database.h"
-#include "data/Numbering.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
 #include "shell/common/Clock.h"
@@ -92,15 +92,18 @@ EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) 
         db.execute("INSERT INTO mensa.cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)",
                    {ptbr::isoDate(d.date), d.entryTime, d.plate});
 
-    if (postFee)
-        written.cashNumber =
-            Numbering::insertNext(db, "caixa.Cada", "codigo", 7, [&](const QString& number) {
-                db.execute(
-                    "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, X1, NOME) "
-                    "VALUES (?, ?, 'Crédito', ?, ?, ?, ?, ?, '')",
-                    {number, ptbr::isoDate(d.date), d.document, d.entryTime + "-", d.entryFee,
-                     d.plate + "  -  " + d.model + "  -  " + d.colour, d.operatorName});
-            });
+    if (postFee) {
+        CashEntryRecord fee;
+        fee.date = d.date;
+        fee.operation = CashBook::kCredit;
+        fee.document = d.document;
+        fee.form = d.entryTime + "-";
+        fee.amount = Money::parseOrZero(d.entryFee);
+        fee.history = d.plate + "  -  " + d.model + "  -  " + d.colour;
+        fee.companyName = QString("");
+        fee.operatorName = d.operatorName;
+        written.cashNumber = CashBook::append(db, fee, "caixa");
+    }
 
     NewTicket ticket;
     ticket.plate = d.plate;

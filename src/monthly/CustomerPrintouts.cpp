@@ -143,8 +143,17 @@ QStringList rollReceiptLines(const Customers& customers, const QString& company)
 
 QByteArray portJob(const QStringList& lines) {
     QByteArray job;
-    for (const QString& line : lines)
-        job += escp::kCondensed + RawPort::encode(line) + escp::kNewLine;
+    for (const QString& line : lines) {
+        // A line that goes on on the next one (the bar past column 80) breaks there by the
+        // layout's own CR LF; the pieces around it are data text.
+        const QStringList pieces = line.split("\r\n");
+        job += escp::kCondensed;
+        for (int i = 0; i < pieces.size(); ++i) {
+            if (i > 0) job += escp::kNewLine;
+            job += RawPort::encode(pieces[i]);
+        }
+        job += escp::kNewLine;
+    }
     return job;
 }
 
