@@ -24,17 +24,6 @@ namespace zelvora {
 
 using namespace catalogues;
 
-namespace {
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-}  // namespace
-
 static WindowRegistration registration("convenio", [] { return new AgreementWindow; });
 
 AgreementWindow::AgreementWindow(QWidget* parent) : FormWindow(parent) {

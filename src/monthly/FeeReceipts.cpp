@@ -1,5 +1,6 @@
 #include "monthly/FeeReceipts.h"
 
+#include "cashbook/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/TicketRecord.h"
@@ -9,19 +10,18 @@ namespace zelvora {
 
 namespace {
 
-constexpr const char* kCashFile = "Caixa.Mdb";
-constexpr int kCashNumberWidth = 7;
-
 // The receipt's "Crédito" row of the cash book; X1 (operator) is left without a value.
 QString appendCashRow(Database& db, const FeePayment& p) {
-    return Numbering::insertNext(
-        db, "cash.Cada", "codigo", kCashNumberWidth, [&](const QString& number) {
-            db.execute(
-                "INSERT INTO cash.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-                "VALUES (?, ?, 'Crédito', '', ?, ?, ?, ?, '')",
-                {number, ptbr::isoDate(p.today), p.plate, p.total.toText(), p.customerName,
-                 QString(FeeReceipts::kCashPlan)});
-        });
+    CashEntryRecord entry;
+    entry.date = p.today;
+    entry.operation = CashBook::kCredit;
+    entry.document = QString("");
+    entry.form = p.plate.isNull() ? QString("") : p.plate;
+    entry.amount = p.total;
+    entry.history = p.customerName.isNull() ? QString("") : p.customerName;
+    entry.plan = QString(FeeReceipts::kCashPlan);
+    entry.companyName = QString("");
+    return CashBook::append(db, entry, "cash");
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ bool FeeReceipts::receiptExists(const QString& number) {
 FeePosting FeeReceipts::post(const FeePayment& p) {
     FeePosting out;
     Database db = Database::open(TicketRecord::kFile);
-    db.attach(kCashFile, "cash");
+    db.attach(CashBook::kFile, "cash");
     db.attach(FeeInstallmentRecord::kFile, "ledger");
     Transaction transaction(db);
 

@@ -242,11 +242,11 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
     mm2_ = form.maskedEdit("mm2", "##/##/####", 1740, 375, 1500, 315, page);
     QPushButton* calendar = form.button("Command6", QString(), 3300, 300, 465, 465, page);
     calendar->setFocusPolicy(Qt::ClickFocus);
-    form.label("lblmm3", "Nr. parcelas", 3900, 120, 1200, 255, page);
-    mm3_ = form.lineEdit("mm3", 3900, 375, 900, 315, page);
+    form.label("lblmm3", "Nr. parcelas", 4200, 120, 1200, 255, page);
+    mm3_ = form.lineEdit("mm3", 4200, 375, 900, 315, page);
     mm3_->setAlignment(Qt::AlignRight);
     mm3_->setMaxLength(2);
-    QPushButton* add = form.button("Command5", "< Adiciona", 4920, 375, 1200, 315, page);
+    QPushButton* add = form.button("Command5", "< Adiciona", 5220, 375, 1200, 315, page);
     grid3_ = form.grid("Grid3", {}, 120, 900, 7000, 5300, page);
     setGridFormat(grid3_, kScheduleFormat);
     grid3_->verticalHeader()->setMinimumSectionSize(twips::px(500));

@@ -12,11 +12,11 @@
 #include <QTextEdit>
 
 #include "data/DbError.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/operators/OperatorStore.h"
@@ -31,6 +31,9 @@ WindowRegistration registration(OperatorsWindow::kName, [] { return new Operator
 const char* kKeptPasswordHint = "(mantida)";
 const char* kPasswordTakenMessage =
     "Esta senha já pertence a outro funcionário. Digite outra senha.";
+const char* kNameTakenMessage =
+    "Gravação não realizada: este nome já pertence a outro funcionário cadastrado. Para alterar "
+    "esse funcionário, saia do campo [Nome] para carregá-lo; para um novo, digite outro nome.";
 const char* kLastOperatorsRightOnSave =
     "Gravação não realizada: nenhum outro funcionário tem a permissão \"Cadastro de "
     "funcionários\", "
@@ -40,13 +43,6 @@ const char* kLastOperatorsRightOnDelete =
     "Exclusão não realizada: este é o último funcionário com a permissão \"Cadastro de "
     "funcionários\", e sem ele ninguém mais poderia abrir esta tela. Conceda antes essa permissão "
     "a outro funcionário.";
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c.isDigit()) digits += c;
-    return digits;
-}
 
 // The admission date as stored: the box's eight digits as "00/00/0000", empty without digits.
 QString storedDate(const QString& boxText) {
@@ -164,15 +160,14 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
           static_cast<QWidget*>(a7_), static_cast<QWidget*>(a8_), static_cast<QWidget*>(a9_),
           static_cast<QWidget*>(a10_), static_cast<QWidget*>(a11_)})
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a12_, kHighlight | kEnterAsTab | kAmountKeys);
+    installFieldBehaviour(a12_, kHighlight | kEnterAsTab);
+    salary_ = AmountBox::attach(a12_);
     installFieldBehaviour(a13_, kHighlight);
 
     onLeave(a1_, [this] { guarded([this] { loadBy(Key::Name); }); });
     onLeave(a2_, [this] { guarded([this] { loadBy(Key::Password); }); });
     onLeave(a3_, [this] { guarded([this] { loadBy(Key::Cpf); }); });
     onLeave(a9_, [this] { checkDate(); });
-    onEnter(a12_, [this] { a12_->setText(salary_); });
-    onLeave(a12_, [this] { setSalary(a12_->text().isEmpty() ? QString("0,00") : a12_->text()); });
 
     auto saveAction = [this] { guarded([this] { save(); }); };
     auto newAction = [this] { guarded([this] { reset(); }); };
@@ -209,11 +204,12 @@ void OperatorsWindow::guarded(const std::function<void()>& work) {
 }
 
 void OperatorsWindow::resetScreen(bool emptyBoxes) {
+    loadedName_.clear();
     grid1_->setRowCount(0);
     for (const QString& label : permission::all()) addRow(grid1_, label, permission::kRefused);
     StripeGrid(grid1_);
     a9_->setText(ptbr::formatDate(Clock::current().today()));
-    setSalary("0,00");
+    salary_->setTyped("0,00");
     if (emptyBoxes) {
         a1_->clear();
         a1_->setEditText(QString());
@@ -269,6 +265,7 @@ void OperatorsWindow::loadBy(Key key) {
 }
 
 void OperatorsWindow::display(const OperatorRecord& r, bool keepPassword) {
+    loadedName_ = r.name;
     grid1_->setRowCount(0);
     a1_->setEditText(r.name);
     // The stored password is never shown: the box keeps what was typed to find the operator, or
@@ -284,7 +281,7 @@ void OperatorsWindow::display(const OperatorRecord& r, bool keepPassword) {
     a9_->setText(r.admission);
     a10_->setText(r.job);
     a11_->setText(r.hours);
-    setSalary(r.salary);
+    salary_->setTyped(r.salary);
     QString notes = r.notes;
     a13_->setPlainText(notes.replace("\r\n", "\n"));
     for (const OperatorRight& right : r.rights) addRow(grid1_, right.label, right.mark);
@@ -302,7 +299,7 @@ OperatorRecord OperatorsWindow::fromScreen() const {
     r.admission = storedDate(a9_->text());
     r.job = a10_->text();
     r.hours = a11_->text();
-    r.salary = a12_->hasFocus() ? a12_->text() : salary_;
+    r.salary = salary_->typed();
     r.notes = a13_->toPlainText().replace("\n", "\r\n");
     for (int row = 0; row < grid1_->rowCount(); ++row)
         if (!cell(grid1_, row, 0).isEmpty())
@@ -316,10 +313,16 @@ void OperatorsWindow::save() {
         a1_->setFocus();
         return;
     }
-    switch (OperatorStore::save(fromScreen(), a2_->text())) {
+    const OperatorRecord record = fromScreen();
+    switch (OperatorStore::save(record, a2_->text(), loadedName_)) {
         case OperatorStore::SaveResult::Saved:
+            loadedName_ = record.name;
             a2_->setPlaceholderText(kKeptPasswordHint);
             showMessage("Operação realizada.");
+            break;
+        case OperatorStore::SaveResult::NameTaken:
+            showMessage(kNameTakenMessage);
+            a1_->setFocus();
             break;
         case OperatorStore::SaveResult::EmptyName:
             showMessage("O campo [Nome], não pode ficar em branco.");
@@ -353,16 +356,6 @@ void OperatorsWindow::remove() {
 void OperatorsWindow::checkDate() {
     if (!ptbr::parseDate(digitsOf(a9_->text())).isValid())
         a9_->setText(ptbr::formatDate(Clock::current().today()));
-}
-
-void OperatorsWindow::setSalary(const QString& text) {
-    salary_ = text;
-    if (a12_->hasFocus()) {
-        a12_->setText(text);
-        return;
-    }
-    const std::optional<Money> amount = Money::parse(text);
-    a12_->setText(amount ? amount->format() : text);
 }
 
 void OperatorsWindow::toggleRight(int row) {

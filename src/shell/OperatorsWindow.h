@@ -12,6 +12,8 @@ class QTextEdit;
 
 namespace zelvora {
 
+class AmountBox;
+
 // The operators screen "funci": operators with their personal data, password and thirteen rights.
 // One operator at a time: the one last loaded (by name, password or CPF) or a new one being typed.
 // The password box sets or replaces the password and is never filled from the file; left empty,
@@ -37,7 +39,6 @@ class OperatorsWindow : public FormWindow {
     void display(const OperatorRecord& record, bool keepPassword);
     OperatorRecord fromScreen() const;
     void checkDate();
-    void setSalary(const QString& text);
     void toggleRight(int row);
     void openFromList(int row);
     // Runs work and reports a failure of the operators' file instead of losing the window.
@@ -59,7 +60,8 @@ class OperatorsWindow : public FormWindow {
     QTextEdit* a13_;
     QTableWidget* grid1_;
     QTableWidget* grid2_;
-    QString salary_;  // the salary as typed; the box shows it formatted while it is not focused
+    AmountBox* salary_;   // the salary box A12
+    QString loadedName_;  // the operator on the screen as loaded or last saved; empty for a new one
 };
 
 }  // namespace zelvora

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,31 @@ TEST_F(MonthlyRegisterWindowTest, ClearingTheEntryCountsAsksThePasswordThenTheQu
     dialogs.answerYes();
     menu("mnuManutencao");
     EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(MonthlyRegisterWindowTest, ModelAndCalendarButtons) {
+    // The model window is shown modal; the register's model list is not refreshed after it.
+    onModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "CDFUN");
+        VehicleModels::add("KA");
+        dialog->close();
+    });
+    click("Command3");
+    EXPECT_EQ(box<QComboBox>("A16")->count(), 2);
+
+    box<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    box("mm2")->setText("10/08/2026");
+    onModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Data");
+        QWidget* days = control<QWidget>(dialog, "picMonth");
+        press(days, Qt::Key_Right);
+        press(days, Qt::Key_Return);
+    });
+    click("Command6");
+    EXPECT_EQ(box("mm2")->text(), "11/08/2026");
+    onModal([](QDialog* dialog) { press(control<QWidget>(dialog, "picMonth"), Qt::Key_Escape); });
+    click("Command6");
+    EXPECT_EQ(box("mm2")->text(), "11/08/2026");
 }
 
 TEST_F(MonthlyRegisterWindowTest, ACustomerTypedSavedFoundAndDeleted) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -384,6 +385,64 @@ TEST_F(OperatorsWindowTest, LastOperatorWithTheOperatorsScreenIsNeitherDeletedNo
     click("Command16");
     EXPECT_TRUE(dialogs.lastText().startsWith("Gravação não realizada"));
     EXPECT_EQ(OperatorStore::findByName(kAdmin)->rights[0].mark, "Sim");
+}
+
+TEST_F(OperatorsWindowTest, ABeginningOfAStoredNameCreatesANewOperatorAndLeavesTheOtherAlone) {
+    ASSERT_EQ(OperatorStore::save(operatorWith("ANA PAULA", {p::kGate}), "paula1"),
+              OperatorStore::SaveResult::Saved);
+    click("Command8");  // the name list now offers ANA PAULA
+    ASSERT_NE(name->findText("ANA PAULA"), -1);
+
+    fill(name, "ANA");
+    EXPECT_EQ(name->currentText(), "ANA") << "nothing completes the typed name";
+    EXPECT_EQ(right(5), "Não") << "nobody was loaded";
+    fill(password, "ana123");
+    click("Command16");
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+    EXPECT_EQ(rowsOf("ANA"), 13);
+    EXPECT_EQ(OperatorLogin::check("paula1").name, "ANA PAULA");
+    EXPECT_EQ(OperatorLogin::check("ana123").name, "ANA");
+    EXPECT_EQ(OperatorStore::findByName("ANA PAULA")->rights[5].mark, "Sim");
+}
+
+TEST_F(OperatorsWindowTest, SaveNeverReplacesAnOperatorOtherThanTheOneOnTheScreen) {
+    ASSERT_EQ(OperatorStore::save(operatorWith("ANA PAULA", {p::kGate}), "paula1"),
+              OperatorStore::SaveResult::Saved);
+    ASSERT_EQ(OperatorStore::save(operatorWith("BETO"), "beto1"), OperatorStore::SaveResult::Saved);
+    fill(name, "BETO");
+    // The name is changed to ANA PAULA's and saved from the menu, which takes no focus: the name
+    // box is never left, so she is not loaded.
+    name->setEditText("ana paula");
+    password->setText("outra1");
+    window->findChild<QAction*>("df")->trigger();
+    test::settle();
+    EXPECT_TRUE(dialogs.lastText().startsWith("Gravação não realizada: este nome já pertence"));
+    EXPECT_EQ(OperatorLogin::check("paula1").name, "ANA PAULA");
+    EXPECT_EQ(OperatorStore::findByName("ANA PAULA")->rights[5].mark, "Sim");
+    EXPECT_FALSE(OperatorLogin::check("outra1").found());
+
+    // A new name for the loaded operator's data is a new operator, as before.
+    name->setEditText("BETO SILVA");
+    window->findChild<QAction*>("df")->trigger();
+    test::settle();
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+    EXPECT_EQ(OperatorLogin::check("outra1").name, "BETO SILVA");
+    EXPECT_EQ(OperatorLogin::check("beto1").name, "BETO");
+}
+
+TEST_F(OperatorsWindowTest, TabAndShiftTabLeaveTheNotesBoxWhereEnterStartsALine) {
+    auto* notes = test::control<QTextEdit>(window, "A13");
+    test::focus(notes);
+    test::typeInto(notes, "linha");
+    test::press(notes, Qt::Key_Return);
+    test::typeInto(notes, "dois");
+    test::press(notes, Qt::Key_Tab);
+    EXPECT_EQ(notes->toPlainText(), "linha\ndois");
+    EXPECT_EQ(QApplication::focusWidget(), test::control<QPushButton>(window, "Command16"));
+    test::focus(notes);
+    test::press(notes, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(notes->toPlainText(), "linha\ndois");
+    EXPECT_TRUE(salary->hasFocus());
 }
 
 TEST_F(OperatorsWindowTest, NovoEmptiesTheBoxesAndRefreshesTheLists) {

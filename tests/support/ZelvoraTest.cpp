@@ -94,7 +94,36 @@ void typeInto(QWidget* widget, const QString& text) {
 }
 
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(widget, key, modifiers);
+    // The editing keys carry the text an X display gives them.
+    QString text;
+    switch (key) {
+        case Qt::Key_Delete:
+            text = QString(QChar(0x7f));
+            break;
+        case Qt::Key_Backspace:
+            text = QString(QChar(0x08));
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            text = QString(QChar(0x0d));
+            break;
+        case Qt::Key_Tab:
+            text = modifiers & Qt::ShiftModifier ? QString() : QString(QChar(0x09));
+            break;
+        case Qt::Key_Escape:
+            text = QString(QChar(0x1b));
+            break;
+        default:
+            QTest::keyClick(widget, key, modifiers);
+            settle();
+            return;
+    }
+    pressWithText(widget, key, text, modifiers);
+}
+
+void pressWithText(QWidget* widget, Qt::Key key, const QString& text,
+                   Qt::KeyboardModifiers modifiers) {
+    QTest::sendKeyEvent(QTest::Click, widget, key, text, modifiers);
     settle();
 }
 

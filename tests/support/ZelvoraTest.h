@@ -58,8 +58,12 @@ void activate(QWidget* window);
 void focus(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason);
 // Types text into a control and processes events.
 void typeInto(QWidget* widget, const QString& text);
-// Presses a key on a control and processes events (the posted Tab of Enter included).
+// Presses a key on a control and processes events (the posted Tab of Enter included). Delete,
+// Backspace, Enter, Tab and Esc carry the text an X display sends with them (Delete is "\x7f").
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses a key that carries the given text.
+void pressWithText(QWidget* widget, Qt::Key key, const QString& text,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Processes pending events (posted keys, deferred deletions).
 void settle();
 

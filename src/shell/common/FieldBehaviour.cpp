@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QValidator>
 
 #include "shell/common/Routines.h"
 
@@ -26,8 +27,12 @@ int keyCodeOf(const QKeyEvent* event) {
         default:
             break;
     }
+    // Delete (an X display sends it as the character 0x7f) and the control characters of Ctrl
+    // shortcuts (Ctrl+V pastes) type nothing: the field handles them itself.
     const QString text = event->text();
-    return text.isEmpty() ? 0 : text.at(0).unicode();
+    if (text.isEmpty()) return 0;
+    const int code = text.at(0).unicode();
+    return code < 32 || code == kKeyDelete ? 0 : code;
 }
 
 namespace {
@@ -48,6 +53,29 @@ bool leftForSameWindow(const QFocusEvent* event) {
     return event->reason() != Qt::PopupFocusReason &&
            event->reason() != Qt::ActiveWindowFocusReason;
 }
+
+// Refuses pasted or inserted text that the key filter would not let be typed: a minus sign,
+// letters, a second comma.
+class AmountValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        if (input.count(',') > 1) return Invalid;
+        for (QChar c : input)
+            if (!(c >= '0' && c <= '9') && c != ',' && c != '.') return Invalid;
+        return Acceptable;
+    }
+};
+
+class DigitValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input)
+            if (!(c >= '0' && c <= '9')) return Invalid;
+        return Acceptable;
+    }
+};
 
 class KeyFilter : public QObject {
   public:
@@ -76,9 +104,8 @@ class KeyFilter : public QObject {
 
 class FocusFilter : public QObject {
   public:
-    FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work,
-                bool anyReason = false)
-        : QObject(field), type_(type), work_(std::move(work)), anyReason_(anyReason) {}
+    FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work)
+        : QObject(field), type_(type), work_(std::move(work)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != type_) return false;
@@ -90,16 +117,66 @@ class FocusFilter : public QObject {
         return false;
     }
 
+    bool isLeaveRule() const { return type_ == QEvent::FocusOut; }
+    void run() { work_(); }
+
   private:
     QEvent::Type type_;
     std::function<void()> work_;
-    bool anyReason_;
+};
+
+// The focus colour: the box that holds its window's focus is light yellow, whatever gave it the
+// focus (a click, Tab, a handler's setFocus, the window shown or re-activated after a message
+// box); every other highlighted box of the window is white.
+class HighlightFilter : public QObject {
+  public:
+    explicit HighlightFilter(QWidget* field) : QObject(field), field_(field) {
+        field->setProperty(kHighlighted, true);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            for (QWidget* other : field_->window()->findChildren<QWidget*>())
+                if (other != field_ && other->property(kHighlighted).toBool())
+                    setBackground(other, Qt::white);
+            setBackground(field_, kFocusColour);
+            // Coming back to the window is no new entry into the box: its selection stays.
+            if (reason != Qt::ActiveWindowFocusReason)
+                if (QLineEdit* edit = editOf(field_))
+                    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        } else if (event->type() == QEvent::FocusOut) {
+            // A message box or popup takes the focus for a while: the box keeps its colour.
+            if (leftForSameWindow(static_cast<QFocusEvent*>(event)))
+                setBackground(field_, Qt::white);
+        }
+        return false;
+    }
+
+  private:
+    static constexpr const char* kHighlighted = "zelvoraHighlight";
+    QWidget* field_;
 };
 
 }  // namespace
 
 void onLeave(QWidget* field, std::function<void()> work) {
     field->installEventFilter(new FocusFilter(field, QEvent::FocusOut, std::move(work)));
+}
+
+void runLeaveRules(QWidget* focused) {
+    // The rules of the focused control, or of the nearest box around it that has some (the line
+    // edit of a combo box belongs to the combo box).
+    for (QWidget* field = focused; field && !field->isWindow(); field = field->parentWidget()) {
+        QList<FocusFilter*> rules;
+        for (QObject* child : field->children())
+            if (auto* rule = dynamic_cast<FocusFilter*>(child); rule && rule->isLeaveRule())
+                rules << rule;
+        if (rules.isEmpty()) continue;
+        // In the order the focus-out event would run them: the last installed first.
+        for (qsizetype i = rules.size() - 1; i >= 0; --i) rules[i]->run();
+        return;
+    }
 }
 
 void onEnter(QWidget* field, std::function<void()> work) {
@@ -113,19 +190,17 @@ void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
 }
 
 void installFieldBehaviour(QWidget* field, int flags) {
-    if (flags & kHighlight) {
-        // The colour follows the focus whatever brought it (the window's first showing included).
-        field->installEventFilter(new FocusFilter(
-            field, QEvent::FocusIn,
-            [field] {
-                setBackground(field, kFocusColour);
-                if (QLineEdit* edit = editOf(field))
-                    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-            },
-            true));
-        onLeave(field, [field] { setBackground(field, Qt::white); });
+    if (flags & kHighlight) field->installEventFilter(new HighlightFilter(field));
+    if (flags & (kAmountKeys | kDigitKeys)) {
+        QLineEdit* edit = editOf(field);
+        if (edit && !edit->validator() && edit->inputMask().isEmpty()) {
+            if (flags & kAmountKeys)
+                edit->setValidator(new AmountValidator(edit));
+            else
+                edit->setValidator(new DigitValidator(edit));
+        }
     }
-    if (flags & (kEnterAsTab | kAmountKeys | kAutoComplete | kUpperCase)) {
+    if (flags & (kEnterAsTab | kAmountKeys | kDigitKeys | kAutoComplete | kUpperCase)) {
         onKeyPress(field, [field, flags](int& key) {
             if ((flags & kAutoComplete) && key != kKeyEnter)
                 if (auto* combo = qobject_cast<QComboBox*>(field)) AutoCompleteCombo(combo, key);
@@ -135,8 +210,9 @@ void installFieldBehaviour(QWidget* field, int flags) {
             }
             if ((flags & kAmountKeys) && key != 0 && key != kKeyEnter && key != 9 && key != 27) {
                 const QLineEdit* edit = editOf(field);
-                key = FilterAmountKey(edit ? edit->text() : QString(), key);
+                key = edit ? FilterAmountKey(edit, key) : FilterAmountKey(QString(), key);
             }
+            if (flags & kDigitKeys) key = FilterDigitKey(key);
             if ((flags & kUpperCase) && key > 0) {
                 const QChar upper = QChar(char16_t(key)).toUpper();
                 key = upper.unicode();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace zelvora {
@@ -49,6 +50,8 @@ void FormBuilder::place(QWidget* widget, const QString& name, int left, int top,
                         int height) {
     widget->setObjectName(name);
     widget->setGeometry(twips::rect(left, top, width, height));
+    // In a multi-line box Enter starts a new line; Tab moves on as in every other box.
+    if (auto* text = qobject_cast<QTextEdit*>(widget)) text->setTabChangesFocus(true);
 }
 
 QLabel* FormBuilder::label(const QString& name, const QString& text, int left, int top, int width,
@@ -95,7 +98,12 @@ QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width,
                               bool editable, QWidget* parent) {
     auto* combo = add<QComboBox>(name, left, top, width, height, parent);
     combo->setEditable(editable);
-    if (editable) combo->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        // Qt's own completer would turn "ANA" into a longer item of the list when the box is left;
+        // the only completion is AutoCompleteCombo's, which shows what it adds as selected text.
+        combo->setCompleter(nullptr);
+    }
     return combo;
 }
 

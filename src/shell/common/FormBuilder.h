@@ -62,6 +62,7 @@ class FormBuilder {
                           int height, QWidget* parent = nullptr);
     QPushButton* button(const QString& name, const QString& caption, int left, int top, int width,
                         int height, QWidget* parent = nullptr);
+    // An editable combo keeps what is typed: no Qt completer, no new items inserted.
     QComboBox* combo(const QString& name, int left, int top, int width, int height,
                      bool editable = true, QWidget* parent = nullptr);
     // A list grid: one header row with the given captions, whole rows selected, read-only cells.

@@ -35,10 +35,16 @@ std::optional<Money> Money::parse(const QString& input) {
             integerPart = text;
             integerPart.remove('.');
         } else if (dots == 1) {
-            // A single dot is a decimal point ("12.5"), as the amount boxes turn it into a comma.
+            // A dot before exactly three digits groups thousands ("1.000" is one thousand);
+            // any other single dot is a decimal point ("12.5", "0.500").
+            static const QRegularExpression thousand("^[1-9]\\d{0,2}\\.\\d{3}$");
             const int dot = int(text.indexOf('.'));
-            integerPart = text.left(dot);
-            fraction = text.mid(dot + 1);
+            if (thousand.match(text).hasMatch()) {
+                integerPart = text.left(dot) + text.mid(dot + 1);
+            } else {
+                integerPart = text.left(dot);
+                fraction = text.mid(dot + 1);
+            }
         } else {
             integerPart = text;
         }
@@ -93,6 +99,16 @@ QString Money::formatPlain() const {
 }
 QString Money::toText() const {
     return formatWith(false, true);
+}
+
+QString Money::formatCurrencyText() const {
+    const qint64 magnitude = units_ < 0 ? -units_ : units_;
+    QString result = QString::number(magnitude / kScale);
+    QString decimals = QString::number(magnitude % kScale).rightJustified(4, '0');
+    while (decimals.endsWith('0')) decimals.chop(1);
+    if (!decimals.isEmpty()) result += ',' + decimals;
+    if (units_ < 0) result.prepend('-');
+    return result;
 }
 
 }  // namespace zelvora

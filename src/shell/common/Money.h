@@ -16,8 +16,10 @@ class Money {
     static constexpr Money fromReais(qint64 reais) { return Money(reais * kScale); }
     static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
 
-    // Reads a typed or stored amount: "1.234,50", "12,5", "12.5", "1234", " R$ 3,00 ", "-2,5".
-    // Gives nothing for text that is not an amount; empty text is nothing too.
+    // Reads a typed or stored amount the pt-BR way: "1.234,50", "1.000" (one thousand: a dot
+    // before exactly three digits groups thousands), "12,5" and "12.5" (twelve and a half), ",50",
+    // "1234", " R$ 3,00 ", "-2,5". Gives nothing for text that is not an amount; empty text is
+    // nothing too. Every box and every stored amount is read through here.
     static std::optional<Money> parse(const QString& text);
     // As parse, but text that is not an amount (empty included) counts as zero.
     static Money parseOrZero(const QString& text);
@@ -34,6 +36,9 @@ class Money {
     // Stored form: digits with a decimal comma and two decimals, no thousands separator
     // ("1234,50").
     QString toText() const;
+    // A currency value as text without a pattern: no thousands separator, only the decimals that
+    // are not zero ("1234,5", "0", "-20,75", "0,125").
+    QString formatCurrencyText() const;
 
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
     constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }

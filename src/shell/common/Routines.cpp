@@ -41,7 +41,7 @@ void StripeGrid(QTableWidget* grid, const QColor& colour, int fixedRows) {
 }
 
 void AutoCompleteCombo(QComboBox* combo, int& key) {
-    if (key < 32 || !combo->isEditable() || !combo->lineEdit()) return;
+    if (key < 32 || key == kKeyDelete || !combo->isEditable() || !combo->lineEdit()) return;
     QLineEdit* edit = combo->lineEdit();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const QString typed = edit->text().left(caret) + QChar(char16_t(key));
@@ -67,8 +67,27 @@ void SendTabOnEnter(QWidget* window, int& key) {
 int FilterAmountKey(const QString& text, int key) {
     if (key >= '0' && key <= '9') return key;
     if (key == '.' || key == ',') return text.contains(',') ? 0 : ',';
-    if (key == kKeyBackspace) return key;
+    if (key == kKeyBackspace || key == kKeyDelete) return key;
     return 0;
+}
+
+int FilterAmountKey(const QLineEdit* box, int key) {
+    QString staying = box->text();
+    if (box->hasSelectedText()) staying.remove(box->selectionStart(), box->selectedText().size());
+    return FilterAmountKey(staying, key);
+}
+
+int FilterDigitKey(int key) {
+    if (key >= '0' && key <= '9') return key;
+    if (key == kKeyBackspace || key == kKeyDelete) return key;
+    return key < 32 ? key : 0;
+}
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
 }
 
 QString FormatSqlDate(const QString& input) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QTableWidget;
 class QWidget;
 
@@ -18,6 +19,8 @@ inline const QColor kFocusColour(255, 255, 192);
 // A routine that sets the code to 0 consumes the key.
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyBackspace = 8;
+// Delete as an X display sends it: the character 0x7f.
+inline constexpr int kKeyDelete = 127;
 
 // Centres a window on its screen, measured on its outer frame.
 void CenterForm(QWidget* window);
@@ -35,9 +38,19 @@ void AutoCompleteCombo(QComboBox* combo, int& key);
 // returns; the key is consumed. Any other key is left unchanged.
 void SendTabOnEnter(QWidget* window, int& key);
 
-// Lets only an amount be typed: digits and Backspace pass, a full stop or comma becomes a comma
-// unless the text already holds one, anything else is dropped (0).
+// Lets only an amount be typed: digits, Backspace and Delete pass, a full stop or comma becomes a
+// comma unless the text that stays already holds one, anything else (a minus sign included) is
+// dropped (0). text is what stays in the box once the key is typed: the selection the key
+// replaces is not part of it.
 int FilterAmountKey(const QString& text, int key);
+// The same for a box: its text without the selected part the key is about to replace.
+int FilterAmountKey(const QLineEdit* box, int key);
+// Lets only digits be typed: digits, Backspace and Delete pass, any other character is dropped
+// (0); keys that type nothing (Enter, Tab, Esc) are left as they are.
+int FilterDigitKey(int key);
+
+// The digits of a text, in order ("123.456.789-01" gives "12345678901").
+QString digitsOf(const QString& text);
 
 // A screen date (eight digits "ddmmyyyy", "dd/mm/yyyy", or "" for today) as "mm/dd/yyyy";
 // "" for any other length or for a date that does not exist.

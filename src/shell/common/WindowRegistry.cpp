@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/common/FieldBehaviour.h"
+
 namespace zelvora {
 
 FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
@@ -9,6 +11,20 @@ FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
     // Windows live beside the main window (not inside it) and keep the usual title-bar buttons.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void FormWindow::done(int result) {
+    // Closing (close box, Volta, Esc where it closes, a command that ends the window) is leaving
+    // the focused box: its leave work runs first, so a value typed and not left is kept.
+    if (!closing_ && isVisible()) {
+        closing_ = true;
+        QPointer<FormWindow> self(this);
+        if (QWidget* focused = focusWidget()) runLeaveRules(focused);
+        if (!self) return;
+        closing_ = false;
+        if (!isVisible()) return;  // the leave work closed the window itself
+    }
+    QDialog::done(result);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

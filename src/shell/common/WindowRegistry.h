@@ -85,6 +85,9 @@ class FormWindow : public QDialog, public Loadable {
     explicit FormWindow(QWidget* parent = nullptr);
     void load() override {}
 
+    // Ends the window; the focused box's leave work runs first.
+    void done(int result) override;
+
   protected:
     // The program's windows have no default or cancel button: an Enter or Esc that no control
     // took does nothing (a Qt dialog would press its first button or close). A focused button
@@ -94,6 +97,7 @@ class FormWindow : public QDialog, public Loadable {
 
   private:
     bool closesOnEscape_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace zelvora

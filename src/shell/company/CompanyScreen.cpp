@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,6 +10,7 @@
 #include <QTabWidget>
 
 #include "data/DbError.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -26,38 +26,6 @@ WindowRegistration registration(CompanyScreen::kName, [] { return new CompanyScr
 // Controls on the tab pages are placed from the top of the tab control; the page starts below
 // its row of tabs.
 constexpr int kTabRow = 360;
-
-// The fee as the box shows it while it does not have the focus: "#,##0.00", or the text itself
-// when it is not an amount.
-QString shownFee(const QString& typed) {
-    const auto amount = Money::parse(typed);
-    return amount ? amount->format() : typed;
-}
-
-// The fee box shows the typed text while focused and the formatted amount otherwise; leaving it
-// empty for another box of the window puts "0,00" in it.
-class FeeDisplay : public QObject {
-  public:
-    FeeDisplay(QLineEdit* box, QString* typed) : QObject(box), box_(box), typed_(typed) {}
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            box_->setText(*typed_);
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool leftForWindow =
-                reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-            *typed_ = box_->text();
-            if (leftForWindow && typed_->isEmpty()) *typed_ = "0,00";
-            box_->setText(shownFee(*typed_));
-        }
-        return false;
-    }
-
-  private:
-    QLineEdit* box_;
-    QString* typed_;
-};
 
 QLabel* smallLabel(FormBuilder& b, const QString& name, const QString& text, int left, int top,
                    int width, QWidget* parent) {
@@ -125,7 +93,6 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     combo1_ = b.combo("Combo1", 3000, 3120 - kTabRow, 1935, 315, true, settingsPage);
     combo1_->addItems({CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
     // Typed text is kept as typed ("lpt1" stays in lower case), never completed from the list.
-    combo1_->setCompleter(nullptr);
     x5_ = box("x5", "FONTE USB:", 5160, 3120, 375, settingsPage);
     x5_->setMaxLength(2);
     a5_ = box("A5", "COBRAR VALOR FIXO NA ENTRADA:", 1080, 3840, 1095, settingsPage);
@@ -133,13 +100,10 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     // Focus orders 1 to 9, 11 and 14 light up and take Enter as Tab; x1, Combo1 and x5 do not.
     for (QLineEdit* field : {a1_, a9_, a12_, a23_, a4_, ie_, a15_, a6_, a11_, a10_})
         installFieldBehaviour(field, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
-    a5_->installEventFilter(new FeeDisplay(a5_, &fee_));
-    // The spaces box takes digits and Backspace only; a lone "0" becomes "10" when it is left.
-    onKeyPress(a10_, [](int& key) {
-        const bool digit = key >= '0' && key <= '9';
-        if (!digit && key != kKeyBackspace && key != kKeyEnter && key != 9) key = 0;
-    });
+    installFieldBehaviour(a5_, kHighlight | kEnterAsTab);
+    fee_ = AmountBox::attach(a5_);
+    // The spaces box takes digits only; a lone "0" becomes "10" when it is left.
+    installFieldBehaviour(a10_, kDigitKeys);
     onLeave(a10_, [this] {
         if (a10_->text() == "0") a10_->setText("10");
     });
@@ -186,12 +150,7 @@ void CompanyScreen::fill(const CompanyRecord& record) {
     a10_->setText(record.spaces);
     combo1_->setEditText(record.printerChannel);
     x5_->setText(record.fontSize);
-    setFee(record.entryFee);
-}
-
-void CompanyScreen::setFee(const QString& typed) {
-    fee_ = typed;
-    a5_->setText(a5_->hasFocus() ? fee_ : shownFee(fee_));
+    fee_->setTyped(record.entryFee);
 }
 
 CompanyRecord CompanyScreen::record() const {
@@ -210,7 +169,7 @@ CompanyRecord CompanyScreen::record() const {
     r.spaces = a10_->text();
     r.printerChannel = combo1_->currentText();
     r.fontSize = x5_->text();
-    r.entryFee = a5_->hasFocus() ? a5_->text() : fee_;
+    r.entryFee = fee_->typed();
     return r;
 }
 

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace zelvora {
 
+class AmountBox;
+
 // "CADEMPE" (Cadastro do Zelvora): shows and edits the company record with its printing
 // settings. Saving writes the whole record and ends the program; "Volta" closes without writing.
 class CompanyScreen : public FormWindow {
@@ -35,7 +37,6 @@ class CompanyScreen : public FormWindow {
 
   private:
     void fill(const CompanyRecord& record);
-    void setFee(const QString& typed);
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit* a1_ = nullptr;   // nome
@@ -55,7 +56,7 @@ class CompanyScreen : public FormWindow {
     QPushButton* command7_ = nullptr;
     QPushButton* command16_ = nullptr;
     QList<QWidget*> focusOrder_;
-    QString fee_;                  // the fee as typed
+    AmountBox* fee_ = nullptr;     // the fee box A5
     QString storedMonthlySwitch_;  // X1 as loaded, kept when it is neither entry
 };
 

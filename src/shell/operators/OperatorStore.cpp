@@ -130,8 +130,18 @@ void OperatorStore::insertRows(Database& db, const OperatorRecord& r, const QStr
 
 OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record,
                                               const QString& password) {
+    return save(record, password, record.name);
+}
+
+OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record, const QString& password,
+                                              const QString& loadedName) {
     if (record.name.isEmpty()) return SaveResult::EmptyName;
     Database db = Database::open(kFile);
+    const bool sameOperator =
+        !loadedName.isEmpty() && record.name.toCaseFolded() == loadedName.toCaseFolded();
+    if (!sameOperator &&
+        db.scalar("SELECT count(*) FROM a1 WHERE a1 = ?", {record.name}).toInt() > 0)
+        return SaveResult::NameTaken;
     QString hash;
     if (password.isEmpty()) {
         hash = db.scalar("SELECT a2 FROM a1 WHERE a1 = ? AND a2 <> '' ORDER BY rowid LIMIT 1",

@@ -24,6 +24,7 @@ class OperatorStore {
         EmptyPassword,       // no password typed and the name has none stored
         PasswordTaken,       // another operator holds the password
         LastOperatorsRight,  // nobody would be left holding "Cadastro de funcionários"
+        NameTaken,           // the name belongs to another operator than the one being saved
     };
     enum class DeleteResult { Deleted, LastOperatorsRight };
 
@@ -41,6 +42,11 @@ class OperatorStore {
     // Replaces every row of the operator's name by one row per right whose label is not empty, in
     // one transaction. An empty password keeps the one stored for the name.
     static SaveResult save(const OperatorRecord& record, const QString& password);
+    // As save, for a screen that holds one operator: loadedName is the name of the operator it
+    // loaded (empty while it creates one). Rows of any other operator are never replaced: when the
+    // record's name is stored and is not the loaded one, nothing is written (NameTaken).
+    static SaveResult save(const OperatorRecord& record, const QString& password,
+                           const QString& loadedName);
     // Deletes every row of the name.
     static DeleteResult remove(const QString& name);
 

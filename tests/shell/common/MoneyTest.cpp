@@ -14,10 +14,34 @@ TEST(Money, ParsesTypedAndStoredAmounts) {
         qint64 cents;  // kNot: not an amount
     };
     const Case cases[] = {
-        {"1.234,50", 123450}, {"12,5", 1250},    {"12.5", 1250},  {"1234", 123400},
-        {" R$ 3,00 ", 300},   {",50", 50},       {"0,00", 0},     {"1.234.567,89", 123456789},
-        {"-2,5", -250},       {"", kNot},        {"abc", kNot},   {"1,2,3", kNot},
-        {"12.34.5", kNot},    {"1.23,00", kNot}, {"12,3x", kNot}, {"   ", kNot},
+        {"1.234,50", 123450},
+        {"12,5", 1250},
+        {"12.5", 1250},
+        {"1234", 123400},
+        {" R$ 3,00 ", 300},
+        {",50", 50},
+        {"0,00", 0},
+        {"1.234.567,89", 123456789},
+        {"-2,5", -250},
+        {"", kNot},
+        {"abc", kNot},
+        {"1,2,3", kNot},
+        {"12.34.5", kNot},
+        {"1.23,00", kNot},
+        {"12,3x", kNot},
+        {"   ", kNot},
+        // A dot before exactly three digits groups thousands; any other dot is a decimal point.
+        {"1.000", 100000},
+        {"1.500", 150000},
+        {"12.345", 1234500},
+        {"999.999", 99999900},
+        {"0.500", 50},
+        {"12.50", 1250},
+        {"1.5", 150},
+        {"1234.5", 123450},
+        {"-5", -500},
+        {"-", kNot},
+        {".", kNot},
     };
     for (const Case& c : cases) {
         const auto m = Money::parse(c.text);
@@ -56,6 +80,15 @@ TEST(Money, FormatsWithTheDisplayPatterns) {
     // Sub-cent values round half away from zero.
     EXPECT_EQ(Money::parse("0,125")->format(), "0,13");
     EXPECT_EQ(Money::parse("-0,125")->format(), "-0,13");
+}
+
+TEST(Money, CurrencyTextWithoutAPatternKeepsOnlyTheDecimalsThatCount) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234,5", "1234,5"}, {"0", "0"},         {"-20,75", "-20,75"}, {"1.000,00", "1000"},
+        {",50", "0,5"},       {"0,125", "0,125"}, {"-0,5", "-0,5"},
+    };
+    for (const auto& [typed, text] : cases)
+        EXPECT_EQ(Money::parse(typed)->formatCurrencyText(), text) << typed;
 }
 
 TEST(Money, ArithmeticIsExact) {

@@ -25,10 +25,37 @@ TEST(FilterAmountKey, AdmitsOnlyAnAmount) {
         {"12,5", '.', 0},   {"", 'a', 0},
         {"", '-', 0},       {"1,", kKeyBackspace, kKeyBackspace},
         {"", kKeyEnter, 0}, {",", '9', '9'},
-        {"", ' ', 0},
+        {"", ' ', 0},       {"12,50", kKeyDelete, kKeyDelete},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterAmountKey(c.text, c.key), c.expected) << c.text << " key " << c.key;
+}
+
+TEST(FilterAmountKey, TheSelectionAboutToBeReplacedIsNotLookedAt) {
+    QLineEdit box("12,50");
+    box.selectAll();
+    EXPECT_EQ(FilterAmountKey(&box, ','), ',');
+    box.setSelection(0, 2);  // "12" selected, the comma stays
+    EXPECT_EQ(FilterAmountKey(&box, '.'), 0);
+    box.deselect();
+    EXPECT_EQ(FilterAmountKey(&box, ','), 0);
+}
+
+TEST(FilterDigitKey, AdmitsDigitsAndTheEditingKeys) {
+    const std::pair<int, int> cases[] = {
+        {'7', '7'},
+        {'a', 0},
+        {',', 0},
+        {'-', 0},
+        {' ', 0},
+        {kKeyBackspace, kKeyBackspace},
+        {kKeyDelete, kKeyDelete},
+        {kKeyEnter, kKeyEnter},
+        {9, 9},
+    };
+    for (const auto& [key, expected] : cases) EXPECT_EQ(FilterDigitKey(key), expected) << key;
+    EXPECT_EQ(digitsOf("123.456.789-01"), "12345678901");
+    EXPECT_EQ(digitsOf("__/__/____"), "");
 }
 
 TEST_F(RoutinesTest, FormatSqlDateTakesDigitsOrSlashedDatesMonthFirst) {

@@ -1,0 +1,67 @@
+#include "shell/common/AmountBox.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "shell/common/FieldBehaviour.h"
+
+namespace zelvora {
+
+AmountBox* AmountBox::attach(QLineEdit* box, const QString& whenLeftEmpty) {
+    return new AmountBox(box, whenLeftEmpty);
+}
+
+AmountBox* AmountBox::of(const QLineEdit* box) {
+    if (!box) return nullptr;
+    for (QObject* child : box->children())
+        if (auto* amountBox = dynamic_cast<AmountBox*>(child)) return amountBox;
+    return nullptr;
+}
+
+AmountBox::AmountBox(QLineEdit* box, const QString& whenLeftEmpty)
+    : QObject(box), box_(box), typed_(box->text()), whenLeftEmpty_(whenLeftEmpty) {
+    installFieldBehaviour(box, kAmountKeys);
+    box->installEventFilter(this);
+    // Text set from outside (a record filled in, a screen reset) is the typed text.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (showing_) return;
+        typed_ = text;
+        if (!box_->hasFocus()) show();
+    });
+    onLeave(box, [this] {
+        if (typed().isEmpty() && !whenLeftEmpty_.isNull()) setTyped(whenLeftEmpty_);
+    });
+    show();
+}
+
+QString AmountBox::typed() const {
+    return box_->hasFocus() ? box_->text() : typed_;
+}
+
+void AmountBox::setTyped(const QString& text) {
+    typed_ = text;
+    show();
+}
+
+std::optional<Money> AmountBox::amount() const {
+    const auto value = Money::parse(typed());
+    if (!value || *value < Money()) return std::nullopt;
+    return value;
+}
+
+void AmountBox::show() {
+    QString shown = typed_;
+    if (!box_->hasFocus())
+        if (const auto value = Money::parse(typed_)) shown = value->format();
+    if (shown == box_->text()) return;
+    showing_ = true;
+    box_->setText(shown);
+    showing_ = false;
+}
+
+bool AmountBox::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) show();
+    return false;
+}
+
+}  // namespace zelvora

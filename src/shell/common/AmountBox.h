@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "shell/common/Money.h"
+
+class QLineEdit;
+
+namespace zelvora {
+
+// An amount box: a QLineEdit (usually made by FormBuilder) that
+//  - lets only an amount be typed or pasted (FilterAmountKey: digits, one comma, Backspace,
+//    Delete; no minus sign),
+//  - shows the amount "#,##0.00" ("1.234,50") while it does not have the focus, and what was typed
+//    while it has it (text that is not an amount is shown as it is),
+//  - when left empty for another control of its window, takes a default text ("0,00" unless
+//    another is given; a null QString leaves it empty).
+// Highlight and Enter-as-Tab stay with installFieldBehaviour, as for any other box.
+//
+//   installFieldBehaviour(box, kHighlight | kEnterAsTab);
+//   AmountBox* fee = AmountBox::attach(box);
+//   fee->setTyped(record.fee);                      // shown "1.234,50" until focused
+//   std::optional<Money> amount = fee->amount();    // nothing when empty or not an amount
+//
+// Text put in the box with setText() counts as typed too.
+class AmountBox : public QObject {
+  public:
+    static AmountBox* attach(QLineEdit* box, const QString& whenLeftEmpty = QStringLiteral("0,00"));
+    // The amount box attached to box, or nullptr.
+    static AmountBox* of(const QLineEdit* box);
+
+    QLineEdit* box() const { return box_; }
+    // The text as typed (not as shown).
+    QString typed() const;
+    void setTyped(const QString& text);
+    void setAmount(Money amount) { setTyped(amount.format()); }
+    // The typed amount; nothing when the box is empty, holds no amount or a negative one.
+    std::optional<Money> amount() const;
+    Money amountOrZero() const { return amount().value_or(Money()); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    AmountBox(QLineEdit* box, const QString& whenLeftEmpty);
+    void show();
+
+    QLineEdit* box_;
+    QString typed_;
+    QString whenLeftEmpty_;
+    bool showing_ = false;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+
+#include "shell/common/AmountBox.h"
+#include "shell/common/FieldBehaviour.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+class AmountBoxTest : public test::ZelvoraTest {
+  protected:
+    void SetUp() override {
+        test::ZelvoraTest::SetUp();
+        box = new QLineEdit(&window);
+        other = new QLineEdit(&window);
+        installFieldBehaviour(box, kHighlight | kEnterAsTab);
+        amount = AmountBox::attach(box);
+        window.show();
+        test::focus(other);
+    }
+
+    QWidget window;
+    QLineEdit* box = nullptr;
+    QLineEdit* other = nullptr;
+    AmountBox* amount = nullptr;
+};
+
+// One key as the keyboard sends it: a key with its text, or (key 0) text typed character by
+// character, or (key 0, paste) text pasted with Ctrl+V.
+struct Step {
+    Qt::Key key;
+    const char* text;
+    bool paste = false;
+};
+
+TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
+    constexpr qint64 kNone = -1;
+    struct Case {
+        const char* start;  // typed text before the box gets the focus
+        std::vector<Step> steps;
+        const char* editing;  // the text while the box keeps the focus
+        const char* shown;    // the text once the focus went to the other box
+        qint64 cents;         // the amount read, kNone when there is none
+    };
+    const Case cases[] = {
+        // Entering selects everything: the comma replaces it instead of being refused.
+        {"0,00", {{Qt::Key(0), ",50"}}, ",50", "0,50", 50},
+        {"12,50", {{Qt::Key(0), "1a2.5,3-"}}, "12,53", "12,53", 1253},
+        {"1234,5", {}, "1234,5", "1.234,50", 123450},
+        // Delete as an X display sends it (0x7f) deletes.
+        {"12,50", {{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}}, "2,50", "2,50", 250},
+        {"12,50", {{Qt::Key_End, ""}, {Qt::Key_Backspace, "\b"}}, "12,5", "12,50", 1250},
+        // Pasted text that could not be typed is refused; an amount pasted is taken.
+        {"0,00", {{Qt::Key(0), "-5", true}}, "0,00", "0,00", 0},
+        {"0,00", {{Qt::Key(0), "abc", true}}, "0,00", "0,00", 0},
+        {"0,00", {{Qt::Key(0), "1.234,50", true}}, "1.234,50", "1.234,50", 123450},
+        // Left empty it shows 0,00.
+        {"7", {{Qt::Key_Delete, "\x7f"}}, "", "0,00", 0},
+        // A stored text that is no amount is shown as it is and reads as none.
+        {"abc", {}, "abc", "abc", kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        amount->setTyped(c.start);
+        test::focus(box);
+        for (const Step& step : c.steps) {
+            if (step.paste) {
+                QApplication::clipboard()->setText(step.text);
+                test::pressWithText(box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+            } else if (step.key == Qt::Key(0)) {
+                test::typeInto(box, step.text);
+            } else {
+                test::pressWithText(box, step.key, step.text);
+            }
+        }
+        EXPECT_EQ(box->text(), c.editing);
+        EXPECT_EQ(amount->typed(), c.editing);
+        test::focus(other);
+        EXPECT_EQ(box->text(), c.shown);
+        const auto read = amount->amount();
+        if (c.cents == kNone) {
+            EXPECT_FALSE(read.has_value());
+        } else {
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(*read, Money::fromCents(c.cents));
+        }
+    }
+}
+
+TEST_F(AmountBoxTest, TextSetFromOutsideIsTypedTextShownFormatted) {
+    box->setText("1.000");
+    EXPECT_EQ(box->text(), "1.000,00");
+    EXPECT_EQ(amount->amount(), Money::fromReais(1000));
+    test::focus(box);
+    EXPECT_EQ(box->text(), "1.000");
+    EXPECT_EQ(AmountBox::of(box), amount);
+    EXPECT_EQ(AmountBox::of(other), nullptr);
+}
+
+TEST_F(AmountBoxTest, FocusLostToAnotherWindowKeepsAnEmptyBoxEmpty) {
+    test::focus(box);
+    test::press(box, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) test::press(box, Qt::Key_Backspace);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(amount->typed(), "");
+    EXPECT_FALSE(amount->amount().has_value());
+}
+
+}  // namespace
