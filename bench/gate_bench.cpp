@@ -7,6 +7,10 @@
 //   build-bench/gate_bench
 #include <benchmark/benchmark.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
@@ -22,6 +26,17 @@ using namespace zelvora;
 namespace {
 
 constexpr int kInCarPark = 50;
+// The rows the desk's long lists fetch at a time.
+constexpr int kFirstScreen = 200;
+
+// The peak resident memory of the process so far, in megabytes (0 where it cannot be read).
+double peakMemoryMb() {
+#ifdef __linux__
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) return double(usage.ru_maxrss) / 1024.0;
+#endif
+    return 0;
+}
 
 // Generates a program folder with so many tickets in one transaction of bulk inserts: every
 // twentieth a fee receipt (no exit time), the newest 50 in the car park, the rest closed.
@@ -91,6 +106,24 @@ void BM_ListCarPark(benchmark::State& state) {
     }
 }
 
+// "Ver todos" and "Ver fechados": the time to the first screen of rows (one page) and the peak
+// memory of the process, which must stay flat whatever the length of the history.
+void listFirstPage(benchmark::State& state, TicketStore::Listing listing) {
+    useFolder(state);
+    for (auto _ : state) {
+        auto rows = TicketStore::page(listing, 0, kFirstScreen);
+        if (rows.size() != size_t(kFirstScreen)) state.SkipWithError("short first page");
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["peak_rss_mb"] = peakMemoryMb();
+}
+void BM_ListAllFirstScreen(benchmark::State& state) {
+    listFirstPage(state, TicketStore::Listing::All);
+}
+void BM_ListClosedFirstScreen(benchmark::State& state) {
+    listFirstPage(state, TicketStore::Listing::NotHourly);
+}
+
 // Runs last for each size: every written ticket joins the car park.
 void BM_WriteTicket(benchmark::State& state) {
     useFolder(state);
@@ -112,6 +145,8 @@ void BM_WriteTicket(benchmark::State& state) {
 BENCHMARK(BM_LoadTicketByNumber)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindTicketByPlate)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListCarPark)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListAllFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListClosedFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTicket)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

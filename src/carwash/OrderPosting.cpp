@@ -1,17 +1,13 @@
 #include "carwash/OrderPosting.h"
 
 #include "carwash/ServiceOrders.h"
+#include "cashbook/CashBook.h"
 #include "data/Database.h"
-#include "data/Numbering.h"
 #include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
 
 namespace zelvora {
 
 namespace {
-
-constexpr const char* kCashFile = "Caixa.Mdb";
-constexpr const char* kCredit = "Crédito";
 
 struct CarWashCredit {
     QString document;
@@ -21,17 +17,19 @@ struct CarWashCredit {
     QString plan;
 };
 
-// Appends the credit to the cash book reachable as schema, under the next free number.
+// Appends the credit to the cash book reachable as schema. The operator is not written.
 QString appendCredit(Database& db, const QString& schema, const CarWashCredit& c,
                      const QDate& day) {
-    const QString table = schema + ".Cada";
-    return Numbering::insertNext(db, table, "codigo", 7, [&](const QString& number) {
-        db.execute("INSERT INTO " + table +
-                       " (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {number, ptbr::isoDate(day), kCredit, c.document, c.kind,
-                    Money::parseOrZero(c.amount).toText(), c.history, c.plan, QString("")});
-    });
+    CashEntryRecord entry;
+    entry.date = day;
+    entry.operation = CashBook::kCredit;
+    entry.document = c.document;
+    entry.form = c.kind;
+    entry.amount = Money::parseOrZero(c.amount);
+    entry.history = c.history;
+    entry.plan = c.plan;
+    entry.companyName = QString("");
+    return CashBook::append(db, entry, schema);
 }
 
 bool carries(Database& db, const QString& schema, const QString& number) {
@@ -44,7 +42,7 @@ bool carries(Database& db, const QString& schema, const QString& number) {
 }  // namespace
 
 void OrderPosting::attachCashBook(Database& db) {
-    db.attach(kCashFile, "cx");
+    db.attach(CashBook::kFile, "cx");
 }
 
 bool OrderPosting::carWashRowCarries(Database& db, const QString& number) {
@@ -53,7 +51,7 @@ bool OrderPosting::carWashRowCarries(Database& db, const QString& number) {
 
 std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& order,
                                                      const QDate& today) {
-    Database db = Database::open(kCashFile);
+    Database db = Database::open(CashBook::kFile);
     Transaction tx(db);
     if (carries(db, "main", order.number)) return std::nullopt;
     const QString number = appendCredit(

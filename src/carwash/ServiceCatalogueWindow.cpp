@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "carwash/AmountBox.h"
 #include "carwash/WashServices.h"
 #include "catalogues/ScreenHelpers.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -66,7 +66,8 @@ ServiceCatalogueWindow::ServiceCatalogueWindow(QWidget* parent) : FormWindow(par
     QWidget::setTabOrder(volta_, grid1_);
 
     installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
-    makeAmountBox(a2_);
+    installFieldBehaviour(a2_, kHighlight | kEnterAsTab);
+    AmountBox::attach(a2_);
     connect(command1_, &QPushButton::clicked, this, [this] { add(); });
     connect(volta_, &QPushButton::clicked, this, [this] { close(); });
     connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this] { deleteCurrent(); });
@@ -85,11 +86,12 @@ void ServiceCatalogueWindow::load() {
 }
 
 void ServiceCatalogueWindow::add() {
-    if (a2_->text().isEmpty()) a2_->setText("0,00");
+    AmountBox* price = AmountBox::of(a2_);
+    if (price->typed().isEmpty()) price->setTyped("0,00");
     if (a1_->text().isEmpty()) return;
-    guarded([this] {
-        const WashServiceRecord s = WashServices::add(a1_->text(), a2_->text());
-        appendRow(grid1_, rowOf(s.description, a2_->text(), s.code));
+    guarded([&] {
+        const WashServiceRecord s = WashServices::add(a1_->text(), price->typed());
+        appendRow(grid1_, rowOf(s.description, s.price, s.code));
         a1_->clear();
         a2_->setText("0,00");
         a1_->setFocus();

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "carwash/AmountBox.h"
 #include "carwash/OrderLists.h"
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrders.h"
@@ -18,6 +17,7 @@
 #include "catalogues/ScreenHelpers.h"
 #include "data/Numbering.h"
 #include "shell/MainWindow.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -36,14 +36,6 @@ const char* const kNoClient = "O campo [Cliente], não pode ficar em branco.";
 const char* const kSaved = "Operação realizada com sucesso.";
 const char* const kPostQuestion = "Deseja lançar no caixa?";
 const char* const kDeleteQuestion = "Confirma exclusão?";
-
-// Digits and Backspace only; Enter, Tab and Esc go on to the usual handling.
-void digitsOnly(QWidget* box) {
-    onKeyPress(box, [](int& key) {
-        const bool digit = key >= '0' && key <= '9';
-        if (!digit && key != kKeyBackspace && key != kKeyEnter && key != 9 && key != 27) key = 0;
-    });
-}
 
 }  // namespace
 
@@ -65,7 +57,7 @@ void ServiceOrderWindow::build() {
     for (const auto& [name, caption] : items) menu->addAction(caption)->setObjectName(name);
 
     int left = 120;
-    for (const QString& name : {"Command16", "Command8", "Command11", "Command7"}) {
+    for (const char* name : {"Command16", "Command8", "Command11", "Command7"}) {
         auto* button = form.button(name, QString(), left, 60, 600, 540);
         button->setToolTip(QString());
         left += 660;
@@ -158,13 +150,13 @@ void ServiceOrderWindow::buildSearchTab(FormBuilder& form, QWidget* page) {
 
 void ServiceOrderWindow::wire() {
     const int field = kHighlight | kEnterAsTab;
-    installFieldBehaviour(r1_, field);
-    digitsOnly(r1_);
+    installFieldBehaviour(r1_, field | kDigitKeys);
     installFieldBehaviour(r2_, field);
     installFieldBehaviour(r3_, field | kAutoComplete);
     for (QWidget* box : std::initializer_list<QWidget*>{r4_, r5_, r6_, r7_, r8_, r10_})
         installFieldBehaviour(box, field);
-    makeAmountBox(r11_);
+    installFieldBehaviour(r11_, field);
+    AmountBox::attach(r11_);
     installFieldBehaviour(combo1_, kEnterAsTab | kAutoComplete);
     onLeave(r1_, [this] { loadTypedNumber(); });
     onLeave(r8_, [this] { copyCatalogPrice(); });
@@ -254,10 +246,10 @@ void ServiceOrderWindow::prefill(const WashOrderPrefill& prefill) {
 }
 
 ServiceOrderRecord ServiceOrderWindow::shownOrder() const {
-    return ServiceOrderRecord{r1_->text(),         r2_->text(),        r3_->currentText(),
-                              r4_->text(),         r5_->text(),        r6_->currentText(),
-                              r7_->currentText(),  r8_->currentText(), r9_->text(),
-                              r10_->currentText(), r11_->text()};
+    return ServiceOrderRecord{
+        r1_->text(), r2_->text(),         r3_->currentText(),          r4_->text(),
+        r5_->text(), r6_->currentText(),  r7_->currentText(),          r8_->currentText(),
+        r9_->text(), r10_->currentText(), AmountBox::of(r11_)->typed()};
 }
 
 void ServiceOrderWindow::showOrder(const ServiceOrderRecord& o) {
@@ -271,7 +263,7 @@ void ServiceOrderWindow::showOrder(const ServiceOrderRecord& o) {
     r8_->setEditText(o.service);
     r9_->setText(o.service2);
     r10_->setEditText(o.status);
-    setAmountText(r11_, o.value);
+    r11_->setText(o.value);
 }
 
 void ServiceOrderWindow::loadTypedNumber() {
@@ -290,7 +282,7 @@ void ServiceOrderWindow::copyCatalogPrice() {
     const QString service = r8_->currentText();
     if (service.isEmpty()) return;
     guarded([&] {
-        if (const auto price = WashServices::priceOf(service)) setAmountText(r11_, *price);
+        if (const auto price = WashServices::priceOf(service)) r11_->setText(*price);
     });
 }
 
@@ -307,7 +299,7 @@ void ServiceOrderWindow::save() {
     loadedNumber_ = saved->order.number;
     r1_->setText(saved->order.number);
     r2_->setText(saved->order.date);
-    setAmountText(r11_, saved->order.value);
+    r11_->setText(saved->order.value);
     showMessage(kSaved);
     if (!saved->offerPosting || !askYesNo(kPostQuestion)) return;
     guarded([&] {

@@ -24,6 +24,16 @@ namespace {
 
 const char* const kWrongLastMinute = "Minuto final errado o limite é 59, verifique.";
 const char* const kNameMissing = "Entre com o nome da tabela.";
+const char* const kWrongHour = "Hora errada, verifique.";
+
+// An hour of the tables: digits only ("1a" or "-1" would make keys that no stay ever has).
+bool isHour(const QString& text) {
+    const QString hour = text.trimmed();
+    if (hour.isEmpty()) return false;
+    for (const QChar c : hour)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
 const char* const kDeleteRowQuestion = "Deseja apagar este lançamento?";
 
 // Shows the stored rows of a table in a list: the key, then the price "###,##0.00".
@@ -204,6 +214,11 @@ void PriceTableWindow::checkPriceBox(QLineEdit* box) {
 void PriceTableWindow::fillNormal() {
     if (a2_->text().isEmpty()) a2_->setText("0,00");
     if (!g1_->text().isEmpty() && !g2_->text().isEmpty() && !g3_->text().isEmpty()) {
+        if (!isHour(g1_->text())) {
+            showMessage(kWrongHour);
+            g1_->setFocus();
+            return;
+        }
         if (leadingNumber(g3_->text()) >= 60) {
             showMessage(kWrongLastMinute);
             g3_->setFocus();
@@ -237,6 +252,11 @@ void PriceTableWindow::fillSpecial() {
     }
     if (nn5_->text().isEmpty()) nn5_->setText("0,00");
     if (!nn2_->text().isEmpty()) {
+        if (!isHour(nn2_->text())) {
+            showMessage(kWrongHour);
+            nn2_->setFocus();
+            return;
+        }
         if (leadingNumber(nn4_->text()) >= 60) {
             showMessage(kWrongLastMinute);
             nn4_->setFocus();

@@ -33,7 +33,7 @@ std::optional<Money> TariffLookup::findSpecialPrice(const QString& tableName, co
     Database db = Database::open("t2.MDB");
     const auto row = db.first("SELECT a2 FROM a1 WHERE a3 = ? AND a1 = ?", {tableName, stay});
     if (!row) return std::nullopt;
-    return Money::parseOrZero(row->value("a2"));
+    return Money::parse(row->value("a2"));
 }
 
 Money TariffLookup::specialPrice(const QString& tableName, const QString& stay) {

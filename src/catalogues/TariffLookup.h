@@ -28,7 +28,7 @@ class TariffLookup {
     // The price of the stay in the named special table; 0,00 when that table has no row for it
     // (or its price is not an amount). The name matches in any letter case.
     static Money specialPrice(const QString& tableName, const QString& stay);
-    // As specialPrice, but tells a missing row apart.
+    // As specialPrice, but tells a missing row apart (a price that is not an amount is no row).
     static std::optional<Money> findSpecialPrice(const QString& tableName, const QString& stay);
 
     // The names of the special tables: the distinct names, in ascending order.

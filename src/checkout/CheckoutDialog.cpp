@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "catalogues/StayPricing.h"
 #include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
@@ -50,6 +51,26 @@ void setBackground(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
     field->setPalette(palette);
+}
+
+// The system-printer receipt prints in the gate desk's font size; an empty size becomes "9" on
+// the desk first, as the desk's own system-printer prints do.
+void takeDeskFontSize(ExitReceiptData& data) {
+    if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
+        data.print.fontSize = QString::number(desk->printFontSize());
+}
+
+void reportPrint(ExitReceipt::Result result) {
+    switch (result) {
+        case ExitReceipt::Result::NoPrinter:
+            showMessage(kNoPrinterMessage);
+            break;
+        case ExitReceipt::Result::Failed:
+            showMessage(kPrintFailedMessage);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -194,19 +215,21 @@ void CheckoutDialog::fill(const CheckoutHandover& h) {
     a2_->setText(h.entryTime);
     a4_->setText(h.exitTime);
     text2_->setText(h.stay);
-    a7_->setText(h.price);
+    setPrice(Money::parseOrZero(h.price));
+    pricedType_ = h.customerType;
     a5_->setText(h.paid);
     ob_->setText(h.observation);
     if (!h.customerType.isEmpty()) combo2_->setEditText(h.customerType);
 
-    xo_ = "0";
-    carWashOrder_ = 0;
-    for (const CarWashAtCheckout::Order& order :
-         CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today())) {
+    // Every open order of the plate today is announced, and every one is paid at this exit:
+    // the car-wash value is their sum.
+    carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+    Money carWash;
+    for (const CarWashAtCheckout::Order& order : carWashOrders_) {
         showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
-        xo_ = order.value.format();
-        carWashOrder_ = order.rowid;
+        carWash += order.value;
     }
+    xo_ = carWashOrders_.empty() ? QString("0") : carWash.format();
     combo3_->setEditText(CheckoutPricing::kCash);
 }
 
@@ -217,9 +240,28 @@ void CheckoutDialog::showEvent(QShowEvent* event) {
     combo2_->setFocus(Qt::OtherFocusReason);
 }
 
+void CheckoutDialog::setPrice(const Money& price, const QString& shown) {
+    price_ = price;
+    a7_->setText(shown.isEmpty() ? price.format() : shown);
+}
+
+void CheckoutDialog::priceByType(const QString& type) {
+    StayQuery query;
+    query.stay = text2_->text();
+    bool ok = false;
+    query.days = label4_->text().trimmed().toLongLong(&ok);
+    if (!ok) query.days = 0;
+    query.customerType = type;
+    query.entryFee = handover_.entryFee;
+    query.dailyRate = Money::parse(handover_.dailyRate);
+    const StayPrice priced = StayPricing::price(query);
+    if (type != CheckoutPricing::kNormal) tt_->setText(priced.table);
+    setPrice(priced.price);
+    pricedType_ = type;
+}
+
 void CheckoutDialog::applyNormalPrice() {
-    a7_->setText(CheckoutPricing::normalPrice(text2_->text(), label4_->text(), handover_.dailyRate)
-                     .format());
+    priceByType(CheckoutPricing::kNormal);
     setBackground(combo2_, kFocusColour);
     combo2_->setEditText(CheckoutPricing::kNormal);
     // The whole type is selected, so that typing a type replaces "NORMAL".
@@ -233,12 +275,8 @@ void CheckoutDialog::applyTypePrice() {
     setBackground(combo2_, Qt::white);
     const QString type = combo2_->currentText();
     if (type.isEmpty()) return;
-    if (type != CheckoutPricing::kNormal) {
-        const auto typed =
-            CheckoutPricing::priceFor(type, text2_->text(), label4_->text(), handover_.dailyRate);
-        tt_->setText(typed.table);
-        a7_->setText(typed.price.format());
-    }
+    if (type != CheckoutPricing::kNormal) priceByType(type);
+    pricedType_ = type;
     QPointer<QLineEdit> paid(a5_);
     QTimer::singleShot(0, this, [paid] {
         if (paid && paid->isVisible()) paid->setFocus(Qt::TabFocusReason);
@@ -257,7 +295,7 @@ void CheckoutDialog::leavePaid() {
     }
     a5_->setText(paid->format());
     if (paid->isZero()) return;
-    tr_->setText((*paid - Money::parseOrZero(a7_->text())).format());
+    tr_->setText((*paid - price_).format());
 }
 
 void CheckoutDialog::manualPrice() {
@@ -268,13 +306,18 @@ void CheckoutDialog::manualPrice() {
         showMessage(kNotAnAmount, {}, Dialogs::Icon::Warning);
         return;
     }
-    a7_->setText(typed.trimmed());  // shown as typed; it is stored as an amount
+    setPrice(*price, typed.trimmed());  // shown as typed; it is stored as an amount
+    pricedType_ = combo2_->currentText();
 }
 
 void CheckoutDialog::confirm() {
     if (!isVisible()) return;
     const QString type = combo2_->currentText();
-    if (type == CheckoutPricing::kMonthly) a7_->setText(Money().format());
+    // A type typed or picked but not yet left is priced now: the stay is recorded with the
+    // type in the box and that type's price.
+    if (!type.isEmpty() && type != pricedType_) priceByType(type);
+    if (type == CheckoutPricing::kMonthly && !EntryFee::applies(handover_.entryFee))
+        setPrice(Money());
 
     CheckoutConfirmation request;
     request.ticket = handover_.ticket;
@@ -284,11 +327,10 @@ void CheckoutDialog::confirm() {
     request.entryTime = a2_->text();
     request.exitTime = a4_->text();
     request.customerType = type;
-    request.price = a7_->text();
+    request.price = price_.toText();
     request.paymentForm = combo3_->currentText();
     request.entryFee = handover_.entryFee;
-    request.carWashValue = xo_;
-    request.carWashOrder = carWashOrder_;
+    request.carWashOrders = carWashOrders_;
     request.operatorName = operatorName();
     request.today = Clock::current().today();
 
@@ -298,41 +340,23 @@ void CheckoutDialog::confirm() {
         if (outcome.focusField == "Combo3") combo3_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    a7_->setText(Money::parseOrZero(outcome.price).format());
-    if (askYesNo(kPrintQuestion)) printReceipt();
+    setPrice(Money::parseOrZero(outcome.price));
+    // The stay is closed whatever the printer does; a receipt that could not be printed is
+    // reported, and "Reimpressão Saida" on the desk prints it again.
+    if (askYesNo(kPrintQuestion)) reportPrint(printReceipt());
     accept();
 }
 
-namespace {
-
-// The system-printer receipt prints in the gate desk's font size; an empty size becomes "9" on
-// the desk first, as the desk's own system-printer prints do.
-void takeDeskFontSize(ExitReceiptData& data) {
-    if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
-        data.print.fontSize = QString::number(desk->printFontSize());
-}
-
-}  // namespace
-
-void CheckoutDialog::printReceipt() {
+ExitReceipt::Result CheckoutDialog::printReceipt() {
     ExitReceiptData data = receiptData();
     if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeDeskFontSize(data);
-    ExitReceipt::print(data);
+    return ExitReceipt::print(data);
 }
 
 void CheckoutDialog::printOnSystemPrinter() {
     ExitReceiptData data = receiptData();
     takeDeskFontSize(data);
-    switch (ExitReceipt::printPage(data)) {
-        case ExitReceipt::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            break;
-        case ExitReceipt::Result::Failed:
-            showMessage(kPrintFailedMessage);
-            break;
-        default:
-            break;
-    }
+    reportPrint(ExitReceipt::printPage(data));
 }
 
 void CheckoutDialog::openReceipt() {

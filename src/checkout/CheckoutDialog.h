@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutHandover.h"
 #include "checkout/ExitReceipt.h"
 #include "shell/common/WindowRegistry.h"
@@ -31,9 +34,11 @@ class CheckoutDialog : public FormWindow {
     // The confirmation (F1, "F1 - CONFIRMA", Enter in the observation box).
     void confirm();
     // The exit receipt on the configured channel.
-    void printReceipt();
+    ExitReceipt::Result printReceipt();
 
     QString carWashValue() const { return xo_; }
+    // The price of the stay as it stands (the type's, or the one typed with F12).
+    Money price() const { return price_; }
     const CheckoutHandover& handover() const { return handover_; }
     ExitReceiptData receiptData() const;
 
@@ -45,6 +50,9 @@ class CheckoutDialog : public FormWindow {
     void build();
     void applyNormalPrice();
     void applyTypePrice();
+    // Prices the stay by a customer type and shows the price.
+    void priceByType(const QString& type);
+    void setPrice(const Money& price, const QString& shown = QString());
     void enterPaid();
     void leavePaid();
     void manualPrice();
@@ -53,7 +61,11 @@ class CheckoutDialog : public FormWindow {
 
     CheckoutHandover handover_;
     QString xo_ = "0";
-    qint64 carWashOrder_ = 0;
+    std::vector<CarWashAtCheckout::Order> carWashOrders_;
+    // The price of the stay and the type it was set for: a type typed but not yet left is
+    // priced when the stay is confirmed.
+    Money price_;
+    QString pricedType_;
     bool applyingFocus_ = false;
 
     QLabel* label2_;

@@ -7,16 +7,6 @@ namespace zelvora {
 
 namespace {
 
-// A lookup in a file that may be missing: a file or table that cannot be read has no row.
-template <typename F>
-auto orNothing(F&& lookup) -> decltype(lookup()) {
-    try {
-        return lookup();
-    } catch (const DbError&) {
-        return {};
-    }
-}
-
 QStringList column(const QString& file, const QString& sql, const QString& name) {
     QStringList out;
     try {
@@ -28,60 +18,6 @@ QStringList column(const QString& file, const QString& sql, const QString& name)
 }
 
 }  // namespace
-
-std::optional<Money> CheckoutPricing::generalTablePrice(const QString& stay) {
-    return orNothing([&]() -> std::optional<Money> {
-        Database db = Database::open("t1.MDB");
-        const auto row = db.first("SELECT a2 FROM a1 WHERE a1 = ?", {stay});
-        if (!row) return std::nullopt;
-        return Money::parseOrZero(row->value("a2"));
-    });
-}
-
-std::optional<Money> CheckoutPricing::specialTablePrice(const QString& table, const QString& stay) {
-    return orNothing([&]() -> std::optional<Money> {
-        Database db = Database::open("t2.MDB");
-        const auto row = db.first("SELECT a2 FROM a1 WHERE a3 = ? AND A1 = ?", {table, stay});
-        if (!row) return std::nullopt;
-        return Money::parseOrZero(row->value("a2"));
-    });
-}
-
-std::optional<QString> CheckoutPricing::agreementTable(const QString& agreement) {
-    return orNothing([&]() -> std::optional<QString> {
-        Database db = Database::open("conveni.mdb");
-        const auto row = db.first("SELECT X1 FROM CADA WHERE A1 = ?", {agreement});
-        if (!row) return std::nullopt;
-        return row->value("X1");
-    });
-}
-
-Money CheckoutPricing::normalPrice(const QString& stay, const QString& days,
-                                   const QString& dailyRate) {
-    const Money daily = Money::parseOrZero(dailyRate);
-    bool ok = false;
-    qint64 dayCount = days.trimmed().toLongLong(&ok);
-    if (!ok || dayCount < 0) dayCount = 0;
-    const std::optional<Money> table = generalTablePrice(stay);
-    Money price = daily * dayCount;
-    if (table)
-        price += *table;
-    else if (dayCount == 0)
-        price = daily;
-    return price;
-}
-
-CheckoutPricing::TypePrice CheckoutPricing::priceFor(const QString& type, const QString& stay,
-                                                     const QString& days,
-                                                     const QString& dailyRate) {
-    if (type == kNormal) return {normalPrice(stay, days, dailyRate), QString()};
-    TypePrice result;
-    const std::optional<QString> agreement = agreementTable(type);
-    result.table = agreement && !agreement->isEmpty() ? *agreement : type;
-    if (type == kMonthly) return result;
-    if (const auto price = specialTablePrice(result.table, stay)) result.price = *price;
-    return result;
-}
 
 QString CheckoutPricing::typeCode(const QString& type) {
     if (type == kNormal) return "N";

@@ -1,6 +1,7 @@
 #include "checkout/CheckoutService.h"
 
 #include "cashbook/CashBook.h"
+#include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
 #include "shell/common/Money.h"
@@ -43,15 +44,15 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
     }
     const std::optional<Money> price =
         r.price.trimmed().isEmpty() ? std::optional<Money>(Money()) : Money::parse(r.price);
-    const std::optional<Money> carWash = r.carWashValue.trimmed().isEmpty()
-                                             ? std::optional<Money>(Money())
-                                             : Money::parse(r.carWashValue);
-    if (!price || !carWash || r.ticket.trimmed().isEmpty() || !r.today.isValid()) {
+    if (!price || r.ticket.trimmed().isEmpty() || !r.today.isValid()) {
         out.message = kFailed;
         return out;
     }
-    const bool feeTakenAtEntry = !Money::parseOrZero(r.entryFee).isZero();
-    const bool postCarWash = !carWash->isZero() && r.carWashOrder > 0;
+    const bool feeTakenAtEntry = EntryFee::applies(r.entryFee);
+    std::vector<CarWashAtCheckout::Order> carWashOrders;
+    for (const CarWashAtCheckout::Order& order : r.carWashOrders)
+        if (!order.value.isZero() && order.rowid > 0) carWashOrders.push_back(order);
+    const bool postCarWash = !carWashOrders.empty();
     const QString typeCode = CheckoutPricing::typeCode(r.customerType);
     const QString storedPrice = price->toText();
 
@@ -75,13 +76,14 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
             fee.operatorName = r.operatorName;
             CashBook::append(db, fee, "cx");
         }
-        if (postCarWash) {
+        for (const CarWashAtCheckout::Order& order : carWashOrders) {
+            const Money* carWash = &order.value;
             CashBook::append(db,
                              creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime, *carWash,
                                        r.plate + "-" + r.model, kCarWashPlan),
                              "cx");
             const int marked = db.execute("UPDATE sv.servi SET R10 = ? WHERE rowid = ? AND R10 = ?",
-                                          {kClosedOrder, r.carWashOrder, kOpenOrder});
+                                          {kClosedOrder, order.rowid, kOpenOrder});
             if (marked != 1)
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");
         }

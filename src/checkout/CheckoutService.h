@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
+
+#include "checkout/CarWashAtCheckout.h"
 
 namespace zelvora {
 
@@ -16,9 +19,9 @@ struct CheckoutConfirmation {
     QString customerType;  // type text: "NORMAL", "MENSALISTA", an agreement, a table
     QString price;         // amount due for the stay; empty counts as zero
     QString paymentForm;
-    QString entryFee;         // the company's fixed entry fee; empty or zero: none was taken
-    QString carWashValue;     // value of the plate's open car-wash order of the day, "0" when none
-    qint64 carWashOrder = 0;  // rowid of that order in servi.Mdb (0: none)
+    QString entryFee;  // the company's fixed entry fee; empty or zero: none was taken
+    // The plate's open car-wash orders of the day: each is posted as its own row and closed.
+    std::vector<CarWashAtCheckout::Order> carWashOrders;
     QString operatorName;
     QDate today;
 };

@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QTime>
 
+#include "catalogues/StayPricing.h"
 #include "checkout/CheckoutDialog.h"
 #include "data/Database.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDesk.h"
 #include "gate/GateDeskActions.h"
+#include "gate/Plate.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/Money.h"
@@ -28,56 +30,29 @@ void focusTicketNumber(GateDesk& desk) {
 
 }  // namespace
 
-std::optional<MonthlyPlate> ExitHandover::monthlyPlate(const QString& plate) {
-    if (plate.trimmed().isEmpty()) return std::nullopt;
-    try {
-        Database db = Database::open("PLACA.MDB");
-        const auto row = db.first("SELECT A1, A3 FROM PLACA WHERE A2 = ? ORDER BY rowid", {plate});
-        if (!row) return std::nullopt;
-        return MonthlyPlate{row->value("A1"), row->value("A3")};
-    } catch (const DbError&) {
-        return std::nullopt;
-    }
-}
-
-QString ExitHandover::dailyRate() {
-    try {
-        Database db = Database::open("ddd.MDB");
-        const auto row = db.first("SELECT ddd FROM ddd");
-        if (!row) return QString();
-        const auto rate = Money::parse(row->value("ddd"));
-        return rate ? rate->format() : QString();
-    } catch (const DbError&) {
-        return QString();
-    }
-}
-
 CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
                                      const std::optional<MonthlyPlate>& monthly) {
     CheckoutHandover h;
     h.ticket = desk.ticket;
     h.storedPlate = desk.plate;
-    h.plate = desk.plate.left(3) + "-" + desk.plate.mid(3, 4);
+    h.plate = Plate::dashed(desk.plate);
     h.model = desk.model;
     h.colour = desk.colour;
     h.entryTime = desk.entryTime;
     h.exitTime = desk.exitTime;
     h.stay = desk.stayKey;
     h.exitDate = ptbr::formatDate(today);
-    h.price = desk.tablePrice;
     h.dailyRate = desk.dailyRate;
     h.entryFee = desk.entryFee;
     h.print = desk.print;
 
     const QDate entryDate = ptbr::parseDate(desk.stayDate);
+    qint64 days = 0;
     h.entryDate = entryDate.isValid() ? ptbr::formatDate(entryDate) : desk.stayDate;
     if (entryDate.isValid()) {
         // An entry date after today (a wrong clock at entry) counts as a same-day stay.
-        const qint64 days = std::max<qint64>(0, entryDate.daysTo(today));
+        days = std::max<qint64>(0, entryDate.daysTo(today));
         h.days = QString::number(days);
-        if (days >= 2) h.price = (Money::parseOrZero(desk.dailyRate) * days).format();
-        const Money fee = Money::parseOrZero(desk.entryFee);
-        if (!fee.isZero()) h.price = h.paid = fee.format();
         if (days > 0) {
             const QTime entry = ptbr::parseTime(desk.entryTime);
             const QTime exit = ptbr::parseTime(desk.exitTime);
@@ -89,10 +64,16 @@ CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
             }
         }
     }
-    if (monthly) {
-        h.customerType = kMonthly;
-        h.price = Money().format();
-    }
+    StayQuery query;
+    query.stay = h.stay;
+    query.days = days;
+    query.customerType = monthly ? StayPricing::kMonthly : StayPricing::kNormal;
+    query.entryFee = desk.entryFee;
+    query.dailyRate = Money::parse(desk.dailyRate);
+    const StayPrice price = StayPricing::price(query);
+    h.price = price.price.format();
+    if (price.prepaid) h.paid = h.price;
+    if (monthly) h.customerType = kMonthly;
     return h;
 }
 
@@ -110,15 +91,16 @@ void ExitHandover::run(GateDesk& desk) {
         return;
     }
     QString observation;
-    if (const auto plate = monthlyPlate(desk.fieldText("A3"))) {
-        desk.setFieldText("A10", plate->model);
-        showMessage(kMonthlyNotice + plate->customer);
+    const std::optional<MonthlyPlate> monthly =
+        PlateLookup::monthlyPlate(Plate::normalise(desk.fieldText("A3")));
+    if (monthly) {
+        desk.setFieldText("A10", monthly->model);
+        showMessage(kMonthlyNotice + monthly->customerName);
         observation = kMonthly;
     }
     // No table price: the daily rate, when ddd.MDB holds one (else the price stays "0").
     if (desk.fieldText("vte") == "0") {
-        const QString rate = dailyRate();
-        if (!rate.isEmpty()) desk.setFieldText("vte", rate);
+        if (const auto rate = StayPricing::dailyRate()) desk.setFieldText("vte", rate->format());
     }
     if (desk.fieldText("vte").isEmpty()) {
         showMessage(kNoStay);
@@ -144,7 +126,7 @@ void ExitHandover::run(GateDesk& desk) {
     exit.print = ExitPrintContext{context.companyName,   context.address,      context.phoneLine,
                                   context.cnpj,          context.ticketNumber, context.fontSize,
                                   context.printerChannel};
-    CheckoutHandover handover = build(exit, Clock::current().today(), monthlyPlate(exit.plate));
+    CheckoutHandover handover = build(exit, Clock::current().today(), monthly);
     handover.observation = observation;
 
     // A fresh dialog for every hand-over: nothing of an earlier vehicle is carried into this one.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "checkout/CheckoutHandover.h"
+#include "gate/PlateLookup.h"
 
 namespace zelvora {
 
@@ -26,12 +27,6 @@ struct DeskExit {
     ExitPrintContext print;
 };
 
-// A monthly customer's plate (PLACA.MDB): the customer and the model registered with the plate.
-struct MonthlyPlate {
-    QString customer;
-    QString model;
-};
-
 // "F2 Grava Saída" of the gate desk: checks that an open stay is loaded, settles its price, asks
 // for the exit and hands the stay to a fresh checkout dialog shown modal.
 class ExitHandover {
@@ -45,17 +40,11 @@ class ExitHandover {
     // The desk's F2.
     static void run(GateDesk& desk);
 
-    // The stay as the checkout dialog receives it: days from the entry date to today, the price
-    // (table price or daily rate up to one change of date, days times the daily rate from two on,
-    // the fixed entry fee when one is charged, nothing for a monthly customer's plate) and the
-    // length of stay (total hours and minutes when the stay spans days).
+    // The stay as the checkout dialog receives it: days from the entry date to today, the length
+    // of stay (total hours and minutes when the stay spans days) and its price by the one pricing
+    // of a stay (the fee when it was taken at the entry, nothing for a monthly customer's plate).
     static CheckoutHandover build(const DeskExit& desk, const QDate& today,
                                   const std::optional<MonthlyPlate>& monthly);
-
-    // The monthly customer whose plate this is, when there is one.
-    static std::optional<MonthlyPlate> monthlyPlate(const QString& plate);
-    // The daily rate of ddd.MDB formatted "###,##0.00", empty when it cannot be read.
-    static QString dailyRate();
 };
 
 }  // namespace zelvora

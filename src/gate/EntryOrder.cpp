@@ -1,7 +1,9 @@
 #include "gate/EntryOrder.h"
 
 #include "cashbook/CashBook.h"
+#include "catalogues/StayPricing.h"
 #include "data/Database.h"
+#include "gate/Plate.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
 #include "shell/common/Clock.h"
@@ -11,23 +13,19 @@
 
 namespace zelvora {
 
-bool EntryOrder::feeApplies(const QString& entryFee) {
-    const auto fee = Money::parse(entryFee);
-    return fee && !fee->isZero();
-}
-
 QString EntryOrder::feeNotice(const QString& entryFee) {
-    return "Pagamento na entrada R$ :  " + Money::parseOrZero(entryFee).format();
+    return "Pagamento na entrada R$ :  " + EntryFee::charged(entryFee).value_or(Money()).format();
 }
 
 bool EntryOrder::isMonthlyPlate(const QString& plate) {
-    return !plate.isEmpty() && PlateLookup::monthlyPlate(plate).has_value();
+    return PlateLookup::findMonthlyPlate(plate).has_value();
 }
 
 EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
                            const std::function<void(const EntryWritten&)>& printTicket,
                            const EntryShown& shown) {
     EntryRun run;
+    draft.plate = Plate::normalise(draft.plate);
     if (draft.plate.isEmpty() || exitLookupShown) {
         showMessage("Primeiro entre com os dados do veículo.");
         run.outcome = exitLookupShown ? EntryOutcome::ExitLookup : EntryOutcome::MissingPlate;
@@ -43,7 +41,7 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
     if (!draft.date.isValid()) draft.date = now.date();
     if (shown.entryTime) shown.entryTime(run.entryTime);
 
-    if (feeApplies(draft.entryFee)) showMessage(feeNotice(draft.entryFee));
+    if (EntryFee::applies(draft.entryFee)) showMessage(feeNotice(draft.entryFee));
     if (!askYesNo("Deseja registrar a entrada do veículo agora?")) {
         run.outcome = EntryOutcome::Declined;
         return run;
@@ -61,7 +59,9 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
     return run;
 }
 
-EntryWritten EntryOrder::writeEntry(const EntryDraft& draft) {
+EntryWritten EntryOrder::writeEntry(const EntryDraft& typed) {
+    EntryDraft draft = typed;
+    draft.plate = Plate::normalise(typed.plate);
     const bool monthly =
         draft.model.compare(kWaitingModel, Qt::CaseInsensitive) != 0 && isMonthlyPlate(draft.plate);
     return write(draft, monthly, true);
@@ -76,7 +76,7 @@ EntryWritten EntryOrder::writeWaiting(const EntryDraft& draft) {
 }
 
 EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) {
-    const bool fee = feeApplies(d.entryFee);
+    const bool fee = EntryFee::applies(d.entryFee);
     postFee = postFee && fee;
 
     Database db = Database::open(TicketRecord::kFile);

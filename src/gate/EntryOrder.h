@@ -59,11 +59,10 @@ class EntryOrder {
     static constexpr const char* kTicketHourly = "0";
     static constexpr const char* kTicketMonthly = "2";
 
-    // A fixed entry fee is charged when it is a non-zero amount; empty or not an amount is no fee.
-    static bool feeApplies(const QString& entryFee);
     // "Pagamento na entrada R$ :  " and the fee.
     static QString feeNotice(const QString& entryFee);
-    // Whether the plate is a monthly customer's, read now from the customers' plates.
+    // Whether the plate is a monthly customer's, read now from the customers' plates. Throws
+    // DbError when that file cannot be read: an entry is never written as hourly on a guess.
     static bool isMonthlyPlate(const QString& plate);
 
     // The entry order of "F6 Grava Entrada" with its notice and questions. exitLookupShown: the

@@ -29,9 +29,8 @@ void emptyEntryBoxes(GateDesk& desk) {
 // "F6 Grava Entrada".
 void recordEntry(GateDesk& desk) {
     // A ticket looked up for exit is still on the desk: its plate and model are not a new
-    // vehicle's, so the desk goes back to the entry state instead of writing a closed ticket.
+    // vehicle's. Nothing is written and the exit stays on the desk, ready for F2.
     if (!desk.fieldText("A4").isEmpty() || desk.entryLocked()) {
-        desk.onNew();
         showMessage("Primeiro entre com os dados do veículo.");
         return;
     }

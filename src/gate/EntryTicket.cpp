@@ -1,5 +1,7 @@
 #include "gate/EntryTicket.h"
 
+#include "catalogues/StayPricing.h"
+#include "gate/Plate.h"
 #include "printing/PortText.h"
 #include "shell/common/Money.h"
 
@@ -37,19 +39,10 @@ QStringList companyHeader(const TicketPrintContext& c, const QString& indent) {
 }
 }  // namespace
 
-QString dashedPlate(const QString& plate) {
-    return plate.left(3) + "-" + plate.mid(3, 4);
-}
-
 int fontPoints(const QString& fontSize) {
     bool ok = false;
     const double points = fontSize.trimmed().toDouble(&ok);
     return ok && points >= 1 && points <= 72 ? int(points) : 9;
-}
-
-bool feeApplies(const QString& entryFee) {
-    const auto fee = Money::parse(entryFee);
-    return fee && !fee->isZero();
 }
 
 QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
@@ -58,7 +51,7 @@ QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
     t.condensed(" ");
     for (const QString& line : companyHeader(c, " ")) t.condensed(line);
     t.wide("    NR: " + deskNumber);
-    t.wide("    PLACA: " + dashedPlate(row.plate));
+    t.wide("    PLACA: " + Plate::dashed(row.plate));
     t.condensed("      ENTRADA DE VEICULO");
     t.condensed("    DATA.......  " + row.date + " ");
     t.condensed("    VEICULO....  " + row.model);
@@ -85,7 +78,7 @@ QByteArray portExit(const TicketPrintContext& c, const TicketRecord& row) {
     t.condensed("     SAIDA DE VEICULO");
     t.condensed("   DATA..............  " + row.date);
     t.condensed("   VEICULO...........  " + row.model);
-    t.condensed("   PLACA DO VEICULO..  " + dashedPlate(row.plate));
+    t.condensed("   PLACA DO VEICULO..  " + Plate::dashed(row.plate));
     t.condensed("   HORARIO DE ENTRADA  " + row.entryTime);
     t.condensed("   HORARIO DE SAIDA..  " + row.exitTime);
     t.condensed("   VALOR A PAGAR.....  " + gridAmount(row.amount));
@@ -114,10 +107,10 @@ PageDocument pageEntry(const TicketPrintContext& c, const TicketRecord& row,
     w.printLine("       COR......  " + row.colour);
     w.printLine("       PLACA DO VEICULO..  " + row.plate);
     w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
-    if (feeApplies(c.entryFee)) {
+    if (const auto fee = EntryFee::charged(c.entryFee)) {
         w.printLine("    ");
         w.printLine("   - PAGAMENTO NA ENTRADA - ");
-        w.printLine("    RECEBEMOS R$: " + Money::parseOrZero(c.entryFee).format());
+        w.printLine("    RECEBEMOS R$: " + fee->format());
         w.printLine("   - -  - - - - - - - - - - - - - - - - - ");
         w.printLine("    ");
     }

@@ -11,13 +11,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
+#include "catalogues/StayPricing.h"
 #include "catalogues/TariffLookup.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/GateDeskActions.h"
+#include "gate/Plate.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
@@ -43,6 +46,8 @@ const QStringList kHiddenEdits{"H",   "dd",  "D5",    "ddd", "N5", "N6",       "
                                "TTM", "vte", "Text6", "A11", "A7", "Text1000", "Text1"};
 
 constexpr int kGridColumns = 9;
+// Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
+constexpr int kPageRows = 200;
 
 // The leading number of a text, 0 when there is none ("12 vagas" is 12, "" is 0).
 int leadingNumber(const QString& text) {
@@ -51,11 +56,6 @@ int leadingNumber(const QString& text) {
     if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
     while (end < trimmed.size() && trimmed[end].isDigit()) ++end;
     return trimmed.left(end).toInt();
-}
-
-// "ABC1234" shown as "ABC-1234": three characters, a dash, the next four.
-QString dashedPlate(const QString& plate) {
-    return plate.left(3) + "-" + plate.mid(3, 4);
 }
 
 // An amount in the "Total" column: "###,###.00"; text that is not an amount shows as stored.
@@ -168,6 +168,10 @@ void GateDesk::build() {
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(grid1_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { onGridDoubleClick(row); });
+    connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = grid1_->verticalScrollBar();
+        if (value >= bar->maximum() - bar->pageStep()) fetchMoreRows();
+    });
 
     frame1_ = f.frame("Frame1", 1200, 3000, 11400, 4200);
     frame1_->setFrameShape(QFrame::Box);
@@ -259,15 +263,10 @@ void GateDesk::load() {
     setWindowTitle(QString("Entrada e Saída - Operador: ") +
                    (main ? main->operatorName() : QString()));
     grid1_->setRowCount(0);
+    paged_.reset();
     loadCompanyFields();
-    try {
-        Database db = Database::open("ddd.MDB");
-        if (auto row = db.first("SELECT ddd FROM ddd LIMIT 1")) {
-            const auto rate = Money::parse(row->value("ddd"));
-            setFieldText("ddd", rate ? rate->format() : QString());
-        }
-    } catch (const DbError&) {
-    }
+    const auto rate = StayPricing::dailyRate();
+    setFieldText("ddd", rate ? rate->format() : QString());
     reloadModels();
     tick();
     timer1_->start();
@@ -435,6 +434,7 @@ void GateDesk::limpa() {
     g2_->setText("0");
     g3_->setText("0");
     grid1_->setRowCount(0);
+    paged_.reset();
     loadedStay_ = LoadedStay::None;
     loadedTicket_.reset();
     try {
@@ -452,6 +452,7 @@ void GateDesk::listMonthly() {
     g2_->setText("0");
     g3_->setText("0");
     grid1_->setRowCount(0);
+    paged_.reset();
     try {
         const auto rows = TicketStore::monthlyInCarPark();
         fillList(rows, true);
@@ -462,31 +463,52 @@ void GateDesk::listMonthly() {
 }
 
 void GateDesk::listAll() {
-    grid1_->setRowCount(0);
-    try {
-        fillList(TicketStore::all(), false);
-    } catch (const DbError&) {
-    }
-    StripeGrid(grid1_);
+    startPagedList(TicketStore::Listing::All);
 }
 
 void GateDesk::listClosed() {
+    startPagedList(TicketStore::Listing::NotHourly);
+}
+
+void GateDesk::startPagedList(TicketStore::Listing listing) {
     grid1_->setRowCount(0);
+    paged_ = listing;
+    pagedBelow_ = 0;
+    pagedMore_ = true;
+    fetchMoreRows();
+}
+
+void GateDesk::fetchMoreRows() {
+    if (!paged_ || !pagedMore_) return;
+    std::vector<TicketRecord> rows;
     try {
-        fillList(TicketStore::notHourly(), false);
+        rows = TicketStore::page(*paged_, pagedBelow_, kPageRows);
     } catch (const DbError&) {
+        pagedMore_ = false;
+        return;
     }
+    if (int(rows.size()) < kPageRows) pagedMore_ = false;
+    if (!rows.empty()) pagedBelow_ = rows.back().number.toLongLong();
+    appendRows(rows, false);
     StripeGrid(grid1_);
 }
 
 void GateDesk::fillList(const std::vector<TicketRecord>& rows, bool carParkCells) {
+    paged_.reset();
+    grid1_->setRowCount(0);
+    appendRows(rows, carParkCells);
+}
+
+void GateDesk::appendRows(const std::vector<TicketRecord>& rows, bool carParkCells) {
     grid1_->setUpdatesEnabled(false);
-    grid1_->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const TicketRecord& t = rows[size_t(r)];
+    const int first = grid1_->rowCount();
+    grid1_->setRowCount(first + int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const int r = first + i;
+        const TicketRecord& t = rows[size_t(i)];
         const QString cells[kGridColumns] = {
             t.number,
-            carParkCells ? t.plate : dashedPlate(t.plate),
+            carParkCells ? t.plate : Plate::dashed(t.plate),
             t.model,
             t.entryTime,
             t.exitTime,
@@ -556,7 +578,10 @@ void GateDesk::priceStay() {
 
 std::optional<QString> GateDesk::tariffPrice(const QString& key) const {
     try {
-        return TariffLookup::normalPriceText(key);
+        const auto text = TariffLookup::normalPriceText(key);
+        // A price that is not an amount is no price: the hand-over then takes the daily rate.
+        if (text && !text->trimmed().isEmpty() && !Money::parse(*text)) return std::nullopt;
+        return text;
     } catch (const DbError&) {
         return std::nullopt;  // no general table: no price
     }
@@ -568,7 +593,7 @@ bool GateDesk::holdsOpenStay() const {
 }
 
 void GateDesk::exitPlateSearch() {
-    const QString plate = a3_->text().toUpper();
+    const QString plate = Plate::normalise(a3_->text());
     a3_->setText(plate);
     if (fieldText("Text6") == "*") return;
     const int rows = grid1_->rowCount();

@@ -108,6 +108,11 @@ class GateDesk : public FormWindow {
     bool handleFunctionKey(int key);
     void loadCompanyFields();
     void fillList(const std::vector<TicketRecord>& rows, bool carParkCells);
+    void appendRows(const std::vector<TicketRecord>& rows, bool carParkCells);
+    // "Ver todos" and "Ver fechados" list every ticket, a page at a time as the list scrolls,
+    // so the first rows show at once whatever the length of the history.
+    void startPagedList(TicketStore::Listing listing);
+    void fetchMoreRows();
     void recount(int inUse);
     void priceStay();
     std::optional<QString> tariffPrice(const QString& key) const;
@@ -130,6 +135,10 @@ class GateDesk : public FormWindow {
     QLabel* label2_;
     QComboBox* x1_;
     QTimer* timer1_;
+
+    std::optional<TicketStore::Listing> paged_;
+    qint64 pagedBelow_ = 0;
+    bool pagedMore_ = false;
 
     LoadedStay loadedStay_ = LoadedStay::None;
     std::optional<TicketRecord> loadedTicket_;

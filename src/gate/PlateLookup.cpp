@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/Database.h"
+#include "gate/Plate.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -34,7 +35,7 @@ bool MonthlyPanel::anyOverdue() const {
 }
 
 QString PlateLookup::normalise(const QString& typed) {
-    return typed.toUpper();
+    return Plate::normalise(typed);
 }
 
 int PlateLookup::countListed(const QStringList& listedPlates, const QString& plate) {
@@ -50,21 +51,28 @@ std::optional<RememberedPlate> PlateLookup::remembered(const QString& plate) {
             Database db = Database::open("PLACAx.MDB");
             const auto row = db.first(
                 "SELECT a2, a3 FROM A1 WHERE a1 = ? COLLATE UNICASE ORDER BY rowid LIMIT 1",
-                {plate});
+                {Plate::normalise(plate)});
             if (!row) return std::nullopt;
             return RememberedPlate{row->value("a2"), row->value("a3")};
         });
 }
 
+std::optional<MonthlyPlate> PlateLookup::findMonthlyPlate(const QString& typed) {
+    const QString plate = Plate::normalise(typed);
+    if (plate.isEmpty()) return std::nullopt;
+    Database db = Database::open("PLACA.MDB");
+    // Plates registered with a dash or blanks are the same plate.
+    const auto row = db.first(
+        "SELECT A1, A3 FROM PLACA WHERE REPLACE(REPLACE(A2, '-', ''), ' ', '') = ? COLLATE "
+        "UNICASE ORDER BY rowid LIMIT 1",
+        {plate});
+    if (!row) return std::nullopt;
+    return MonthlyPlate{row->value("A1"), row->value("A3")};
+}
+
 std::optional<MonthlyPlate> PlateLookup::monthlyPlate(const QString& plate) {
-    return readOr<std::optional<MonthlyPlate>>(std::nullopt, [&]() -> std::optional<MonthlyPlate> {
-        Database db = Database::open("PLACA.MDB");
-        const auto row =
-            db.first("SELECT A1, A3 FROM PLACA WHERE A2 = ? COLLATE UNICASE ORDER BY rowid LIMIT 1",
-                     {plate});
-        if (!row) return std::nullopt;
-        return MonthlyPlate{row->value("A1"), row->value("A3")};
-    });
+    return readOr<std::optional<MonthlyPlate>>(std::nullopt,
+                                               [&] { return findMonthlyPlate(plate); });
 }
 
 std::optional<MonthlyCustomerInfo> PlateLookup::customer(const QString& name) {
@@ -88,7 +96,7 @@ int PlateLookup::entriesThisMonth(const QString& plate, const QDate& today) {
         Database db = Database::open("mensa.MDB");
         const QVariant sum = db.scalar(
             "SELECT SUM(qt) FROM cada WHERE data >= ? AND data <= ? AND placa = ? COLLATE UNICASE",
-            {ptbr::isoDate(first), ptbr::isoDate(today), plate});
+            {ptbr::isoDate(first), ptbr::isoDate(today), Plate::normalise(plate)});
         return sum.isValid() && !sum.isNull() ? sum.toInt() : 0;
     });
 }

@@ -46,19 +46,24 @@ struct MonthlyPanel {
 };
 
 // The plate check made when the operator leaves the entry plate box. Every read opens its file and
-// closes it; a file or table that cannot be read counts as holding no matching row.
+// closes it; a file or table that cannot be read counts as holding no matching row (except
+// findMonthlyPlate). Plates are matched in their normal form (Plate::normalise).
 class PlateLookup {
   public:
     static constexpr const char* kMonthlyMarker = "Mensalista";
     static constexpr const char* kOpenStatus = "Em aberto";
 
-    // The plate as the desk keeps it: the typed text in capitals.
+    // The plate as the desk keeps it (Plate::normalise).
     static QString normalise(const QString& typed);
     // How many of the listed plates are exactly this plate (one warning each).
     static int countListed(const QStringList& listedPlates, const QString& plate);
 
     static std::optional<RememberedPlate> remembered(const QString& plate);
+    // The monthly customer whose plate this is; a file that cannot be read counts as none.
     static std::optional<MonthlyPlate> monthlyPlate(const QString& plate);
+    // The same, but a file that cannot be read (busy, missing) throws DbError: used where a wrong
+    // "not monthly" would be written down.
+    static std::optional<MonthlyPlate> findMonthlyPlate(const QString& plate);
     static std::optional<MonthlyCustomerInfo> customer(const QString& name);
     // Monthly entries of the plate from the first of today's month to today, both included.
     static int entriesThisMonth(const QString& plate, const QDate& today);

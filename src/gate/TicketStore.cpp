@@ -1,6 +1,8 @@
 #include "gate/TicketStore.h"
 
+#include "catalogues/StayPricing.h"
 #include "data/Numbering.h"
+#include "gate/Plate.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -17,10 +19,9 @@ QVariant text(const QString& value) {
     return value.isNull() ? QString("") : value;
 }
 
-// The fee is written only when it is an amount other than zero.
+// The fee is written only when one is charged.
 QVariant entryFeeValue(const QString& fee) {
-    const auto amount = Money::parse(fee);
-    if (!amount || amount->isZero()) return QVariant();
+    if (!EntryFee::applies(fee)) return QVariant();
     return fee;
 }
 
@@ -95,7 +96,7 @@ void TicketStore::rememberPlate(Database& db, const QString& plateSchema, const 
 
 std::optional<PlateMemory> TicketStore::plateMemory(const QString& plate) {
     Database db = Database::open(kPlateMemoryFile);
-    auto row = db.first("SELECT a1, a2, a3 FROM A1 WHERE a1 = ?", {plate});
+    auto row = db.first("SELECT a1, a2, a3 FROM A1 WHERE a1 = ?", {Plate::normalise(plate)});
     if (!row) return std::nullopt;
     return PlateMemory{row->value("a1"), row->value("a2"), row->value("a3")};
 }
@@ -135,12 +136,12 @@ std::optional<TicketRecord> TicketStore::load(const QString& number) {
 
 std::optional<TicketRecord> TicketStore::findInCarPark(const QString& plate) {
     return firstTicket("WHERE A1 = ? AND A4 = '' ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1",
-                       {plate.trimmed()});
+                       {Plate::normalise(plate)});
 }
 
 std::optional<TicketRecord> TicketStore::findByPlate(const QString& plate) {
     return firstTicket("WHERE A1 = ? ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT 1",
-                       {plate.trimmed()});
+                       {Plate::normalise(plate)});
 }
 
 std::vector<TicketRecord> TicketStore::list(const QString& where) {
@@ -155,20 +156,33 @@ std::vector<TicketRecord> TicketStore::list(const QString& where) {
     return result;
 }
 
+std::vector<TicketRecord> TicketStore::page(Listing listing, qint64 below, int limit) {
+    std::vector<TicketRecord> result;
+    QStringList conditions;
+    if (listing == Listing::NotHourly) conditions << "A11 <> '0'";
+    Params params;
+    if (below > 0) {
+        conditions << "CAST(Codigo AS INTEGER) < ?";
+        params << below;
+    }
+    params << limit;
+    const QString where = conditions.isEmpty() ? QString() : "WHERE " + conditions.join(" AND ");
+    Database db = Database::open(TicketRecord::kFile);
+    db.forEach(QString("SELECT %1 FROM PEDIDO %2 ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT ?")
+                   .arg(kColumns, where),
+               params, [&](const Row& row) {
+                   result.push_back(fromRow(row));
+                   return true;
+               });
+    return result;
+}
+
 std::vector<TicketRecord> TicketStore::carPark() {
     return list("WHERE A4 = ''");
 }
 
 std::vector<TicketRecord> TicketStore::monthlyInCarPark() {
     return list("WHERE A4 = '' AND A11 = '2'");
-}
-
-std::vector<TicketRecord> TicketStore::all() {
-    return list(QString());
-}
-
-std::vector<TicketRecord> TicketStore::notHourly() {
-    return list("WHERE A11 <> '0'");
 }
 
 }  // namespace zelvora

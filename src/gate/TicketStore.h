@@ -70,8 +70,12 @@ class TicketStore {
     // The lists, highest number first.
     static std::vector<TicketRecord> carPark();           // exit time ""
     static std::vector<TicketRecord> monthlyInCarPark();  // type "2", exit time ""
-    static std::vector<TicketRecord> all();
-    static std::vector<TicketRecord> notHourly();  // type other than "0" (NULL excluded)
+
+    // The long lists a page at a time, highest number first: up to `limit` tickets numbered
+    // below `below` (0: from the newest). The next page starts below the last number given.
+    // NotHourly: type other than "0" (NULL excluded).
+    enum class Listing { All, NotHourly };
+    static std::vector<TicketRecord> page(Listing listing, qint64 below, int limit);
 
     static TicketRecord fromRow(const Row& row);
     // For tests: runs after the number is chosen and before the row is written, on the writer's

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/Database.h"
-#include "gate/EntryTicket.h"
+#include "gate/Plate.h"
 #include "monthly/MonthlyRegister.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
@@ -19,7 +19,7 @@ QString listedAmount(const QString& stored) {
 }
 
 DueDateRow customerRow(const MonthlyCustomerRecord& c) {
-    return {c.name, EntryTicket::dashedPlate(c.plate), c.dueDay, listedAmount(c.fee)};
+    return {c.name, Plate::dashed(c.plate), c.dueDay, listedAmount(c.fee)};
 }
 
 // The two digits of a day of the month, as the due day is stored.

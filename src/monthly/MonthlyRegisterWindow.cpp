@@ -16,12 +16,14 @@
 
 #include "catalogues/ScreenHelpers.h"
 #include "catalogues/VehicleModels.h"
+#include "gate/Plate.h"
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/FeeSchedule.h"
 #include "monthly/MonthlyRegister.h"
 #include "monthly/MonthlyScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/calendar/GetDate.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -42,11 +44,6 @@ namespace {
 
 const char* kScheduleFormat =
     "Vencimento      |  Valor                           |  Status                   ";
-
-// The customer list's plate: the first three characters, a dash and the next four.
-QString listedPlate(const QString& plate) {
-    return plate.left(3) + "-" + plate.mid(3, 4);
-}
 
 QString listedFee(const QString& fee) {
     const auto amount = Money::parse(fee);
@@ -119,7 +116,7 @@ void MonthlyRegisterWindow::build() {
     buildScheduleTab(form, tabs_->widget(2));
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
-        mm1_->setText(a17_->text());
+        mm1_->setText(AmountBox::of(a17_)->typed());
         mm3_->setText("0");
     });
 }
@@ -176,11 +173,9 @@ void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
             key = 0;
     });
     onLeave(a10_, [this] { a10_->setText(padTwoDigits(a10_->text())); });
-    installFieldBehaviour(a17_, kEnterAsTab | kAmountKeys);
+    installFieldBehaviour(a17_, kEnterAsTab);
+    AmountBox::attach(a17_, "0");
     onEnter(a17_, [this] { QTimer::singleShot(0, a17_, [this] { a17_->selectAll(); }); });
-    onLeave(a17_, [this] {
-        if (a17_->text().isEmpty()) a17_->setText("0");
-    });
     installFieldBehaviour(a15_, kEnterAsTab);
     onLeave(a15_, [this] { a15_->setText(a15_->text().toUpper()); });
     installFieldBehaviour(a16_, kEnterAsTab);
@@ -255,7 +250,8 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
     const QList<QWidget*> order = {grid3_, mm1_, mm2_, mm3_, add, calendar};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    installFieldBehaviour(mm1_, kHighlight | kEnterAsTab | kAmountKeys);
+    installFieldBehaviour(mm1_, kHighlight | kEnterAsTab);
+    AmountBox::attach(mm1_, QString());
     installFieldBehaviour(mm2_, kHighlight | kEnterAsTab);
     installFieldBehaviour(mm3_, kHighlight | kEnterAsTab);
     onKeyPress(mm3_, [](int& key) {
@@ -310,7 +306,8 @@ void MonthlyRegisterWindow::fillCustomerList(
     guarded([&] {
         for (const MonthlyCustomerRecord& c : MonthlyRegister::all()) {
             if (!passes(c)) continue;
-            appendRow(grid2_, {c.name, c.model, listedPlate(c.plate), c.dueDay, listedFee(c.fee)});
+            appendRow(grid2_,
+                      {c.name, c.model, Plate::dashed(c.plate), c.dueDay, listedFee(c.fee)});
             ++count;
             total += Money::parseOrZero(c.fee);
         }
@@ -364,7 +361,7 @@ MonthlyCustomerRecord MonthlyRegisterWindow::fromScreen() const {
     r.note = a13_->toPlainText();
     r.plate = a15_->text();
     r.model = a16_->currentText();
-    r.fee = a17_->text();
+    r.fee = AmountBox::of(a17_)->typed();
     r.status = x1_->currentText();
     return r;
 }
@@ -425,8 +422,8 @@ void MonthlyRegisterWindow::removeInstallment(int row) {
 }
 
 void MonthlyRegisterWindow::buildSchedule() {
-    const FeeSchedule::Request request{a1_->currentText(), mm1_->text(), mm2_->text(),
-                                       mm3_->text()};
+    const FeeSchedule::Request request{a1_->currentText(), AmountBox::of(mm1_)->typed(),
+                                       mm2_->text(), mm3_->text()};
     QString refusal = FeeSchedule::refusalBeforeQuestion(request);
     if (!refusal.isEmpty()) {
         showMessage(refusal);

@@ -54,3 +54,45 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 }
 
 }  // namespace zelvora::payables
+
+#include <QLineEdit>
+
+#include "shell/common/AmountBox.h"
+#include "shell/common/Clock.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::payables {
+
+void amountBox(QLineEdit* box) {
+    installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    AmountBox::attach(box);
+}
+
+std::optional<Money> amountIn(const QLineEdit* box) {
+    const AmountBox* amount = AmountBox::of(box);
+    const QString typed = amount ? amount->typed() : box->text();
+    if (typed.trimmed().isEmpty()) return Money();
+    return Money::parse(typed);
+}
+
+void dateBox(QLineEdit* box) {
+    installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    onLeave(box, [box] {
+        if (!dateIn(box).isValid()) showDate(box, Clock::current().today());
+    });
+}
+
+QDate dateIn(const QLineEdit* box) {
+    QString digits;
+    for (QChar c : box->text())
+        if (c.isDigit()) digits += c;
+    return digits.size() == 8 ? ptbr::parseDate(digits) : QDate();
+}
+
+void showDate(QLineEdit* box, const QDate& date) {
+    box->setText(date.isValid() ? ptbr::formatDate(date) : QString());
+}
+
+}  // namespace zelvora::payables

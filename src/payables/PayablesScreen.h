@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QStringList>
+#include <optional>
+
+#include "shell/common/Money.h"
 
 class QTableWidget;
 class QWidget;
@@ -37,5 +41,24 @@ void clearGrid(QTableWidget* grid);
 void appendRow(QTableWidget* grid, const QStringList& cells);
 // The text of a cell; empty for a cell never set.
 QString cellText(const QTableWidget* grid, int row, int column);
+
+}  // namespace zelvora::payables
+
+class QLineEdit;
+
+namespace zelvora::payables {
+
+// The rules of an amount box: colour and selection while focused, Enter as Tab, only an amount
+// can be typed, "0,00" when left empty and the amount shown "#,##0.00" when left.
+void amountBox(QLineEdit* box);
+// The amount typed in an amount box: an empty box is zero, a text that is not an amount nothing.
+std::optional<Money> amountIn(const QLineEdit* box);
+// The rules of a masked date box: colour and selection while focused, Enter as Tab, today when it
+// is left without a valid date.
+void dateBox(QLineEdit* box);
+// The date a masked date box holds, invalid when it holds none.
+QDate dateIn(const QLineEdit* box);
+// Shows a date ("dd/mm/yyyy") in a masked date box.
+void showDate(QLineEdit* box, const QDate& date);
 
 }  // namespace zelvora::payables

@@ -1,4 +1,7 @@
+#include <QFile>
+
 #include "carwash/CarWashFixture.h"
+#include "cashbook/CashBook.h"
 
 namespace zelvora::test {
 namespace {
@@ -186,6 +189,47 @@ TEST_F(OrderPostingRoads, TheRowsCarryTheOrder) {
     EXPECT_TRUE(rows[0].isNull("X1"));
     EXPECT_TRUE(rows[1].isNull("X1"));
     EXPECT_EQ(text(w, "nn"), "0000002");
+}
+
+// A cash number another station takes while the posting is written moves the row to the next one.
+TEST_F(OrderPostingRoads, CashNumberTakenMeanwhileIsNotDropped) {
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "R3", "Maria Souza");
+    setText(w, "R11", "20,00");
+    setText(w, "R10", "FECHADA");
+    bool taken = false;
+    CashBook::setBeforeInsertHook([&](Database& db, const QString& number) {
+        if (taken) return;
+        taken = true;
+        db.execute("INSERT INTO Cada (codigo, A1, A2, A5) VALUES (?, '2026-03-15', 'Débito', '1')",
+                   {number});
+    });
+    dialogs.answerYes();
+    w->save();
+    CashBook::setBeforeInsertHook({});
+    const auto rows = cashRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].value("codigo"), "0000002");
+    EXPECT_EQ(rows[1].value("PLANO"), "Receita O.S.");
+    EXPECT_EQ(text(w, "nn"), "0000002");
+}
+
+// Without the cash book the save cannot tell whether the order was posted: it stores nothing and
+// says so.
+TEST_F(OrderPostingRoads, DataFileFailureWritesNothing) {
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "R3", "Maria Souza");
+    setText(w, "R10", "FECHADA");
+    ASSERT_TRUE(QFile::remove(file("Caixa.Mdb")));
+    dialogs.answerYes();
+    w->save();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_FALSE(order("0001"));
+    dialogs.clear();
+    w->printSlip(OrderSlips::Kind::Exit);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."}) << "no print question";
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_TRUE(printer.documents.isEmpty());
 }
 
 }  // namespace

@@ -82,6 +82,28 @@ TEST_F(ServiceCatalogue, LoadListsByDescriptionAndAddAppendsAtTheEnd) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The operator's keyboard path: description, Enter, value, Enter (to the button), Enter.
+TEST_F(ServiceCatalogue, EnterMovesOnAndTheButtonTakesTheLastOne) {
+    QWidget* w = open("SERVI");
+    auto* a1 = control<QLineEdit>(w, "A1");
+    focus(a1);
+    typeInto(a1, "CERA");
+    press(a1, Qt::Key_Return);
+    auto* a2 = control<QLineEdit>(w, "A2");
+    ASSERT_TRUE(a2->hasFocus());
+    typeInto(a2, "45x.5");
+    press(a2, Qt::Key_Return);
+    auto* button = control<QPushButton>(w, "Command1");
+    ASSERT_TRUE(button->hasFocus());
+    press(button, Qt::Key_Return);
+    const auto rows = select("SERVI2.Mdb", "SELECT * FROM SERVI");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("A1"), "CERA");
+    EXPECT_EQ(rows[0].value("A2"), "45,5");
+    EXPECT_EQ(gridRow(control<QTableWidget>(w, "Grid1"), 0),
+              (QStringList{"CERA", "45,50", "000001"}));
+}
+
 TEST_F(ServiceCatalogue, DeletionCopiesTheRowBackAndSavingStoresItAgain) {
     store("000001", "POLIMENTO", "1250");
     store("000002", "LAVAGEM", "30,00");

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +206,38 @@ TEST_F(PriceTableWindowTest, DoubleClickDeletesFromTheTableShownNotTheTypedName)
     settle();
     EXPECT_EQ(dialogs.shown().last().text, "Confirma exclusão da tabela: Banco");
     EXPECT_EQ(column(box<QTableWidget>("Grid3"), 0), QStringList{"Hotel"});
+}
+
+}  // namespace
+}  // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+// An hour that is not a number makes keys that no stay ever has: both tables refuse it.
+TEST_F(PriceTableWindowTest, HourThatIsNotANumberIsRefused) {
+    for (const char* hour : {"1a", "-1", "+1", "1 2"}) {
+        SCOPED_TRACE(hour);
+        selectTab(0);
+        dialogs.clear();
+        fillGeneral(hour, "00", "05", "2,00");
+        EXPECT_EQ(dialogs.lastText(), "Hora errada, verifique.");
+        EXPECT_EQ(QApplication::focusWidget(), box("g1"));
+
+        selectTab(1);
+        dialogs.clear();
+        auto* name = box<QComboBox>("NN1");
+        focus(name);
+        name->setEditText("Farmácia");
+        enter("NN2", hour);
+        enter("NN3", "0");
+        enter("NN4", "5");
+        box<QPushButton>("Command4")->click();
+        settle();
+        EXPECT_EQ(dialogs.lastText(), "Hora errada, verifique.");
+    }
+    EXPECT_EQ(Database::open("t1.MDB").scalar("SELECT COUNT(*) FROM a1").toInt(), 0);
+    EXPECT_EQ(Database::open("t2.MDB").scalar("SELECT COUNT(*) FROM a1").toInt(), 0);
 }
 
 }  // namespace

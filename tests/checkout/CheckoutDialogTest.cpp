@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,14 +130,26 @@ TEST_F(CheckoutDialogTest, PaidAmountGivesTheChange) {
     EXPECT_EQ(text(dialog, "TR"), "-2,50");
 }
 
-TEST_F(CheckoutDialogTest, EntryFeeShowsAsPaidUntilTheBoxIsEntered) {
+// A stay whose fee was taken at the entry leaves with that fee as its price, whatever the type:
+// nothing more to pay, and no second fee row.
+TEST_F(CheckoutDialogTest, StayPaidAtTheEntryCostsItsFeeAndNothingMore) {
     auto h = stay();
     h.price = "5,00";
     h.paid = "5,00";
     h.entryFee = "5,00";
     CheckoutDialog* dialog = openDialog(h);
-    EXPECT_EQ(text(dialog, "A7"), "12,50");
+    EXPECT_EQ(text(dialog, "A7"), "5,00");
     EXPECT_EQ(text(dialog, "A5"), "5,00");
+    auto* type = control<QComboBox>(dialog, "Combo2");
+    type->setEditText("PADARIA");
+    focus(control<QLineEdit>(dialog, "A5"));
+    EXPECT_EQ(text(dialog, "A7"), "5,00");
+    focus(control<QComboBox>(dialog, "Combo3"));
+    EXPECT_EQ(text(dialog, "TR"), "0,00");
+    dialogs.answerNo();  // no receipt
+    dialog->confirm();
+    EXPECT_EQ(ticket("00007")->value("A7"), "5,00");
+    EXPECT_TRUE(cashRows().empty());
 }
 
 TEST_F(CheckoutDialogTest, AnnouncesTodaysOpenCarWashOrder) {
@@ -291,6 +304,84 @@ TEST_F(CheckoutDialogTest, ReceiptButtonAndF8AskForTheOneOffReceipt) {
     press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F8);
     EXPECT_EQ(WindowRegistry::instance().requests(), (QStringList{"RECICOM", "RECICOM"}));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace zelvora::test
+
+namespace zelvora::test {
+namespace {
+
+class CheckoutDialogFaults : public CheckoutFixture {};
+
+// F1 pressed while a newly typed type is still in the box records that type at its own price.
+TEST_F(CheckoutDialogFaults, F1RightAfterTypingAnAgreementPricesIt) {
+    CheckoutDialog* dialog = openDialog(stay());
+    auto* type = control<QComboBox>(dialog, "Combo2");
+    ASSERT_EQ(QApplication::focusWidget(), type);
+    type->setEditText("PADARIA");
+    dialogs.answerNo();  // no receipt
+    press(type, Qt::Key_F1);
+    const auto row = ticket("00007");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("x1"), "PADARIA");
+    EXPECT_EQ(row->value("A11"), "C");
+    EXPECT_EQ(row->value("A7"), "6,00");
+    ASSERT_EQ(cashRows().size(), 1u);
+    EXPECT_EQ(cashRows()[0].value("A5"), "6,00");
+}
+
+// Two open car-wash orders of the plate today: both announced, both posted and closed.
+TEST_F(CheckoutDialogFaults, EveryOpenCarWashOrderIsPaid) {
+    addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
+    addWashOrder("0002", "ABC1234", "15/03/2026", "ABERTA", "10,00");
+    CheckoutDialog* dialog = openDialog(stay());
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialog->carWashValue(), "40,00");
+    dialogs.answerNo();
+    dialog->confirm();
+    EXPECT_EQ(cashRows().size(), 3u);
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT COUNT(*) FROM servi WHERE R10 = 'ABERTA'").toInt(), 0);
+}
+
+// A receipt that fails after the confirmation is reported; the stay is closed once.
+TEST_F(CheckoutDialogFaults, PrinterFailureAfterConfirmingIsReported) {
+    struct Case {
+        const char* what;
+        QString channel;
+        bool portFails;
+        PagePrinter::Result printer;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"port", "LPT1", true, PagePrinter::Result::Printed,
+         "Operação não realizada, verifique a impressora. "},
+        {"system printer failed", "USB", false, PagePrinter::Result::Failed,
+         "Operação não realizada, verifique a impressora. "},
+        {"no system printer", "USB", false, PagePrinter::Result::NoPrinter,
+         "Atenção em seu computador não tem impressora instalada, verifique."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        dialogs.clear();
+        port.fail = c.portFails;
+        printer.result = c.printer;
+        auto h = stay();
+        h.print.channel = c.channel;
+        CheckoutDialog* dialog = openDialog(h);
+        dialogs.answerYes();  // print the receipt
+        dialog->confirm();
+        EXPECT_EQ(dialogs.lastText(), c.message);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ticket("00007")->value("A1"), "ABC1234*");
+        EXPECT_EQ(cashRows().size(), 1u);
+        port.fail = false;
+        printer.result = PagePrinter::Result::Printed;
+        delete dialog;
+    }
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ DeskExit deskExit(const QString& date, const QString& entry = "08:15",
     return d;
 }
 
-TEST(CheckoutHandover, PricesDaysFeeAndMonthlyPlates) {
+// The hand-over prices the stay as the dialog does (the one pricing of a stay), against the
+// fixture's tables: 02:15 costs 12,50, 07:20 costs 30,00, the daily rate is 20,00.
+class CheckoutHandoverPricing : public CheckoutFixture {};
+
+TEST_F(CheckoutHandoverPricing, PricesDaysFeeAndMonthlyPlates) {
     const QDate today(2026, 3, 15);
     struct Case {
         const char* what;
@@ -48,8 +52,8 @@ TEST(CheckoutHandover, PricesDaysFeeAndMonthlyPlates) {
     };
     const std::vector<Case> cases{
         {"same day", deskExit("15/03/2026"), false, "0", "12,50", "", "02:15", "", "15/03/2026"},
-        {"yesterday: table price, total hours",
-         withKey(deskExit("14/03/2026", "22:50", "06:10"), "x"), false, "1", "12,50", "", "07:20",
+        {"yesterday: daily rate plus table price, total hours",
+         withKey(deskExit("14/03/2026", "22:50", "06:10"), "x"), false, "1", "50,00", "", "07:20",
          "", "14/03/2026"},
         {"two days: twice the daily rate", deskExit("13/03/2026"), false, "2", "40,00", "", "50:15",
          "", "13/03/2026"},
@@ -59,10 +63,11 @@ TEST(CheckoutHandover, PricesDaysFeeAndMonthlyPlates) {
          "50:15", "", "13/03/2026"},
         {"zero entry fee is none", withFee(deskExit("15/03/2026"), "0,00"), false, "0", "12,50", "",
          "02:15", "", "15/03/2026"},
-        {"monthly plate with a fee", withFee(deskExit("15/03/2026"), "5,00"), true, "0", "0,00",
-         "5,00", "02:15", "MENSALISTA", "15/03/2026"},
-        {"unreadable entry date", withFee(deskExit("xx"), "5,00"), false, "", "12,50", "", "02:15",
-         "", "xx"},
+        {"monthly plate", deskExit("15/03/2026"), true, "0", "0,00", "", "02:15", "MENSALISTA",
+         "15/03/2026"},
+        {"monthly plate that paid the fee at the entry", withFee(deskExit("15/03/2026"), "5,00"),
+         true, "0", "5,00", "5,00", "02:15", "MENSALISTA", "15/03/2026"},
+        {"unreadable entry date", deskExit("xx"), false, "", "12,50", "", "02:15", "", "xx"},
         {"entry date after today", deskExit("16/03/2026"), false, "0", "12,50", "", "02:15", "",
          "16/03/2026"},
     };

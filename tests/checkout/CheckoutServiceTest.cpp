@@ -18,7 +18,6 @@ class CheckoutService : public CheckoutFixture {
         r.price = price;
         r.paymentForm = "DINHEIRO";
         r.entryFee = "0,00";
-        r.carWashValue = "0";
         r.operatorName = "BETO";
         r.today = QDate(2026, 3, 15);
         return r;
@@ -88,9 +87,9 @@ TEST_F(CheckoutService, CarWashOrderIsPostedOnceAndClosed) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
     exec("Caixa.Mdb", "INSERT INTO Cada (codigo, A2, A5) VALUES ('0000041', 'Débito', '1,00')");
     auto r = request();
-    r.carWashValue = "30,00";
-    r.carWashOrder =
-        scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0001'").toLongLong();
+    r.carWashOrders = {
+        {scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0001'").toLongLong(),
+         Money::fromReais(30)}};
 
     ASSERT_TRUE(confirm(r).done);
     const auto cash = cashRows();
@@ -107,12 +106,28 @@ TEST_F(CheckoutService, CarWashOrderIsPostedOnceAndClosed) {
     EXPECT_EQ(scalar("servi.Mdb", "SELECT R10 FROM servi").toString(), "FECHADA");
 }
 
+TEST_F(CheckoutService, EveryOpenCarWashOrderIsPostedAndClosed) {
+    addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
+    addWashOrder("0002", "ABC1234", "15/03/2026", "ABERTA", "15,00");
+    auto r = request();
+    r.carWashOrders = CarWashAtCheckout::openOrders("ABC1234", r.today);
+    ASSERT_EQ(r.carWashOrders.size(), 2u);
+
+    ASSERT_TRUE(confirm(r).done);
+    const auto cash = cashRows();
+    ASSERT_EQ(cash.size(), 3u);
+    EXPECT_EQ(cash[1].value("A5"), "30,00");
+    EXPECT_EQ(cash[2].value("A5"), "15,00");
+    EXPECT_EQ(cash[1].value("PLANO"), "SERVIÇO");
+    EXPECT_EQ(cash[2].value("PLANO"), "SERVIÇO");
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT COUNT(*) FROM servi WHERE R10 = 'FECHADA'").toInt(), 2);
+}
+
 TEST_F(CheckoutService, EntryFeeTakenAtEntryPostsOnlyTheCarWash) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "25,00");
     auto r = request("NORMAL", "5,00");
     r.entryFee = "5,00";
-    r.carWashValue = "25,00";
-    r.carWashOrder = 1;
+    r.carWashOrders = {{1, Money::fromReais(25)}};
 
     ASSERT_TRUE(confirm(r).done);
     const auto cash = cashRows();
@@ -139,9 +154,9 @@ TEST_F(CheckoutService, RefusesBeforeWritingAnything) {
         {"car-wash order closed meanwhile",
          [this](auto& r) {
              addWashOrder("0002", "ABC1234", "15/03/2026", "FECHADA", "30,00");
-             r.carWashValue = "30,00";
-             r.carWashOrder =
-                 scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0002'").toLongLong();
+             r.carWashOrders = {
+                 {scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0002'").toLongLong(),
+                  Money::fromReais(30)}};
          },
          "Operação não realizada."},
     };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "catalogues/StayPricing.h"
 #include "data/Database.h"
 #include "gate/EntryOrder.h"
 #include "gate/GateDesk.h"
@@ -186,6 +187,40 @@ TEST_F(EntryOrderTest, RefusesWithoutPlateOrWhileAnExitLookupIsShown) {
     EXPECT_EQ(count("CADA.mdb", "CX"), 0);
 }
 
+// When the monthly customers' plates cannot be read, the entry is not written as an hourly one
+// on a guess: it stops, says so, and writes nothing.
+TEST_F(EntryOrderTest, UnreadableMonthlyPlatesStopTheEntry) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"file missing", [this] { ASSERT_TRUE(QFile::remove(file("PLACA.MDB"))); }},
+        {"table gone", [] { Database::open("PLACA.MDB").execute("DROP TABLE PLACA"); }},
+    };
+    for (const auto& [what, breakIt] : cases) {
+        SCOPED_TRACE(what);
+        if (QFile::exists(file("PLACA.MDB"))) breakIt();
+        dialogs.clear();
+        dialogs.answerYes(2);
+        EXPECT_EQ(run(draft("ABC1234", "5,00")).outcome, EntryOutcome::Failed);
+        EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(count("PLACAx.MDB", "A1"), 0);
+        EXPECT_EQ(printed, 0);
+    }
+}
+
+// A plate of blanks or dashes only is no plate: nothing is written, no fee is taken.
+TEST_F(EntryOrderTest, PlateOfBlanksOnlyIsNoPlate) {
+    for (const char* blank : {"   ", " - ", "\t"}) {
+        SCOPED_TRACE(blank);
+        dialogs.clear();
+        dialogs.answerYes(2);
+        EXPECT_EQ(run(draft(blank, "5,00")).outcome, EntryOutcome::MissingPlate);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+    }
+    EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+}
+
 TEST_F(EntryOrderTest, WaitingTicketModelStopsSilently) {
     EntryDraft d = draft("AAA-0000");
     d.model = "SENHA";
@@ -213,11 +248,13 @@ TEST_F(EntryOrderTest, MonthlyFlagComesFromThePlateWritten) {
     EXPECT_EQ(count("mensa.MDB", "cada"), 0);
 }
 
-TEST_F(EntryOrderTest, PlateKeptAsTypedOutsideTheTicketAndMemoryUpdated) {
+// A plate typed in lower case, with blanks or a dash is one plate: the monthly customer is found,
+// and the ticket, the plate memory and the monthly count all keep its one form.
+TEST_F(EntryOrderTest, TypedPlateIsKeptInItsOneFormEverywhere) {
     Database::open("PLACAx.MDB").execute("INSERT INTO A1 VALUES ('ABC1234', 'GOL', 'Preto')");
     Database::open("CADA.mdb").execute("INSERT INTO PEDIDO (Codigo, A1) VALUES ('00041', 'X')");
     makeMonthly("ABC1234");
-    EntryDraft d = draft("abc1234");
+    EntryDraft d = draft(" abc-1234 ");
     d.model = "uno";
     d.colour = "";
     d.entryTime = "09:15";
@@ -230,18 +267,16 @@ TEST_F(EntryOrderTest, PlateKeptAsTypedOutsideTheTicketAndMemoryUpdated) {
     EXPECT_EQ(ticket->value("A10"), "UNO");
     const auto memory = Database::open("PLACAx.MDB").select("SELECT * FROM A1");
     ASSERT_EQ(memory.size(), 1u);
-    EXPECT_EQ(memory[0].value("a1"), "abc1234");
+    EXPECT_EQ(memory[0].value("a1"), "ABC1234");
     EXPECT_EQ(memory[0].value("a2"), "uno");
     EXPECT_EQ(memory[0].value("a3"), "");
-    EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT placa FROM cada").toString(), "abc1234");
+    EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT placa FROM cada").toString(), "ABC1234");
 }
 
 TEST_F(EntryOrderTest, FeeThatIsNotAnAmountIsNoFee) {
-    EXPECT_FALSE(EntryOrder::feeApplies(""));
-    EXPECT_FALSE(EntryOrder::feeApplies("0"));
-    EXPECT_FALSE(EntryOrder::feeApplies("0,00"));
-    EXPECT_FALSE(EntryOrder::feeApplies("abc"));
-    EXPECT_TRUE(EntryOrder::feeApplies("5"));
+    for (const char* none : {"", "0", "0,00", "abc", "-5"})
+        EXPECT_FALSE(EntryFee::applies(none)) << none;
+    EXPECT_TRUE(EntryFee::applies("5"));
     EXPECT_EQ(EntryOrder::feeNotice("5"), "Pagamento na entrada R$ :  5,00");
 }
 
@@ -377,11 +412,11 @@ TEST_F(EntryOrderOnDeskTest, F6AfterAnExitLookupWritesNoClosedTicket) {
     EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 1);
     EXPECT_EQ(count("CADA.mdb", "CX"), 0);
     EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
-    // Back in the entry state, ready for the vehicle coming in.
-    EXPECT_FALSE(desk->entryLocked());
-    EXPECT_EQ(desk->fieldText("A4"), "");
-    EXPECT_EQ(desk->fieldText("A1"), "");
-    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
+    // The exit stays on the desk, ready for F2.
+    EXPECT_TRUE(desk->entryLocked());
+    EXPECT_EQ(desk->fieldText("A4"), "10:30");
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_TRUE(desk->holdsOpenStay());
 }
 
 TEST_F(EntryOrderOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {

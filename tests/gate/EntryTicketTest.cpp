@@ -9,6 +9,7 @@
 #include "gate/EntryTicket.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
+#include "gate/Plate.h"
 #include "gate/TicketStore.h"
 #include "support/ZelvoraTest.h"
 
@@ -105,7 +106,7 @@ TEST_F(EntryTicketTest, PortEntryTicketLinesAndCodes) {
     // Without a colour the line is left out, not printed blank.
     EXPECT_EQ(EntryTicket::portEntry(context(), row(), "00042", "").count("\r\n"), 23);
     // A short plate prints what exists.
-    EXPECT_EQ(EntryTicket::dashedPlate("ABC"), "ABC-");
+    EXPECT_EQ(Plate::dashed("ABC"), "ABC-");
 }
 
 TEST_F(EntryTicketTest, PortExitTicketShowsStoredExitAndAmount) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -315,6 +316,45 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     EXPECT_TRUE(desk->holdsOpenStay());
     EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(desk, "Command6"));
     EXPECT_EQ(grid->rowCount(), 2);
+}
+
+// "Ver todos" and "Ver fechados" show their first rows at once and fetch the rest as the list
+// is scrolled down, until every row is listed, in the same order.
+TEST_F(GateDeskTest, LongListsFetchTheirRowsAsTheListScrolls) {
+    Database::open("CADA.mdb")
+        .execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+            "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D) SELECT printf('%05d', i), "
+            "'ABC1234*', '08:00', '10:00', 'GOL', CASE WHEN i % 3 = 0 THEN '0' ELSE 'N' END, "
+            "'15/03/2026' FROM n");
+    GateDesk* desk = openDesk();
+    auto* grid = control<QTableWidget>(desk, "Grid1");
+    struct Case {
+        const char* button;
+        int total;
+        QString first, last;
+    };
+    for (const Case& c :
+         {Case{"Command7", 450, "00450", "00001"}, Case{"Command8", 300, "00449", "00001"}}) {
+        SCOPED_TRACE(c.button);
+        QTest::mouseClick(control<QPushButton>(desk, c.button), Qt::LeftButton);
+        ASSERT_GT(grid->rowCount(), 0);
+        EXPECT_LT(grid->rowCount(), c.total);
+        EXPECT_EQ(grid->item(0, 0)->text(), c.first);
+        int guard = 0;
+        while (grid->rowCount() < c.total && ++guard < 100) {
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            test::settle();
+        }
+        EXPECT_EQ(grid->rowCount(), c.total);
+        EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->text(), c.last);
+        const QStringList numbers = column(grid, 0);
+        for (int r = 1; r < numbers.size(); ++r)
+            ASSERT_GT(numbers[r - 1].toInt(), numbers[r].toInt()) << r;
+    }
+    // The car park list that follows lists only its own rows.
+    QTest::mouseClick(control<QPushButton>(desk, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(grid->rowCount(), 0);
 }
 
 TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {

@@ -192,6 +192,36 @@ TEST_F(PlateLookupOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallment
     EXPECT_EQ(overdueWarning(desk)->text(), "TEM MENSALIDADE SEM PAGAR");
 }
 
+// A plate typed with blanks, a dash or in lower case is the same plate at the entry (monthly
+// customer, plate memory) and at the exit (the plate search finds its ticket).
+TEST_F(PlateLookupOnDeskTest, PlateWithBlanksOrADashIsTheSamePlate) {
+    remember("ABC1234", "GOL", "Prata");
+    customerPlate("JOÃO DA SILVA", "ABC1234", "CIVIC");
+    Database::open("CADA.mdb")
+        .execute(
+            "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D) "
+            "VALUES ('00005', 'ABC1234', '08:00', '', 'CIVIC', '2', '15/03/2026')");
+    GateDesk* desk = openDesk();
+    for (const char* typed : {" abc-1234 ", "ABC-1234", "abc 1234\t"}) {
+        SCOPED_TRACE(typed);
+        desk->onNew();
+        dialogs.clear();
+        typePlate(desk, typed);
+        EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
+        EXPECT_EQ(desk->fieldText("A10"), "CIVIC");
+        EXPECT_EQ(desk->fieldText("A9"), "Prata");
+        EXPECT_TRUE(dialogs.wasShown("Aviso: Placa do mensalista: JOÃO DA SILVA"));
+        desk->monthlyPanel()->hide();
+
+        auto* a3 = control<QLineEdit>(desk, "A3");
+        focus(a3);
+        typeInto(a3, typed);
+        press(a3, Qt::Key_Return);
+        EXPECT_EQ(desk->fieldText("nr"), "00005");
+        EXPECT_TRUE(desk->holdsOpenStay());
+    }
+}
+
 TEST_F(PlateLookupOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheBoxes) {
     for (const char* number : {"00001", "00002"})
         Database::open("CADA.mdb")

@@ -199,8 +199,16 @@ TEST_F(TicketStoreTest, CarParkHoldsEmptyExitTimesOnlyNewestFirst) {
     EXPECT_EQ(numbers(TicketStore::carPark()),
               QStringList({"100000", "99999", "00006", "00005", "00004", "00001"}));
     EXPECT_EQ(numbers(TicketStore::monthlyInCarPark()), QStringList({"00004"}));
-    EXPECT_EQ(numbers(TicketStore::notHourly()), QStringList({"00006", "00004", "00003", "00002"}));
-    EXPECT_EQ(TicketStore::all().size(), 8u);
+    using Listing = TicketStore::Listing;
+    EXPECT_EQ(numbers(TicketStore::page(Listing::NotHourly, 0, 10)),
+              QStringList({"00006", "00004", "00003", "00002"}));
+    EXPECT_EQ(numbers(TicketStore::page(Listing::All, 0, 3)),
+              QStringList({"100000", "99999", "00006"}));
+    // The next page goes on below the last number shown, past the five-digit numbers too.
+    EXPECT_EQ(numbers(TicketStore::page(Listing::All, 6, 10)),
+              QStringList({"00005", "00004", "00003", "00002", "00001"}));
+    EXPECT_EQ(numbers(TicketStore::page(Listing::NotHourly, 4, 10)),
+              QStringList({"00003", "00002"}));
 }
 
 TEST_F(TicketStoreTest, LoadsByNumberAndFindsByPlate) {

@@ -141,10 +141,27 @@ TEST_F(MonthlyRegisterWindowTest, LoadingAnUnknownNameKeepsTheBoxesAndEmptiesThe
     EXPECT_TRUE(column("Grid3", 0).isEmpty());
 }
 
+TEST_F(MonthlyRegisterWindowTest, TheFeeIsShownFormattedAndStoredAsTyped) {
+    chooseName("bruno");
+    EXPECT_EQ(box("A17")->text(), "1.234,50");
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "1234,5");
+    // Emptied and saved from the menu while the box still has the focus: an existing customer
+    // keeps an empty fee.
+    focus(box("A17"));
+    box("A17")->clear();
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "");
+    focus(box("A10"));
+    EXPECT_EQ(box("A17")->text(), "0,00");  // left empty: "0"
+    menu("mnuGrava");
+    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "0");
+}
+
 TEST_F(MonthlyRegisterWindowTest, ScheduleButtonChecksAsksAndBuilds) {
     chooseName("Carla");
     box<QTabWidget>("SSTab1")->setCurrentIndex(2);
-    EXPECT_EQ(box("mm1")->text(), "200");
+    EXPECT_EQ(box("mm1")->text(), "200,00");  // shown formatted while not focused
     EXPECT_EQ(box("mm3")->text(), "0");
 
     schedule("150", "15/11/2024", "");

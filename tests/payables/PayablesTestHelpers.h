@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <ostream>
+
+// Readable QString values in the failure messages of this folder's tests.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zelvora::test {
 

@@ -1,0 +1,159 @@
+#include "payables/BillEntryWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <exception>
+
+#include "payables/BillStore.h"
+#include "payables/PayablesScreen.h"
+#include "payables/SupplierStore.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Money.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+using namespace payables;
+
+namespace {
+WindowRegistration registration(BillEntryWindow::kName, [] { return new BillEntryWindow; });
+}  // namespace
+
+BillEntryWindow::BillEntryWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void BillEntryWindow::build() {
+    FormBuilder form(this, 7200, 5175, "Contas");
+    setBackground(this, kWindowGrey);
+    setBackground(form.client(), kWindowGrey);
+
+    QMenuBar* menu = form.menuBar();
+    auto command = [&](const QString& name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    command("mnuGrava", "Grava ", [this] { save(); });
+    command("mnuNovo", "Novo   ", [this] { limpa(); });
+    command("mnuPesquisa", "Pesquisa", [this] { showSearch(); });
+    command("mnuVolta", "Volta", [this] { close(); });
+
+    // Picture buttons take the focus when clicked, so the box left runs its rule first.
+    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+        QPushButton* button = form.button(name, QString(), left, 60, 600, 600);
+        button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, handler);
+        return button;
+    };
+    QPushButton* command16 = picture("Command16", 60, "Grava", [this] { save(); });
+    QPushButton* command8 = picture("Command8", 720, "Novo", [this] { limpa(); });
+    QPushButton* command23 = picture("Command23", 1380, "Pesquisa", [this] { showSearch(); });
+    QPushButton* command7 = picture("Command7", 2040, "Volta", [this] { close(); });
+
+    auto caption = [&](const QString& name, const QString& text, int top) {
+        form.label("lbl" + name, text, 120, top, 3000, 255);
+    };
+    caption("D2", "DATA EMISSÃO:", 840);
+    d2_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
+    form.label("lblD3", "DATA VENC.:", 1680, 840, 1500, 255);
+    d3_ = form.maskedEdit("D3", "##/##/####", 1680, 1095, 1400, 315);
+    caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 1530);
+    d6_ = form.combo("D6", 120, 1785, 6900, 315);
+    caption("D4", "NÚMERO DOCUMENTO:", 2220);
+    d4_ = form.lineEdit("D4", 120, 2475, 3000, 315);
+    form.label("lblD7", "TIPO DE DOCUMENTO:", 3240, 2220, 3000, 255);
+    d7_ = form.combo("D7", 3240, 2475, 3780, 315);
+    caption("D5", "VALOR DA CONTA:", 2910);
+    d5_ = form.lineEdit("D5", 120, 3165, 1800, 315);
+    d5_->setAlignment(Qt::AlignRight);
+    caption("D9", "PAGAR PARA (FORNECEDOR):", 3600);
+    d9_ = form.combo("D9", 120, 3855, 6900, 315);
+
+    const QList<QWidget*> order = {d2_, d3_,       d6_,      d4_,       d7_,     d5_,
+                                   d9_, command16, command8, command23, command7};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    dateBox(d2_);
+    dateBox(d3_);
+    amountBox(d5_);
+    for (QWidget* field : {static_cast<QWidget*>(d6_), static_cast<QWidget*>(d4_),
+                           static_cast<QWidget*>(d7_), static_cast<QWidget*>(d9_)})
+        installFieldBehaviour(field, kHighlight | kEnterAsTab);
+}
+
+void BillEntryWindow::load() {
+    CenterForm(this);
+    limpa();
+    try {
+        d9_->addItems(SupplierStore::names());
+    } catch (const std::exception&) {
+        showMessage("Operação não realizada.");
+    }
+    d9_->setEditText(QString());
+    d2_->setFocus();
+}
+
+void BillEntryWindow::limpa() {
+    d6_->setEditText(QString());
+    d4_->clear();
+    d7_->setEditText(QString());
+    d9_->setEditText(QString());
+    d5_->setText("0,00");
+    const QDate today = Clock::current().today();
+    showDate(d2_, today);
+    showDate(d3_, today);
+    operation_ = kOperationPay;
+    d2_->setFocus();
+}
+
+void BillEntryWindow::showSearch() {
+    WindowRegistry::instance().show("BUSCON");
+}
+
+void BillEntryWindow::save() {
+    if (!askYesNo("Confirma inclusão em:" + operation_)) return;
+    if (!dateIn(d3_).isValid()) showDate(d3_, Clock::current().today());
+    if (d6_->currentText().isEmpty()) {
+        showMessage("O campo [Histórico], não pode ficar em branco.");
+        d6_->setFocus();
+        return;
+    }
+    const auto amount =
+        d5_->text().trimmed().isEmpty() ? std::optional(Money()) : Money::parse(d5_->text());
+    if (!amount) {
+        showMessage("O valor da conta não é um valor válido.");
+        d5_->setFocus();
+        return;
+    }
+    BillRecord bill;
+    bill.operation = operation_;
+    bill.issueDate = d2_->text();
+    bill.dueDate = d3_->text();
+    bill.document = d4_->text();
+    bill.amount = amount->toText();
+    bill.description = d6_->currentText();
+    bill.documentType = d7_->currentText();
+    bill.supplier = d9_->currentText();
+    WaitCursor wait;
+    try {
+        BillStore::add(bill);
+    } catch (const std::exception&) {
+        wait.restore();
+        showMessage("Operação não realizada.");
+        return;
+    }
+    wait.restore();
+    showMessage("Inclusão realizada com sucesso.");
+    limpa();
+}
+
+}  // namespace zelvora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "payables/BillRecord.h"
+#include "shell/common/Money.h"
+
+namespace zelvora::billlist {
+
+// The seven cells of a bill in the bill lists: due date, document, amount ("###,###.00"),
+// document type, supplier, control number, description.
+QStringList cells(const BillRecord& bill);
+
+// An amount as plain decimal text: decimal comma, no thousands separator, no trailing zeros
+// ("112,5", "100", "0,05").
+QString plainDecimal(Money amount);
+
+}  // namespace zelvora::billlist

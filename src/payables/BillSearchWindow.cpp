@@ -1,0 +1,265 @@
+#include "payables/BillSearchWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <exception>
+
+#include "data/Numbering.h"
+#include "payables/BillDialog.h"
+#include "payables/BillList.h"
+#include "payables/BillStore.h"
+#include "payables/PayablesScreen.h"
+#include "payables/SupplierStore.h"
+#include "shell/common/Clock.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+using namespace payables;
+
+namespace {
+
+WindowRegistration registration(BillSearchWindow::kName, [] { return new BillSearchWindow; });
+
+const QDate kEarliest(1900, 1, 1);
+const QDate kLatest(2999, 12, 30);
+
+}  // namespace
+
+BillSearchWindow::BillSearchWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void BillSearchWindow::build() {
+    FormBuilder form(this, 13260, 7860, "Busca - Contas");
+    setBackground(this, kWindowGrey);
+    setBackground(form.client(), kWindowGrey);
+
+    form.label("lblA2", "DATA INICIAL:", 120, 120, 1500, 255);
+    a2_ = form.maskedEdit("A2", "##/##/####", 120, 375, 1400, 315);
+    form.label("lblA3", "DATA FINAL:", 1680, 120, 1500, 255);
+    a3_ = form.maskedEdit("A3", "##/##/####", 1680, 375, 1400, 315);
+    QPushButton* command1 = form.button("Command1", "Ver", 3180, 375, 700, 315);
+    form.label("lblText1", "BUSCA POR CONTROLE:", 4200, 120, 2200, 255);
+    text1_ = form.lineEdit("Text1", 4200, 375, 2000, 315);
+    form.label("lblText2", "BUSCA POR Nº DOCUMENTO:", 6480, 120, 2600, 255);
+    text2_ = form.lineEdit("Text2", 6480, 375, 2600, 315);
+    for (QLineEdit* bold : {text1_, text2_}) FormBuilder::setFont(bold, "Arial", 9, true);
+    QPushButton* close = form.button("SSCommand5", QString(), 12480, 60, 660, 660);
+    close->setToolTip("Volta");
+
+    form.label("lblD9", "FORNECEDOR:", 120, 840, 3000, 255);
+    d9_ = form.combo("D9", 120, 1095, 5400, 315);
+    QPushButton* command2 = form.button("Command2", "Ver", 5640, 1095, 700, 315);
+    a26_ = form.combo("A26", 6480, 1095, 2600, 315, false);
+    a26_->addItem("CONTAS A PAGAR");
+    a26_->setCurrentIndex(0);
+    a26_->setEnabled(false);
+    a26_->hide();
+
+    form.label("lblInstrucao",
+               "PARA BAIXAR, APAGAR OU ALTERAR UMA CONTA, DE UM DUPLO CLIQUE SOBRE A MESMA OU "
+               "DIGITE O Nº DE CONTROLE.",
+               120, 1530, 13000, 255);
+    grid1_ =
+        form.grid("Grid1", {"Venc.", "NºDoc.", "Valor", "Tipo", "Cliente", "Controle", "Histórico"},
+                  120, 1800, 13020, 5280);
+    FormBuilder::setColumnWidths(grid1_, {1050, 1000, 1000, 1800, 2800, 900, 4300});
+    grid1_->setToolTip(
+        "Para apagar, alterar ou baixar uma conta, de um duplo clique sobre a mesma.");
+
+    QPushButton* command3 = form.button("Command3", "Ver todas", 120, 7200, 1400, 435);
+    form.label("lblTotal", "TOTAL:", 8400, 7260, 900, 315);
+    nn_ = form.label("NN", "0", 9300, 7260, 1200, 315);
+    d11_ = form.label("D11", "0,00", 10620, 7260, 2520, 315);
+    for (QLabel* label : {nn_, d11_}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FormBuilder::setFont(label, "Arial", 9, true);
+    }
+
+    const QList<QWidget*> order = {a2_,   a3_,    text1_,   text2_,   d9_,
+                                   close, grid1_, command1, command2, command3};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(command1, &QPushButton::clicked, this, [this] { searchByDate(); });
+    connect(command2, &QPushButton::clicked, this, [this] { searchBySupplier(); });
+    connect(command3, &QPushButton::clicked, this, [this] { searchAll(); });
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    connect(grid1_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openFromList(row); });
+
+    for (QLineEdit* date : {a2_, a3_}) {
+        installFieldBehaviour(date, kEnterAsTab);
+        onEnter(date, [date] { QTimer::singleShot(0, date, [date] { date->selectAll(); }); });
+    }
+    installFieldBehaviour(text1_, kHighlight | kEnterAsTab);
+    installFieldBehaviour(text2_, kHighlight);
+    installFieldBehaviour(d9_, kEnterAsTab | kAutoComplete);
+    // Enter in the document box moves to the control-number box, which runs the search.
+    onKeyPress(text2_, [this](int& key) {
+        if (key != kKeyEnter) return;
+        key = 0;
+        text1_->setFocus(Qt::TabFocusReason);
+    });
+    onLeave(a2_, [this] { leaveStartDate(); });
+    onLeave(a3_, [this] { leaveEndDate(); });
+    onLeave(text2_, [this] {
+        if (!text2_->text().isEmpty()) searchByDocument();
+    });
+    onLeave(text1_, [this] { leaveCodeBox(); });
+    connect(text1_, &QLineEdit::textEdited, this, [this] { codeTyped_ = true; });
+}
+
+void BillSearchWindow::load() {
+    CenterForm(this);
+    try {
+        d9_->addItems(SupplierStore::names());
+    } catch (const std::exception&) {
+    }
+    d9_->setEditText(QString());
+    nn_->setText("0");
+    const QDate today = Clock::current().today();
+    showDate(a2_, today);
+    showDate(a3_, today);
+    setTotal("0,00");
+    clearGrid(grid1_);
+    a2_->setFocus();
+}
+
+QString BillSearchWindow::operation() const {
+    return a26_->currentText() == "CONTAS A RECEBER" ? kOperationReceive : kOperationPay;
+}
+
+void BillSearchWindow::setTotal(const QString& text) {
+    d11_->setText(text.isEmpty() ? "0,00" : text);
+}
+
+void BillSearchWindow::emptyCodeBox() {
+    text1_->clear();
+    codeTyped_ = false;
+}
+
+void BillSearchWindow::leaveStartDate() {
+    if (!dateIn(a2_).isValid()) showDate(a2_, kEarliest);
+}
+
+void BillSearchWindow::leaveEndDate() {
+    leaveStartDate();
+    if (!dateIn(a3_).isValid()) showDate(a3_, kLatest);
+}
+
+void BillSearchWindow::startList(bool counting) {
+    clearGrid(grid1_);
+    setTotal("0,00");
+    if (counting) nn_->setText("0");
+}
+
+void BillSearchWindow::fill(
+    const std::function<void(const std::function<bool(const BillRecord&)>&)>& walk, bool counting) {
+    Money total;
+    qint64 count = 0;
+    try {
+        walk([&](const BillRecord& bill) {
+            appendRow(grid1_, billlist::cells(bill));
+            total += Money::parseOrZero(bill.amount);
+            ++count;
+            return true;
+        });
+    } catch (const std::exception&) {
+        // The list shows what was read before the file failed.
+    }
+    setTotal(total.format());
+    if (counting) nn_->setText(QString::number(count));
+}
+
+void BillSearchWindow::searchByDate() {
+    WaitCursor wait;
+    startList(true);
+    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), {}, visit); },
+         true);
+    StripeGrid(grid1_);
+}
+
+void BillSearchWindow::searchBySupplier() {
+    const QString supplier = d9_->currentText();
+    if (supplier.isEmpty()) return;
+    startList(true);
+    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), supplier, visit); },
+         true);
+    StripeGrid(grid1_);
+}
+
+void BillSearchWindow::searchAll() {
+    startList(true);
+    fill([](const auto& visit) { BillStore::forEachBill(visit); }, true);
+    StripeGrid(grid1_);
+}
+
+void BillSearchWindow::searchByDocument() {
+    WaitCursor wait;
+    startList(false);
+    const QString document = text2_->text();
+    grid1_->setUpdatesEnabled(false);
+    fill([&](const auto& visit) { BillStore::forEachOpenWithDocument(document, visit); }, false);
+    grid1_->setUpdatesEnabled(true);
+    text1_->setFocus(Qt::OtherFocusReason);
+}
+
+void BillSearchWindow::leaveCodeBox() {
+    if (text1_->text().isEmpty() || !codeTyped_) return;
+    text1_->setText(Numbering::padTyped(text1_->text(), BillStore::kCodeWidth));
+    openBill(text1_->text());
+}
+
+void BillSearchWindow::openFromList(int row) {
+    if (row < 0 || row >= grid1_->rowCount()) return;
+    QTableWidgetItem* cell = grid1_->item(row, 5);
+    if (!cell) return;
+    grid1_->setCurrentCell(row, 5);
+    cell->setText(Numbering::padTyped(cell->text(), BillStore::kCodeWidth));
+    openBill(cell->text());
+}
+
+void BillSearchWindow::openBill(const QString& code) {
+    codeTyped_ = false;
+    WaitCursor wait;
+    WindowRegistry& registry = WindowRegistry::instance();
+    auto* dialog = registry.load<BillDialog>(BillDialog::kName);
+    if (!dialog) return;
+    dialog->openBill(code);
+    wait.restore();
+    registry.showModal(dialog);
+}
+
+void BillSearchWindow::billListRefresh(bool emptyCodeFirst) {
+    if (emptyCodeFirst) emptyCodeBox();
+    if (!dateIn(a3_).isValid()) showDate(a3_, Clock::current().today());
+    setTotal(QString());
+    clearGrid(grid1_);
+    Money total;
+    try {
+        BillStore::forEachForRefresh(dateIn(a2_), dateIn(a3_), operation(),
+                                     [&](const BillRecord& bill) {
+                                         appendRow(grid1_, billlist::cells(bill));
+                                         total += Money::parseOrZero(bill.amount);
+                                         setTotal(billlist::plainDecimal(total));
+                                         emptyCodeBox();
+                                         return true;
+                                     });
+    } catch (const std::exception&) {
+        // The list stays as far as it was rebuilt; the change itself is done.
+    }
+}
+
+}  // namespace zelvora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "payables/BillRecord.h"
+
+namespace zelvora {
+
+class Database;
+
+// The bills' data work: every call opens Contas.Mdb (and the cash book for a settlement) and
+// closes it before it returns. Failures of a file come out as DbError.
+class BillStore {
+  public:
+    static constexpr int kCodeWidth = 6;
+    static constexpr const char* kFile = "Contas.Mdb";
+
+    // The control number the next bill would get.
+    static QString nextCode();
+    // Adds a new open bill under the next free control number and returns that number.
+    static QString add(const BillRecord& bill);
+    static std::optional<BillRecord> find(const QString& code);
+
+    // Open bills of one operation due from..to (both included), in due-date order; restricted to
+    // one supplier (exact text) when supplier is given. visit returns false to stop.
+    static void forEachOpen(const QDate& from, const QDate& to, const QString& operation,
+                            const std::optional<QString>& supplier,
+                            const std::function<bool(const BillRecord&)>& visit);
+    // Every bill, in control-number order.
+    static void forEachBill(const std::function<bool(const BillRecord&)>& visit);
+    // Open bills with this document number (letter case ignored), in due-date order.
+    static void forEachOpenWithDocument(const QString& document,
+                                        const std::function<bool(const BillRecord&)>& visit);
+    // The list rebuilt after a change: open bills of one operation in due-date order whose due
+    // date is not outside from..to; a bound or a due date that is not a date excludes nothing.
+    static void forEachForRefresh(const QDate& from, const QDate& to, const QString& operation,
+                                  const std::function<bool(const BillRecord&)>& visit);
+
+    // Rewrites a bill's own fields (not its status nor its payment); false when no bill has the
+    // code.
+    static bool change(const BillRecord& bill);
+    // Deletes a bill; false when no bill has the code.
+    static bool remove(const QString& code);
+
+    enum class Settlement { Settled, NoBill, AlreadySettled };
+    // Settles a bill with the payment fields of bill and posts its cash row ("Débito" for
+    // "Pagar", "Crédito" for "Receber", nothing for another operation), both in one commit.
+    // A bill already settled is left alone.
+    static Settlement settle(const BillRecord& bill, const QDate& today);
+};
+
+}  // namespace zelvora
