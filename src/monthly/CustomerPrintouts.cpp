@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/DbError.h"
-#include "gate/EntryTicket.h"
+#include "gate/Plate.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/DefaultPrinterPort.h"
 #include "printing/PortText.h"
@@ -173,8 +173,7 @@ Report listReportOf(const Customers& customers, const QString& company, const QD
                       ReportColumn::text("Placa", 1.5), ReportColumn::text("Dia venc.", 1.2),
                       ReportColumn::amount("Mensalidade", 1.8)};
     for (const MonthlyCustomerRecord& c : customers)
-        report.rows << QStringList{c.name, c.model, EntryTicket::dashedPlate(c.plate), c.dueDay,
-                                   c.fee};
+        report.rows << QStringList{c.name, c.model, Plate::dashed(c.plate), c.dueDay, c.fee};
     report.totalsCaption = "Total";
     report.closing = {"Quantidade de mensalistas: " + QString::number(customers.size())};
     return report;
