@@ -11,19 +11,16 @@
 
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
+#include "shell/common/PasswordHash.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Settings.h"
+#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 
 namespace {
 
 const char* kSchemaFolder = ":/install";
-
-std::map<QString, Installation::Completion>& completions() {
-    static std::map<QString, Installation::Completion> map;
-    return map;
-}
 
 QString g_scramblerKey;
 
@@ -42,43 +39,41 @@ QString readSchema(const QString& fileName) {
     return QString::fromUtf8(file.readAll());
 }
 
-void writeSettings(const QString& folder, const InstallOptions& options) {
-    const QString path = QDir(folder).filePath(Settings::kFileName);
-    if (QFileInfo::exists(path)) return;
-    {
-        QSettings ini(path + ".new", QSettings::IniFormat);
-        for (const QString& key : Settings::keys()) ini.setValue(key, Settings::defaultValue(key));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw std::runtime_error("não foi possível gravar zelvora.ini");
-    }
-    if (!QFile::rename(path + ".new", path))
-        throw std::runtime_error("não foi possível gravar zelvora.ini");
-    Settings::setDeletionPassword(options.deletionPassword);
+// The work the installation does on a new file after its schema ran. Wired here, at the
+// top of the program: the lower layers know nothing of the installation.
+void complete(const QString& fileName, Database& db, const InstallOptions& options) {
+    if (fileName == QLatin1String(OperatorStore::kFile))
+        OperatorStore::insertFirstOperator(db, options.adminPassword);
 }
 
-void createFile(const QString& folder, const QString& fileName, const InstallOptions& options) {
-    const QString target = QDir(folder).filePath(fileName);
-    const QString work = target + ".installing";
+QString workName(const QString& target) {
+    return target + ".installing";
+}
+
+// The new zelvora.ini, written beside its final name.
+void writeSettings(const QString& work, const InstallOptions& options) {
     QFile::remove(work);
-    try {
-        {
-            Database db = Database::create(work);
-            sqlite3_create_function(db.handle(), "scramble", 1, SQLITE_UTF8, nullptr,
-                                    scrambleFunction, nullptr, nullptr);
-            db.execute("PRAGMA journal_mode=DELETE");
-            Transaction transaction(db);
-            db.executeScript(readSchema(fileName));
-            const auto it = completions().find(fileName);
-            if (it != completions().end()) it->second(db, options);
-            transaction.commit();
-        }
-        if (!QFile::rename(work, target))
-            throw std::runtime_error(("não foi possível criar " + fileName).toStdString());
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
+    QSettings ini(work, QSettings::IniFormat);
+    for (const QString& key : Settings::keys()) ini.setValue(key, Settings::defaultValue(key));
+    if (!options.deletionPassword.isEmpty())
+        ini.setValue(Settings::kDeletionPasswordHash, PasswordHash::hash(options.deletionPassword));
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error("não foi possível gravar zelvora.ini");
+}
+
+// A new data file, complete, under its work name.
+void createFile(const QString& work, const QString& fileName, const QString& schema,
+                const InstallOptions& options) {
+    QFile::remove(work);
+    Database db = Database::create(work);
+    sqlite3_create_function(db.handle(), "scramble", 1, SQLITE_UTF8, nullptr, scrambleFunction,
+                            nullptr, nullptr);
+    db.execute("PRAGMA journal_mode=DELETE");
+    Transaction transaction(db);
+    db.executeScript(schema);
+    complete(fileName, db, options);
+    transaction.commit();
 }
 
 }  // namespace
@@ -99,26 +94,82 @@ QStringList Installation::missing(const QString& folder) {
     return result;
 }
 
+bool InstallPlan::needsAdminPassword() const {
+    return newFiles.contains(QLatin1String(OperatorStore::kFile));
+}
+
+InstallPlan Installation::plan(const QString& folder) {
+    InstallPlan plan;
+    const QDir dir(folder);
+    for (const QString& file : dataFiles())
+        if (!QFileInfo::exists(dir.filePath(file))) plan.newFiles << file;
+    const QString ini = dir.filePath(Settings::kFileName);
+    plan.newSettings = !QFileInfo::exists(ini);
+    plan.lacksDeletionPassword = plan.newSettings || QSettings(ini, QSettings::IniFormat)
+                                                         .value(Settings::kDeletionPasswordHash)
+                                                         .toString()
+                                                         .isEmpty();
+    return plan;
+}
+
 void Installation::install(const QString& folder, const InstallOptions& options) {
+    // Every input is checked before the first file is written.
+    const InstallPlan plan = Installation::plan(folder);
+    if (plan.needsAdminPassword() && options.adminPassword.isEmpty())
+        throw std::invalid_argument("a senha do primeiro operador não foi informada");
+    std::map<QString, QString> schemas;
+    for (const QString& file : plan.newFiles) schemas[file] = readSchema(file);
+    const bool storesDeletionPassword =
+        !plan.newSettings && plan.lacksDeletionPassword && !options.deletionPassword.isEmpty();
+    if (!plan.createsSomething() && !storesDeletionPassword) return;
+
+    const bool newFolder = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         throw std::runtime_error(("não foi possível criar a pasta " + folder).toStdString());
+    const QDir dir(folder);
     const QString previous = ProgramFolder::path();
     ProgramFolder::set(folder);
+    QStringList works;   // written, not yet in place
+    QStringList placed;  // new files already under their names
     try {
-        writeSettings(folder, options);
         g_scramblerKey = Settings::scramblerKey();
-        const QDir dir(folder);
-        for (const QString& file : dataFiles())
-            if (!QFileInfo(dir.filePath(file)).exists()) createFile(folder, file, options);
+        QStringList targets;
+        for (const QString& file : plan.newFiles) {
+            const QString target = dir.filePath(file);
+            works << workName(target);
+            targets << target;
+            createFile(works.last(), file, schemas[file], options);
+        }
+        if (plan.newSettings) {
+            const QString target = dir.filePath(Settings::kFileName);
+            works << workName(target);
+            targets << target;
+            writeSettings(works.last(), options);
+        }
+        // The set is complete: put every file in place.
+        for (int i = 0; i < works.size(); ++i) {
+            if (!QFile::rename(works[i], targets[i]))
+                throw std::runtime_error(
+                    ("não foi possível criar " + QFileInfo(targets[i]).fileName()).toStdString());
+            placed << targets[i];
+        }
+        works.clear();
+        if (storesDeletionPassword) {
+            QSettings ini(dir.filePath(Settings::kFileName), QSettings::IniFormat);
+            ini.setValue(Settings::kDeletionPasswordHash,
+                         PasswordHash::hash(options.deletionPassword));
+            ini.sync();
+            if (ini.status() != QSettings::NoError)
+                throw std::runtime_error("não foi possível gravar a senha das exclusões");
+        }
     } catch (...) {
+        for (const QString& file : works + placed) QFile::remove(file);
+        for (const QString& file : works + placed) QFile::remove(file + "-journal");
+        if (newFolder) QDir().rmdir(folder);
         ProgramFolder::set(previous);
         throw;
     }
     ProgramFolder::set(previous);
-}
-
-void Installation::registerCompletion(const QString& fileName, Completion completion) {
-    completions()[fileName] = std::move(completion);
 }
 
 }  // namespace zelvora

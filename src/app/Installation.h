@@ -2,16 +2,23 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace zelvora {
-
-class Database;
 
 // What the person who installs gives: the first operator's password and the deletion password.
 struct InstallOptions {
     QString adminPassword;
     QString deletionPassword;
+};
+
+// What installing a folder would do, worked out before anything is written.
+struct InstallPlan {
+    QStringList newFiles;                // the data files the folder lacks
+    bool newSettings = false;            // zelvora.ini is missing
+    bool lacksDeletionPassword = false;  // no deletion password is stored (or none will be)
+    // The operators' file is new: its first operator needs a password.
+    bool needsAdminPassword() const;
+    bool createsSomething() const { return !newFiles.isEmpty() || newSettings; }
 };
 
 // The shipped installation: one schema file per data file (install/*.sql, compiled in), with the
@@ -22,19 +29,12 @@ class Installation {
     static QStringList dataFiles();
     // The data files (and zelvora.ini) the folder lacks.
     static QStringList missing(const QString& folder);
-    // Creates the folder, the missing data files and zelvora.ini. Throws DbError or
-    // std::runtime_error when a file cannot be made; a file is either complete or absent.
+    static InstallPlan plan(const QString& folder);
+    // Checks every input first (std::invalid_argument, nothing written), then creates the folder's
+    // missing files as one set: all of them, or none when one fails (std::runtime_error or
+    // DbError; the folder is left as it was). A deletion password given for a folder whose
+    // settings hold none is stored; one that exists is never replaced.
     static void install(const QString& folder, const InstallOptions& options);
-
-    // Work that completes a new file after its schema ran (for example the first operator).
-    using Completion = std::function<void(Database&, const InstallOptions&)>;
-    static void registerCompletion(const QString& fileName, Completion completion);
-};
-
-struct InstallCompletion {
-    InstallCompletion(const QString& fileName, Installation::Completion completion) {
-        Installation::registerCompletion(fileName, std::move(completion));
-    }
 };
 
 }  // namespace zelvora

@@ -87,12 +87,17 @@ int main(int argc, char* argv[]) {
     const QString folder =
         ProgramFolder::resolve(installOnly ? parser.value(installOption) : parser.value(dirOption));
 
-    if (!Installation::missing(folder).isEmpty()) {
+    // A folder that lacks files is installed; "--install" also stores a deletion password that an
+    // existing folder lacks. Only the passwords the installation needs are asked for.
+    const InstallPlan plan = Installation::plan(folder);
+    if (plan.createsSomething() || (installOnly && plan.lacksDeletionPassword)) {
         InstallOptions options;
-        options.adminPassword = firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
-                                        "Senha do primeiro operador: ");
-        options.deletionPassword = firstOf(parser.value(deletionOption),
-                                           "ZELVORA_DELETION_PASSWORD", "Senha das exclusões: ");
+        if (plan.needsAdminPassword())
+            options.adminPassword = firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
+                                            "Senha do primeiro operador: ");
+        if (plan.lacksDeletionPassword)
+            options.deletionPassword = firstOf(
+                parser.value(deletionOption), "ZELVORA_DELETION_PASSWORD", "Senha das exclusões: ");
         try {
             Installation::install(folder, options);
         } catch (const std::exception& e) {

@@ -1,6 +1,10 @@
 #include "shell/CompanyRecord.h"
 
+#include <QStringList>
+
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "shell/common/Cp1252.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Settings.h"
 
@@ -12,6 +16,9 @@ QString unscramble(const QString& text) {
 }
 QString scramble(const QString& text) {
     return ScrambleText(Settings::scramblerKey(), text, 1);
+}
+QString nfc(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
 }
 }  // namespace
 
@@ -37,7 +44,39 @@ CompanyRecord CompanyRecord::read() {
     return record;
 }
 
+QString CompanyRecord::unstorableCharacters() const {
+    QString found;
+    for (const QString& field :
+         {name, phone, cnpj, address, openingHours, noteLine1, noteLine2, noteLine3, noteLine4,
+          monthlySwitch, spaces, printerChannel, fontSize, entryFee}) {
+        // A letter typed as a base letter and a combining accent counts as the composed letter.
+        const QString text = field.normalized(QString::NormalizationForm_C);
+        for (int i = 0; i < text.size(); ++i) {
+            QString character(text.at(i));
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size()) character += text.at(++i);
+            if (character.size() == 1 && cp1252::code(character.at(0)) >= 0) continue;
+            if (!found.contains(character)) found += character;
+        }
+    }
+    return found;
+}
+
+QString CompanyRecord::unstorableMessage(const QString& characters) {
+    QStringList list;
+    for (int i = 0; i < characters.size(); ++i) {
+        QString character(characters.at(i));
+        if (characters.at(i).isHighSurrogate() && i + 1 < characters.size())
+            character += characters.at(++i);
+        list << "\"" + character + "\"";
+    }
+    return "Gravação não realizada: o cadastro não pode guardar " +
+           QString(list.size() == 1 ? "o caractere " : "os caracteres ") + list.join(", ") +
+           ". Troque-" + QString(list.size() == 1 ? "o" : "os") + " e grave novamente.";
+}
+
 void CompanyRecord::write() const {
+    if (const QString bad = unstorableCharacters(); !bad.isEmpty())
+        throw DbError(DbError::Kind::Other, unstorableMessage(bad));
     Database db = Database::open(kFile);
     const QVariant rowid = db.scalar("SELECT rowid FROM c15 ORDER BY rowid LIMIT 1");
     if (!rowid.isValid())
@@ -45,9 +84,9 @@ void CompanyRecord::write() const {
     db.execute(
         "UPDATE c15 SET nome = ?, cidade = ?, cnpj = ?, \"end\" = ?, fone = ?, IE = ?, EMAIL = ?, "
         "FAX = ?, BAIRRO = ?, X1 = ?, COMP = ?, X2 = ?, X5 = ?, A5 = ? WHERE rowid = ?",
-        {scramble(name), scramble(phone), scramble(cnpj), address, openingHours, noteLine1,
-         noteLine2, noteLine3, noteLine4, monthlySwitch, spaces, printerChannel, fontSize, entryFee,
-         rowid});
+        {scramble(nfc(name)), scramble(nfc(phone)), scramble(nfc(cnpj)), nfc(address),
+         nfc(openingHours), nfc(noteLine1), nfc(noteLine2), nfc(noteLine3), nfc(noteLine4),
+         monthlySwitch, spaces, nfc(printerChannel), fontSize, entryFee, rowid});
 }
 
 int CompanyRecord::fontPoints() const {

@@ -33,8 +33,15 @@ struct CompanyRecord {
     // Reads the first row (Null fields as empty text). Throws DbError when the file or table is
     // missing; an empty table gives an empty record.
     static CompanyRecord read();
-    // Writes all fourteen fields into the first row (empty boxes as empty text).
+    // Writes all fourteen fields into the first row (empty boxes as empty text). The record is
+    // Windows-1252 text: a record holding characters outside it is refused (DbError) before
+    // anything is written.
     void write() const;
+    // The characters of the record that Windows-1252 cannot hold, each once, in the order they
+    // first appear ("Łź" for "Estacionamento Łódź"); empty when every character can be stored.
+    QString unstorableCharacters() const;
+    // The message that refuses them.
+    static QString unstorableMessage(const QString& characters);
 
     // Readers' rules.
     bool worksWithMonthlyCustomers() const { return monthlySwitch == kWorksWithMonthly; }

@@ -127,7 +127,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     command7_->setAutoDefault(true);  // Enter on "Logar" presses it
     // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
     installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
-    onLeave(a1_, [this] { this->login(); });
+    onLeave(a1_, [this] {
+        // A mouse press on "Logar" takes the focus and its click logs in: one login per press.
+        if (QApplication::mouseButtons() != Qt::NoButton &&
+            QApplication::focusWidget() == command7_)
+            return;
+        this->login();
+    });
     connect(command7_, &QPushButton::clicked, this, &MainWindow::login);
 
     nomeuse_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
@@ -366,8 +372,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
     const int width = frameGeometry().width();
     image1_->setGeometry(image1_->x(), image1_->y(), width, image1_->height());
-    const int top =
-        frameGeometry().height() - twips::px(1340) - (centralWidget() ? centralWidget()->y() : 0);
+    // The client area starts below the menu bar, so its coordinates are the window's inner ones.
+    const int top = frameGeometry().height() - twips::px(1340);
     image2_->setGeometry(image2_->x(), top, width, image2_->height());
 }
 

@@ -123,6 +123,20 @@ TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     EXPECT_EQ(box("A10")->text(), "0,00");
 }
 
+TEST_F(FeeReceiptWindowTest, AReceiptDateThatIsNoDateBecomesToday) {
+    openWindow();
+    for (const QString& typed : {QString("31/02/2026"), QString("05/1")}) {
+        focus(box("a5"));
+        box("a5")->setText(typed);
+        focus(box("A4"));
+        EXPECT_EQ(box("a5")->text(), "15/03/2026") << typed.toStdString();
+    }
+    focus(box("a5"));
+    box("a5")->setText("05/12/2024");
+    focus(box("A4"));
+    EXPECT_EQ(box("a5")->text(), "05/12/2024");
+}
+
 TEST_F(FeeReceiptWindowTest, CopiesAreOneOrTwo) {
     openWindow();
     focus(box("nv"));

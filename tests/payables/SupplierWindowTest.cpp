@@ -213,6 +213,21 @@ TEST_F(SupplierWindowTest, SearchListDoubleClickLoadsTheSupplier) {
     EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Ana"});
 }
 
+TEST_F(SupplierWindowTest, CarrierListFillsOnlyOnItsButtonAndKeepsTheTypedCarrier) {
+    {
+        Database carriers = Database::open("TRAN.mdb");
+        for (const QString name : {"Rápido Sul", "Expresso Norte"})
+            carriers.execute("INSERT INTO cli (a2) VALUES (?)", {name});
+    }
+    EXPECT_EQ(combo("A24")->count(), 0);
+    combo("A24")->setEditText("Transportadora própria");
+    click("Command8");
+    click("Command8");
+    ASSERT_EQ(combo("A24")->count(), 2);
+    EXPECT_EQ(combo("A24")->itemText(0), "Expresso Norte");
+    EXPECT_EQ(combo("A24")->currentText(), "Transportadora própria");
+}
+
 TEST_F(SupplierWindowTest, ContactDoubleClickRemovesIt) {
     store("000001", "Alfa", {}, {{"Ana", "", ""}, {"Bia", "", ""}});
     typeAndLeave(edit("A1"), "1", combo("A2"));

@@ -84,6 +84,29 @@ TEST_F(CompanyScreenTest, SaveWritesEveryFieldScrambledAndEndsTheProgram) {
     EXPECT_NE(Database::open("c15.mdb").scalar("SELECT nome FROM c15").toString(), saved.name);
 }
 
+TEST_F(CompanyScreenTest, TextsWindows1252CannotHoldAreRefusedByName) {
+    const CompanyRecord before = CompanyRecord::read();
+    CompanyScreen* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    retype(screen, "A1", "Estacionamento Łódź");
+    retype(screen, "A4", "24h 🚗");
+    clickSave(screen);
+    EXPECT_EQ(dialogs.lastText(),
+              "Gravação não realizada: o cadastro não pode guardar os caracteres \"Ł\", \"ź\", "
+              "\"🚗\". Troque-os e grave novamente.");
+    EXPECT_EQ(desktop.quitCount, 0);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(CompanyRecord::read().name, before.name);
+    EXPECT_EQ(box(screen, "A1")->text(), QString("Estacionamento Łódź"));
+
+    // Everything Windows-1252 holds is stored, a letter and its combining accent as one letter.
+    retype(screen, "A1", QString("Caf") + QChar('e') + QChar(0x0301) + " € Ñ");
+    retype(screen, "A4", "24h");
+    clickSave(screen);
+    EXPECT_EQ(desktop.quitCount, 1);
+    EXPECT_EQ(CompanyRecord::read().name, QString("Café € Ñ"));
+}
+
 TEST_F(CompanyScreenTest, SpacesBoxTakesDigitsAndTurnsALoneZeroIntoTen) {
     struct Case {
         QString typed;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "shell/MainWindow.h"
+#include "shell/common/PasswordHash.h"
 #include "shell/common/Settings.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
@@ -142,6 +144,40 @@ TEST_F(LoginTest, EnterInThePasswordBoxLogsInOnceAndEnterOnLogarAgain) {
     EXPECT_EQ(box->text(), "nada");  // the typed password stays in the box
     test::press(logar, Qt::Key_Return);
     EXPECT_EQ(messages("Senha não cadastrada."), 2);
+}
+
+TEST_F(LoginTest, AClickOnLogarWhileTypingLogsInOnce) {
+    test::focus(box);
+    test::typeInto(box, "nada");
+    QTest::mouseClick(logar, Qt::LeftButton);
+    test::settle();
+    EXPECT_EQ(messages("Senha não cadastrada."), 1);
+    EXPECT_TRUE(logar->hasFocus());
+    QTest::mouseClick(logar, Qt::LeftButton);
+    test::settle();
+    EXPECT_EQ(messages("Senha não cadastrada."), 2);
+}
+
+TEST_F(LoginTest, AHashWithOlderParametersStillLogsInAndIsRenewed) {
+    // The administrator's password as an older installation stored it: other work factors.
+    char older[crypto_pwhash_STRBYTES];
+    const QByteArray folded = QString(test::kAdminPassword).toCaseFolded().toUtf8();
+    ASSERT_EQ(crypto_pwhash_str_alg(older, folded.constData(), folded.size(),
+                                    crypto_pwhash_OPSLIMIT_MIN + 1, crypto_pwhash_MEMLIMIT_MIN * 2,
+                                    crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    Database::open("a5us.Mdb").execute("UPDATE a1 SET a2 = ?", {QString::fromLatin1(older)});
+    ASSERT_TRUE(PasswordHash::needsRehash(QString::fromLatin1(older)));
+
+    login("SEGREDO");
+    EXPECT_EQ(operatorShown(), "ADMINISTRADOR");
+    Database db = Database::open("a5us.Mdb");
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT a2) FROM a1").toInt(), 1);
+    const QString renewed = db.scalar("SELECT a2 FROM a1").toString();
+    EXPECT_NE(renewed, QString::fromLatin1(older));
+    EXPECT_FALSE(PasswordHash::needsRehash(renewed));
+    login("segredo");
+    EXPECT_EQ(operatorShown(), "ADMINISTRADOR");
 }
 
 TEST_F(LoginTest, EnterWithTheRightPasswordLogsIn) {

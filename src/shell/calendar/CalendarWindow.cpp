@@ -88,7 +88,7 @@ CalendarWindow::CalendarWindow(QWidget* parent)
     setClosesOnEscape(true);  // Esc closes the calendar unconfirmed
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    FormBuilder b(this, 2250, 1860, kCaption);
+    FormBuilder b(this, 2250, 1980, kCaption);
 
     QFont bold = font();
     bold.setBold(true);

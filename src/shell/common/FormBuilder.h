@@ -36,7 +36,8 @@ inline QRect rect(int left, int top, int width, int height) {
 // The controls go on the window's client area, below the menu bar when the window has one.
 class FormBuilder {
   public:
-    // form: the window; width and height: its inner size in twips.
+    // form: the window; width and height: its client area in twips, as the window's description
+    // gives its size (the title bar, the borders and the menu bar come on top of it).
     FormBuilder(QWidget* form, int width, int height, const QString& caption);
 
     // The menu bar at the top of the window (created on first use).

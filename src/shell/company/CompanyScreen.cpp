@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
@@ -31,6 +32,8 @@ QLabel* smallLabel(FormBuilder& b, const QString& name, const QString& text, int
                    int width, QWidget* parent) {
     QLabel* label = b.label(name, text, left, top, width, 240, parent);
     FormBuilder::setFont(label, "Arial", 6.75);
+    // A caption longer than its box is shown whole.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
@@ -49,7 +52,7 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    FormBuilder b(this, 7095, 5460, "Cadastro do Zelvora");
+    FormBuilder b(this, 7095, 5715, "Cadastro do Zelvora");
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 
@@ -175,8 +178,16 @@ CompanyRecord CompanyScreen::record() const {
 
 void CompanyScreen::save() {
     if (!command16_->isEnabled()) return;
+    // Saving ends the window: the focused box's leave work runs first (a menu takes no focus).
+    if (QWidget* focused = focusWidget()) runLeaveRules(focused);
+    const CompanyRecord r = record();
+    if (const QString bad = r.unstorableCharacters(); !bad.isEmpty()) {
+        // The screen stays open with what was typed, to be corrected.
+        showMessage(CompanyRecord::unstorableMessage(bad), {}, Dialogs::Icon::Warning);
+        return;
+    }
     try {
-        record().write();
+        r.write();
     } catch (const DbError& error) {
         showMessage("Operação não realizada. " + error.description(), {}, Dialogs::Icon::Critical);
         return;

@@ -1,7 +1,10 @@
 #include "shell/operators/OperatorStore.h"
 
+#include <stdexcept>
+
 #include "data/Database.h"
 #include "shell/common/PasswordHash.h"
+#include "shell/common/Settings.h"
 #include "shell/operators/PermissionLabels.h"
 
 namespace zelvora {
@@ -81,6 +84,15 @@ bool OperatorStore::matches(const QString& hash, const QString& password) {
     return PasswordHash::verify(hash, password.toCaseFolded());
 }
 
+QList<bool> OperatorStore::matchEach(const QStringList& hashes, const QString& password) {
+    if (password.isEmpty()) return QList<bool>(hashes.size(), false);
+    return PasswordHash::verifyEach(hashes, password.toCaseFolded());
+}
+
+int OperatorStore::firstMatch(const QStringList& hashes, const QString& password) {
+    return int(matchEach(hashes, password).indexOf(true));
+}
+
 std::optional<OperatorRecord> OperatorStore::findByName(const QString& name) {
     return findBy("a1", name);
 }
@@ -92,12 +104,12 @@ std::optional<OperatorRecord> OperatorStore::findByCpf(const QString& cpfDigits)
 std::optional<OperatorRecord> OperatorStore::findByPassword(const QString& password) {
     if (password.isEmpty()) return std::nullopt;
     Database db = Database::open(kFile);
-    for (const QString& hash : storedHashes(db)) {
-        if (!matches(hash, password)) continue;
-        return recordOf(db.select(
-            QString("SELECT %1 FROM a1 WHERE a2 = ? ORDER BY rowid").arg(kRowColumns), {hash}));
-    }
-    return std::nullopt;
+    const QStringList hashes = storedHashes(db);
+    const int match = firstMatch(hashes, password);
+    if (match < 0) return std::nullopt;
+    return recordOf(
+        db.select(QString("SELECT %1 FROM a1 WHERE a2 = ? ORDER BY rowid").arg(kRowColumns),
+                  {hashes[match]}));
 }
 
 QList<OperatorListLine> OperatorStore::list() {
@@ -128,6 +140,18 @@ void OperatorStore::insertRows(Database& db, const OperatorRecord& r, const QStr
     }
 }
 
+void OperatorStore::insertFirstOperator(Database& db, const QString& password) {
+    if (password.isEmpty())
+        throw std::invalid_argument("a senha do primeiro operador não foi informada");
+    OperatorRecord admin;
+    admin.name = Settings::value(Settings::kAdminName);
+    if (admin.name.isEmpty()) admin.name = Settings::defaultValue(Settings::kAdminName);
+    admin.salary = "0,00";
+    for (const QString& label : permission::all())
+        admin.rights << OperatorRight{label, permission::kGranted};
+    insertRows(db, admin, hashPassword(password));
+}
+
 OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record,
                                               const QString& password) {
     return save(record, password, record.name);
@@ -150,8 +174,8 @@ OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record, cons
         if (hash.isEmpty()) return SaveResult::EmptyPassword;
     } else {
         // The slow checks run before the file is locked for writing.
-        for (const QString& other : storedHashes(db, record.name))
-            if (matches(other, password)) return SaveResult::PasswordTaken;
+        if (firstMatch(storedHashes(db, record.name), password) >= 0)
+            return SaveResult::PasswordTaken;
         hash = hashPassword(password);
     }
 

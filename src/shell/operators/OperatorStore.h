@@ -54,9 +54,17 @@ class OperatorStore {
     static QString hashPassword(const QString& password);
     // True when password (any letter case) matches the stored hash.
     static bool matches(const QString& hash, const QString& password);
+    // The index of the first hash the password matches, -1 when none (verified in parallel).
+    static int firstMatch(const QStringList& hashes, const QString& password);
+    // For each hash, whether the password matches it (verified in parallel).
+    static QList<bool> matchEach(const QStringList& hashes, const QString& password);
 
     // Adds an operator's rows on an open connection (the installation's first operator).
     static void insertRows(Database& db, const OperatorRecord& record, const QString& passwordHash);
+    // The installation's first operator, on the new operators' file: named after the setting
+    // Operators/AdminName, holding every right, with the password the installer gave (never a
+    // built-in one). Throws std::invalid_argument when the password is empty.
+    static void insertFirstOperator(Database& db, const QString& password);
 };
 
 }  // namespace zelvora

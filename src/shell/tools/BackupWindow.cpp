@@ -51,7 +51,7 @@ BackupWindow::BackupWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    FormBuilder b(this, 6060, 3495, "Backup");
+    FormBuilder b(this, 6060, 3840, "Backup");
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 

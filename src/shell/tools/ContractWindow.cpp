@@ -21,7 +21,7 @@ ContractWindow::ContractWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     // Fixed border, no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    FormBuilder b(this, 9180, 8640, "Contrato");
+    FormBuilder b(this, 9180, 9165, "Contrato");
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 

@@ -46,7 +46,7 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     setClosesOnEscape(true);  // "Volta" is the window's cancel button
     // Fixed border, no close box: the window closes through "Volta" or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    FormBuilder b(this, 6540, 3360, "Manutenção");
+    FormBuilder b(this, 6540, 3945, "Manutenção");
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "shell/common/FieldBehaviour.h"
@@ -145,6 +146,74 @@ TEST_F(WindowRegistryTest, FieldBehaviourFiltersAmountsAndMovesOnEnter) {
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(amount, &out);
     EXPECT_EQ(leaves, before);
+}
+
+class ClosableWindow : public FormWindow {
+  public:
+    ClosableWindow() {
+        box = new QLineEdit(this);
+        other = new QLineEdit(this);
+        setClosesOnEscape(true);
+    }
+    using FormWindow::setClosesOnEscape;
+    QLineEdit* box;
+    QLineEdit* other;
+};
+
+TEST_F(WindowRegistryTest, ClosingAWindowRunsTheFocusedBoxsLeaveWorkOnce) {
+    const std::vector<std::pair<const char*, std::function<void(ClosableWindow*)>>> closings = {
+        {"close box", [](ClosableWindow* w) { w->close(); }},
+        {"Esc", [](ClosableWindow* w) { test::press(w->box, Qt::Key_Escape); }},
+        {"Volta", [](ClosableWindow* w) { w->reject(); }},
+        {"command", [](ClosableWindow* w) { w->accept(); }},
+    };
+    for (const auto& [how, closeIt] : closings) {
+        SCOPED_TRACE(how);
+        QPointer<ClosableWindow> window = new ClosableWindow;
+        QStringList left;
+        QLineEdit* box = window->box;
+        onLeave(box, [&left, box] { left << box->text(); });
+        window->show();
+        test::focus(window->box);
+        test::typeInto(window->box, "42");
+        closeIt(window);
+        test::settle();
+        EXPECT_EQ(left, QStringList({"42"}));
+        delete window.data();
+    }
+    // A box already left has nothing more to run.
+    QPointer<ClosableWindow> window = new ClosableWindow;
+    int leaves = 0;
+    onLeave(window->box, [&] { ++leaves; });
+    window->show();
+    test::focus(window->box);
+    test::focus(window->other);
+    window->close();
+    test::settle();
+    EXPECT_EQ(leaves, 1);
+    delete window.data();
+}
+
+TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
+    QWidget window;
+    auto* plate = new QLineEdit(&window);
+    auto* colour = new QLineEdit(&window);
+    installFieldBehaviour(plate, kHighlight);
+    installFieldBehaviour(colour, kHighlight);
+    window.show();
+    test::focus(colour);
+    EXPECT_EQ(colour->palette().color(QPalette::Base), kFocusColour);
+
+    // A message box takes the focus; its handler puts the cursor back in the plate box meanwhile.
+    QWidget messageBox;
+    test::activate(&messageBox);
+    EXPECT_EQ(colour->palette().color(QPalette::Base), kFocusColour) << "not left for the window";
+    plate->setFocus(Qt::OtherFocusReason);
+    messageBox.hide();
+    test::activate(&window);
+    EXPECT_TRUE(plate->hasFocus());
+    EXPECT_EQ(plate->palette().color(QPalette::Base), kFocusColour);
+    EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <map>
+#include <stdexcept>
+
+#include "app/Installation.h"
+#include "data/ProgramFolder.h"
+#include "shell/common/Settings.h"
+#include "shell/operators/OperatorLogin.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+// Every entry of a folder with its bytes (directories as "<dir>").
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(info.filePath());
+        entries[info.fileName()] = info.isDir()
+                                       ? QByteArray("<dir>")
+                                       : (file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+    }
+    return entries;
+}
+
+class InstallationTest : public test::ZelvoraTest {
+  protected:
+    QTemporaryDir scratch;
+};
+
+TEST_F(InstallationTest, AMissingInputIsRefusedBeforeAnythingIsWritten) {
+    const QString fresh = QDir(scratch.path()).filePath("nova");
+    EXPECT_THROW(Installation::install(fresh, {"", "Apagar1"}), std::invalid_argument);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    QFile::remove(file("a5us.Mdb"));
+    const auto before = snapshot(folder());
+    EXPECT_THROW(Installation::install(folder(), {"", "Apagar1"}), std::invalid_argument);
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+TEST_F(InstallationTest, AFileThatCannotBeMadeLeavesTheFolderAsItWas) {
+    // The installation builds each new file under a work name; a directory in the way of one of
+    // the last files makes that one fail after the others were built.
+    const QString target = QDir(scratch.path()).filePath("pasta");
+    QDir().mkpath(QDir(target).filePath("ddd.MDB.installing"));
+    QFile note(QDir(target).filePath("leia-me.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("anotacao");
+    note.close();
+    const auto before = snapshot(target);
+    EXPECT_ANY_THROW(Installation::install(target, {"segredo", "Apagar1"}));
+    EXPECT_EQ(snapshot(target), before);
+
+    // With the way clear the same installation makes every file.
+    QDir(QDir(target).filePath("ddd.MDB.installing")).removeRecursively();
+    Installation::install(target, {"segredo", "Apagar1"});
+    EXPECT_TRUE(Installation::missing(target).isEmpty());
+}
+
+TEST_F(InstallationTest, ALaterInstallationAddsTheMissingDeletionPasswordAndKeepsAnExistingOne) {
+    Settings::setValue(Settings::kDeletionPasswordHash, "");
+    ASSERT_FALSE(Settings::checkDeletionPassword(test::kDeletionPassword));
+    ASSERT_TRUE(Installation::plan(folder()).lacksDeletionPassword);
+
+    Installation::install(folder(), {"", "NovaSenha9"});
+    EXPECT_TRUE(Settings::checkDeletionPassword("NovaSenha9"));
+    EXPECT_FALSE(Installation::plan(folder()).lacksDeletionPassword);
+
+    Installation::install(folder(), {"", "Outra"});
+    EXPECT_TRUE(Settings::checkDeletionPassword("NovaSenha9"));
+    EXPECT_FALSE(Settings::checkDeletionPassword("Outra"));
+    EXPECT_EQ(OperatorLogin::check(test::kAdminPassword).name, "ADMINISTRADOR");
+}
+
+}  // namespace
