@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Installation.h"
+#include "app/Wiring.h"
 #include "data/DbError.h"
 #include "data/ProgramFolder.h"
 #include "shell/common/WindowRegistry.h"
@@ -112,6 +113,7 @@ int main(int argc, char* argv[]) {
     }
 
     ProgramFolder::set(folder);
+    wireWindows();
     QWidget* main = nullptr;
     try {
         main = WindowRegistry::instance().load("ini");

@@ -2,20 +2,9 @@
 
 #include <QString>
 
-namespace zelvora {
+#include "gate/GatePrintContext.h"
 
-// What the exit receipt prints from the gate desk: the company header copied at the desk's load,
-// the ticket number of the stay, the font size of the system-printer prints and the printer
-// channel ("LPT1" raw text, "USB" the system printer).
-struct ExitPrintContext {
-    QString companyName;   // desk n1
-    QString address;       // desk n2
-    QString phoneLine;     // desk n3, "Tel: " and the phone
-    QString cnpj;          // desk N4
-    QString ticketNumber;  // desk N
-    QString fontSize;      // desk X5, empty prints at 9
-    QString channel;       // desk Label2
-};
+namespace zelvora {
 
 // The stay the gate desk hands to the checkout dialog FEFE at the exit. Every text is as the
 // dialog shows it.
@@ -37,7 +26,7 @@ struct CheckoutHandover {
     QString observation;   // OB: "MENSALISTA" for a monthly customer's plate
     QString dailyRate;     // the desk's daily rate "###,##0.00"
     QString entryFee;      // the company's fixed entry fee as stored (empty or zero: none)
-    ExitPrintContext print;
+    GatePrintContext print;
 };
 
 }  // namespace zelvora

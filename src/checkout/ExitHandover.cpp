@@ -8,7 +8,6 @@
 #include "data/Database.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDesk.h"
-#include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -18,11 +17,6 @@
 namespace zelvora {
 
 namespace {
-
-// The desk's "F2 Grava Saída" hands the stay to the checkout.
-GateDeskExtension extension([](GateDeskActions& actions) {
-    actions.recordExit = &ExitHandover::run;
-});
 
 void focusTicketNumber(GateDesk& desk) {
     if (QWidget* nr = desk.findChild<QWidget*>("nr")) nr->setFocus(Qt::OtherFocusReason);
@@ -78,7 +72,8 @@ CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
 }
 
 void ExitHandover::run(GateDesk& desk) {
-    if (desk.fieldText("nr").isEmpty()) {
+    DeskExit exit = desk.exitState();
+    if (exit.ticket.isEmpty()) {
         showMessage(kNoNumber);
         focusTicketNumber(desk);
         return;
@@ -92,17 +87,17 @@ void ExitHandover::run(GateDesk& desk) {
     }
     QString observation;
     const std::optional<MonthlyPlate> monthly =
-        PlateLookup::monthlyPlate(Plate::normalise(desk.fieldText("A3")));
+        PlateLookup::monthlyPlate(Plate::normalise(exit.exitPlate));
     if (monthly) {
         desk.setFieldText("A10", monthly->model);
         showMessage(kMonthlyNotice + monthly->customerName);
         observation = kMonthly;
     }
     // No table price: the daily rate, when ddd.MDB holds one (else the price stays "0").
-    if (desk.fieldText("vte") == "0") {
+    if (exit.tablePrice == "0") {
         if (const auto rate = StayPricing::dailyRate()) desk.setFieldText("vte", rate->format());
     }
-    if (desk.fieldText("vte").isEmpty()) {
+    if (desk.exitState().tablePrice.isEmpty()) {
         showMessage(kNoStay);
         focusTicketNumber(desk);
         return;
@@ -110,22 +105,7 @@ void ExitHandover::run(GateDesk& desk) {
     if (!askYesNo(kQuestion)) return;
 
     desk.setFieldText("Text6", "*");
-    DeskExit exit;
-    exit.ticket = desk.fieldText("nr");
-    exit.plate = desk.fieldText("A1");
-    exit.model = desk.fieldText("A10");
-    exit.colour = desk.fieldText("A9");
-    exit.entryTime = desk.fieldText("A2");
-    exit.exitTime = desk.fieldText("A4");
-    exit.stayDate = desk.fieldText("DDX");
-    exit.stayKey = desk.fieldText("TTM");
-    exit.tablePrice = desk.fieldText("vte");
-    exit.dailyRate = desk.fieldText("ddd");
-    exit.entryFee = desk.fieldText("D5");
-    const GatePrintContext context = desk.printContext();
-    exit.print = ExitPrintContext{context.companyName,   context.address,      context.phoneLine,
-                                  context.cnpj,          context.ticketNumber, context.fontSize,
-                                  context.printerChannel};
+    exit = desk.exitState();  // the model and price as the checks above left them
     CheckoutHandover handover = build(exit, Clock::current().today(), monthly);
     handover.observation = observation;
 

@@ -5,27 +5,12 @@
 #include <optional>
 
 #include "checkout/CheckoutHandover.h"
+#include "gate/GateDeskState.h"
 #include "gate/PlateLookup.h"
 
 namespace zelvora {
 
 class GateDesk;
-
-// The gate desk's exit fields the hand-over reads, once the lookup has loaded a stay.
-struct DeskExit {
-    QString ticket;      // nr
-    QString plate;       // A1, the plate as stored
-    QString model;       // A10
-    QString colour;      // A9
-    QString entryTime;   // A2
-    QString exitTime;    // A4
-    QString stayDate;    // DDX, the entry date
-    QString stayKey;     // TTM, the same-day length of stay
-    QString tablePrice;  // vte, after a "0" was replaced by the daily rate
-    QString dailyRate;   // ddd
-    QString entryFee;    // D5
-    ExitPrintContext print;
-};
 
 // "F2 Grava Saída" of the gate desk: checks that an open stay is loaded, settles its price, asks
 // for the exit and hands the stay to a fresh checkout dialog shown modal.

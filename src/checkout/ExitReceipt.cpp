@@ -20,7 +20,7 @@ QByteArray ExitReceipt::rawText(const ExitReceiptData& data) {
         out += RawPort::encode(text);
         out += escp::kNewLine;
     };
-    const ExitPrintContext& p = data.print;
+    const GatePrintContext& p = data.print;
     line(" ");
     line(" ");
     line(" " + p.companyName);
@@ -57,7 +57,7 @@ QByteArray ExitReceipt::rawText(const ExitReceiptData& data) {
 
 PageDocument ExitReceipt::page(const ExitReceiptData& data, const ExitReceiptTicket& ticket,
                                int points) {
-    const ExitPrintContext& p = data.print;
+    const GatePrintContext& p = data.print;
     PageWriter writer;
     writer.setFont("ARIAL", points, true);
     writer.printLine("    " + p.companyName);

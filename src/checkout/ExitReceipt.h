@@ -29,7 +29,7 @@ struct ExitReceiptData {
     QString customerType;  // may be empty: the type line is left out
     QString operatorName;
     QString today;  // dd/mm/yyyy
-    ExitPrintContext print;
+    GatePrintContext print;
 };
 
 // The ticket row fields the system-printer receipt takes from PEDIDO.

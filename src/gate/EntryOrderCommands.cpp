@@ -3,10 +3,10 @@
 #include <QFrame>
 
 #include "carwash/WashOrderPrefill.h"
+#include "gate/EntryCommands.h"
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketDesk.h"
 #include "gate/GateDesk.h"
-#include "gate/GateDeskActions.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -30,21 +30,21 @@ void emptyEntryBoxes(GateDesk& desk) {
 void recordEntry(GateDesk& desk) {
     // A ticket looked up for exit is still on the desk: its plate and model are not a new
     // vehicle's. Nothing is written and the exit stays on the desk, ready for F2.
-    if (!desk.fieldText("A4").isEmpty() || desk.entryLocked()) {
+    const DeskEntry entry = desk.entryState();
+    if (entry.exitShown) {
         showMessage("Primeiro entre com os dados do veículo.");
         return;
     }
 
     EntryDraft draft;
-    draft.plate = desk.fieldText("A1");
-    draft.model = desk.fieldText("A10");
-    draft.colour = desk.fieldText("A9");
-    draft.date = ptbr::parseDate(desk.fieldText("D"));
-    if (!draft.date.isValid()) draft.date = Clock::current().today();
-    draft.entryFee = desk.fieldText("D5");
-    draft.customerType = desk.fieldText("X1");
+    draft.plate = entry.plate;
+    draft.model = entry.model;
+    draft.colour = entry.colour;
+    draft.date = entry.date;
+    draft.entryFee = entry.entryFee;
+    draft.customerType = entry.customerType;
     draft.operatorName = currentOperator();
-    draft.document = desk.fieldText("Text1");
+    draft.document = entry.document;
 
     if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
         desk.monthlyPanel()->hide();
@@ -96,12 +96,16 @@ void carWash(GateDesk& desk) {
     registry.showModal("servico");
 }
 
-GateDeskExtension extension([](GateDeskActions& actions) {
-    actions.recordEntry = &recordEntry;
-    actions.newStay = &newStay;
-    actions.carWash = &carWash;
-});
-
 }  // namespace
+
+void EntryCommands::recordEntry(GateDesk& desk) {
+    zelvora::recordEntry(desk);
+}
+void EntryCommands::newStay(GateDesk& desk) {
+    zelvora::newStay(desk);
+}
+void EntryCommands::carWash(GateDesk& desk) {
+    zelvora::carWash(desk);
+}
 
 }  // namespace zelvora

@@ -33,7 +33,7 @@ QString rule() {
 namespace {
 // The company header every ticket opens with: name, address, phone and CNPJ after the layout's
 // indent, then the rule.
-QStringList companyHeader(const TicketPrintContext& c, const QString& indent) {
+QStringList companyHeader(const GatePrintContext& c, const QString& indent) {
     return {indent + c.companyName, indent + c.address, indent + c.phoneLine, indent + c.cnpj,
             rule()};
 }
@@ -45,8 +45,8 @@ int fontPoints(const QString& fontSize) {
     return ok && points >= 1 && points <= 72 ? int(points) : 9;
 }
 
-QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
-                     const QString& deskNumber, const QString& deskColour) {
+QByteArray portEntry(const GatePrintContext& c, const TicketRecord& row, const QString& deskNumber,
+                     const QString& deskColour) {
     PortText t;
     t.condensed(" ");
     for (const QString& line : companyHeader(c, " ")) t.condensed(line);
@@ -71,7 +71,7 @@ QByteArray portEntry(const TicketPrintContext& c, const TicketRecord& row,
     return t.bytes();
 }
 
-QByteArray portExit(const TicketPrintContext& c, const TicketRecord& row) {
+QByteArray portExit(const GatePrintContext& c, const TicketRecord& row) {
     PortText t;
     t.condensed(" ");
     for (const QString& line : companyHeader(c, " ")) t.condensed(line);
@@ -95,7 +95,7 @@ QByteArray portExit(const TicketPrintContext& c, const TicketRecord& row) {
     return t.bytes();
 }
 
-PageDocument pageEntry(const TicketPrintContext& c, const TicketRecord& row,
+PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
                        const QString& deskNumber) {
     PageWriter w = pageWriter(fontPoints(c.fontSize));
     w.printLine(" ");
@@ -126,7 +126,7 @@ PageDocument pageEntry(const TicketPrintContext& c, const TicketRecord& row,
     return w.document("Controle de entrada");
 }
 
-PageDocument pageWaiting(const TicketPrintContext& c, const TicketRecord& row,
+PageDocument pageWaiting(const GatePrintContext& c, const TicketRecord& row,
                          const QString& deskNumber) {
     // The waiting ticket sets no size of its own: it prints at the desk's usual size.
     PageWriter w = pageWriter(fontPoints(c.fontSize));
@@ -148,7 +148,7 @@ PageDocument pageWaiting(const TicketPrintContext& c, const TicketRecord& row,
     return w.document("Senha");
 }
 
-PageDocument pageExitReprint(const TicketPrintContext& c, const TicketRecord& row,
+PageDocument pageExitReprint(const GatePrintContext& c, const TicketRecord& row,
                              const QString& deskNumber, const QString& deskExitTime,
                              const QString& deskTotal) {
     PageWriter w = pageWriter(fontPoints(c.fontSize));

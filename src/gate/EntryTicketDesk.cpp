@@ -3,7 +3,6 @@
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "gate/GateDeskActions.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -11,27 +10,12 @@
 
 namespace zelvora::EntryTicketDesk {
 
-TicketPrintContext context(GateDesk& desk) {
-    TicketPrintContext c;
-    c.companyName = desk.fieldText("n1");
-    c.address = desk.fieldText("n2");
-    c.phoneLine = desk.fieldText("n3");
-    c.cnpj = desk.fieldText("N4");
-    c.openingHours = desk.fieldText("N5");
-    c.note1 = desk.fieldText("N6");
-    c.note2 = desk.fieldText("N7");
-    c.note3 = desk.fieldText("N8");
-    c.note4 = desk.fieldText("N9");
-    c.channel = desk.fieldText("Label2");
-    c.fontSize = desk.fieldText("X5");
-    c.entryFee = desk.fieldText("D5");
-    MainWindow* main = MainWindow::instance();
-    c.operatorName = main ? main->operatorName() : QString();
-    return c;
+GatePrintContext context(GateDesk& desk) {
+    return desk.printContext();
 }
 
 void printEntry(GateDesk& desk) {
-    TicketPrintContext c = context(desk);
+    GatePrintContext c = context(desk);
     if (c.channel == EntryTicket::kChannelSystemPrinter) {
         // The Windows-printer ticket puts 9 into an empty font size, and it stays.
         desk.printFontSize();
@@ -75,15 +59,5 @@ void waitingTicket(GateDesk& desk) {
     desk.setFieldText("AVP", QString());
     EntryTicketPrint::printWaiting(context(desk), written.ticketNumber);
 }
-
-namespace {
-
-GateDeskExtension extension([](GateDeskActions& actions) {
-    actions.reprintEntry = &printEntry;
-    actions.reprintExit = &printExitReprint;
-    actions.waitingTicket = &waitingTicket;
-});
-
-}  // namespace
 
 }  // namespace zelvora::EntryTicketDesk

@@ -10,7 +10,7 @@ class GateDesk;
 namespace EntryTicketDesk {
 
 // The desk's printing fields and the operator logged in now.
-TicketPrintContext context(GateDesk& desk);
+GatePrintContext context(GateDesk& desk);
 // The entry ticket of the ticket in N on the desk's channel, then the desk reset. After a printer
 // failure the desk is left as it was, so that the ticket can be printed again.
 void printEntry(GateDesk& desk);

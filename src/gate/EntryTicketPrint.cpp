@@ -36,7 +36,7 @@ Outcome toPrinter(const PageDocument& document) {
 
 }  // namespace
 
-Outcome printEntry(const TicketPrintContext& context, const DeskState& desk) {
+Outcome printEntry(const GatePrintContext& context, const DeskState& desk) {
     bool failed = false;
     if (context.channel == EntryTicket::kChannelPort) {
         Outcome outcome = Outcome::Nothing;
@@ -67,7 +67,7 @@ Outcome printEntry(const TicketPrintContext& context, const DeskState& desk) {
     return Outcome::Nothing;
 }
 
-Outcome printWaiting(const TicketPrintContext& context, const QString& number) {
+Outcome printWaiting(const GatePrintContext& context, const QString& number) {
     bool failed = false;
     const auto row = readTicket(number, failed);
     if (failed) return Outcome::Failed;
@@ -75,7 +75,7 @@ Outcome printWaiting(const TicketPrintContext& context, const QString& number) {
     return toPrinter(EntryTicket::pageWaiting(context, *row, number));
 }
 
-Outcome printExitReprint(const TicketPrintContext& context, const QString& number,
+Outcome printExitReprint(const GatePrintContext& context, const QString& number,
                          const QString& deskExitTime, const QString& deskTotal) {
     bool failed = false;
     const auto row = readTicket(number, failed);

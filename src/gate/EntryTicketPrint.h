@@ -27,12 +27,12 @@ struct DeskState {
 // The entry ticket of the ticket in N on the desk's channel: the port ("LPT1") gets the entry
 // ticket while no exit plate is shown and the exit ticket while an exit time is shown; the Windows
 // printer ("USB") gets the entry ticket; any other channel text prints nothing.
-Outcome printEntry(const TicketPrintContext& context, const DeskState& desk);
+Outcome printEntry(const GatePrintContext& context, const DeskState& desk);
 // The numbered waiting ticket of the ticket in N, always on the Windows printer.
-Outcome printWaiting(const TicketPrintContext& context, const QString& number);
+Outcome printWaiting(const GatePrintContext& context, const QString& number);
 // The exit reprint of the ticket in N, always on the Windows printer, with the desk's exit time
 // and total.
-Outcome printExitReprint(const TicketPrintContext& context, const QString& number,
+Outcome printExitReprint(const GatePrintContext& context, const QString& number,
                          const QString& deskExitTime, const QString& deskTotal);
 
 }  // namespace EntryTicketPrint

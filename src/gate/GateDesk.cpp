@@ -71,16 +71,29 @@ QString typeName(const QString& code) {
     return QString("");
 }
 
+GateDeskActions& installedActions() {
+    static GateDeskActions actions;
+    return actions;
+}
+
 void runAction(const GateDeskActions::Action& action, GateDesk& desk) {
     if (action) action(desk);
 }
 
 }  // namespace
 
+void GateDesk::wire(const GateDeskActions& actions) {
+    installedActions() = actions;
+}
+
+const GateDeskActions& GateDesk::wiring() {
+    return installedActions();
+}
+
 GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();
-    for (const auto& extend : GateDeskActions::instance().build) extend(*this);
+    for (const auto& extend : wiring().build) extend(*this);
     qApp->installEventFilter(this);
 }
 
@@ -378,9 +391,56 @@ bool GateDesk::entryLocked() const {
     return !a1_->isEnabled();
 }
 
+DeskEntry GateDesk::entryState() const {
+    DeskEntry e;
+    e.plate = a1_->text();
+    e.model = a10_->currentText();
+    e.colour = a9_->currentText();
+    e.date = ptbr::parseDate(fieldText("D"));
+    if (!e.date.isValid()) e.date = Clock::current().today();
+    e.entryFee = fieldText("D5");
+    e.customerType = x1_->currentText();
+    e.document = fieldText("Text1");
+    e.exitShown = !a4_->text().isEmpty() || entryLocked();
+    return e;
+}
+
+DeskExit GateDesk::exitState() const {
+    DeskExit x;
+    x.ticket = nr_->text();
+    x.plate = a1_->text();
+    x.exitPlate = a3_->text();
+    x.model = a10_->currentText();
+    x.colour = a9_->currentText();
+    x.entryTime = a2_->text();
+    x.exitTime = a4_->text();
+    x.stayDate = fieldText("DDX");
+    x.stayKey = fieldText("TTM");
+    x.tablePrice = fieldText("vte");
+    x.dailyRate = fieldText("ddd");
+    x.entryFee = fieldText("D5");
+    x.print = printContext();
+    return x;
+}
+
 GatePrintContext GateDesk::printContext() const {
-    return GatePrintContext{fieldText("n1"), fieldText("n2"), fieldText("n3"), fieldText("N4"),
-                            n_->text(),      fieldText("X5"), label2_->text()};
+    GatePrintContext c;
+    c.companyName = fieldText("n1");
+    c.address = fieldText("n2");
+    c.phoneLine = fieldText("n3");
+    c.cnpj = fieldText("N4");
+    c.ticketNumber = n_->text();
+    c.fontSize = fieldText("X5");
+    c.channel = label2_->text();
+    c.openingHours = fieldText("N5");
+    c.note1 = fieldText("N6");
+    c.note2 = fieldText("N7");
+    c.note3 = fieldText("N8");
+    c.note4 = fieldText("N9");
+    c.entryFee = fieldText("D5");
+    MainWindow* main = MainWindow::instance();
+    c.operatorName = main ? main->operatorName() : QString();
+    return c;
 }
 
 int GateDesk::printFontSize() {
@@ -388,40 +448,6 @@ int GateDesk::printFontSize() {
     bool ok = false;
     const int points = fieldText("X5").trimmed().toInt(&ok);
     return ok && points > 0 ? points : 9;
-}
-
-// ---- The ticket writer ------------------------------------------------------------------
-
-NewTicket GateDesk::ticketFromFields() const {
-    NewTicket t;
-    t.plate = a1_->text();
-    t.model = a10_->currentText();
-    t.colour = a9_->currentText();
-    t.entryTime = a2_->text();
-    t.date = ptbr::parseDate(fieldText("D"));
-    if (!t.date.isValid()) t.date = Clock::current().today();
-    t.monthly = fieldText("AVP") == kMonthlyMarker;
-    t.entryFee = fieldText("D5");
-    t.customerType = x1_->currentText();
-    t.operatorName = MainWindow::instance() ? MainWindow::instance()->operatorName() : QString();
-    t.exitTime = a4_->text();
-    t.codeBox = fieldText("A11");
-    t.amountBox = fieldText("A7");
-    return t;
-}
-
-QString GateDesk::inclui() {
-    if (a1_->text().isEmpty()) {
-        showMessage("O campo de Entrada: [Placa] não pode ficar em branco.");
-        a1_->setFocus();
-        return QString();
-    }
-    const NewTicket ticket = ticketFromFields();
-    const WrittenTicket written = TicketStore::write(ticket);
-    setTicketNumber(written.number);
-    if (!written.cashLineNumber.isEmpty()) setFieldText("Text1000", written.cashLineNumber);
-    setFieldText("AVP", QString());
-    return written.number;
 }
 
 // ---- Reset and lists --------------------------------------------------------------------
@@ -626,11 +652,11 @@ void GateDesk::onGridDoubleClick(int row) {
 // ---- Commands ---------------------------------------------------------------------------
 
 void GateDesk::onRecordEntry() {
-    runAction(GateDeskActions::instance().recordEntry, *this);
+    runAction(wiring().recordEntry, *this);
 }
 
 void GateDesk::onRecordExit() {
-    runAction(GateDeskActions::instance().recordExit, *this);
+    runAction(wiring().recordExit, *this);
 }
 
 void GateDesk::onNew() {
@@ -638,20 +664,20 @@ void GateDesk::onNew() {
     limpa();
     setFieldText("TTM", QString());
     a1_->setFocus();
-    runAction(GateDeskActions::instance().newStay, *this);
+    runAction(wiring().newStay, *this);
 }
 
 void GateDesk::onCarWash() {
-    runAction(GateDeskActions::instance().carWash, *this);
+    runAction(wiring().carWash, *this);
 }
 
 void GateDesk::onWaitingTicket() {
-    runAction(GateDeskActions::instance().waitingTicket, *this);
+    runAction(wiring().waitingTicket, *this);
 }
 
 void GateDesk::onSearches() {
-    if (GateDeskActions::instance().searches) {
-        GateDeskActions::instance().searches(*this);
+    if (wiring().searches) {
+        wiring().searches(*this);
         return;
     }
     WindowRegistry::instance().show("pesqui");
@@ -666,24 +692,24 @@ void GateDesk::onModelsModeless() {
 }
 
 void GateDesk::onReprintEntry() {
-    runAction(GateDeskActions::instance().reprintEntry, *this);
+    runAction(wiring().reprintEntry, *this);
 }
 
 void GateDesk::onReprintExit() {
-    runAction(GateDeskActions::instance().reprintExit, *this);
+    runAction(wiring().reprintExit, *this);
 }
 
 void GateDesk::onYardReport() {
-    runAction(GateDeskActions::instance().yardReport, *this);
+    runAction(wiring().yardReport, *this);
 }
 
 void GateDesk::onEntryPlateLeft() {
-    runAction(GateDeskActions::instance().entryPlateLeft, *this);
+    runAction(wiring().entryPlateLeft, *this);
 }
 
 void GateDesk::onExitPlateLeft() {
-    if (GateDeskActions::instance().exitPlateLeft) {
-        GateDeskActions::instance().exitPlateLeft(*this);
+    if (wiring().exitPlateLeft) {
+        wiring().exitPlateLeft(*this);
         return;
     }
     exitPlateSearch();

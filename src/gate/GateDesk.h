@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "gate/ExitLookup.h"
+#include "gate/GateDeskActions.h"
+#include "gate/GateDeskState.h"
 #include "gate/GatePrintContext.h"
 #include "gate/TicketRecord.h"
 #include "gate/TicketStore.h"
@@ -29,17 +31,14 @@ class GateDesk : public FormWindow {
     static constexpr const char* kMonthlyMarker = "Mensalista";
 
     explicit GateDesk(QWidget* parent = nullptr);
+
+    // The work of the commands that lives outside the desk, set once at start-up.
+    static void wire(const GateDeskActions& actions);
+    static const GateDeskActions& wiring();
     ~GateDesk() override;
 
     // The load: caption, company and print fields, daily rate, model list, car-park list.
     void load() override;
-
-    // INCLUI: writes the ticket of the desk's entry fields, puts its number into N, updates the
-    // plate memory and empties the monthly marker. Gives the number ("" when the plate is empty,
-    // after the message). Database errors go to the caller.
-    QString inclui();
-    // The ticket the desk's fields describe, as INCLUI writes it.
-    NewTicket ticketFromFields() const;
 
     // limpa: empties the entry and exit fields and lists the vehicles in the car park.
     void limpa();
@@ -63,6 +62,9 @@ class GateDesk : public FormWindow {
     void tick();
 
     GatePrintContext printContext() const;
+    // The entry side and the exit side as the commands read them.
+    DeskEntry entryState() const;
+    DeskExit exitState() const;
     // The Windows-printer font size: X5, set to "9" first when empty (the value stays).
     int printFontSize();
 

@@ -7,10 +7,10 @@ namespace zelvora {
 
 class GateDesk;
 
-// The work other parts of the gate plug into the desk's commands. Each is called by the desk's
-// slot of the same name (GateDesk::onRecordEntry() calls recordEntry, ...); an empty one leaves
-// the command doing nothing. Set them from a static GateDeskExtension in the owning source file:
-//   static GateDeskExtension ext([](GateDeskActions& a) { a.recordEntry = &EntryOrder::run; });
+// The work of the desk's commands that lives outside the desk itself (the entry order, the
+// exit hand-over, the tickets, the plate check). Each is called by the desk's slot of the same
+// name (GateDesk::onRecordEntry() calls recordEntry, ...); an empty one leaves the command doing
+// nothing. The program sets them once at start-up (src/app/Wiring.cpp) with GateDesk::wire().
 struct GateDeskActions {
     using Action = std::function<void(GateDesk&)>;
 
@@ -28,14 +28,6 @@ struct GateDeskActions {
     // Run at the end of the desk's construction, before its load: add controls (the monthly panel
     // Frame1's content, extra buttons) and wire them.
     std::vector<Action> build;
-
-    static GateDeskActions& instance();
-};
-
-struct GateDeskExtension {
-    explicit GateDeskExtension(const std::function<void(GateDeskActions&)>& install) {
-        install(GateDeskActions::instance());
-    }
 };
 
 }  // namespace zelvora

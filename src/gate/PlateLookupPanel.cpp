@@ -12,7 +12,7 @@
 
 #include "data/Database.h"
 #include "gate/GateDesk.h"
-#include "gate/GateDeskActions.h"
+#include "gate/PlateCheck.h"
 #include "gate/PlateLookup.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -203,11 +203,13 @@ void buildPanel(GateDesk& desk) {
     }
 }
 
-GateDeskExtension extension([](GateDeskActions& actions) {
-    actions.build.push_back(&buildPanel);
-    actions.entryPlateLeft = &checkPlate;
-});
-
 }  // namespace
+
+void PlateCheck::buildPanel(GateDesk& desk) {
+    zelvora::buildPanel(desk);
+}
+void PlateCheck::checkPlate(GateDesk& desk) {
+    zelvora::checkPlate(desk);
+}
 
 }  // namespace zelvora

@@ -85,7 +85,7 @@ class CheckoutFixture : public ZelvoraTest {
         h.days = days;
         h.price = "12,50";
         h.dailyRate = "20,00";
-        h.print = ExitPrintContext{"ESTACIONAMENTO MODELO",
+        h.print = GatePrintContext{"ESTACIONAMENTO MODELO",
                                    "Rua das Acácias, 100",
                                    "Tel: (11) 3456-7890",
                                    "12.345.678/0001-95",

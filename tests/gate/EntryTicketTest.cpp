@@ -32,8 +32,8 @@ QByteArray golden(const QString& name, const QByteArray& actual) {
     return file.readAll();
 }
 
-TicketPrintContext context() {
-    TicketPrintContext c;
+GatePrintContext context() {
+    GatePrintContext c;
     c.companyName = "ESTACIONAMENTO SÃO JOSÉ";
     c.address = "Rua das Acácias, 100";
     c.phoneLine = "Tel: (11) 3456-7890";
@@ -124,7 +124,7 @@ TEST_F(EntryTicketTest, PortExitTicketShowsStoredExitAndAmount) {
 }
 
 TEST_F(EntryTicketTest, WindowsPrinterEntryTicketLines) {
-    TicketPrintContext c = context();
+    GatePrintContext c = context();
     c.channel = "USB";
     c.operatorName = "";
     TicketRecord r = row();
@@ -172,7 +172,7 @@ TEST_F(EntryTicketTest, EntryTicketGoesToTheDesksChannel) {
     store(row());
     using Desk = EntryTicketPrint::DeskState;
     const Desk entry{"00042", "", "", "Preto"};
-    TicketPrintContext c = context();
+    GatePrintContext c = context();
 
     EXPECT_EQ(EntryTicketPrint::printEntry(c, entry), EntryTicketPrint::Outcome::Printed);
     ASSERT_EQ(port.jobs.size(), 1);
@@ -211,7 +211,7 @@ TEST_F(EntryTicketTest, EntryTicketGoesToTheDesksChannel) {
 
 TEST_F(EntryTicketTest, PrinterFailureIsReportedAndNothingHalfSent) {
     store(row());
-    TicketPrintContext c = context();
+    GatePrintContext c = context();
     port.fail = true;
     EXPECT_EQ(EntryTicketPrint::printEntry(c, {"00042", "", "10:40", ""}),
               EntryTicketPrint::Outcome::Failed);
@@ -234,7 +234,7 @@ TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
     TicketRecord r = row("AAA-0000");
     r.model = "SENHA";
     store(r);
-    TicketPrintContext c = context();
+    GatePrintContext c = context();
     EXPECT_EQ(EntryTicketPrint::printWaiting(c, "00042"), EntryTicketPrint::Outcome::Printed);
     EXPECT_EQ(
         printer.lines(),

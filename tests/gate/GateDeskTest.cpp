@@ -47,11 +47,11 @@ class GateDeskTest : public test::ZelvoraTest {
   protected:
     void SetUp() override {
         ZelvoraTest::SetUp();
-        saved_ = GateDeskActions::instance();
+        saved_ = GateDesk::wiring();
     }
     void TearDown() override {
         ZelvoraTest::TearDown();
-        GateDeskActions::instance() = saved_;
+        GateDesk::wire(saved_);
     }
     GateDesk* openDesk() {
         auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
@@ -90,7 +90,7 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(context.phoneLine, "Tel: (11) 3456-7890");
     EXPECT_EQ(context.cnpj, "12.345.678/0001-95");
     EXPECT_EQ(context.address, "Rua das Acácias, 100 - Centro - São Paulo/SP");
-    EXPECT_EQ(context.printerChannel, "USB");
+    EXPECT_EQ(context.channel, "USB");
     EXPECT_EQ(context.fontSize, "9");
     EXPECT_EQ(context.ticketNumber, "");
     EXPECT_EQ(desk->fieldText("ddd"), "25,00");
@@ -125,10 +125,7 @@ TEST_F(GateDeskTest, CaptionAndHeaderComeFromTheMainWindow) {
     control<QLabel>(main, "nomeuse")->setText("JOSE");
     desk->limpa();
     EXPECT_EQ(desk->windowTitle(), "Entrada e Saída - Operador: MARIA");
-    desk->setFieldText("A1", "abc1234");
-    desk->setFieldText("A2", "10:30");
-    EXPECT_EQ(TicketStore::load(desk->inclui())->operatorName,
-              "JOSE");  // read at the moment of use
+    EXPECT_EQ(desk->printContext().operatorName, "JOSE");  // read at the moment of use
 }
 
 TEST_F(GateDeskTest, ClockTicksEveryHalfSecondThroughTheClockSeam) {
@@ -146,10 +143,11 @@ TEST_F(GateDeskTest, ClockTicksEveryHalfSecondThroughTheClockSeam) {
 
 TEST_F(GateDeskTest, FunctionKeysReachTheirCommandsWhateverTheModifiers) {
     QStringList ran;
-    auto& actions = GateDeskActions::instance();
+    GateDeskActions actions = GateDesk::wiring();
     actions.recordExit = [&](GateDesk&) { ran << "F2"; };
     actions.recordEntry = [&](GateDesk&) { ran << "F6"; };
     actions.carWash = [&](GateDesk&) { ran << "F7"; };
+    GateDesk::wire(actions);
     GateDesk* desk = openDesk();
     auto* a1 = control<QLineEdit>(desk, "A1");
     auto* nr = control<QLineEdit>(desk, "nr");
@@ -406,27 +404,31 @@ TEST_F(GateDeskTest, FreeSpacesGoNegativeAndCountFromZeroWithoutSpaces) {
     EXPECT_EQ(desk->fieldText("g3"), "-2");
 }
 
-TEST_F(GateDeskTest, IncluiWritesTheDeskEntryAndShowsItsNumber) {
+// The desk's entry is written by the entry order only: a monthly marker left on the desk does not
+// make an hourly plate monthly, and an empty plate writes nothing.
+TEST_F(GateDeskTest, TheDeskEntryIsWrittenByTheOneWriter) {
     GateDesk* desk = openDesk();
     desk->setFieldText("A1", "abc1234");
     desk->setFieldText("A10", "Gol");
     desk->setFieldText("A9", "Azul");
-    desk->setFieldText("A2", "10:30");
     desk->setFieldText("AVP", "Mensalista");
-    EXPECT_EQ(desk->inclui(), "00001");
-    EXPECT_EQ(desk->ticketNumber(), "00001");
-    EXPECT_EQ(desk->fieldText("AVP"), "");
+    dialogs.answerYes();  // register the entry
+    dialogs.answerNo();   // no ticket
+    desk->onRecordEntry();
     auto ticket = TicketStore::load("00001");
     ASSERT_TRUE(ticket);
     EXPECT_EQ(ticket->plate, "ABC1234");
     EXPECT_EQ(ticket->model, "GOL");
-    EXPECT_EQ(ticket->type, "2");
+    EXPECT_EQ(ticket->type, "0");
     EXPECT_EQ(ticket->date, "15/03/2026");
+    EXPECT_EQ(ticket->entryTime, "10:30");
     EXPECT_TRUE(ticket->inCarPark());
 
+    dialogs.clear();
     desk->setFieldText("A1", "");
-    EXPECT_EQ(desk->inclui(), "");
-    EXPECT_TRUE(dialogs.wasShown("O campo de Entrada: [Placa] não pode ficar em branco."));
+    desk->onRecordEntry();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Primeiro entre com os dados do veículo."});
+    EXPECT_FALSE(TicketStore::load("00002"));
 }
 
 TEST_F(GateDeskTest, MissingFilesAndAnEmptyCompanyTableLeaveTheirFieldsEmpty) {

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app/Installation.h"
+#include "app/Wiring.h"
 #include "data/ProgramFolder.h"
 #include "printing/DefaultPrinterPort.h"
 #include "shell/common/WindowRegistry.h"
@@ -31,6 +32,7 @@ void ZelvoraTest::SetUp() {
         ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(dir_.path()).filePath(name)))
             << name.toStdString();
     ProgramFolder::set(dir_.path());
+    wireWindows();  // as the program does at start-up
     clock.set(2026, 3, 15, 10, 30);
     Clock::install(&clock);
     Dialogs::install(&dialogs);

@@ -13,8 +13,29 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace zelvora {
+
+namespace {
+
+// Typed and pasted text never brings a control character (an escape, a form feed, a line break)
+// into a one-line box: such text is refused whole, so nothing of it reaches a file or a printer.
+class NoControlCharacters : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input)
+            if (c.category() == QChar::Other_Control) return Invalid;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+void FormBuilder::refuseControlCharacters(QLineEdit* box) {
+    if (box && !box->validator()) box->setValidator(new NoControlCharacters(box));
+}
 
 FormBuilder::FormBuilder(QWidget* form, int width, int height, const QString& caption)
     : form_(form), width_(width), height_(height) {
@@ -63,7 +84,9 @@ QLabel* FormBuilder::label(const QString& name, const QString& text, int left, i
 
 QLineEdit* FormBuilder::lineEdit(const QString& name, int left, int top, int width, int height,
                                  QWidget* parent) {
-    return add<QLineEdit>(name, left, top, width, height, parent);
+    auto* edit = add<QLineEdit>(name, left, top, width, height, parent);
+    refuseControlCharacters(edit);
+    return edit;
 }
 
 QString FormBuilder::inputMask(const QString& mask) {
@@ -103,6 +126,7 @@ QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width,
         // Qt's own completer would turn "ANA" into a longer item of the list when the box is left;
         // the only completion is AutoCompleteCombo's, which shows what it adds as selected text.
         combo->setCompleter(nullptr);
+        refuseControlCharacters(combo->lineEdit());
     }
     return combo;
 }

@@ -99,6 +99,9 @@ class FormBuilder {
     static void setColumnWidths(QTableWidget* grid, const QList<int>& widths);
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.
     static QString inputMask(const QString& mask);
+    // Makes a one-line box refuse typed or pasted text holding a control character (every box
+    // the builder makes does so unless it has a validator of its own).
+    static void refuseControlCharacters(QLineEdit* box);
 
   private:
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
