@@ -124,6 +124,17 @@ void BM_ListClosedFirstScreen(benchmark::State& state) {
     listFirstPage(state, TicketStore::Listing::NotHourly);
 }
 
+// The yard report's selection: the hourly vehicles in ascending numeric order (the same 50 in
+// the yard in both folders).
+void BM_YardReportSelection(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) {
+        auto rows = TicketStore::inYard();
+        if (rows.size() != size_t(kInCarPark)) state.SkipWithError("unexpected yard");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
 // Runs last for each size: every written ticket joins the car park.
 void BM_WriteTicket(benchmark::State& state) {
     useFolder(state);
@@ -147,6 +158,7 @@ BENCHMARK(BM_FindTicketByPlate)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicro
 BENCHMARK(BM_ListCarPark)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListAllFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListClosedFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YardReportSelection)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTicket)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

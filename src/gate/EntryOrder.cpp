@@ -67,6 +67,12 @@ EntryWritten EntryOrder::writeEntry(const EntryDraft& typed) {
     return write(draft, monthly, true);
 }
 
+EntryWritten EntryOrder::writeHourly(const EntryDraft& typed) {
+    EntryDraft draft = typed;
+    draft.plate = Plate::normalise(typed.plate);
+    return write(draft, false, true);
+}
+
 EntryWritten EntryOrder::writeWaiting(const EntryDraft& draft) {
     EntryDraft waiting = draft;
     waiting.plate = kWaitingPlate;

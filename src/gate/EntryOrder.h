@@ -77,6 +77,10 @@ class EntryOrder {
     // earlier lookup; a waiting ticket's model is never a monthly customer's. Throws DbError and
     // leaves every file as it was when any write fails.
     static EntryWritten writeEntry(const EntryDraft& draft);
+    // An entry written as hourly whatever the plate (type "0", no monthly entry counted): the fee
+    // row, the ticket and the plate memory in one transaction, as writeEntry. Throws DbError and
+    // leaves every file as it was when any write fails.
+    static EntryWritten writeHourly(const EntryDraft& draft);
     // A numbered waiting ticket: plate "AAA-0000", model "SENHA", no colour, no cash row and no
     // monthly count.
     static EntryWritten writeWaiting(const EntryDraft& draft);

@@ -177,6 +177,18 @@ std::vector<TicketRecord> TicketStore::page(Listing listing, qint64 below, int l
     return result;
 }
 
+std::vector<TicketRecord> TicketStore::inYard() {
+    std::vector<TicketRecord> result;
+    Database db = Database::open(TicketRecord::kFile);
+    db.forEach(QString("SELECT %1 FROM PEDIDO WHERE A11 = '0' ORDER BY CAST(Codigo AS INTEGER)")
+                   .arg(kColumns),
+               {}, [&](const Row& row) {
+                   result.push_back(fromRow(row));
+                   return true;
+               });
+    return result;
+}
+
 std::vector<TicketRecord> TicketStore::carPark() {
     return list("WHERE A4 = ''");
 }

@@ -70,6 +70,8 @@ class TicketStore {
     // The lists, highest number first.
     static std::vector<TicketRecord> carPark();           // exit time ""
     static std::vector<TicketRecord> monthlyInCarPark();  // type "2", exit time ""
+    // The vehicles of the yard report: type "0", in ascending numeric order of the ticket.
+    static std::vector<TicketRecord> inYard();
 
     // The long lists a page at a time, highest number first: up to `limit` tickets numbered
     // below `below` (0: from the newest). The next page starts below the last number given.

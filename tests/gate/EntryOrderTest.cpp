@@ -221,6 +221,22 @@ TEST_F(EntryOrderTest, PlateOfBlanksOnlyIsNoPlate) {
     EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
 }
 
+// The hourly entry writes a monthly customer's plate as type "0" without counting an entry, with
+// the fee row, the ticket and the plate memory together.
+TEST_F(EntryOrderTest, HourlyEntryIsNeverCountedAsMonthly) {
+    makeMonthly("ABC1234");
+    const EntryWritten w = EntryOrder::writeHourly(draft(" abc-1234 ", "5,00"));
+    EXPECT_FALSE(w.monthly);
+    EXPECT_FALSE(w.cashNumber.isEmpty());
+    const auto ticket = TicketStore::load(w.ticketNumber);
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->plate, "ABC1234");
+    EXPECT_EQ(ticket->type, "0");
+    EXPECT_EQ(count("mensa.MDB", "cada"), 0);
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 1);
+    EXPECT_EQ(count("PLACAx.MDB", "A1"), 1);
+}
+
 TEST_F(EntryOrderTest, WaitingTicketModelStopsSilently) {
     EntryDraft d = draft("AAA-0000");
     d.model = "SENHA";

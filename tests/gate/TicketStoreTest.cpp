@@ -231,3 +231,23 @@ TEST_F(TicketStoreTest, LoadsByNumberAndFindsByPlate) {
 
 }  // namespace
 }  // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+// The yard report lists every hourly ticket ("0", with or without an exit time) in ascending
+// numeric order, past the five-digit numbers too; no other type.
+TEST_F(TicketStoreTest, YardListsHourlyTicketsInAscendingNumericOrder) {
+    storeTicket("100000", "GGG7777", QString(""), "0");
+    storeTicket("00002", "BBB2222*", QString("10:00"), "N");
+    storeTicket("99999", "FFF6666", QString("11:00"), "0");
+    storeTicket("00004", "DDD4444", QString(""), "2");
+    storeTicket("00003", "CCC3333", QVariant(), "5");
+    storeTicket("00001", "AAA1111", QString(""), "0");
+    QStringList numbers;
+    for (const TicketRecord& t : TicketStore::inYard()) numbers << t.number;
+    EXPECT_EQ(numbers, QStringList({"00001", "99999", "100000"}));
+}
+
+}  // namespace
+}  // namespace zelvora

@@ -2,8 +2,11 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Maintenance.h"
 #include "data/ProgramFolder.h"
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
@@ -80,7 +83,7 @@ TEST_F(RepairTest, GoodFileIsCompactedInPlaceWithItsRows) {
     const qint64 before = QFileInfo(path).size();
     const RepairOutcome outcome = repair().treat("notas.mdb");
     EXPECT_TRUE(outcome.repaired()) << outcome.detail.toStdString();
-    EXPECT_EQ(outcome.listText(), "notas.mdb");
+    EXPECT_EQ(outcome.listText(), "notas.mdb - REPARADO");
     EXPECT_LT(QFileInfo(path).size(), before);
     Database db = Database::openPath(path);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM notas").toInt(), 10);
@@ -88,10 +91,9 @@ TEST_F(RepairTest, GoodFileIsCompactedInPlaceWithItsRows) {
     EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
 }
 
-TEST_F(RepairTest, DamagedOrUnreadableFilesAreLeftUntouchedAndSaidSo) {
-    makeDamagedFile("danificado.mdb");
+TEST_F(RepairTest, UnreadableFilesAreLeftUntouchedAndSaidSo) {
     writeBytes(file("lixo.mdb"), QByteArray(8192, 'z'));
-    for (const QString& name : {QString("danificado.mdb"), QString("lixo.mdb")}) {
+    for (const QString& name : {QString("lixo.mdb")}) {
         const QByteArray before = bytesOf(file(name));
         const RepairOutcome outcome = repair().treat(name);
         EXPECT_EQ(outcome.status, RepairOutcome::Status::Damaged) << name.toStdString();
@@ -99,6 +101,107 @@ TEST_F(RepairTest, DamagedOrUnreadableFilesAreLeftUntouchedAndSaidSo) {
                   name + " - NÃO REPARADO: arquivo danificado, não pôde ser reparado");
         EXPECT_EQ(bytesOf(file(name)), before) << name.toStdString();
         EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        EXPECT_FALSE(QFile::exists(file(name + ".danificado")));
+    }
+}
+
+TEST_F(RepairTest, SoundCompactFileIsLeftByteIdentical) {
+    const QByteArray before = bytesOf(file("t1.MDB"));
+    const RepairOutcome outcome = repair().treat("t1.MDB");
+    EXPECT_EQ(outcome.listText(), "t1.MDB - REPARADO");
+    EXPECT_EQ(bytesOf(file("t1.MDB")), before);
+}
+
+// A file of 300 rows of about 200 bytes (many table pages), with an index made after the rows.
+QString makeNotes(const QString& path) {
+    Database db = Database::create(path);
+    db.executeScript("CREATE TABLE notas (n INTEGER, texto TEXT);");
+    db.begin();
+    for (int i = 0; i < 300; ++i)
+        db.execute("INSERT INTO notas VALUES (?, ?)", {i, QString(200, QChar('a' + i % 26))});
+    db.commit();
+    db.executeScript("CREATE INDEX ix ON notas (n);");
+    return path;
+}
+
+int pageOf(const QString& path, const QString& name) {
+    return Database::openPath(path)
+        .scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
+        .toInt();
+}
+
+TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
+    struct Case {
+        const char* damage;
+        std::function<void(const QString&)> script;
+        bool losesRows;
+    };
+    const Case cases[] = {
+        // An index entry whose key no longer matches its row: the index is rebuilt.
+        {"index entry",
+         [](const QString& path) {
+             QByteArray bytes = bytesOf(path);
+             const qsizetype page = qsizetype(pageOf(path, "ix") - 1) * 4096;
+             const QByteArray entry("\x05\x03\x01\x01\x32\x33", 6);  // n = 50, rowid 51
+             const qsizetype at = bytes.indexOf(entry, page);
+             ASSERT_GE(at, page);
+             bytes[at + 4] = char(0x7E);
+             writeBytes(path, bytes);
+         },
+         false},
+        // A page of the table's rows overwritten: the rows behind it are reached by the index.
+        {"table page",
+         [](const QString& path) {
+             QByteArray bytes = bytesOf(path);
+             for (qsizetype i = 5 * 4096; i < 6 * 4096; ++i) bytes[i] = char(0x5A);
+             writeBytes(path, bytes);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const QString path = makeNotes(file("notas.mdb"));
+        c.script(path);
+        const QByteArray damaged = bytesOf(path);
+        bool sound = true;
+        try {
+            sound = Maintenance::integrityCheck(path) == "ok";
+        } catch (const DbError&) {
+            sound = false;
+        }
+        ASSERT_FALSE(sound);
+
+        const RepairOutcome outcome = repair().treat("notas.mdb");
+        ASSERT_TRUE(outcome.repaired())
+            << outcome.detail.toStdString() << " / " << outcome.listText().toStdString();
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        Database db = Database::openPath(path);
+        const int rows = db.scalar("SELECT count(*) FROM notas").toInt();
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM notas WHERE n = 50").toInt() +
+                      db.scalar("SELECT count(*) FROM notas NOT INDEXED WHERE n = 50").toInt(),
+                  c.losesRows
+                      ? 2 * db.scalar("SELECT count(*) FROM notas NOT INDEXED WHERE n = 50").toInt()
+                      : 2)
+            << "the index and the rows agree";
+        if (!c.losesRows) {
+            EXPECT_EQ(rows, 300);
+            EXPECT_EQ(outcome.listText(), "notas.mdb - REPARADO");
+            EXPECT_FALSE(QFile::exists(path + ".danificado"));
+        } else {
+            EXPECT_GT(rows, 0);
+            EXPECT_LT(rows, 300);
+            EXPECT_TRUE(outcome.listText().startsWith("notas.mdb - REPARADO: "));
+            EXPECT_TRUE(outcome.listText().endsWith(" perdidos em notas"));
+            if (outcome.lost.value(0).second >= 0) {
+                EXPECT_EQ(outcome.listText(),
+                          QString("notas.mdb - REPARADO: %1 registros perdidos em notas")
+                              .arg(300 - rows));
+            }
+            EXPECT_EQ(bytesOf(path + ".danificado"), damaged);
+        }
+        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        QFile::remove(path);
+        QFile::remove(path + ".danificado");
     }
 }
 
@@ -175,16 +278,16 @@ TEST_F(RepairWindowTest, TreatAllCountsEveryFilePassesOverTheSkippedAndReportsEa
     EXPECT_EQ(treated.size(), listed.size() - 2);  // a5us.Mdb and natu.mdb passed over
     EXPECT_FALSE(treated.filter("a5us", Qt::CaseInsensitive).size());
     EXPECT_FALSE(treated.filter("natu", Qt::CaseInsensitive).size());
-    EXPECT_TRUE(treated.contains("c15.mdb"));
+    EXPECT_TRUE(treated.contains("c15.mdb - REPARADO"));
     EXPECT_TRUE(
         treated.contains(QString("Caixa.Mdb - NÃO REPARADO: arquivo em uso por outro programa")));
-    EXPECT_TRUE(treated.contains(
-        QString("danificado.mdb - NÃO REPARADO: arquivo danificado, não pôde ser reparado")));
+    EXPECT_TRUE(treated.contains(QString("danificado.mdb - REPARADO: registros perdidos em notas")))
+        << treated.join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(file("danificado.mdb.danificado")));
     EXPECT_FALSE(dialogs.wasShown("Operação realizada com sucesso."));
     EXPECT_EQ(dialogs.lastText(),
               "Operação realizada, mas os Bancos de Dados abaixo não foram reparados:\r\n"
-              "Caixa.Mdb: arquivo em uso por outro programa.\r\n"
-              "danificado.mdb: arquivo danificado, não pôde ser reparado.");
+              "Caixa.Mdb: arquivo em uso por outro programa.");
 }
 
 TEST_F(RepairWindowTest, SecondRunListsOnlyItsOwnFilesAndAllGoodIsSuccess) {
@@ -213,7 +316,7 @@ TEST_F(RepairWindowTest, DoubleClickTreatsTheChosenFileEvenOnTheSkipList) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualItemRect(found.first()).center());
     settle();
-    EXPECT_EQ(itemsOf(done(window)), QStringList{"a5us.Mdb"});
+    EXPECT_EQ(itemsOf(done(window)), QStringList{"a5us.Mdb - REPARADO"});
     EXPECT_EQ(dialogs.lastText(), "Banco de Dados reparado com sucesso.");
     EXPECT_TRUE(dialogs.pendingAnswers() == 0);
     EXPECT_EQ(dialogs.shown().size(), 2);  // no question before a double click's treatment

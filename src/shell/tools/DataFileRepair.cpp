@@ -6,6 +6,7 @@
 
 #include "data/Database.h"
 #include "data/Maintenance.h"
+#include "shell/tools/DataFileSalvage.h"
 
 namespace zelvora {
 
@@ -25,7 +26,16 @@ QString RepairOutcome::reason() const {
 }
 
 QString RepairOutcome::listText() const {
-    return repaired() ? file : file + " - NÃO REPARADO: " + reason();
+    if (!repaired()) return file + " - NÃO REPARADO: " + reason();
+    if (lost.isEmpty()) return file + " - REPARADO";
+    QStringList parts;
+    for (const auto& [table, rows] : lost)
+        parts << (rows < 0
+                      ? QString("registros perdidos em %1").arg(table)
+                      : QString("%1 %2 em %3")
+                            .arg(rows)
+                            .arg(rows == 1 ? "registro perdido" : "registros perdidos", table));
+    return file + " - REPARADO: " + parts.join("; ");
 }
 
 DataFileRepair::DataFileRepair(QString folder) : folder_(std::move(folder)) {}
@@ -70,13 +80,15 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         // between the copy and the replacement, and a file another program is writing is found
         // busy here and left alone.
         Database guard = Database::openPath(path);
-        guard.execute("BEGIN IMMEDIATE");
-
-        const QString check = Maintenance::integrityCheck(path);
-        if (check != "ok") {
-            outcome.status = RepairOutcome::Status::Damaged;
-            outcome.detail = check;
-            return outcome;
+        QString check;
+        try {
+            guard.execute("BEGIN IMMEDIATE");
+            check = Maintenance::integrityCheck(path);
+        } catch (const DbError& error) {
+            // A file shorter than its header says cannot even be locked for writing: it is
+            // damaged, and only its salvage can read it.
+            if (error.isBusy()) throw;
+            check = error.description();
         }
 
         compacting = true;
@@ -87,7 +99,38 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
                 QString("o arquivo de trabalho %1 não pôde ser apagado").arg(kWorkFile);
             return outcome;
         }
-        Maintenance::compactInto(path, work);
+        if (check == "ok") {
+            // A sound file is compacted only when it has room to give back.
+            if (guard.scalar("PRAGMA freelist_count").toLongLong() == 0) {
+                guard.rollback();
+                outcome.status = RepairOutcome::Status::Repaired;
+                return outcome;
+            }
+            Maintenance::compactInto(path, work);
+        } else {
+            // The salvage reads the damaged file through connections of its own.
+            try {
+                guard.rollback();
+            } catch (const DbError&) {
+            }
+            const SalvageResult salvage = salvageDataFile(path, work, installedSchemaFor(name));
+            if (!salvage.sound) {
+                outcome.status = RepairOutcome::Status::Damaged;
+                outcome.detail = salvage.detail.isEmpty() ? check : salvage.detail;
+                return outcome;
+            }
+            outcome.lost = salvage.lost;
+            if (!outcome.lost.isEmpty()) {
+                // What could not be saved stays within reach, beside the repaired file.
+                const QString kept = path + ".danificado";
+                QFile::remove(kept);
+                if (!QFile::copy(path, kept)) {
+                    QFile::remove(work);
+                    outcome.detail = "a cópia do arquivo danificado não pôde ser guardada";
+                    return outcome;
+                }
+            }
+        }
         const QString copyCheck = Maintenance::integrityCheck(work);
         if (copyCheck != "ok") {
             QFile::remove(work);
@@ -99,7 +142,10 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             outcome.detail = "o arquivo não pôde ser substituído";
             return outcome;
         }
-        guard.rollback();
+        try {
+            guard.rollback();
+        } catch (const DbError&) {
+        }
         outcome.status = RepairOutcome::Status::Repaired;
         return outcome;
     } catch (const DbError& error) {

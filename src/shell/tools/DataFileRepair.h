@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace zelvora {
 
@@ -17,18 +19,25 @@ struct RepairOutcome {
     QString file;
     Status status = Status::Failed;
     QString detail;  // the engine's description, for a file that was not repaired
+    // Rows that could not be saved, per table, for a damaged file rebuilt from what was readable
+    // (-1: how many is not known). The original is then kept beside it as "name.danificado".
+    QList<std::pair<QString, qint64>> lost;
 
     bool repaired() const { return status == Status::Repaired; }
     // Why the file was not repaired, as the screens tell it ("" when it was).
     QString reason() const;
-    // The line of the repaired-files list: the name, and the reason when it was not repaired.
+    // The line of the repaired-files list: "name - REPARADO", "name - REPARADO: N registros
+    // perdidos em TABELA" or "name - NÃO REPARADO: reason".
     QString listText() const;
 };
 
-// Repair and compaction of the data files of the program folder: each file is checked
-// (integrity_check), compacted into the work file TMP.Mdb (VACUUM INTO), the copy checked, and the
-// copy put in the file's place by an atomic rename. A file is never removed or replaced before its
-// compacted copy is complete and sound; while it is treated no other program can write to it.
+// Repair and compaction of the data files of the program folder. Each file is checked
+// (integrity_check). A sound file with free pages is compacted into the work file TMP.Mdb (VACUUM
+// INTO); a sound, compact file is left as it is. A damaged file is repaired in steps on the work
+// file (its indexes rebuilt; else a fresh file from the schema with every row still readable). A
+// file is replaced only by a work file that passed the check, by an atomic rename; when rows were
+// lost the original is kept beside it as "name.danificado". While a file is treated no other
+// program can write to it.
 class DataFileRepair {
   public:
     static constexpr const char* kWorkFile = "TMP.Mdb";
