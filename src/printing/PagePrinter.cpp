@@ -40,6 +40,7 @@ void PageWriter::tab(int column) {
 }
 
 void PageWriter::printLine(const QString& text) {
+    if (pageHeight_ > 0 && x_ == 0 && y_ > 0 && y_ + lineHeight() > pageHeight_) newPage();
     if (!text.isEmpty()) doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     x_ = 0;
     y_ += lineHeight();

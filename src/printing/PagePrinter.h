@@ -63,6 +63,9 @@ class PageWriter {
     // Width of one column of the current font, in twips.
     int columnWidth() const;
     void newPage();
+    // With a page height (twips), a line that would pass it goes to the top of a new page, as a
+    // printer starts a new page when one is full. 0 (the default): lines are never moved.
+    void setPageHeight(int twips) { pageHeight_ = twips; }
     // Height of one line of the current font, in twips.
     int lineHeight() const;
     PageDocument document(const QString& title = {}) const;
@@ -74,6 +77,7 @@ class PageWriter {
     bool bold_ = false;
     int x_ = 0;
     int y_ = 0;
+    int pageHeight_ = 0;
 };
 
 // The system printer. Production prints through QPrinter (the default printer, or a PDF file when
@@ -93,6 +97,9 @@ class PagePrinter {
     // (zelvora.ini may send the default printer's pages to a PDF file instead).
     static Result printOnSystem(const PageDocument& document, const QString& printerName = {});
 };
+
+// A height that fits the printable area of an A4 or a Letter page, in twips (about 26.5 cm).
+inline constexpr int kPrintablePageHeight = 15000;
 
 // The message shown when no printer is installed.
 inline constexpr const char* kNoPrinterMessage =
