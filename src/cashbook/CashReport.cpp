@@ -99,6 +99,37 @@ std::vector<CashReportLineRecord> CashReport::fill(const QDate& from, const QDat
     return lines;
 }
 
+Report CashReport::report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
+                          const QDate& from, const QDate& to, const QString& companyName,
+                          const QString& balance) {
+    Report report;
+    report.name = "rela2";
+    report.title = "MOVIMENTO DE CAIXA";
+    if (option == CashReportOption::DebitsOnly) report.title += " - SOMENTE DÉBITOS";
+    if (option == CashReportOption::CreditsOnly) report.title += " - SOMENTE CRÉDITOS";
+    report.header = {companyName,
+                     "Período: " + ptbr::formatDate(from) + " a " + ptbr::formatDate(to)};
+    report.columns = {ReportColumn::date("Data", 1.3),      ReportColumn::text("Número", 1.2),
+                      ReportColumn::text("Documento", 1.4), ReportColumn::text("Forma", 1.5),
+                      ReportColumn::text("Histórico", 3.6), ReportColumn::amount("Débito", 1.5),
+                      ReportColumn::amount("Crédito", 1.5)};
+    for (const CashReportLineRecord& line : lines) {
+        const bool debit = line.kind == "D";
+        const bool credit = line.kind == "C";
+        report.rows << QStringList{ptbr::isoDate(line.date),
+                                   line.number,
+                                   line.document,
+                                   line.form,
+                                   line.history,
+                                   debit ? line.debit.format() : QString(),
+                                   credit ? line.credit.format() : QString()};
+    }
+    report.totalsCaption = "Totais";
+    report.closing = {"Saldo em caixa até " + ptbr::formatDate(to) + ": " +
+                      Money::parseOrZero(balance).format()};
+    return report;
+}
+
 QStringList CashReport::couponLines(const std::vector<CashReportLineRecord>& lines,
                                     const QDateTime& now) {
     QStringList out{

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "printing/Report.h"
 #include "shell/common/Money.h"
 
 namespace zelvora {
@@ -57,6 +58,13 @@ class CashReport {
     // balance of the lines (credits minus debits) and the footer, ending with the paper cut.
     static QStringList couponLines(const std::vector<CashReportLineRecord>& lines,
                                    const QDateTime& now);
+
+    // The A4 report of the work lines: company and period on top, one row per line with its
+    // amount in the debit or the credit column, the totals of both columns and the balance of the
+    // cash up to the end date (`balance` in the plain currency text, as SALDO holds it).
+    static Report report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
+                         const QDate& from, const QDate& to, const QString& companyName,
+                         const QString& balance);
 };
 
 }  // namespace zelvora

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "printing/PagePrinter.h"
+#include "printing/Reports.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -160,9 +161,18 @@ void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& line
         showMessage(kPrintFailed);
 }
 
-void CashReportWindow::showReport(const std::vector<CashReportLineRecord>&, CashReportOption,
-                                  const QDate&, const QDate&) {
-    // The A4 layout is drawn by the reports layer.
+void CashReportWindow::showReport(const std::vector<CashReportLineRecord>& lines,
+                                  CashReportOption option, const QDate& from, const QDate& to) {
+    QString balance;
+    try {
+        // Every line holds the same balance; an empty period still shows the balance at its end.
+        balance = lines.empty() ? CashReport::balanceText(to) : lines.front().balance;
+    } catch (const std::exception&) {
+        showMessage(kPrintFailed);
+        return;
+    }
+    const Report report = CashReport::report(lines, option, from, to, companyName(), balance);
+    if (!Reports::current().show(report)) showMessage(kPrintFailed);
 }
 
 void CashReportWindow::choosePrinter() {}

@@ -1,9 +1,11 @@
 #include <QTableView>
 
 #include "cashbook/CashReport.h"
+#include "cashbook/CashReportWindow.h"
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
+#include "printing/ReportLayout.h"
 
 namespace zelvora {
 namespace {
@@ -214,6 +216,49 @@ TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
     EXPECT_EQ(coupon[11], "água  x  -2,50");
     EXPECT_TRUE(coupon.contains("  SALDO EM CAIXA: -42,50"));
     EXPECT_EQ(lines[0].name, "EMP");
+}
+
+TEST_F(CashReportTest, TheA4ReportListsTheOptionsLinesWithTotalsAndTheBalance) {
+    post(QDate(2024, 11, 20), "Débito", "1200,00", "aluguel");  // before the period, in the balance
+    post(QDate(2024, 12, 5), "Crédito", "150,50", "lavagem");
+    post(QDate(2024, 12, 4), "Débito", "40,00", "luz");
+    post(QDate(2025, 1, 2), "Crédito", "9,00", "depois");  // after the end date
+    const QStringList credit = {"2024-12-05", "0000002", "", "DINHEIRO", "lavagem", "", "150,50"};
+    const QStringList debit = {"2024-12-04", "0000003", "", "DINHEIRO", "luz", "40,00", ""};
+    struct Case {
+        QString option;
+        QList<QStringList> rows;
+        QStringList totals;
+    };
+    const QList<Case> cases = {
+        {"COMPLETO", {debit, credit}, {"Totais", "", "", "", "", "40,00", "150,50"}},
+        {"SOMENTE DÉBITOS", {debit}, {"Totais", "", "", "", "", "40,00", "0,00"}},
+        {"SOMENTE CRÉDITOS", {credit}, {"Totais", "", "", "", "", "0,00", "150,50"}},
+    };
+    QWidget* window = open("Impecx");
+    control<QLineEdit>(window, "A2")->setText("01/12/2024");
+    control<QLineEdit>(window, "A3")->setText("31/12/2024");
+    for (const Case& c : cases) {
+        reports.reports.clear();
+        control<QComboBox>(window, "Combo1")->setCurrentText(c.option);
+        control<QPushButton>(window, "SSCommand7")->click();
+        settle();
+        ASSERT_EQ(reports.reports.size(), 1) << c.option.toStdString();
+        const Report& report = reports.reports[0];
+        EXPECT_EQ(report.header.value(1), "Período: 01/12/2024 a 31/12/2024");
+        EXPECT_EQ(report.columns[5].caption, "Débito");
+        EXPECT_EQ(report.columns[6].caption, "Crédito");
+        EXPECT_EQ(report.rows, c.rows) << c.option.toStdString();
+        EXPECT_EQ(ReportLayout::totals(report), c.totals) << c.option.toStdString();
+        EXPECT_EQ(report.closing, QStringList{"Saldo em caixa até 31/12/2024: -1.089,50"});
+    }
+
+    // A report that cannot be shown is told, and the window stays for another try.
+    reports.shown = false;
+    control<QPushButton>(window, "SSCommand7")->click();
+    settle();
+    EXPECT_EQ(dialogs.lastText(), CashReportWindow::kPrintFailed);
+    EXPECT_TRUE(WindowRegistry::instance().isLoaded("Impecx"));
 }
 
 }  // namespace
