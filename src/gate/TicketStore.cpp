@@ -25,7 +25,7 @@ QVariant entryFeeValue(const QString& fee) {
     return fee;
 }
 
-const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
+const char* kColumns = TicketStore::kColumns;
 
 }  // namespace
 
@@ -99,6 +99,21 @@ std::optional<PlateMemory> TicketStore::plateMemory(const QString& plate) {
     auto row = db.first("SELECT a1, a2, a3 FROM A1 WHERE a1 = ?", {Plate::normalise(plate)});
     if (!row) return std::nullopt;
     return PlateMemory{row->value("a1"), row->value("a2"), row->value("a3")};
+}
+
+int TicketStore::removeIn(Database& db, const std::optional<QString>& number,
+                          const QString& cadaSchema) {
+    const QString table = cadaSchema + ".PEDIDO";
+    if (number) return db.execute(QString("DELETE FROM %1 WHERE Codigo = ?").arg(table), {*number});
+    return db.execute(QString("DELETE FROM %1").arg(table));
+}
+
+int TicketStore::remove(const std::optional<QString>& number) {
+    Database db = Database::open(TicketRecord::kFile);
+    Transaction transaction(db);
+    const int removed = removeIn(db, number);
+    transaction.commit();
+    return removed;
 }
 
 TicketRecord TicketStore::fromRow(const Row& row) {
