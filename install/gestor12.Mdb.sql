@@ -1,2 +1,16 @@
 -- gestor12.Mdb: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+
+-- cada: the work table of the agreement-movement A4 reports (one line per stay or per day),
+-- emptied and refilled by each report. Every field is text.
+CREATE TABLE cada (
+    empe1     TEXT,
+    empe2     TEXT,
+    empe3     TEXT,
+    empe4     TEXT,
+    data      TEXT,
+    placa     TEXT,
+    entrada   TEXT,
+    saida     TEXT,
+    totalorca TEXT
+);

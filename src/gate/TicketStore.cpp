@@ -25,7 +25,7 @@ QVariant entryFeeValue(const QString& fee) {
     return fee;
 }
 
-const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
+const char* kColumns = TicketStore::kColumns;
 
 }  // namespace
 
@@ -101,17 +101,23 @@ std::optional<PlateMemory> TicketStore::plateMemory(const QString& plate) {
     return PlateMemory{row->value("a1"), row->value("a2"), row->value("a3")};
 }
 
-bool TicketStore::remove(Database& db, const QString& number, const QString& cadaSchema) {
-    const QString pedido = cadaSchema + ".PEDIDO";
-    return db.execute(QString("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE Codigo = ? "
-                              "LIMIT 1)")
-                          .arg(pedido),
-                      {number}) > 0;
+int TicketStore::removeIn(Database& db, const std::optional<QString>& number,
+                          const QString& cadaSchema) {
+    const QString table = cadaSchema + ".PEDIDO";
+    if (number)
+        return db.execute(
+            QString("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE Codigo = ? LIMIT 1)")
+                .arg(table),
+            {*number});
+    return db.execute(QString("DELETE FROM %1").arg(table));
 }
 
-bool TicketStore::remove(const QString& number) {
+int TicketStore::remove(const std::optional<QString>& number) {
     Database db = Database::open(TicketRecord::kFile);
-    return remove(db, number);
+    Transaction transaction(db);
+    const int removed = removeIn(db, number);
+    transaction.commit();
+    return removed;
 }
 
 TicketRecord TicketStore::fromRow(const Row& row) {

@@ -45,6 +45,8 @@ class TicketStore {
   public:
     static constexpr const char* kPlateMemoryFile = "PLACAx.MDB";
     static constexpr int kCashLineWidth = 7;
+    // The PEDIDO columns fromRow reads, for queries of other screens over the ticket rows.
+    static constexpr const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
 
     // Writes the ticket under the next free number (a number another station took meanwhile gives
     // the next one), updates the plate memory and, for a ticket written closed, the gate cash
@@ -79,12 +81,14 @@ class TicketStore {
     enum class Listing { All, NotHourly };
     static std::vector<TicketRecord> page(Listing listing, qint64 below, int limit);
 
-    // Deletes the ticket row with this number (the first one found, when several hold it), on a
-    // connection where CADA.mdb's tables are reachable under cadaSchema; nothing else is touched.
-    // Gives true when a row was deleted.
-    static bool remove(Database& db, const QString& number, const QString& cadaSchema = "main");
-    // The same on a connection of its own.
-    static bool remove(const QString& number);
+    // The deleting routine of the ticket rows, inside the caller's transaction on a connection
+    // where CADA.mdb's tables are reachable under cadaSchema: the row of that number (the first one
+    // found, when several hold it), or every row when no number is given. Gives the number of rows
+    // deleted.
+    static int removeIn(Database& db, const std::optional<QString>& number,
+                        const QString& cadaSchema = "main");
+    // The same in a transaction of its own (one commit: all or nothing). Throws DbError.
+    static int remove(const std::optional<QString>& number);
 
     static TicketRecord fromRow(const Row& row);
     // For tests: runs after the number is chosen and before the row is written, on the writer's

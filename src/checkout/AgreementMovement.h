@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "gate/TicketRecord.h"
+#include "printing/PagePrinter.h"
+#include "printing/Report.h"
+#include "shell/common/Money.h"
+
+namespace zelvora {
+
+// One line of the per-day list: a day of the period and the agreement's stays on it.
+struct AgreementDay {
+    QDate day;
+    int count = 0;
+};
+
+// An agreement's movement over a period: its stays (ticket rows whose customer type is the
+// agreement's name, letter case ignored, placed on their date D) selected day by day through the
+// date index.
+struct AgreementPeriod {
+    std::vector<AgreementDay> days;   // every day from first to last, "0" days included
+    std::vector<TicketRecord> stays;  // in ticket-number order
+    Money total;                      // sum of the stays' amounts that read as amounts
+};
+
+// The header lines every A4 report line carries (empe1 to empe4).
+struct AgreementReportHeader {
+    QString companyName;
+    QString companyAddress;
+    QString agreement;
+    QString firstDay;  // dd/mm/yyyy
+    QString lastDay;
+    QStringList lines() const;
+};
+
+// One line of the work table cada of gestor12.Mdb, every field text.
+struct MovementReportLineRecord {
+    QString empe1, empe2, empe3, empe4, data, placa, entrada, saida, totalorca;
+
+    static constexpr const char* kFile = "gestor12.Mdb";
+};
+
+namespace AgreementMovement {
+
+// Nothing when the first day is after the last. Throws DbError.
+AgreementPeriod select(const QDate& first, const QDate& last, const QString& agreement);
+
+// The coupon on the system printer (10 pt): header, two lines per stay, the total of the stays
+// printed, the paper-cut code kept in the text.
+PageDocument coupon(const AgreementReportHeader& header, const std::vector<TicketRecord>& stays);
+
+// Empties the work table and writes the lines, in one transaction. Throws DbError (the table is
+// then left as it was).
+void writeLines(const std::vector<MovementReportLineRecord>& lines);
+// The work table's lines in stored order. Throws DbError.
+std::vector<MovementReportLineRecord> readLines();
+
+std::vector<MovementReportLineRecord> stayLines(const AgreementReportHeader& header,
+                                                const std::vector<TicketRecord>& stays);
+std::vector<MovementReportLineRecord> dayLines(const AgreementReportHeader& header,
+                                               const std::vector<AgreementDay>& days);
+
+// The A4 reports from the work table's lines: the stays ("rela1": Data, Placa, Entrada, Saída,
+// Valor, by date and ticket order, with the count and the total) and the days ("rela1x": Data,
+// Nr. Entradas, with the total of entries).
+Report staysReport(const std::vector<MovementReportLineRecord>& lines);
+Report daysReport(const std::vector<MovementReportLineRecord>& lines);
+
+}  // namespace AgreementMovement
+
+}  // namespace zelvora

@@ -1,0 +1,93 @@
+#include "checkout/DayMovement.h"
+
+#include <algorithm>
+
+#include "data/Database.h"
+#include "gate/TicketStore.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::DayMovement {
+
+QStringList dateForms(const QDate& day) {
+    const QString full = ptbr::formatDate(day);
+    QStringList forms{full};
+    if (day.day() < 10) forms << full.mid(1);
+    return forms;
+}
+
+QDate readDate(const QString& stored) {
+    const QString text = stored.trimmed();
+    QDate date = QDate::fromString(text, "dd/MM/yyyy");
+    if (!date.isValid()) date = QDate::fromString(text, "d/MM/yyyy");
+    return date;
+}
+
+namespace {
+qint64 numberOf(const TicketRecord& row) {
+    return row.number.toLongLong();
+}
+}  // namespace
+
+std::vector<TicketRecord> rowsOfDay(const QDate& day, const QString& operatorName) {
+    std::vector<TicketRecord> rows;
+    if (!day.isValid()) return rows;
+    const QStringList forms = dateForms(day);
+    Params params;
+    for (const QString& form : forms) params << form;
+    QString placeholders = "?";
+    if (forms.size() > 1) placeholders += ", ?";
+    Database db = Database::open(TicketRecord::kFile);
+    db.forEach(
+        QString("SELECT %1 FROM PEDIDO WHERE D IN (%2)").arg(TicketStore::kColumns, placeholders),
+        params, [&](const Row& row) {
+            TicketRecord ticket = TicketStore::fromRow(row);
+            if (operatorName.isEmpty() || ticket.operatorName == operatorName)
+                rows.push_back(std::move(ticket));
+            return true;
+        });
+    std::stable_sort(rows.begin(), rows.end(), [](const TicketRecord& a, const TicketRecord& b) {
+        return numberOf(a) < numberOf(b);
+    });
+    return rows;
+}
+
+DayList summarise(std::vector<TicketRecord> rows) {
+    DayList list;
+    for (const TicketRecord& row : rows) {
+        if (row.type == "M") ++list.counts.monthly;
+        if (row.exitTime.isEmpty())
+            ++list.counts.inCarPark;
+        else
+            ++list.counts.gone;
+        if (const auto amount = Money::parse(row.amount)) list.total += *amount;
+    }
+    list.rows = std::move(rows);
+    return list;
+}
+
+DayList list(const QDate& day, const QString& operatorName) {
+    return summarise(rowsOfDay(day, operatorName));
+}
+
+QString gridAmount(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    const auto amount = Money::parse(stored);
+    return amount ? amount->formatGrid() : stored;
+}
+
+QStringList cells(const TicketRecord& row) {
+    return {row.number,       row.plate,       row.type,
+            row.entryTime,    row.exitTime,    gridAmount(row.amount),
+            row.customerType, row.operatorName};
+}
+
+bool purge() {
+    try {
+        TicketStore::remove(std::nullopt);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+}  // namespace zelvora::DayMovement

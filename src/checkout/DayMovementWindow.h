@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/common/WindowRegistry.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
+
+namespace zelvora {
+
+struct DayList;
+
+// "Movimento do dia" (FECHAMENTO): the ticket rows of one day with their counts and total, the
+// day printout, the purge of every ticket row, and the movement of one agreement over a period
+// with its coupon and A4 reports.
+class DayMovementWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "FECHAMENTO";
+
+    explicit DayMovementWindow(QWidget* parent = nullptr);
+    void load() override;
+
+    // The commands of the buttons and menus.
+    void showDay();           // Command1 "< Ver"
+    void printDay();          // Command5, "Imprimir"
+    void purge();             // Command11, "Exclui  "
+    void showAgreement();     // Command2 "< Ver"
+    void printCoupon();       // Command3 "Imprimir em cupom"
+    void printStaysReport();  // Command4 "Imprimir em A4"
+    void printDaysReport();   // Command6 "Imprimir em A4"
+
+  private:
+    void build();
+    void fillDayGrid(const DayList& list);
+    void checkDate(QLineEdit* box);
+
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* a4_ = nullptr;
+    QComboBox* a1_ = nullptr;
+    QTableWidget* grid1_ = nullptr;
+    QLabel* t1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* tn_[4] = {};
+    QLineEdit* xd1_ = nullptr;
+    QLineEdit* xd2_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QTableWidget* grid2_ = nullptr;
+    QLabel* tc1_ = nullptr;
+    QTableWidget* grid4_ = nullptr;
+    QLineEdit* dd1_ = nullptr;
+    QLineEdit* tt_ = nullptr;
+    // The agreement list is current while its boxes hold what "< Ver" listed.
+    QString listedAgreement_;
+    QString listedFirst_;
+    QString listedLast_;
+    bool agreementListed_ = false;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "checkout/AgreementMovement.h"
+#include "checkout/DayMovementWindow.h"
+#include "checkout/MovementFixture.h"
+#include "shell/CompanyRecord.h"
+
+namespace zelvora::test {
+namespace {
+
+class AgreementMovementTest : public MovementFixture {
+  protected:
+    void SetUp() override {
+        MovementFixture::SetUp();
+        Database::open("conveni.mdb").execute("INSERT INTO CADA (A1) VALUES ('PADARIA')");
+        addTicket({"00001", "AAA1111*", "C", "30/12/2025", "08:00", "09:00", "8,00", "PADARIA"});
+        addTicket({"00002", "BBB2222*", "C", "31/12/2025", "08:00", "09:00", "6,5", "padaria"});
+        addTicket({"00003", "CCC3333*", "C", "2/01/2026", "08:00", "09:00", "0", "PADARIA"});
+        addTicket({"00004", "DDD4444*", "N", "02/01/2026", "08:00", "09:00", "9,00", "NORMAL"});
+        addTicket({"00005", "EEE5555", "0", "02/01/2026", "08:00", "", QVariant(), ""});
+        // Entered on the 2nd, closed on the 3rd: the closing writes the exit date.
+        addTicket({"00006", "FFF6666*", "C", "03/01/2026", "23:00", "01:00", "1.234,50", "PADARIA",
+                   "BIA"});
+        addTicket({"00007", "GGG7777*", "C", "04/01/2026", "08:00", "09:00", "3,00", "PADARIA"});
+    }
+
+    DayMovementWindow* openWindow(const QString& first, const QString& last,
+                                  const QString& agreement) {
+        auto* w = qobject_cast<DayMovementWindow*>(open("FECHAMENTO"));
+        if (!w) return nullptr;
+        control<QLineEdit>(w, "XD1")->setText(first);
+        control<QLineEdit>(w, "XD2")->setText(last);
+        control<QComboBox>(w, "Combo1")->setEditText(agreement);
+        return w;
+    }
+
+    static QStringList column(QTableWidget* grid, int c) {
+        QStringList cells;
+        for (int r = 0; r < grid->rowCount(); ++r) cells << grid->item(r, c)->text();
+        return cells;
+    }
+};
+
+TEST_F(AgreementMovementTest, ViewListsDaysAndStays) {
+    struct Case {
+        const char* name;
+        QString first, last, agreement;
+        QStringList days, counts, stays;
+        QString total;
+    };
+    const QList<Case> cases = {
+        {"across the year end",
+         "30/12/2025",
+         "03/01/2026",
+         "PADARIA",
+         {"30/12/2025", "31/12/2025", "01/01/2026", "02/01/2026", "03/01/2026"},
+         {"1", "1", "0", "1", "1"},
+         {"00001", "00002", "00003", "00006"},
+         "1.249,00"},
+        {"first day after the last", "03/01/2026", "02/01/2026", "PADARIA", {}, {}, {}, "0"},
+        {"one day",
+         "02/01/2026",
+         "02/01/2026",
+         "PADARIA",
+         {"02/01/2026"},
+         {"1"},
+         {"00003"},
+         "0,00"},
+        {"empty agreement: open stays",
+         "02/01/2026",
+         "02/01/2026",
+         "",
+         {"02/01/2026"},
+         {"1"},
+         {"00005"},
+         "0,00"},
+        {"name in another letter case",
+         "31/12/2025",
+         "31/12/2025",
+         "Padaria",
+         {"31/12/2025"},
+         {"1"},
+         {"00002"},
+         "6,50"},
+        {"no stays of the agreement",
+         "01/01/2026",
+         "01/01/2026",
+         "FARMACIA",
+         {"01/01/2026"},
+         {"0"},
+         {},
+         "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DayMovementWindow* w = openWindow(c.first, c.last, c.agreement);
+        ASSERT_NE(w, nullptr);
+        const QString dayTotal = control<QLabel>(w, "T1")->text();
+        w->showAgreement();
+        auto* grid4 = control<QTableWidget>(w, "Grid4");
+        auto* grid2 = control<QTableWidget>(w, "Grid2");
+        EXPECT_EQ(column(grid4, 0), c.days);
+        EXPECT_EQ(column(grid4, 1), c.counts);
+        EXPECT_EQ(column(grid2, 0), c.stays);
+        EXPECT_EQ(control<QLabel>(w, "tc1")->text(), c.total);
+        EXPECT_EQ(control<QLabel>(w, "T1")->text(), dayTotal);  // the first tabs stay as shown
+        w->close();
+        settle();
+    }
+}
+
+TEST_F(AgreementMovementTest, ZeroAmountShowsInTheGridPattern) {
+    DayMovementWindow* w = openWindow("02/01/2026", "02/01/2026", "PADARIA");
+    ASSERT_NE(w, nullptr);
+    w->showAgreement();
+    auto* grid2 = control<QTableWidget>(w, "Grid2");
+    ASSERT_EQ(grid2->rowCount(), 1);
+    EXPECT_EQ(grid2->item(0, 5)->text(), ",00");
+    EXPECT_EQ(grid2->item(0, 6)->text(), "PADARIA");
+}
+
+TEST_F(AgreementMovementTest, CouponPrintsTheStaysAndTheirSum) {
+    DayMovementWindow* w = openWindow("30/12/2025", "03/01/2026", "PADARIA");
+    ASSERT_NE(w, nullptr);
+    w->showAgreement();
+    // The period changes after the list: the coupon prints what the boxes say, with its own sum.
+    control<QLineEdit>(w, "XD1")->setText("03/01/2026");
+    dialogs.answerYes();
+    w->printCoupon();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QString::fromUtf8("Confirma impressão da movimentação por convênio?")});
+    const CompanyRecord company = CompanyRecord::read();
+    const QStringList expected = {"  ",
+                                  " ",
+                                  " ",
+                                  " " + company.name,
+                                  " End. " + company.address,
+                                  "  MOVIMENTO POR CONVENIO",
+                                  "  DATA INICIO  03/01/2026",
+                                  "  DATA FINAL  03/01/2026",
+                                  "  CONVENIO: PADARIA",
+                                  "  PLACA      ENTRADA / SAIDA       VALOR ",
+                                  " " + QString(44, '-') + " ",
+                                  "  00006 Tp: C R$: 1234,50",
+                                  "  FFF6666*",
+                                  "23:00",
+                                  "01:00",
+                                  "  Total... 1.234,50",
+                                  " ",
+                                  " ",
+                                  " ",
+                                  " ",
+                                  " ",
+                                  QString(QChar(0x1B)) + "i",
+                                  " "};
+    EXPECT_EQ(printer.lines(), expected);
+    ASSERT_EQ(printer.documents.size(), 1);
+    for (const PageText& item : printer.documents[0].pages[0]) {
+        EXPECT_EQ(item.points, 10);
+        if (item.text == "23:00") EXPECT_EQ(item.x, 14 * 100);
+    }
+
+    printer.documents.clear();
+    dialogs.answerNo();
+    w->printCoupon();
+    EXPECT_TRUE(printer.documents.isEmpty());
+}
+
+std::vector<QStringList> workTable() {
+    std::vector<QStringList> rows;
+    for (const auto& l : AgreementMovement::readLines())
+        rows.push_back({l.empe3, l.empe4, l.data, l.placa, l.entrada, l.saida, l.totalorca});
+    return rows;
+}
+
+TEST_F(AgreementMovementTest, ReportsFillTheWorkTableAndDescribeTheirReports) {
+    DayMovementWindow* w = openWindow("31/12/2025", "03/01/2026", "PADARIA");
+    ASSERT_NE(w, nullptr);
+    const QString header3 = QString::fromUtf8("Entradas Convênio: PADARIA");
+    const QString header4 = "Data inicial: 31/12/2025 Data final: 03/01/2026";
+
+    w->printStaysReport();
+    EXPECT_EQ(workTable(),
+              (std::vector<QStringList>{
+                  {header3, header4, "31/12/2025", "BBB2222*", "08:00", "09:00", "6,5"},
+                  {header3, header4, "2/01/2026", "CCC3333*", "08:00", "09:00", "0"},
+                  {header3, header4, "03/01/2026", "FFF6666*", "23:00", "01:00", "1.234,50"}}));
+    ASSERT_EQ(reports.reports.size(), 1);
+    const Report& stays = reports.reports[0];
+    EXPECT_EQ(stays.name, "rela1");
+    EXPECT_EQ(stays.header.value(0), CompanyRecord::read().name);
+    EXPECT_EQ(stays.header.value(2), header3);
+    ASSERT_EQ(stays.rows.size(), 3);
+    EXPECT_EQ(stays.rows[1], (QStringList{"2/01/2026", "CCC3333*", "08:00", "09:00", "0"}));
+    EXPECT_EQ(stays.columns.last().kind, ReportColumn::Kind::Amount);
+    EXPECT_TRUE(stays.columns.last().summed);
+    EXPECT_EQ(stays.totalsCaption, "Total: 3 estadias");
+
+    // The days report takes the boxes at the click (listing them again), and leaves only its own
+    // lines in the work table.
+    control<QLineEdit>(w, "XD1")->setText("02/01/2026");
+    w->printDaysReport();
+    const QString days4 = "Data inicial: 02/01/2026 Data final: 03/01/2026";
+    EXPECT_EQ(workTable(),
+              (std::vector<QStringList>{{header3, days4, "02/01/2026", "1", "", "", ""},
+                                        {header3, days4, "03/01/2026", "1", "", "", ""}}));
+    EXPECT_EQ(column(control<QTableWidget>(w, "Grid4"), 0),
+              (QStringList{"02/01/2026", "03/01/2026"}));
+    ASSERT_EQ(reports.reports.size(), 2);
+    EXPECT_EQ(reports.reports[1].name, "rela1x");
+    EXPECT_EQ(reports.reports[1].rows,
+              (QList<QStringList>{{"02/01/2026", "1"}, {"03/01/2026", "1"}}));
+}
+
+TEST_F(AgreementMovementTest, WorkTableFailureLeavesItAsItWas) {
+    DayMovementWindow* w = openWindow("31/12/2025", "03/01/2026", "PADARIA");
+    ASSERT_NE(w, nullptr);
+    w->printStaysReport();
+    const auto before = workTable();
+    const int busyWait = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(50);
+    {
+        Database holder = Database::open("gestor12.Mdb");
+        holder.execute("BEGIN EXCLUSIVE");
+        dialogs.clear();
+        w->printDaysReport();
+        holder.execute("ROLLBACK");
+    }
+    Database::setBusyTimeoutMs(busyWait);
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Operação não realizada."));
+    EXPECT_EQ(workTable(), before);
+    EXPECT_EQ(reports.reports.size(), 1);
+}
+
+}  // namespace
+}  // namespace zelvora::test
