@@ -17,7 +17,7 @@ CREATE TABLE Cada (
     X1     TEXT COLLATE UNICASE
 );
 CREATE INDEX Cada_numero ON Cada (CAST(codigo AS INTEGER));
-CREATE INDEX Cada_data ON Cada (A1);
+CREATE INDEX Cada_data ON Cada (A1, CAST(codigo AS INTEGER));
 CREATE INDEX Cada_documento ON Cada (A3);
 CREATE INDEX Cada_forma ON Cada (A4);
 -- The history: the plate search lists the rows whose A6 is one plate.

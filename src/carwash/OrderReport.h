@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QDate>
-#include <functional>
-#include <vector>
+#include <QStringList>
 
-#include "carwash/OrderSearch.h"
+#include "printing/Report.h"
 
 namespace zelvora {
 
-// The A4 report of the order search list: company header, the period, the listed orders with
-// their count and total.
+// The A4 report of the order search: the company header, the period of the search, the lines of
+// the report's work table (TMP of TMP6.MDB, the list as it was shown) with their count and total.
 class OrderReport {
   public:
-    using ShowHook =
-        std::function<void(const std::vector<OrderListRow>&, const QDate&, const QDate&)>;
-    static void show(const std::vector<OrderListRow>& rows, const QDate& from, const QDate& to);
-    // Tests see the report instead of a preview.
-    static void setShowHook(ShowHook hook);
+    // header: the company lines the order window copied when it opened.
+    static Report build(const QStringList& header, const QDate& from, const QDate& to);
+    // Builds the report and shows it through the reports channel.
+    static void show(const QStringList& header, const QDate& from, const QDate& to);
 };
 
 }  // namespace zelvora

@@ -54,7 +54,7 @@ void ServiceOrderWindow::report() {
     }
     catalogues::guarded([&] {
         OrderSearch::writeReportLines(rows);
-        OrderReport::show(rows, listedFrom_, listedTo_);
+        OrderReport::show({n1_->text(), n2_->text(), n3_->text()}, listedFrom_, listedTo_);
     });
 }
 

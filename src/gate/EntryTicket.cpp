@@ -2,7 +2,7 @@
 
 #include "catalogues/StayPricing.h"
 #include "gate/Plate.h"
-#include "printing/RawPort.h"
+#include "printing/PortText.h"
 #include "shell/common/Money.h"
 
 namespace zelvora {
@@ -10,22 +10,6 @@ namespace zelvora {
 namespace EntryTicket {
 
 namespace {
-
-// One port line: its control pair, the text, CR LF.
-class PortText {
-  public:
-    void condensed(const QString& text) { line(escp::kCondensed, text); }
-    void wide(const QString& text) { line(escp::kNormalWidth, text); }
-    QByteArray bytes() const { return bytes_; }
-
-  private:
-    void line(const QByteArray& pair, const QString& text) {
-        bytes_ += pair;
-        bytes_ += RawPort::encode(text);
-        bytes_ += escp::kNewLine;
-    }
-    QByteArray bytes_;
-};
 
 // "###,###.00" for the port's amount; text that is not an amount prints as stored.
 QString gridAmount(const QString& stored) {

@@ -4,7 +4,7 @@
 
 #include "data/DbError.h"
 #include "gate/TicketStore.h"
-#include "printing/RawPort.h"
+#include "printing/Printout.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora::EntryTicketPrint {
@@ -27,23 +27,11 @@ std::optional<TicketRecord> readTicket(const QString& number, bool& failed) {
 }
 
 Outcome toPort(const QByteArray& bytes) {
-    if (RawPort::current().write(bytes)) return Outcome::Printed;
-    showMessage(kPrintFailedMessage);
-    return Outcome::Failed;
+    return Printout::toPort(bytes) ? Outcome::Printed : Outcome::Failed;
 }
 
 Outcome toPrinter(const PageDocument& document) {
-    switch (PagePrinter::current().print(document)) {
-        case PagePrinter::Result::Printed:
-            return Outcome::Printed;
-        case PagePrinter::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            return Outcome::Failed;
-        case PagePrinter::Result::Failed:
-            break;
-    }
-    showMessage(kPrintFailedMessage);
-    return Outcome::Failed;
+    return Printout::toPrinter(document) ? Outcome::Printed : Outcome::Failed;
 }
 
 }  // namespace

@@ -101,6 +101,19 @@ std::optional<PlateMemory> TicketStore::plateMemory(const QString& plate) {
     return PlateMemory{row->value("a1"), row->value("a2"), row->value("a3")};
 }
 
+bool TicketStore::remove(Database& db, const QString& number, const QString& cadaSchema) {
+    const QString pedido = cadaSchema + ".PEDIDO";
+    return db.execute(QString("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE Codigo = ? "
+                              "LIMIT 1)")
+                          .arg(pedido),
+                      {number}) > 0;
+}
+
+bool TicketStore::remove(const QString& number) {
+    Database db = Database::open(TicketRecord::kFile);
+    return remove(db, number);
+}
+
 TicketRecord TicketStore::fromRow(const Row& row) {
     TicketRecord t;
     t.number = row.value("Codigo");

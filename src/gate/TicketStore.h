@@ -79,6 +79,13 @@ class TicketStore {
     enum class Listing { All, NotHourly };
     static std::vector<TicketRecord> page(Listing listing, qint64 below, int limit);
 
+    // Deletes the ticket row with this number (the first one found, when several hold it), on a
+    // connection where CADA.mdb's tables are reachable under cadaSchema; nothing else is touched.
+    // Gives true when a row was deleted.
+    static bool remove(Database& db, const QString& number, const QString& cadaSchema = "main");
+    // The same on a connection of its own.
+    static bool remove(const QString& number);
+
     static TicketRecord fromRow(const Row& row);
     // For tests: runs after the number is chosen and before the row is written, on the writer's
     // connection, as another station writing at the same moment would.

@@ -3,14 +3,24 @@
 #include <optional>
 
 #include "data/DbError.h"
+#include "gate/Plate.h"
 #include "monthly/MonthlyRegister.h"
+#include "printing/DefaultPrinterPort.h"
+#include "printing/PortText.h"
+#include "printing/Printout.h"
 #include "printing/RawPort.h"
+#include "printing/Reports.h"
+#include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/Money.h"
+#include "shell/common/PtBr.h"
 
 namespace zelvora::CustomerPrintouts {
 
 namespace {
+
+constexpr const char* kFailed = "Operação não realizada.";
+constexpr int kBarColumn = 80;
 
 QString hyphens(int count) {
     return QString(count, '-');
@@ -20,7 +30,23 @@ QString vehicle(const MonthlyCustomerRecord& c) {
     return c.model + " - Placa: " + c.plate;
 }
 
-constexpr const char* kFailed = "Operação não realizada.";
+// The port text of one printout: condensed lines, and lines that end with the bar at column 80.
+class PortLayout {
+  public:
+    PortLayout() : text_(DefaultPrinterPort::encoder()) {}
+    PortLayout& line(const QString& text) {
+        text_.condensed(text);
+        return *this;
+    }
+    PortLayout& barred(const QString& text) {
+        text_.code(escp::kCondensed).text(text).tab(kBarColumn).text("|").endLine();
+        return *this;
+    }
+    QByteArray bytes() const { return text_.bytes(); }
+
+  private:
+    PortText text_;
+};
 
 // Every customer for a printout; nothing (after saying so) when the table cannot be read.
 std::optional<Customers> readCustomers() {
@@ -32,30 +58,17 @@ std::optional<Customers> readCustomers() {
     }
 }
 
-}  // namespace
-
-void dueDateReminders(QWidget*, const QString&) {}
-void listOnPort(QWidget*, const QString&) {}
-void framedReceipts(QWidget*, const QString&) {}
-void rollReceipts(QWidget*, const QString&) {}
-void listReport(QWidget*, const QString&) {}
-
-void listOnPagePrinter(QWidget*, const QString& companyName) {
-    if (!askYesNo("Confirma impressão?")) return;
+// The frame of the four raw printouts: the question, the customers, one job to the default
+// printer's port. A printout with nothing to print sends nothing.
+void printRaw(const QString& company, QByteArray (*job)(const Customers&, const QString&)) {
+    if (!askYesNo("Confirma impressão - somente matricial?")) return;
     const auto customers = readCustomers();
     if (!customers) return;
-    const PageDocument document = pageListDocument(pageListLines(*customers, companyName));
-    switch (PagePrinter::current().print(document)) {
-        case PagePrinter::Result::Printed:
-            break;
-        case PagePrinter::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            break;
-        case PagePrinter::Result::Failed:
-            showMessage(kPrintFailedMessage);
-            break;
-    }
+    const QByteArray bytes = job(*customers, company);
+    if (!bytes.isEmpty()) Printout::toDefaultPrinterPort(bytes);
 }
+
+}  // namespace
 
 QString plainFee(const QString& stored) {
     if (stored.isEmpty()) return {};
@@ -63,89 +76,73 @@ QString plainFee(const QString& stored) {
     return fee ? fee->formatPlain() : stored;
 }
 
-QString barAt80(const QString& lineText) {
-    // ESC and SI stand in front of every line and take two of the columns.
-    const int standing = 2 + int(lineText.size());
-    if (standing >= 80) return lineText + "\r\n" + QString(79, ' ') + "|";
-    return lineText + QString(79 - standing, ' ') + "|";
-}
-
-QStringList reminderLines(const Customers& customers, const QString& company) {
+QByteArray remindersJob(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(39);
-    QStringList lines;
+    PortLayout t;
     for (const MonthlyCustomerRecord& c : customers) {
-        lines << rule << " " + company << rule << "        LEMBRETE DE VENCIMENTO          "
-              << " Prezado cliente;" << c.name + "\""
-              << " Dia de vencimento :" + c.dueDay << " Veiculo:  " + vehicle(c) << rule << " "
-              << " ";
+        t.line(rule)
+            .line(" " + company)
+            .line(rule)
+            .line("        LEMBRETE DE VENCIMENTO          ");
+        t.line(" Prezado cliente;").line(c.name + "\"").line(" Dia de vencimento :" + c.dueDay);
+        t.line(" Veiculo:  " + vehicle(c)).line(rule).line(" ").line(" ");
     }
-    return lines;
+    return t.bytes();
 }
 
-QStringList portListLines(const Customers& customers, const QString& company) {
+QByteArray portListJob(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(78);
-    QStringList lines{rule, barAt80(" |" + company), rule, " |RELATORIO DE MENSALISTAS",
-                      barAt80(" |")};
+    PortLayout t;
+    t.line(rule).barred(" |" + company).line(rule).line(" |RELATORIO DE MENSALISTAS").barred(" |");
     for (const MonthlyCustomerRecord& c : customers) {
-        lines << " |Nome:     " + c.name << " |Veiculo:  " + vehicle(c) << " |Dia venc.:" + c.dueDay
-              << rule;
+        t.line(" |Nome:     " + c.name).line(" |Veiculo:  " + vehicle(c));
+        t.line(" |Dia venc.:" + c.dueDay).line(rule);
     }
-    return lines;
+    return t.bytes();
 }
 
-QStringList framedReceiptLines(const Customers& customers, const QString& company) {
+QByteArray framedReceiptsJob(const Customers& customers, const QString& company) {
     const QString rule = " " + hyphens(78);
-    const QString margin = " |" + QString(45, ' ');
-    QStringList lines;
+    PortLayout t;
     for (const MonthlyCustomerRecord& c : customers) {
-        lines << " " << rule << barAt80(" |" + company) << rule
-              << " |                               RECIBO DE MENSALIDADE   " << barAt80(" |")
-              << " | Data Recebimento: ______/_______/__________"
-              << " | Recebemos o valor abaixo nesta data de: " + c.name
-              << " | Referente mensalista do veiculo:" + vehicle(c)
-              << " | Periodo de:(____/_____/____)a(____/_____/____) "
-              << " | Dia venc.:   " + c.dueDay << barAt80(" | ")
-              << margin + "Valores------------------------|"
-              << margin + "Mensalidade  " + plainFee(c.fee)
-              << margin + "Extra...... ____________       |"
-              << margin + "Sub-Total.. ____________       |"
-              << margin + "Multa...... ____________       |"
-              << margin + "Total...... ____________       |" << barAt80(" |")
-              << " |                        Para maior clareza firmo o presente.                |"
-              << barAt80(" |")
-              << " |                       _______________________________________              |"
-              << rule << QString();
+        t.line(" ").line(rule).barred(" |" + company).line(rule);
+        t.line(" |                               RECIBO DE MENSALIDADE   ").barred(" |");
+        t.line(" | Data Recebimento: ______/_______/__________");
+        t.line(" | Recebemos o valor abaixo nesta data de: " + c.name);
+        t.line(" | Referente mensalista do veiculo:" + vehicle(c));
+        t.line(" | Periodo de:(____/_____/____)a(____/_____/____) ");
+        t.line(" | Dia venc.:   " + c.dueDay).barred(" | ");
+        t.line(" |                                             Valores------------------------|");
+        t.line(" |                                             Mensalidade  " + plainFee(c.fee));
+        t.line(" |                                             Extra...... ____________       |");
+        t.line(" |                                             Sub-Total.. ____________       |");
+        t.line(" |                                             Multa...... ____________       |");
+        t.line(" |                                             Total...... ____________       |");
+        t.barred(" |");
+        t.line(" |                        Para maior clareza firmo o presente.                |");
+        t.barred(" |");
+        t.line(" |                       _______________________________________              |");
+        t.line(rule).line(QString());
     }
-    return lines;
+    return t.bytes();
 }
 
-QStringList rollReceiptLines(const Customers& customers, const QString& company) {
-    QStringList lines;
+QByteArray rollReceiptsJob(const Customers& customers, const QString& company) {
+    PortLayout t;
     for (const MonthlyCustomerRecord& c : customers) {
-        lines << " "
-              << " " + company << " " + hyphens(43) + "  "
-              << "              RECIBO MENSAL  "
-              << "  Data Recebimento: (____/_____/____)"
-              << "  Dia venc.:   " + c.dueDay << "  Recebemos de:" + c.name
-              << "  Mensalidade  " + plainFee(c.fee) << "  Extra......    (             )"
-              << "  Sub-Total..    (             )"
-              << "  Multa......    (             )"
-              << "  Total......    (             )" << QString()
-              << "  Referente estadia como mensalista do veiculo:"
-              << "  " + vehicle(c) << "  Periodo de:(____/_____/____)a(____/_____/____) "
-              << "  "
-              << "  Para maior clareza firmo o presente." << QString() << QString()
-              << "  Recebido por:__________________________________";
-        for (int i = 0; i < 5; ++i) lines << QString();
+        t.line(" ").line(" " + company).line(" " + hyphens(43) + "  ");
+        t.line("              RECIBO MENSAL  ").line("  Data Recebimento: (____/_____/____)");
+        t.line("  Dia venc.:   " + c.dueDay).line("  Recebemos de:" + c.name);
+        t.line("  Mensalidade  " + plainFee(c.fee));
+        t.line("  Extra......    (             )").line("  Sub-Total..    (             )");
+        t.line("  Multa......    (             )").line("  Total......    (             )");
+        t.line(QString()).line("  Referente estadia como mensalista do veiculo:");
+        t.line("  " + vehicle(c)).line("  Periodo de:(____/_____/____)a(____/_____/____) ");
+        t.line("  ").line("  Para maior clareza firmo o presente.").line(QString()).line(QString());
+        t.line("  Recebido por:__________________________________");
+        for (int i = 0; i < 5; ++i) t.line(QString());
     }
-    return lines;
-}
-
-QByteArray portJob(const QStringList& lines) {
-    QByteArray job;
-    for (const QString& line : lines)
-        job += escp::kCondensed + RawPort::encode(line) + escp::kNewLine;
-    return job;
+    return t.bytes();
 }
 
 QStringList pageListLines(const Customers& customers, const QString& company) {
@@ -162,8 +159,53 @@ QStringList pageListLines(const Customers& customers, const QString& company) {
 PageDocument pageListDocument(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(kPageFontFamily, kPageFontPoints, true);
+    writer.setPageHeight(kPrintablePageHeight);
     for (const QString& line : lines) writer.printLine(line);
     return writer.document("Relatório de Mensalistas");
+}
+
+Report listReportOf(const Customers& customers, const QString& company, const QDate& today) {
+    Report report;
+    report.name = "mensa";
+    report.title = "Relatório de Mensalistas";
+    report.header = {company, "Data: " + ptbr::formatDate(today)};
+    report.columns = {ReportColumn::text("Nome", 4), ReportColumn::text("Veículo", 2.5),
+                      ReportColumn::text("Placa", 1.5), ReportColumn::text("Dia venc.", 1.2),
+                      ReportColumn::amount("Mensalidade", 1.8)};
+    for (const MonthlyCustomerRecord& c : customers)
+        report.rows << QStringList{c.name, c.model, Plate::dashed(c.plate), c.dueDay, c.fee};
+    report.totalsCaption = "Total";
+    report.closing = {"Quantidade de mensalistas: " + QString::number(customers.size())};
+    return report;
+}
+
+void dueDateReminders(QWidget*, const QString& companyName) {
+    printRaw(companyName, remindersJob);
+}
+
+void listOnPort(QWidget*, const QString& companyName) {
+    printRaw(companyName, portListJob);
+}
+
+void framedReceipts(QWidget*, const QString& companyName) {
+    printRaw(companyName, framedReceiptsJob);
+}
+
+void rollReceipts(QWidget*, const QString& companyName) {
+    printRaw(companyName, rollReceiptsJob);
+}
+
+void listOnPagePrinter(QWidget*, const QString& companyName) {
+    if (!askYesNo("Confirma impressão?")) return;
+    const auto customers = readCustomers();
+    if (!customers) return;
+    Printout::toPrinter(pageListDocument(pageListLines(*customers, companyName)));
+}
+
+void listReport(QWidget*, const QString& companyName) {
+    const auto customers = readCustomers();
+    if (!customers) return;
+    Reports::current().show(listReportOf(*customers, companyName, Clock::current().today()));
 }
 
 }  // namespace zelvora::CustomerPrintouts

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "monthly/MonthlyCustomer.h"
 #include "printing/PagePrinter.h"
+#include "printing/Report.h"
 
 class QWidget;
 
@@ -14,7 +16,8 @@ namespace zelvora {
 
 // The printouts of the register's "Relatórios" menu: each prints every monthly customer, active or
 // not, in name order. window is the register (for a preview placed over it); companyName is what
-// its company box N1 holds.
+// its company box N1 holds. The four raw printouts go to the port of the system's default printer
+// (not to the company's printer channel), each as one job.
 namespace CustomerPrintouts {
 
 void dueDateReminders(QWidget* window, const QString& companyName);   // "Lembrete de vencimento"
@@ -24,8 +27,7 @@ void listReport(QWidget* window, const QString& companyName);         // list, A
 void framedReceipts(QWidget* window, const QString& companyName);     // continuous forms
 void rollReceipts(QWidget* window, const QString& companyName);       // paper roll
 
-// The layouts. The line lists hold each line's text; on the port every line starts with ESC SI
-// (condensed) and ends with CR LF.
+// The layouts.
 inline constexpr const char* kPageFontFamily = "ARIAL";
 inline constexpr double kPageFontPoints = 10;
 
@@ -33,22 +35,23 @@ inline constexpr double kPageFontPoints = 10;
 // prints nothing and a text that is not an amount prints as stored.
 QString plainFee(const QString& stored);
 
-// Ends a port line with a bar at column 80, counting the ESC SI pair in front of the line: blanks
-// up to column 79, or, when the line already reaches column 80, a new line of 79 blanks.
-QString barAt80(const QString& lineText);
-
 using Customers = QList<MonthlyCustomerRecord>;
-QStringList reminderLines(const Customers& customers, const QString& company);
-QStringList portListLines(const Customers& customers, const QString& company);
-QStringList framedReceiptLines(const Customers& customers, const QString& company);
-QStringList rollReceiptLines(const Customers& customers, const QString& company);
-// The job for the port: ESC SI, the line in the port's code page, CR LF, line after line.
-QByteArray portJob(const QStringList& lines);
+
+// Raw text for the port: every line starts with ESC SI (condensed) and ends with CR LF; the framed
+// lines end with a bar at column 80, ESC and SI counted.
+QByteArray remindersJob(const Customers& customers, const QString& company);
+QByteArray portListJob(const Customers& customers, const QString& company);
+QByteArray framedReceiptsJob(const Customers& customers, const QString& company);
+QByteArray rollReceiptsJob(const Customers& customers, const QString& company);
 
 // The list on the system printer: header, four lines per customer, the closing lines and the
 // paper-cut line (kept in the text; the system printer draws no control character).
 QStringList pageListLines(const Customers& customers, const QString& company);
 PageDocument pageListDocument(const QStringList& lines);
+
+// The A4 customer list: company and date in the heading; name, vehicle, plate, due day and fee
+// per customer; the fee total and the count at the end.
+Report listReportOf(const Customers& customers, const QString& company, const QDate& today);
 
 }  // namespace CustomerPrintouts
 

@@ -10,6 +10,7 @@
 #include "data/DbError.h"
 #include "monthly/DueDateCoupon.h"
 #include "monthly/MonthlyRegister.h"
+#include "printing/Printout.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
@@ -25,22 +26,6 @@ static WindowRegistration registration(navigation::kDueDates, [] { return new Du
 namespace {
 
 constexpr const char* kFailed = "Operação não realizada.";
-
-// The list's header from its format string: "|" separates the columns; each caption is shown
-// trimmed, each column as wide as its text with the blanks.
-void applyFormat(QTableWidget* grid, const QString& format) {
-    const QStringList parts = format.split('|');
-    grid->setColumnCount(int(parts.size()));
-    QStringList captions;
-    QList<int> widths;
-    const int charWidth = grid->fontMetrics().averageCharWidth();
-    for (const QString& part : parts) {
-        captions << part.trimmed();
-        widths << (int(part.size()) * charWidth + 8) * 15;
-    }
-    grid->setHorizontalHeaderLabels(captions);
-    FormBuilder::setColumnWidths(grid, widths);
-}
 
 // A date box's date; empty or no real date counts as today.
 QDate boxDate(const QLineEdit* box) {
@@ -71,8 +56,7 @@ DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
     back->setIconSize(QSize(32, 32));
     back->setToolTip("Volta");
 
-    grid_ = form.grid("Grid2", {}, 120, 1020, 9495, 4455);
-    applyFormat(grid_, kListFormat);
+    grid_ = form.formattedGrid("Grid2", kListFormat, 120, 1020, 9495, 4455);
 
     form.label("Label1", "DATA INICIAL:", 120, 5580, 1335, 255);
     d1_ = form.maskedEdit("d1", "##/##/####", 120, 5850, 1335, 315);
@@ -148,16 +132,7 @@ void DueDateListWindow::listOverdue() {
 void DueDateListWindow::print() {
     if (!askYesNo("Confirma impressão em formato cupom?")) return;
     const QStringList lines = DueDateCoupon::lines(shown_, Clock::current().today());
-    switch (PagePrinter::current().print(DueDateCoupon::document(lines))) {
-        case PagePrinter::Result::Printed:
-            break;
-        case PagePrinter::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            break;
-        case PagePrinter::Result::Failed:
-            showMessage(kPrintFailedMessage);
-            break;
-    }
+    Printout::toPrinter(DueDateCoupon::document(lines));
 }
 
 void DueDateListWindow::deleteCustomerOf(int row) {

@@ -1,11 +1,10 @@
 #include "printing/PagePrinter.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
+#include "printing/PagePainter.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -27,10 +26,21 @@ int PageWriter::lineHeight() const {
 void PageWriter::print(const QString& text) {
     doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     // Advance roughly by the text's width: an average character is about half the font size wide.
-    x_ += int(text.size() * points_ * 10);
+    x_ += int(text.size()) * columnWidth();
+}
+
+int PageWriter::columnWidth() const {
+    return int(points_ * 10);
+}
+
+void PageWriter::tab(int column) {
+    const int target = std::max(0, column - 1) * columnWidth();
+    if (x_ > target) y_ += lineHeight();
+    x_ = target;
 }
 
 void PageWriter::printLine(const QString& text) {
+    if (pageHeight_ > 0 && x_ == 0 && y_ > 0 && y_ + lineHeight() > pageHeight_) newPage();
     if (!text.isEmpty()) doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     x_ = 0;
     y_ += lineHeight();
@@ -52,40 +62,32 @@ namespace {
 
 class SystemPrinter : public PagePrinter {
   public:
-    Result print(const PageDocument& document) override {
-        const QString target = Settings::value(Settings::kPageTarget);
-        QPrinter printer(QPrinter::HighResolution);
-        if (target.startsWith("pdf:")) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(target.mid(4));
-        } else {
-            if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
-            printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-        }
-        printer.setDocName(document.title.isEmpty() ? QString("Zelvora") : document.title);
-        QPainter painter;
-        if (!painter.begin(&printer)) return Result::Failed;
-        const double scale = printer.resolution() / 1440.0;
-        for (int p = 0; p < document.pages.size(); ++p) {
-            if (p > 0 && !printer.newPage()) return Result::Failed;
-            for (const PageText& item : document.pages[p]) {
-                QFont font(item.family);
-                font.setPointSizeF(item.points);
-                font.setBold(item.bold);
-                painter.setFont(QFont(font, &printer));
-                const QFontMetrics metrics(painter.font());
-                painter.drawText(QPointF(item.x * scale, item.y * scale + metrics.ascent()),
-                                 item.text);
-            }
-        }
-        return painter.end() ? Result::Printed : Result::Failed;
-    }
+    Result print(const PageDocument& document) override { return printOnSystem(document); }
 };
 
 SystemPrinter g_system;
 PagePrinter* g_printer = &g_system;
 
 }  // namespace
+
+PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document,
+                                               const QString& printerName) {
+    const QString target = Settings::value(Settings::kPageTarget);
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerName.isEmpty() && target.startsWith("pdf:")) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target.mid(4));
+    } else {
+        if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
+        printer.setPrinterName(printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName()
+                                                     : printerName);
+        if (!printer.isValid()) return Result::NoPrinter;
+    }
+    printer.setDocName(document.title.isEmpty() ? QString("Zelvora") : document.title);
+    if (document.a4) printer.setFullPage(true);
+    PagePainter::preparePage(document, printer);
+    return PagePainter::paint(document, printer) ? Result::Printed : Result::Failed;
+}
 
 PagePrinter& PagePrinter::current() {
     return *g_printer;

@@ -2,10 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 namespace zelvora {
 
 // A piece of text drawn on a page: position of its top-left corner in twips, font and size.
+// With a width, the text is aligned inside the box [x, x + width) (amounts align right); without
+// one it starts at x. A ruled item draws a horizontal line from x across its width instead of
+// text. Control characters (and the character after an ESC) stay in the text but are not drawn.
 struct PageText {
     int x = 0;
     int y = 0;
@@ -13,12 +17,31 @@ struct PageText {
     QString family = "Arial";
     double points = 9;
     bool bold = false;
+    int width = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool ruled = false;
+
+    static PageText rule(int x, int y, int width) {
+        PageText line;
+        line.x = x;
+        line.y = y;
+        line.width = width;
+        line.ruled = true;
+        return line;
+    }
 };
 
 struct PageDocument {
     QString title;
     QList<QList<PageText>> pages;
+    // An A4 document places its items from the paper's corner (reports); otherwise items are
+    // placed from the printer's printable area, as the tickets are.
+    bool a4 = false;
+    bool landscape = false;
 };
+
+// The text of a page item as it is drawn: no control characters, no ESC code pairs.
+QString drawnText(const QString& text);
 
 // Builds a document the way the forms' printer object is used: set the font, print a line at the
 // current position, move on to the next line, start a new page.
@@ -34,7 +57,15 @@ class PageWriter {
     void printLine(const QString& text = {});
     // Prints text at the current position and stays on the line (x moves past it).
     void print(const QString& text);
+    // Moves to column n (1 is the first) of the current line, in the average character width the
+    // position advances by; when the line is past that column, to column n of the next line.
+    void tab(int column);
+    // Width of one column of the current font, in twips.
+    int columnWidth() const;
     void newPage();
+    // With a page height (twips), a line that would pass it goes to the top of a new page, as a
+    // printer starts a new page when one is full. 0 (the default): lines are never moved.
+    void setPageHeight(int twips) { pageHeight_ = twips; }
     // Height of one line of the current font, in twips.
     int lineHeight() const;
     PageDocument document(const QString& title = {}) const;
@@ -46,6 +77,7 @@ class PageWriter {
     bool bold_ = false;
     int x_ = 0;
     int y_ = 0;
+    int pageHeight_ = 0;
 };
 
 // The system printer. Production prints through QPrinter (the default printer, or a PDF file when
@@ -60,7 +92,14 @@ class PagePrinter {
     static PagePrinter& current();
     // Installs a printer (not owned); nullptr restores the real one.
     static void install(PagePrinter* printer);
+
+    // The real system printer: the named printer, or the default one when the name is empty
+    // (zelvora.ini may send the default printer's pages to a PDF file instead).
+    static Result printOnSystem(const PageDocument& document, const QString& printerName = {});
 };
+
+// A height that fits the printable area of an A4 or a Letter page, in twips (about 26.5 cm).
+inline constexpr int kPrintablePageHeight = 15000;
 
 // The message shown when no printer is installed.
 inline constexpr const char* kNoPrinterMessage =

@@ -2,9 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QStringEncoder>
 
-#include "shell/common/Cp1252.h"
+#include "printing/PortEncoder.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -16,22 +15,7 @@ class DevicePort : public RawPort {
     bool write(const QByteArray& bytes) override {
         const QString target = Settings::value(Settings::kLpt1Target);
         if (target.isEmpty()) return false;
-        if (target.startsWith("lp:")) {
-            // A CUPS queue that takes the bytes as they are; the queue name goes as one argument.
-            QProcess lp;
-            lp.start("lp", {"-d", target.mid(3), "-o", "raw"});
-            if (!lp.waitForStarted(5000)) return false;
-            lp.write(bytes);
-            lp.closeWriteChannel();
-            return lp.waitForFinished(30000) && lp.exitStatus() == QProcess::NormalExit &&
-                   lp.exitCode() == 0;
-        }
-        QFile port(target);
-        if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return false;
-        const bool written = port.write(bytes) == bytes.size();
-        port.close();
-        return written && port.error() == QFileDevice::NoError;
+        return sendTo(target, bytes);
     }
 };
 
@@ -47,14 +31,32 @@ void RawPort::install(RawPort* port) {
     g_port = port ? port : &g_device;
 }
 
+bool RawPort::sendTo(const QString& target, const QByteArray& bytes) {
+    if (target.startsWith("lp:")) {
+        // A print queue that takes the bytes as they are. The queue name goes as one argument of
+        // the program, never through a shell; "lp:" alone is the system's default queue.
+        QStringList arguments;
+        const QString queue = target.mid(3);
+        if (!queue.isEmpty()) arguments << "-d" << queue;
+        arguments << "-o"
+                  << "raw";
+        QProcess lp;
+        lp.start("lp", arguments);
+        if (!lp.waitForStarted(5000)) return false;
+        lp.write(bytes);
+        lp.closeWriteChannel();
+        return lp.waitForFinished(30000) && lp.exitStatus() == QProcess::NormalExit &&
+               lp.exitCode() == 0;
+    }
+    QFile port(target);
+    if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+    const bool written = port.write(bytes) == bytes.size();
+    port.close();
+    return written && port.error() == QFileDevice::NoError;
+}
+
 QByteArray RawPort::encode(const QString& text) {
-    const QString codePage = Settings::value(Settings::kLpt1CodePage);
-    if (codePage.isEmpty() || codePage.compare("Windows-1252", Qt::CaseInsensitive) == 0 ||
-        codePage.compare("cp1252", Qt::CaseInsensitive) == 0)
-        return cp1252::encode(text);
-    QStringEncoder encoder(codePage.toUtf8().constData());
-    if (!encoder.isValid()) return cp1252::encode(text);
-    return encoder.encode(text);
+    return PortEncoder::forPort().encode(text);
 }
 
 }  // namespace zelvora

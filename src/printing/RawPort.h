@@ -18,8 +18,13 @@ class RawPort {
     // Installs a port (not owned); nullptr restores the real one.
     static void install(RawPort* port);
 
-    // Text in the port's code page (zelvora.ini, Windows-1252 by default).
+    // Data text in the port's code page (zelvora.ini, Windows-1252 by default), through
+    // PortEncoder: no control byte from data, one "?" per character the code page lacks.
     static QByteArray encode(const QString& text);
+
+    // Writes one job to a target: "lp:QUEUE" (a raw job to that print queue; "lp:" alone is the
+    // default queue), or a device or file path the bytes are appended to.
+    static bool sendTo(const QString& target, const QByteArray& bytes);
 };
 
 // ESC/P codes of the receipt and dot-matrix printers.

@@ -125,9 +125,6 @@ TEST_F(OrderSearchTab, DateBoxLeftInvalidGetsToday) {
 }
 
 TEST_F(OrderSearchTab, ReportTakesTheListAsShownUnderItsOwnPeriod) {
-    std::vector<std::tuple<std::vector<OrderListRow>, QDate, QDate>> shown;
-    OrderReport::setShowHook([&](const std::vector<OrderListRow>& rows, const QDate& from,
-                                 const QDate& to) { shown.emplace_back(rows, from, to); });
     ServiceOrderWindow* w = openOrders();
     setText(w, "D1", "01/03/2024");
     setText(w, "D2", "31/03/2024");
@@ -140,18 +137,23 @@ TEST_F(OrderSearchTab, ReportTakesTheListAsShownUnderItsOwnPeriod) {
     EXPECT_EQ(reportLines(), (QStringList{"0010|GOL|HHH8888|JOSE SILVA|1,00|ABERTA",
                                           "0003|GOL|CCC3333|JOSE SILVA|1.250,00|PAGO",
                                           "0002|ONIX|BBB2222|Maria Souza|2,50|FECHADA"}));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(std::get<0>(shown[0]).size(), 3u);
-    EXPECT_EQ(std::get<1>(shown[0]), QDate(2024, 3, 1));
-    EXPECT_EQ(std::get<2>(shown[0]), QDate(2024, 3, 31));
+    ASSERT_EQ(reports.reports.size(), 1);
+    const Report& report = reports.reports[0];
+    EXPECT_TRUE(report.header.contains("01/03/2024 até 31/03/2024"));
+    ASSERT_EQ(report.columns.size(), 6);
+    EXPECT_EQ(report.columns[4].kind, ReportColumn::Kind::Amount);
+    EXPECT_TRUE(report.columns[4].summed);
+    ASSERT_EQ(report.rows.size(), 3);
+    EXPECT_EQ(report.rows[1],
+              (QStringList{"0003", "GOL", "CCC3333", "JOSE SILVA", "1.250,00", "PAGO"}));
+    EXPECT_EQ(report.closing, QStringList{"Quantidade de O.S.: 3"});
 
     // After "Novo" the list is empty, and so is the work table.
     trigger(w, "fgf");
     w->report();
     EXPECT_TRUE(reportLines().isEmpty());
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(std::get<0>(shown[1]).empty());
-    OrderReport::setShowHook({});
+    ASSERT_EQ(reports.reports.size(), 2);
+    EXPECT_TRUE(reports.reports[1].rows.isEmpty());
 }
 
 }  // namespace

@@ -172,7 +172,8 @@ TEST_F(CashBookTest, KeptSumsEqualARecountAfterInsertsEditsAndDeletes) {
         SCOPED_TRACE(change.name);
         exec(change.sql);
         for (const auto& span : spans) {
-            SCOPED_TRACE((ptbr::formatDate(span.from) + " a " + ptbr::formatDate(span.to)).toStdString());
+            SCOPED_TRACE(
+                (ptbr::formatDate(span.from) + " a " + ptbr::formatDate(span.to)).toStdString());
             expectSameTotals(kept(span.from, span.to), recount(span.from, span.to));
         }
     }

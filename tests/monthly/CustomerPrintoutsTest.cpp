@@ -1,9 +1,13 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/DueDateFixture.h"
+#include "monthly/MonthlyRegister.h"
+#include "printing/ReportLayout.h"
 
 namespace zelvora {
 namespace {
@@ -41,7 +45,7 @@ MonthlyCustomerRecord customer(const QString& name, const QString& dueDay, const
     return c;
 }
 
-CustomerPrintouts::Customers twoCustomers() {
+Customers twoCustomers() {
     return {customer("Ana Souza", "05", "ABC1234", "GOL", "0"),
             customer("Bruno Lima", "", "", "", "1500")};
 }
@@ -58,15 +62,19 @@ TEST(CustomerPrintoutsFormat, FeeIsPrintedWithoutThousandsAndWithoutALeadingZero
 }
 
 TEST(CustomerPrintoutsFormat, BarStandsAtColumnEightyCountingTheControlPair) {
-    // Columns on paper start after ESC SI, so a line of n characters stands at column n + 2.
-    for (int length : {0, 2, 40, 77}) {
-        const QString line = barAt80(QString(length, 'x'));
-        EXPECT_EQ(line.size(), 78) << length;
-        EXPECT_TRUE(line.endsWith("|"));
+    // Columns on paper start after ESC SI, so " |" and a name of n characters reach column n + 4.
+    const QByteArray pair("\x1b\x0f");
+    for (int length : {0, 40, 75}) {
+        const QByteArray job = portListJob({}, QString(length, 'x'));
+        const QByteArray line = job.split('\n')[1];
+        EXPECT_EQ(line,
+                  pair + " |" + QByteArray(length, 'x') + QByteArray(75 - length, ' ') + "|\r")
+            << length;
     }
-    for (int length : {78, 79, 90}) {
-        const QString line = barAt80(QString(length, 'x'));
-        EXPECT_EQ(line, QString(length, 'x') + "\r\n" + QString(79, ' ') + "|") << length;
+    for (int length : {76, 77, 90}) {
+        const QList<QByteArray> lines = portListJob({}, QString(length, 'x')).split('\n');
+        EXPECT_EQ(lines[1], pair + " |" + QByteArray(length, 'x') + "\r") << length;
+        EXPECT_EQ(lines[2], QByteArray(79, ' ') + "|\r") << length;
     }
 }
 
@@ -93,6 +101,26 @@ TEST_F(CustomerPrintoutsTest, PageListPrintsEveryCustomerActiveOrNotAfterTheQues
     EXPECT_EQ(first.family, "ARIAL");
     EXPECT_EQ(first.points, 10);
     EXPECT_TRUE(first.bold);
+}
+
+TEST(CustomerPrintoutsPages, ALongListGoesOnOnNewPagesWithEveryLineInOrder) {
+    Customers many;
+    for (int i = 0; i < 100; ++i)
+        many << customer(QString("Cliente %1").arg(i, 3, 10, QChar('0')), "05", "ABC1234", "GOL",
+                         "150");
+    const QStringList lines = pageListLines(many, "ZELVORA");
+    const PageDocument document = pageListDocument(lines);
+    ASSERT_GT(document.pages.size(), 1);
+    QStringList drawn;
+    for (const auto& page : document.pages) {
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_EQ(page.first().y, 0);
+        for (const PageText& item : page) {
+            EXPECT_LE(item.y + 240, kPrintablePageHeight);
+            drawn << item.text;
+        }
+    }
+    EXPECT_EQ(drawn, lines);
 }
 
 TEST_F(CustomerPrintoutsTest, PageListFailuresAreReportedAndAnUnreadableTablePrintsNothing) {
@@ -123,35 +151,39 @@ TEST_F(CustomerPrintoutsTest, PageListFailuresAreReportedAndAnUnreadableTablePri
 TEST_F(CustomerPrintoutsTest, PortLayoutsByteForByte) {
     struct Case {
         const char* golden;
-        QStringList (*layout)(const CustomerPrintouts::Customers&, const QString&);
+        QByteArray (*job)(const Customers&, const QString&);
         int linesPerCustomer;
         int headerLines;
     };
-    const Case cases[] = {{"reminders.bin", reminderLines, 11, 0},
-                          {"port-list.bin", portListLines, 4, 5},
-                          {"framed-receipts.bin", framedReceiptLines, 24, 0},
-                          {"roll-receipts.bin", rollReceiptLines, 26, 0}};
+    const Case cases[] = {{"reminders.bin", remindersJob, 11, 0},
+                          {"port-list.bin", portListJob, 4, 5},
+                          {"framed-receipts.bin", framedReceiptsJob, 24, 0},
+                          {"roll-receipts.bin", rollReceiptsJob, 26, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        const QStringList lines = c.layout(twoCustomers(), kLongCompany);
-        EXPECT_EQ(lines.size(), c.headerLines + 2 * c.linesPerCustomer);
-        const QByteArray job = portJob(lines);
+        const QByteArray job = c.job(twoCustomers(), kLongCompany);
         EXPECT_EQ(job, golden(c.golden, job));
-        // Every line starts with ESC SI and ends with CR LF; nothing else is sent.
-        for (const QByteArray& line : job.split('\n')) {
-            if (line.isEmpty()) continue;
-            EXPECT_TRUE(line.startsWith("\x1b\x0f") || line.startsWith(QByteArray(79, ' ')));
+        // Every line starts with ESC SI (or is the bar alone, pushed to the next line) and ends
+        // with CR LF; nothing else is sent.
+        ASSERT_TRUE(job.endsWith("\r\n"));
+        int condensedLines = 0;
+        for (const QByteArray& line : job.chopped(1).split('\n')) {
+            if (line.startsWith("\x1b\x0f"))
+                ++condensedLines;
+            else
+                EXPECT_EQ(line, QByteArray(79, ' ') + "|\r");
             EXPECT_TRUE(line.endsWith('\r'));
         }
+        EXPECT_EQ(condensedLines, c.headerLines + 2 * c.linesPerCustomer);
         // With no customer only the list's header is left.
-        EXPECT_EQ(c.layout({}, kLongCompany).size(), c.headerLines);
+        EXPECT_EQ(c.job({}, "ZELVORA").count("\r\n"), c.headerLines);
     }
-    EXPECT_EQ(portJob(portListLines({}, "ZELVORA")),
-              golden("port-list-empty.bin", portJob(portListLines({}, "ZELVORA"))));
+    const QByteArray empty = portListJob({}, "ZELVORA");
+    EXPECT_EQ(empty, golden("port-list-empty.bin", empty));
 }
 
 TEST_F(CustomerPrintoutsTest, FramedLinesCarryTheBarAtColumnEighty) {
-    const QByteArray job = portJob(framedReceiptLines(twoCustomers(), "ZELVORA"));
+    const QByteArray job = framedReceiptsJob(twoCustomers(), "ZELVORA");
     int bars = 0;
     for (const QByteArray& line : job.split('\n')) {
         const QByteArray text = line.chopped(line.endsWith('\r') ? 1 : 0);
@@ -189,6 +221,142 @@ TEST_F(CustomerPrintoutsTest, PageListLines) {
                                "\x1bi"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(pageListLines({}, "ZELVORA").size(), 5 + 7 + 1);
+}
+
+}  // namespace
+}  // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+class RegisterReportsMenuTest : public DueDateFixture {
+  protected:
+    void trigger(QWidget* window, const char* entry) {
+        auto* action = window->findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+        settle();
+    }
+};
+
+TEST_F(RegisterReportsMenuTest, ThePageListPrintsTheCompanyNameTheRegisterHolds) {
+    addCustomer("Ana", "05", "ABC1234");
+    QWidget* window = open("CADASTRO");
+    ASSERT_NE(window, nullptr);
+    control<QLineEdit>(window, "N1")->setText("LAVA CAR ZELVORA");
+    dialogs.answerYes();
+    trigger(window, "FDRRR");
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(printer.lines().mid(0, 6),
+              (QStringList{"  ", " ", " LAVA CAR ZELVORA", " " + QString(40, '-'),
+                           "  RELATORIO DE MENSALISTAS", "  Nome:     Ana"}));
+}
+
+TEST_F(RegisterReportsMenuTest, RawPrintoutsAskThenSendOneJobToTheDefaultPrintersPort) {
+    struct Case {
+        const char* entry;
+        QByteArray (*job)(const Customers&, const QString&);
+        bool sendsWithoutCustomers;
+    };
+    const Case cases[] = {{"bbb", remindersJob, false},
+                          {"ggg", portListJob, true},
+                          {"ff", framedReceiptsJob, false},
+                          {"edrt", rollReceiptsJob, false}};
+    QWidget* window = open("CADASTRO");
+    ASSERT_NE(window, nullptr);
+    control<QLineEdit>(window, "N1")->setText("ZELVORA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        printerPort.jobs.clear();
+        dialogs.clear();
+
+        dialogs.answerNo();
+        trigger(window, c.entry);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Confirma impressão - somente matricial?"});
+        EXPECT_TRUE(printerPort.jobs.isEmpty());
+
+        // No customer yet.
+        dialogs.answerYes();
+        trigger(window, c.entry);
+        EXPECT_EQ(printerPort.jobs.size(), c.sendsWithoutCustomers ? 1 : 0);
+        printerPort.jobs.clear();
+    }
+
+    addCustomer("bruno", "05", "ABC1234", "150", "GOL", "INATIVO");
+    addCustomer("Ana", "10", "DEF5678", "99,5");
+    const Customers stored = MonthlyRegister::all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        printerPort.jobs.clear();
+        dialogs.clear();
+        dialogs.answerYes();
+        trigger(window, c.entry);
+        ASSERT_EQ(printerPort.jobs.size(), 1);
+        EXPECT_EQ(printerPort.jobs[0], c.job(stored, "ZELVORA"));
+        EXPECT_TRUE(printerPort.jobs[0].contains("bruno"));  // inactive customers print too
+        EXPECT_EQ(dialogs.shown().size(), 1);
+
+        // A port that refuses the job says so.
+        printerPort.fail = true;
+        dialogs.answerYes();
+        trigger(window, c.entry);
+        EXPECT_EQ(dialogs.lastText(), kPrintFailedMessage);
+        printerPort.fail = false;
+    }
+    EXPECT_TRUE(port.jobs.isEmpty());  // nothing goes to the company's printer channel
+}
+
+TEST_F(RegisterReportsMenuTest, AnUnreadableCustomerTableSendsNothing) {
+    QWidget* window = open("CADASTRO");
+    ASSERT_NE(window, nullptr);
+    {
+        Database db = Database::open("CADA.mdb");
+        db.execute("ALTER TABLE CADA RENAME TO CADA_OLD");
+    }
+    for (const char* entry : {"bbb", "ggg", "ff", "edrt"}) {
+        dialogs.answerYes();
+        trigger(window, entry);
+        EXPECT_EQ(dialogs.lastText(), "Operação não realizada.") << entry;
+    }
+    trigger(window, "fvg");
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_TRUE(printerPort.jobs.isEmpty());
+    EXPECT_TRUE(reports.reports.isEmpty());
+}
+
+TEST_F(RegisterReportsMenuTest, TheA4ListGoesToTheReportsWithoutAQuestion) {
+    addCustomer("bruno", "05", "ABC1234", "1500", "GOL", "INATIVO");
+    addCustomer("Ana", "", "", "99,5", "UNO");
+    addCustomer("Carla", "20", "XYZ9876", "", "");
+    QWidget* window = open("CADASTRO");
+    ASSERT_NE(window, nullptr);
+    control<QLineEdit>(window, "N1")->setText("ZELVORA");
+    dialogs.clear();
+    trigger(window, "fvg");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_EQ(reports.reports.size(), 1);
+    const Report& report = reports.reports[0];
+    EXPECT_EQ(report.header, (QStringList{"ZELVORA", "Data: 15/03/2026"}));
+    EXPECT_EQ(report.rows, (QList<QStringList>{{"Ana", "UNO", "-", "", "99,5"},
+                                               {"bruno", "GOL", "ABC-1234", "05", "1500"},
+                                               {"Carla", "", "XYZ-9876", "20", ""}}));
+
+    // The rendered pages: headings, the rows in pt-BR amounts, the total and the count.
+    QStringList drawn;
+    for (const auto& page : ReportLayout::layout(report, clock.now()).pages)
+        for (const PageText& item : page)
+            if (!item.ruled) drawn << item.text;
+    for (const char* text : {"Relatório de Mensalistas", "ZELVORA", "Data: 15/03/2026", "Nome",
+                             "Veículo", "Placa", "Dia venc.", "Mensalidade", "99,50", "1.500,00",
+                             "ABC-1234", "1.599,50", "Quantidade de mensalistas: 3"})
+        EXPECT_TRUE(drawn.contains(text)) << text;
+
+    // A report that cannot be shown leaves the program running; the channel told the operator.
+    reports.shown = false;
+    trigger(window, "fvg");
+    EXPECT_EQ(reports.reports.size(), 2);
 }
 
 }  // namespace

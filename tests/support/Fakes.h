@@ -10,6 +10,7 @@
 
 #include "printing/PagePrinter.h"
 #include "printing/RawPort.h"
+#include "printing/Reports.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
@@ -95,6 +96,17 @@ class RecordingPagePrinter : public PagePrinter {
     QStringList lines() const;
     QList<PageDocument> documents;
     Result result = Result::Printed;
+};
+
+// Keeps every report handed to the reports channel.
+class RecordingReports : public Reports {
+  public:
+    bool show(const Report& report) override {
+        reports << report;
+        return shown;
+    }
+    QList<Report> reports;
+    bool shown = true;
 };
 
 class RecordingDesktop : public Desktop {

@@ -6,6 +6,7 @@
 #include "app/Installation.h"
 #include "app/Wiring.h"
 #include "data/ProgramFolder.h"
+#include "printing/DefaultPrinterPort.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::test {
@@ -36,7 +37,9 @@ void ZelvoraTest::SetUp() {
     Clock::install(&clock);
     Dialogs::install(&dialogs);
     RawPort::install(&port);
+    DefaultPrinterPort::install(&printerPort);
     PagePrinter::install(&printer);
+    Reports::install(&reports);
     Desktop::install(&desktop);
 }
 
@@ -48,7 +51,9 @@ void ZelvoraTest::TearDown() {
     Clock::install(nullptr);
     Dialogs::install(nullptr);
     RawPort::install(nullptr);
+    DefaultPrinterPort::install(nullptr);
     PagePrinter::install(nullptr);
+    Reports::install(nullptr);
     Desktop::install(nullptr);
     ProgramFolder::set(QString());
 }

@@ -35,7 +35,9 @@ class ZelvoraTest : public ::testing::Test {
     FixedClock clock;
     ScriptedDialogs dialogs;
     CapturedRawPort port;
+    CapturedRawPort printerPort;  // the default printer's raw port
     RecordingPagePrinter printer;
+    RecordingReports reports;
     RecordingDesktop desktop;
 
   private:

@@ -1,6 +1,7 @@
 #include "shell/common/FormBuilder.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -164,6 +165,46 @@ void FormBuilder::setFont(QWidget* widget, const QString& family, double points,
     font.setPointSizeF(points);
     font.setBold(bold);
     widget->setFont(font);
+}
+
+QList<FormBuilder::GridColumn> FormBuilder::gridColumns(const QString& format) {
+    QList<GridColumn> columns;
+    if (format.isEmpty()) return columns;
+    for (QString text : format.split('|')) {
+        GridColumn column;
+        if (!text.isEmpty() && QString("<^>").contains(text[0])) {
+            const QChar mark = text[0];
+            text.remove(0, 1);
+            column.alignment = (mark == '<'   ? Qt::AlignLeft
+                                : mark == '^' ? Qt::AlignHCenter
+                                              : Qt::AlignRight) |
+                               Qt::AlignVCenter;
+        }
+        column.caption = text.trimmed();
+        column.measure = text;
+        columns << column;
+    }
+    return columns;
+}
+
+QTableWidget* FormBuilder::formattedGrid(const QString& name, const QString& format, int left,
+                                         int top, int width, int height, QWidget* parent) {
+    QTableWidget* table = grid(name, {}, left, top, width, height, parent);
+    applyGridFormat(table, format);
+    return table;
+}
+
+void FormBuilder::applyGridFormat(QTableWidget* grid, const QString& format) {
+    const QList<GridColumn> columns = gridColumns(format);
+    grid->setColumnCount(int(columns.size()));
+    const QFontMetrics metrics(grid->font());
+    const int padding = metrics.horizontalAdvance(' ');
+    for (int i = 0; i < columns.size(); ++i) {
+        auto* header = new QTableWidgetItem(columns[i].caption);
+        header->setTextAlignment(columns[i].alignment);
+        grid->setHorizontalHeaderItem(i, header);
+        grid->setColumnWidth(i, metrics.horizontalAdvance(columns[i].measure) + padding);
+    }
 }
 
 void FormBuilder::setColumnWidths(QTableWidget* grid, const QList<int>& widths) {

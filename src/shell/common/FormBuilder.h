@@ -79,6 +79,22 @@ class FormBuilder {
 
     // Font of a control: family, size in points, bold.
     static void setFont(QWidget* widget, const QString& family, double points, bool bold = false);
+    // One column of a grid format string such as "Controle   | Placa  |>Valor": the caption is
+    // the text trimmed, the measure is the text with its blanks (the column is as wide as it),
+    // a leading "<", "^" or ">" aligns the column left, centre or right.
+    struct GridColumn {
+        QString caption;
+        QString measure;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    static QList<GridColumn> gridColumns(const QString& format);
+    // A list grid (as grid()) whose headers and widths come from a format string.
+    QTableWidget* formattedGrid(const QString& name, const QString& format, int left, int top,
+                                int width, int height, QWidget* parent = nullptr);
+    // Sets a grid's header captions and column widths from a format string, each column as wide
+    // as its text with its blanks in the grid's font.
+    static void applyGridFormat(QTableWidget* grid, const QString& format);
+
     // Column widths of a grid, in twips.
     static void setColumnWidths(QTableWidget* grid, const QList<int>& widths);
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.

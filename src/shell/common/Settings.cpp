@@ -23,6 +23,8 @@ constexpr Default kDefaults[] = {
     {Settings::kLpt1Target, "/dev/usb/lp0"},
     {Settings::kLpt1CodePage, "Windows-1252"},
     {Settings::kPageTarget, ""},
+    {Settings::kPrinterPortTarget, ""},
+    {Settings::kPrinterPortCodePage, "Windows-1252"},
 };
 
 QSettings open() {

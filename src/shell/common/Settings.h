@@ -21,6 +21,8 @@ class Settings {
     static constexpr const char* kLpt1Target = "Printing/Lpt1Target";
     static constexpr const char* kLpt1CodePage = "Printing/Lpt1CodePage";
     static constexpr const char* kPageTarget = "Printing/PageTarget";
+    static constexpr const char* kPrinterPortTarget = "Printing/PrinterPortTarget";
+    static constexpr const char* kPrinterPortCodePage = "Printing/PrinterPortCodePage";
 
     static QString value(const QString& key);
     static void setValue(const QString& key, const QString& value);

@@ -1,0 +1,161 @@
+// The cash book's data work on program folders holding 1 000 and 1 000 000 cash rows over ten
+// years: the day list with today's balance, the balance over every earlier day ("Novo"), a plate
+// search, one manual save, the search window's opening and a one-month search, and the report
+// balance up to today. The listed day holds 200 rows and the plate 20 rows in both folders, so the
+// timings of the two sizes should stay close: the cost must not grow with the stored rows.
+//
+//   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
+//   cmake --build build-bench --target cashbook_bench
+//   build-bench/cashbook_bench
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "app/Installation.h"
+#include "cashbook/CashBook.h"
+#include "cashbook/CashLedger.h"
+#include "cashbook/CashReport.h"
+#include "cashbook/CashSearchModel.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "shell/common/PtBr.h"
+
+using namespace zelvora;
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+constexpr int kRowsToday = 200;
+constexpr int kPlateRows = 20;
+const char* kPlate = "PLT0001";
+
+// Generates a program folder with so many cash rows in one transaction: the rows before today
+// spread evenly over the ten years before it, numbered in date order, then 200 rows of today;
+// every third a debit; 20 rows whose history is the plate. The triggers keep the sums as the
+// rows go in.
+QString folderWith(qint64 rows) {
+    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
+    auto& dir = folders[rows];
+    if (dir) return dir->path();
+    dir = std::make_unique<QTemporaryDir>();
+    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
+    ProgramFolder::set(dir->path());
+    Database db = Database::open(CashBook::kFile);
+    Transaction transaction(db);
+    db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+        "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+        "SELECT printf('%07d', i), "
+        "  CASE WHEN i > ?1 - ?2 THEN ?3 "
+        "       ELSE date(?3, '-3650 days', '+' || ((i - 1) * 3650 / (?1 - ?2)) || ' days') END, "
+        "  CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, "
+        "  '', 'DINHEIRO', printf('%d,%02d', i % 500, i % 100), "
+        "  CASE WHEN i % (?1 / ?4) = 0 THEN ?5 ELSE printf('B%06d  -  GOL', i % 300000) END, "
+        "  '', '' FROM n",
+        {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
+    transaction.commit();
+    return dir->path();
+}
+
+void useFolder(benchmark::State& state) {
+    ProgramFolder::set(folderWith(state.range(0)));
+}
+
+void BM_DayListWithTodaysBalance(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) {
+        CashListing day = CashLedger::day(kToday);
+        if (day.rows.size() < size_t(kRowsToday)) state.SkipWithError("short day");
+        benchmark::DoNotOptimize(day);
+        benchmark::DoNotOptimize(CashLedger::balanceOf(kToday));
+    }
+}
+
+void BM_NovoBalance(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) benchmark::DoNotOptimize(CashLedger::balanceUpTo(kToday));
+}
+
+void BM_PlateSearch(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) {
+        CashListing found = CashLedger::plate(kPlate);
+        if (found.rows.size() != size_t(kPlateRows)) state.SkipWithError("plate rows");
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// The search window's opening: the first rows of the whole book by number, and the sums over
+// 01/01/2000 to today.
+void BM_SearchOpening(benchmark::State& state) {
+    useFolder(state);
+    CashSearchModel model;
+    for (auto _ : state) {
+        model.select(CashSelection{});
+        if (model.rowCount() != CashSearchModel::kBatch) state.SkipWithError("short first rows");
+        Database db = Database::open(CashBook::kFile);
+        benchmark::DoNotOptimize(CashBook::totals(db, QDate(2000, 1, 1), kToday));
+    }
+}
+
+// A confirmed search over the last month: its first rows by number and its sums.
+void BM_SearchOneMonth(benchmark::State& state) {
+    useFolder(state);
+    CashSearchModel model;
+    CashSelection month;
+    month.from = kToday.addMonths(-1).addDays(1);
+    month.to = kToday;
+    for (auto _ : state) {
+        model.select(month);
+        if (model.rowCount() != CashSearchModel::kBatch) state.SkipWithError("short first rows");
+        Database db = Database::open(CashBook::kFile);
+        benchmark::DoNotOptimize(CashBook::totals(db, *month.from, month.to));
+    }
+}
+
+void BM_ReportBalance(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) benchmark::DoNotOptimize(CashReport::balanceText(kToday));
+}
+
+// Runs last for each size: every saved row joins today's list.
+void BM_ManualSave(benchmark::State& state) {
+    useFolder(state);
+    for (auto _ : state) {
+        CashEntryRecord e;
+        e.date = kToday;
+        e.operation = CashBook::kCredit;
+        e.document = QString("D1");
+        e.form = QString("DINHEIRO");
+        e.amount = Money::fromCents(1050);
+        e.history = QString("troco");
+        e.plan = QString("");
+        e.companyName = QString("EMPRESA");
+        benchmark::DoNotOptimize(CashBook::append(e));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DayListWithTodaysBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NovoBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlateSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOpening)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOneMonth)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ManualSave)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // Build both folders before timing anything.
+    folderWith(1000);
+    folderWith(1000000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

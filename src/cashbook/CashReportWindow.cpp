@@ -1,0 +1,170 @@
+#include "cashbook/CashReportWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "printing/PagePrinter.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+
+const QColor kWindowGrey(224, 224, 224);
+
+QString companyName() {
+    MainWindow* main = MainWindow::instance();
+    return main ? main->companyName() : QString();
+}
+
+}  // namespace
+
+static WindowRegistration registration(CashReportWindow::kName,
+                                       [] { return new CashReportWindow; });
+
+CashReportWindow::CashReportWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void CashReportWindow::build() {
+    FormBuilder form(this, 7110, 3060, "Impressão");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    QLabel* title = form.label("Label1", "Impressão", 120, 60, 4000, 700);
+    FormBuilder::setFont(title, "Arial", 27.75);
+    QPalette grey = title->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    title->setPalette(grey);
+
+    auto picture = [&](const QString& name, const QString& caption, int left, auto handler) {
+        QPushButton* button = form.button(name, caption, left, 60, 735, 975);
+        FormBuilder::setFont(button, "Arial", 6.75);
+        connect(button, &QPushButton::clicked, this, handler);
+        return button;
+    };
+    QPushButton* printButton = picture("SSCommand7", "&Imprime", 4740, [this] { print(); });
+    QPushButton* select = picture("SSCommand1", "&Seleciona", 5520, [this] { choosePrinter(); });
+    QPushButton* back = picture("SSCommand5", "&Volta", 6300, [this] { close(); });
+
+    QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 1140, 6870, 1200);
+    auto caption = [&](const QString& name, const QString& text, int left, int width) {
+        QLabel* label = form.label("lbl" + name, text, left, 240, width, 200, band);
+        FormBuilder::setFont(label, "Arial", 6.75);
+    };
+    caption("A2", "DATA INICIAL", 240, 1400);
+    a2_ = form.maskedEdit("A2", "##/##/####", 240, 480, 1400, 315, band);
+    caption("A3", "DATA FINAL:", 1800, 1400);
+    a3_ = form.maskedEdit("A3", "##/##/####", 1800, 480, 1400, 315, band);
+    caption("Combo1", "OPÇÃO:", 3360, 3300);
+    combo1_ = form.combo("Combo1", 3360, 480, 3300, 315, false, band);
+    QLabel* hint =
+        form.label("Label2", "LIGUE A IMPRESSORA E COLOQUE O PAPEL.", 120, 2520, 6870, 300);
+    FormBuilder::setFont(hint, "Arial", 8.25, true);
+
+    tt_ = form.maskedEdit("TT", "##/##/####", 0, 0, 100, 100);
+    tt_->hide();
+    a9_ = form.lineEdit("A9", 0, 0, 100, 100);
+    a9_->hide();
+
+    const QList<QWidget*> order = {a2_, a3_, combo1_, back, select, printButton};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    installFieldBehaviour(a2_, kEnterAsTab);
+    installFieldBehaviour(a3_, kEnterAsTab);
+    onEnter(a2_, [] {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    });
+    onLeave(a2_, [this] { checkDate(a2_); });
+    onEnter(a3_, [this] { a9_->clear(); });
+    onLeave(a3_, [this] { leaveEndDate(); });
+}
+
+void CashReportWindow::load() {
+    CenterForm(this);
+    a9_->setText("0,00");
+    tt_->setText(ptbr::formatDate(CashReport::balanceStart()));
+    combo1_->clear();
+    combo1_->addItems(CashReport::optionNames());
+    combo1_->setCurrentIndex(-1);
+    const QString today = ptbr::formatDate(Clock::current().today());
+    a2_->setText(today);
+    a3_->setText(today);
+    a2_->setFocus(Qt::OtherFocusReason);
+}
+
+QDate CashReportWindow::checkDate(QLineEdit* box) {
+    QDate date = ptbr::parseDate(box->text());
+    if (!date.isValid()) {
+        date = Clock::current().today();
+        box->setText(ptbr::formatDate(date));
+    }
+    return date;
+}
+
+void CashReportWindow::leaveEndDate() {
+    const QDate to = checkDate(a3_);
+    try {
+        a9_->setText(CashReport::balanceText(to));
+    } catch (const std::exception&) {
+        a9_->clear();
+        showMessage(kPrintFailed);
+    }
+}
+
+void CashReportWindow::print() {
+    if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
+    const CashReportOption option = CashReport::optionOf(combo1_->currentText());
+    const QDate from = checkDate(a2_);
+    const QDate to = checkDate(a3_);
+    std::vector<CashReportLineRecord> lines;
+    try {
+        lines = CashReport::fill(from, to, option,
+                                 option == CashReportOption::Coupon ? companyName() : QString());
+    } catch (const std::exception&) {
+        showMessage(kPrintFailed);
+        return;
+    }
+    if (option == CashReportOption::Coupon)
+        printCoupon(lines);
+    else
+        showReport(lines, option, from, to);
+}
+
+void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& lines) {
+    if (!askYesNo("Confirma impressão?")) return;
+    PageWriter writer;
+    writer.setFont("ARIAL", 10, true);
+    for (const QString& line : CashReport::couponLines(lines, Clock::current().now()))
+        writer.printLine(line);
+    if (PagePrinter::current().print(writer.document("Movimento de caixa")) !=
+        PagePrinter::Result::Printed)
+        showMessage(kPrintFailed);
+}
+
+void CashReportWindow::showReport(const std::vector<CashReportLineRecord>&, CashReportOption,
+                                  const QDate&, const QDate&) {
+    // The A4 layout is drawn by the reports layer.
+}
+
+void CashReportWindow::choosePrinter() {}
+
+}  // namespace zelvora

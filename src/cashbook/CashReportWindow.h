@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+
+#include "cashbook/CashReport.h"
+#include "shell/common/WindowRegistry.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace zelvora {
+
+// The cash reports "Impressão": a period and an option; the print fills the work table and shows
+// the A4 report, or prints the cash coupon.
+class CashReportWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "Impecx";
+    static constexpr const char* kPrintFailed = "Operação não realizada. Verifique a impressora.";
+
+    explicit CashReportWindow(QWidget* parent = nullptr);
+    void load() override;
+
+    void print();
+    void choosePrinter();
+
+  private:
+    void build();
+    QDate checkDate(QLineEdit* box);
+    void leaveEndDate();
+    void printCoupon(const std::vector<CashReportLineRecord>& lines);
+    void showReport(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
+                    const QDate& from, const QDate& to);
+
+    QLineEdit* a2_ = nullptr;
+    QLineEdit* a3_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QLineEdit* tt_ = nullptr;
+    QLineEdit* a9_ = nullptr;
+};
+
+}  // namespace zelvora

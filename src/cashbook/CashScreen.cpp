@@ -1,0 +1,467 @@
+#include "cashbook/CashScreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <exception>
+
+#include "cashbook/CashBook.h"
+#include "cashbook/CashLedger.h"
+#include "cashbook/PaymentForms.h"
+#include "catalogues/ScreenHelpers.h"
+#include "data/DbError.h"
+#include "data/Numbering.h"
+#include "gate/TicketStore.h"
+#include "shell/MainWindow.h"
+#include "shell/common/AmountBox.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
+#include "shell/common/Settings.h"
+
+namespace zelvora {
+
+using catalogues::appendRow;
+using catalogues::clearGrid;
+
+namespace {
+
+enum Column { kDate, kOperation, kDocument, kForm, kAmount, kHistory, kNumber, kPlan };
+
+const QStringList kHeadings = {"Data",  "Operação",  "Nº Doc.",    "Tipo",
+                               "Valor", "Histórico", "Lançamento", "Plano de Contas"};
+const QList<int> kWidths = {1000, 1000, 1000, 1100, 1000, 3800, 1100, 4100};
+
+const QColor kWindowGrey(224, 224, 224);
+
+QStringList cellsOf(const CashEntryRecord& row) {
+    return {CashLedger::dateCell(row),
+            row.operation,
+            row.document.value_or(QString()),
+            row.form.value_or(QString()),
+            CashLedger::amountCell(row),
+            row.history.value_or(QString()),
+            row.number,
+            row.plan.value_or(QString())};
+}
+
+// A restored pointer whatever way the operation ends.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+static WindowRegistration registration(CashScreen::kName, [] { return new CashScreen; });
+
+CashScreen::CashScreen(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void CashScreen::build() {
+    FormBuilder form(this, 9600, 6750, "Caixa");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    catalogues::setBackground(this, kWindowGrey);
+
+    QMenuBar* menu = form.menuBar();
+    auto command = [&](const QString& name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    command("mnuGrava", "Grava  ", [this] {
+        // The menu takes no focus: the box being typed in gets its leave rule first.
+        if (focusWidget() == a1_) leaveDate();
+        if (focusWidget() == a5_) leaveAmount();
+        save();
+    });
+    command("mnuNovo", "Novo  ", [this] { startNew(); });
+    command("hg", "Exclui   ", [this] { deleteEntry(); });
+    command("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
+    command("mnuRelatorios", "Relatórios", [this] { openReports(); });
+    command("mnuVolta", "Volta", [this] { close(); });
+
+    QList<QPushButton*> toolbar;
+    auto picture = [&](const QString& name, int index, const QString& tip, auto handler) {
+        QPushButton* button = form.button(name, QString(), index * 735, 0, 735, 735);
+        button->setToolTip(tip);
+        catalogues::setBackground(button, Qt::white);
+        connect(button, &QPushButton::clicked, this, handler);
+        toolbar << button;
+    };
+    picture("Command16", 0, "Grava", [this] { save(); });
+    picture("Command8", 1, "Novo", [this] { startNew(); });
+    picture("Command11", 2, "Exclui", [this] { deleteEntry(); });
+    picture("Command23", 3, "Pesquisa", [this] { openSearch(); });
+    picture("Command5", 4, "Relatórios", [this] { openReports(); });
+    picture("Command7", 5, "Volta", [this] { close(); });
+
+    // The entry band.
+    QGroupBox* entry = form.add<QGroupBox>("Frame1", 60, 780, 9480, 1440);
+    auto caption = [&](const QString& box, const QString& text, int left, int top, int width,
+                       QWidget* parent) {
+        QLabel* label = form.label("lbl" + box, text, left, top, width, 200, parent);
+        FormBuilder::setFont(label, "Arial", 6.75);
+    };
+    caption("A1", "DATA:", 120, 180, 1200, entry);
+    a1_ = form.maskedEdit("A1", "##/##/####", 120, 380, 1200, 315, entry);
+    caption("A2", "OPERAÇÃO:", 1440, 180, 1300, entry);
+    a2_ = form.combo("A2", 1440, 380, 1300, 315, false, entry);
+    caption("A3", "Nº DOC.:", 2860, 180, 1300, entry);
+    a3_ = form.lineEdit("A3", 2860, 380, 1300, 315, entry);
+    caption("A4", "FORMA DE PGTO:", 4280, 180, 2300, entry);
+    a4_ = form.combo("A4", 4280, 380, 2300, 315, true, entry);
+    QPushButton* command2 = form.button("Command2", QString(), 6600, 380, 375, 315, entry);
+    command2->setToolTip("Formas de pagamento");
+    caption("A5", "VALOR:", 7100, 180, 2200, entry);
+    a5_ = form.lineEdit("A5", 7100, 380, 2200, 315, entry);
+    a5_->setAlignment(Qt::AlignRight);
+    caption("A6", "HISTÓRICO:", 120, 780, 5400, entry);
+    a6_ = form.combo("A6", 120, 980, 5400, 315, true, entry);
+    caption("Combo1", "PLANO DE CONTAS:", 5640, 780, 3660, entry);
+    combo1_ = form.combo("Combo1", 5640, 980, 3660, 315, true, entry);
+    // Typing is never completed from a list in these boxes.
+    for (QComboBox* box : {a4_, a6_, combo1_}) box->setCompleter(nullptr);
+
+    // The list band.
+    QGroupBox* listBand = form.add<QGroupBox>("Frame2", 60, 2280, 9480, 2820);
+    caption("Movimento", "MOVIMENTAÇÃO DO DIA", 120, 120, 3000, listBand);
+    caption("Selecao", "PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO.", 3960,
+            120, 5400, listBand);
+    grid1_ = form.grid("Grid1", kHeadings, 240, 360, 9015, 2415, listBand);
+    FormBuilder::setColumnWidths(grid1_, kWidths);
+    grid1_->horizontalHeader()->setStretchLastSection(false);
+
+    // The bottom row.
+    caption("Text5", "CONTROLE:", 60, 5160, 1000, nullptr);
+    text5_ = form.lineEdit("Text5", 60, 5360, 1000, 315);
+    QPushButton* command1 = form.button("Command1", "< Apaga", 1080, 5360, 900, 315);
+    caption("Text2", "PLACA:", 2100, 5160, 1200, nullptr);
+    text2_ = form.lineEdit("Text2", 2100, 5360, 1200, 315);
+    QPushButton* command3 = form.button("Command3", "< Busca", 3320, 5360, 900, 315);
+    auto total = [&](const QString& name, const QString& text, int left) {
+        caption(name, text, left, 5160, 1640, nullptr);
+        QLabel* label = form.label(name, "0,00", left, 5360, 1640, 315);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+        label->setPalette(palette);
+        label->setFrameShape(QFrame::Box);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FormBuilder::setFont(label, "MS Sans Serif", 8.25, true);
+        return label;
+    };
+    a7_ = total("A7", "DÉBITOS:", 4440);
+    a8_ = total("A8", "CRÉDITO:", 6180);
+    a9_ = total("A9", "SALDO GERAL:", 7920);
+
+    // Kept out of sight: the number of the entry saved or picked last, and the company name.
+    nn_ = form.lineEdit("NN", 0, 0, 100, 100);
+    nn_->hide();
+    nome_ = form.label("NOME", QString(), 0, 0, 100, 100);
+    nome_->hide();
+
+    QList<QWidget*> order = {a2_, a3_,    a4_,      a5_,    a6_,    combo1_,
+                             a1_, grid1_, command1, text5_, text2_, command3};
+    for (QPushButton* button : toolbar) order << button;
+    order << command2;
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    for (QWidget* box : {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_),
+                         static_cast<QWidget*>(a6_), static_cast<QWidget*>(combo1_)})
+        installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    installFieldBehaviour(a1_, kHighlight);
+    installFieldBehaviour(a4_, kHighlight);
+    installFieldBehaviour(a5_, kHighlight | kEnterAsTab);
+    amount_ = AmountBox::attach(a5_);
+    installFieldBehaviour(text5_, kEnterAsTab);
+    onKeyPress(a1_, [this](int& key) {
+        if (key != kKeyEnter) return;
+        key = 0;
+        a3_->setFocus(Qt::TabFocusReason);
+    });
+    onKeyPress(a4_, [this](int& key) {
+        if (key != kKeyEnter) return;
+        key = 0;
+        a5_->setFocus(Qt::TabFocusReason);
+    });
+    onEnter(a2_, [] {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    });
+    onLeave(a1_, [this] { leaveDate(); });
+    onLeave(text5_, [this] { text5_->setText(Numbering::padTyped(text5_->text(), 5)); });
+
+    connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this](int row) { pick(row); });
+    connect(command1, &QPushButton::clicked, this, [this] { deleteTicket(); });
+    connect(command3, &QPushButton::clicked, this, [this] { searchPlate(); });
+    connect(command2, &QPushButton::clicked, this, [this] { editPaymentForms(); });
+}
+
+void CashScreen::load() {
+    CenterForm(this);
+    debit_ = credit_ = balance_ = Money();
+    showTotals();
+    amount_->setTyped("0,00");
+    const QDate today = Clock::current().today();
+    a1_->setText(ptbr::formatDate(today));
+    if (MainWindow* main = MainWindow::instance()) nome_->setText(main->companyName());
+    a2_->clear();
+    a2_->addItems({CashBook::kDebit, CashBook::kCredit});
+    a2_->setCurrentIndex(0);
+    refillPaymentForms();
+    a4_->setEditText(QString());
+    showDay(today, BalanceSpan::Today);
+    a2_->setFocus(Qt::OtherFocusReason);
+}
+
+QDate CashScreen::typedDate() const {
+    return ptbr::parseDate(a1_->text());
+}
+
+void CashScreen::leaveDate() {
+    QDate day = typedDate();
+    if (!day.isValid()) {
+        day = Clock::current().today();
+        a1_->setText(ptbr::formatDate(day));
+    }
+    showDay(day, BalanceSpan::Today);
+}
+
+void CashScreen::leaveAmount() {
+    if (amount_->typed().isEmpty()) amount_->setTyped("0,00");
+}
+
+void CashScreen::showDay(const QDate& day, BalanceSpan span) {
+    const QDate today = Clock::current().today();
+    CashListing listing;
+    Money balance;
+    try {
+        listing = CashLedger::day(day);
+        balance = span == BalanceSpan::Today ? CashLedger::balanceOf(today)
+                                             : CashLedger::balanceUpTo(today);
+    } catch (const std::exception&) {
+        clearGrid(grid1_);
+        debit_ = credit_ = balance_ = Money();
+        showTotals();
+        showMessage(kFailed);
+        return;
+    }
+    fillList(listing);
+    debit_ = listing.debit;
+    credit_ = listing.credit;
+    balance_ = balance;
+    showTotals();
+}
+
+void CashScreen::fillList(const CashListing& listing) {
+    clearGrid(grid1_);
+    grid1_->setUpdatesEnabled(false);
+    for (const CashEntryRecord& row : listing.rows) appendRow(grid1_, cellsOf(row));
+    grid1_->setUpdatesEnabled(true);
+}
+
+void CashScreen::showTotals() {
+    a7_->setText(debit_.format());
+    a8_->setText(credit_.format());
+    a9_->setText(balance_.format());
+}
+
+void CashScreen::refillPaymentForms() {
+    a4_->clear();
+    try {
+        a4_->addItems(PaymentForms::names());
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+    }
+    a4_->setEditText(QString());
+}
+
+void CashScreen::save() {
+    if (a6_->currentText().isEmpty()) {
+        showMessage("O campo [Histórico], não pode ficar em branco.");
+        a2_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (a2_->currentText().isEmpty()) {
+        showMessage("O campo [Operação], não pode ficar em branco.");
+        a2_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!askYesNo("Confirma lançamento?")) return;
+
+    const QDate date = typedDate();
+    const std::optional<Money> amount = amount_->amount();
+    if (!date.isValid() || !amount) {
+        showMessage(kFailed);
+        return;
+    }
+    CashEntryRecord entry;
+    entry.date = date;
+    entry.operation = a2_->currentText();
+    entry.document = a3_->text();
+    entry.form = a4_->currentText();
+    entry.amount = *amount;
+    entry.history = a6_->currentText();
+    entry.plan = combo1_->currentText();
+    entry.companyName = nome_->text();
+    {
+        Hourglass hourglass;
+        try {
+            entry.number = CashBook::append(entry);
+        } catch (const std::exception&) {
+            entry.number.clear();
+        }
+    }
+    if (entry.number.isEmpty()) {
+        showMessage(kFailed);
+        return;
+    }
+    nn_->setText(entry.number);
+    QStringList cells = cellsOf(entry);
+    cells[kAmount] = entry.amount.format();
+    appendRow(grid1_, cells);
+    if (CashBook::isDebit(entry.operation)) debit_ += entry.amount;
+    if (CashBook::isCredit(entry.operation)) credit_ += entry.amount;
+    balance_ += CashBook::signedAmount(entry.operation, entry.amount);
+
+    combo1_->setEditText(QString());
+    a3_->clear();
+    a4_->setEditText(QString());
+    a6_->setEditText(QString());
+    amount_->setTyped("0,00");
+    a2_->setFocus(Qt::OtherFocusReason);
+    showTotals();
+}
+
+void CashScreen::pick(int row) {
+    if (row < 0 || row >= grid1_->rowCount()) return;
+    auto cell = [&](int column) {
+        const QTableWidgetItem* item = grid1_->item(row, column);
+        return item ? item->text() : QString();
+    };
+    a1_->setText(cell(kDate));
+    a2_->setCurrentIndex(a2_->findText(cell(kOperation)));
+    a3_->setText(cell(kDocument));
+    a4_->setEditText(cell(kForm));
+    amount_->setTyped(cell(kAmount));
+    a6_->setEditText(cell(kHistory));
+    nn_->setText(cell(kNumber));
+    combo1_->setEditText(cell(kPlan));
+    grid1_->removeRow(row);
+}
+
+void CashScreen::startNew() {
+    combo1_->setEditText(QString());
+    debit_ = credit_ = balance_ = Money();
+    showTotals();
+    clearGrid(grid1_);
+    const QDate today = Clock::current().today();
+    a1_->setText(ptbr::formatDate(today));
+    a3_->clear();
+    a4_->setEditText(QString());
+    amount_->setTyped("0,00");
+    a6_->setEditText(QString());
+    a1_->setFocus(Qt::OtherFocusReason);
+    Hourglass hourglass;
+    showDay(today, BalanceSpan::UpToToday);
+}
+
+void CashScreen::deleteEntry() {
+    if (!askYesNo("Deseja realmente apagar este lançamento?")) return;
+    bool deleted = false;
+    try {
+        Hourglass hourglass;
+        deleted = CashLedger::remove(nn_->text());
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+        return;
+    }
+    if (deleted) showMessage("Exclusão realizada com sucesso.");
+}
+
+void CashScreen::openSearch() {
+    WindowRegistry::instance().showModal("BUSCAIXA");
+}
+
+void CashScreen::openReports() {
+    WindowRegistry::instance().showModal("Impecx");
+}
+
+void CashScreen::deleteTicket() {
+    const QString typed = askPassword("Digite a senha para apagar entrada de veículo", "Senha");
+    if (!Settings::checkDeletionPassword(typed)) return;
+    if (!askYesNo("Confirma exclusão?")) return;
+    try {
+        TicketStore::remove(text5_->text());
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+        return;
+    }
+    text5_->clear();
+}
+
+void CashScreen::searchPlate() {
+    const QString plate = text2_->text();
+    if (plate.isEmpty()) {
+        showMessage("Digite a placa antes da busca.");
+        return;
+    }
+    a7_->setText("0");
+    a8_->setText("0");
+    a9_->setText("0");
+    clearGrid(grid1_);
+    debit_ = credit_ = balance_ = Money();
+    CashListing listing;
+    try {
+        Hourglass hourglass;
+        listing = CashLedger::plate(plate);
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+        return;
+    }
+    fillList(listing);
+    bool anyDebit = false;
+    bool anyCredit = false;
+    for (const CashEntryRecord& row : listing.rows) {
+        anyDebit = anyDebit || CashBook::isDebit(row.operation);
+        anyCredit = anyCredit || CashBook::isCredit(row.operation);
+    }
+    debit_ = listing.debit;
+    credit_ = listing.credit;
+    if (anyDebit) a7_->setText(debit_.formatGrid());
+    if (anyCredit) a8_->setText(credit_.formatGrid());
+}
+
+void CashScreen::editPaymentForms() {
+    const QString name = Dialogs::current().input("Digite a nova opção e clique no botão OK ",
+                                                  "Cadastro", a4_->currentText(), false);
+    if (name.isEmpty()) return;
+    try {
+        if (PaymentForms::contains(name)) {
+            if (!askYesNo("Confirma exclusão: " + name + "?", "Cadastro")) return;
+            PaymentForms::remove(name);
+            showMessage("Operação realizada com sucesso.", {}, Dialogs::Icon::Information);
+        } else {
+            PaymentForms::add(name);
+        }
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+        return;
+    }
+    refillPaymentForms();
+}
+
+}  // namespace zelvora

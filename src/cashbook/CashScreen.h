@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDate>
+
+#include "shell/common/Money.h"
+#include "shell/common/WindowRegistry.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zelvora {
+class AmountBox;
+}
+
+namespace zelvora {
+
+struct CashListing;
+
+// The cash screen "Caixa": the manual entry of cash rows, one day's rows with their debit and
+// credit totals and a general balance, the payment forms, the deletions and the plate search.
+class CashScreen : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "CAIXA";
+    static constexpr const char* kFailed = "Operação não realizada.";
+
+    explicit CashScreen(QWidget* parent = nullptr);
+    void load() override;
+
+    // The toolbar's and menus' operations.
+    void save();
+    void startNew();
+    void deleteEntry();
+    void openSearch();
+    void openReports();
+    // The bottom row's and the payment-form button's operations.
+    void deleteTicket();
+    void searchPlate();
+    void editPaymentForms();
+
+  private:
+    enum class BalanceSpan { Today, UpToToday };
+
+    void build();
+    void leaveDate();
+    void leaveAmount();
+    void pick(int row);
+    // Lists the day and computes the balance over the span; a file that cannot be read leaves
+    // an empty list and zero totals after the failure message.
+    void showDay(const QDate& day, BalanceSpan span);
+    void fillList(const CashListing& listing);
+    void showTotals();
+    void refillPaymentForms();
+    QDate typedDate() const;
+
+    QLineEdit* a1_ = nullptr;
+    QComboBox* a2_ = nullptr;
+    QLineEdit* a3_ = nullptr;
+    QComboBox* a4_ = nullptr;
+    QLineEdit* a5_ = nullptr;
+    AmountBox* amount_ = nullptr;
+    QComboBox* a6_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QLineEdit* nn_ = nullptr;
+    QLabel* nome_ = nullptr;
+    QTableWidget* grid1_ = nullptr;
+    QLabel* a7_ = nullptr;
+    QLabel* a8_ = nullptr;
+    QLabel* a9_ = nullptr;
+    QLineEdit* text5_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+
+    Money debit_;
+    Money credit_;
+    Money balance_;
+};
+
+}  // namespace zelvora

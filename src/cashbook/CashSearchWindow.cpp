@@ -1,0 +1,199 @@
+#include "cashbook/CashSearchWindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <exception>
+
+#include "cashbook/CashBook.h"
+#include "data/Database.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Settings.h"
+
+namespace zelvora {
+
+namespace {
+
+const QStringList kSorts = {"OPERAÇÃO", "Nº DOC", "VALOR", "TIPO", "PLANO", "HISTÓRICO"};
+const CashSelection::Order kOrders[] = {
+    CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
+    CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
+
+}  // namespace
+
+static WindowRegistration registration(CashSearchWindow::kName,
+                                       [] { return new CashSearchWindow; });
+
+CashSearchWindow::CashSearchWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+}
+
+void CashSearchWindow::build() {
+    FormBuilder form(this, 8355, 6765, "Busca - Caixa");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto caption = [&](const QString& name, const QString& text, int left, int top, int width,
+                       QWidget* parent) {
+        QLabel* label = form.label("lbl" + name, text, left, top, width, 200, parent);
+        FormBuilder::setFont(label, "Arial", 6.75);
+    };
+    QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 60, 8115, 900);
+    caption("A2", "DATA INICIAL:", 120, 180, 1300, band);
+    a2_ = form.maskedEdit("A2", "##/##/####", 120, 400, 1300, 315, band);
+    caption("A3", "DATA FINAL:", 1560, 180, 1300, band);
+    a3_ = form.maskedEdit("A3", "##/##/####", 1560, 400, 1300, 315, band);
+    caption("Combo2", "ORDENAR:", 3000, 180, 2400, band);
+    combo2_ = form.combo("Combo2", 3000, 400, 2400, 315, false, band);
+    combo2_->addItems(kSorts);
+    combo2_->setCurrentIndex(-1);
+    QPushButton* exit = form.button("SSCommand1", QString(), 7300, 120, 735, 700, band);
+    exit->setToolTip("Volta");
+
+    model_ = new CashSearchModel(this);
+    grid_ = form.add<QTableView>("DBGrid1", 210, 1080, 7935, 4335);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    grid_->verticalHeader()->setVisible(true);
+    grid_->setTabKeyNavigation(false);
+
+    QPushButton* eraseAll = form.button("Command1", "Apaga tudo", 210, 5700, 1400, 400);
+    auto sum = [&](const QString& name, const QString& text, int left) {
+        caption(name, text, left, 5520, 1500, nullptr);
+        QLineEdit* box = form.lineEdit(name, left, 5760, 1500, 315);
+        box->setAlignment(Qt::AlignRight);
+        box->setReadOnly(true);
+        return box;
+    };
+    a7_ = sum("A7", "DEBITO:", 3480);
+    a8_ = sum("A8", "CRÉDITO:", 5040);
+    a9_ = sum("A9", "TOTAL:", 6600);
+
+    const QList<QWidget*> order = {a2_, a3_, exit, a7_, a8_, a9_, combo2_, grid_, eraseAll};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    for (QWidget* box :
+         {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_), static_cast<QWidget*>(combo2_)})
+        installFieldBehaviour(box, kEnterAsTab);
+    onEnter(a2_, [this] {
+        resetDates();
+        QTimer::singleShot(0, a2_, [this] { a2_->selectAll(); });
+    });
+    onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
+    onLeave(a2_, [this] { checkDate(a2_); });
+    onLeave(a3_, [this] { search(); });
+    connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
+    connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    connect(eraseAll, &QPushButton::clicked, this, [this] { this->eraseAll(); });
+    connect(
+        grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            if (current.row() != previous.row() && model_->hasPending() && !model_->commitPending())
+                showMessage(kFailed);
+        });
+}
+
+void CashSearchWindow::resetDates() {
+    a2_->setText(ptbr::formatDate(firstDay()));
+    a3_->setText(ptbr::formatDate(Clock::current().today()));
+}
+
+void CashSearchWindow::load() {
+    resetDates();
+    for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
+    CashSelection whole;
+    list(whole);
+    showSums(firstDay(), Clock::current().today());
+    a2_->setFocus(Qt::OtherFocusReason);
+}
+
+void CashSearchWindow::done(int result) {
+    if (model_->hasPending() && !model_->commitPending()) showMessage(kFailed);
+    FormWindow::done(result);
+}
+
+QDate CashSearchWindow::checkDate(QLineEdit* box) {
+    QDate date = ptbr::parseDate(box->text());
+    if (!date.isValid()) {
+        date = Clock::current().today();
+        box->setText(ptbr::formatDate(date));
+    }
+    return date;
+}
+
+void CashSearchWindow::list(const CashSelection& selection) {
+    try {
+        model_->select(selection);
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+    }
+}
+
+void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
+    try {
+        Database db = Database::open(CashBook::kFile);
+        const CashTotals totals = CashBook::totals(db, from, to);
+        a7_->setText(totals.debit.format());
+        a8_->setText(totals.credit.format());
+        a9_->setText(totals.balance().format());
+    } catch (const std::exception&) {
+        for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
+        showMessage(kFailed);
+    }
+}
+
+void CashSearchWindow::search() {
+    if (!askYesNo("Confirma consulta?")) return;
+    for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
+    const QDate from = checkDate(a2_);
+    const QDate to = checkDate(a3_);
+    CashSelection period;
+    period.from = from;
+    period.to = to;
+    list(period);
+    showSums(from, to);
+}
+
+void CashSearchWindow::sort(int choice) {
+    if (choice < 0 || choice >= int(kSorts.size())) return;
+    CashSelection period;
+    period.from = checkDate(a2_);
+    period.to = checkDate(a3_);
+    period.order = kOrders[choice];
+    list(period);
+}
+
+void CashSearchWindow::eraseAll() {
+    const QString typed =
+        askPassword("Digite a senha para apagar todos os lançamentos do caixa.", "Senha");
+    if (!Settings::checkDeletionPassword(typed)) return;
+    if (!askYesNo("Confirma exclusão?")) return;
+    try {
+        Database db = Database::open(CashBook::kFile);
+        Transaction tx(db);
+        db.execute("DELETE FROM Cada");
+        tx.commit();
+    } catch (const std::exception&) {
+        showMessage(kFailed);
+        return;
+    }
+    model_->clear();
+    FormWindow::done(QDialog::Accepted);
+}
+
+}  // namespace zelvora

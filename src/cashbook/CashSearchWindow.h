@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cashbook/CashSearchModel.h"
+#include "shell/common/WindowRegistry.h"
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace zelvora {
+
+// The cash-entry search "Busca - Caixa": the cash book over a period, sorted by a column, with the
+// period's debits, credits and total; entries are corrected in place; "Apaga tudo" empties the
+// book.
+class CashSearchWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "BUSCAIXA";
+    static constexpr const char* kFailed = "Operação não realizada.";
+    static QDate firstDay() { return QDate(2000, 1, 1); }
+
+    explicit CashSearchWindow(QWidget* parent = nullptr);
+    void load() override;
+    void done(int result) override;
+
+    // The search on leaving the end date, the sort, "Apaga tudo".
+    void search();
+    void sort(int choice);
+    void eraseAll();
+
+    CashSearchModel* model() const { return model_; }
+
+  private:
+    void build();
+    void resetDates();
+    // The date in the box, or today's (put in the box) when it holds no real date.
+    QDate checkDate(QLineEdit* box);
+    void showSums(const QDate& from, const QDate& to);
+    void list(const CashSelection& selection);
+
+    QLineEdit* a2_ = nullptr;
+    QLineEdit* a3_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLineEdit* a7_ = nullptr;
+    QLineEdit* a8_ = nullptr;
+    QLineEdit* a9_ = nullptr;
+    CashSearchModel* model_ = nullptr;
+};
+
+}  // namespace zelvora

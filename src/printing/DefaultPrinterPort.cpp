@@ -1,0 +1,34 @@
+#include "printing/DefaultPrinterPort.h"
+
+#include "shell/common/Settings.h"
+
+namespace zelvora::DefaultPrinterPort {
+
+namespace {
+
+class SystemQueuePort : public RawPort {
+  public:
+    bool write(const QByteArray& bytes) override {
+        const QString target = Settings::value(Settings::kPrinterPortTarget);
+        return sendTo(target.isEmpty() ? QString("lp:") : target, bytes);
+    }
+};
+
+SystemQueuePort g_queue;
+RawPort* g_port = &g_queue;
+
+}  // namespace
+
+RawPort& current() {
+    return *g_port;
+}
+
+void install(RawPort* port) {
+    g_port = port ? port : &g_queue;
+}
+
+PortEncoder encoder() {
+    return PortEncoder(Settings::value(Settings::kPrinterPortCodePage));
+}
+
+}  // namespace zelvora::DefaultPrinterPort

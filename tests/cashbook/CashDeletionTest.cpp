@@ -1,0 +1,217 @@
+#include "cashbook/CashScreenFixture.h"
+#include "cashbook/PaymentForms.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+const QDate kToday(2026, 3, 15);
+
+class CashDeletionTest : public CashScreenTest {
+  public:
+    void SetUp() override {
+        CashScreenTest::SetUp();
+        post(kToday, "Crédito", "10,00", "ABC1234");
+        openScreen();
+    }
+    int tickets(const QString& number) {
+        return Database::open("CADA.mdb")
+            .scalar("SELECT count(*) FROM PEDIDO WHERE Codigo = ?", {number})
+            .toInt();
+    }
+    void storeTicket(const QString& number) {
+        Database::open("CADA.mdb")
+            .execute("INSERT INTO PEDIDO (Codigo, A1, A11) VALUES (?, 'ABC1234', '0')", {number});
+    }
+};
+
+TEST_F(CashDeletionTest, ExcluiDeletesTheEntryInNNAndSaysSoOnlyWhenOneWent) {
+    struct Case {
+        const char* name;
+        QString nn;
+        bool yes;
+        QStringList shown;
+        int rowsAfter;
+    };
+    const QList<Case> cases = {
+        {"nothing picked", "", true, {"Deseja realmente apagar este lançamento?"}, 1},
+        {"No", "0000001", false, {"Deseja realmente apagar este lançamento?"}, 1},
+        {"Yes",
+         "0000001",
+         true,
+         {"Deseja realmente apagar este lançamento?", "Exclusão realizada com sucesso."},
+         0},
+        {"a second time", "0000001", true, {"Deseja realmente apagar este lançamento?"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        box("NN")->setText(c.nn);
+        dialogs.answer(c.yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        click("Command11");
+        EXPECT_EQ(dialogs.texts(), c.shown);
+        EXPECT_EQ(rows(), c.rowsAfter);
+        // Nothing on the screen is refreshed.
+        EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
+    }
+}
+
+TEST_F(CashDeletionTest, ExcluiOnABusyFileSaysItFailed) {
+    Database::setBusyTimeoutMs(50);
+    Database other = Database::open(CashBook::kFile);
+    other.begin();
+    box("NN")->setText("0000001");
+    dialogs.answerYes();
+    menu("hg");
+    other.rollback();
+    Database::setBusyTimeoutMs(5000);
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(CashDeletionTest, ApagaAsksThePasswordThenTheQuestionAndDeletesOneTicket) {
+    struct Case {
+        const char* name;
+        QString password;
+        bool yes;
+        bool asked;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"empty password", "", true, false, false},
+        {"wrong letter case", "apagar1", true, false, false},
+        {"right password, No", kDeletionPassword, false, true, false},
+        {"right password, Yes", kDeletionPassword, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database::open("CADA.mdb").execute("DELETE FROM PEDIDO");
+        storeTicket("00012");
+        storeTicket("00013");
+        dialogs.clear();
+        focus(box("Text5"));
+        box("Text5")->setText("12");
+        dialogs.type(c.password);
+        if (c.asked) dialogs.answer(c.yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        click("Command1");
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_TRUE(dialogs.shown()[0].isInput);
+        EXPECT_TRUE(dialogs.shown()[0].masked);
+        EXPECT_EQ(dialogs.shown()[0].text, "Digite a senha para apagar entrada de veículo");
+        EXPECT_EQ(dialogs.shown()[0].caption, "Senha");
+        EXPECT_EQ(dialogs.wasShown("Confirma exclusão?"), c.asked);
+        EXPECT_EQ(dialogs.shown().size(), c.asked ? 2 : 1);
+        EXPECT_EQ(tickets("00012"), c.deleted ? 0 : 1);
+        EXPECT_EQ(tickets("00013"), 1);
+        EXPECT_EQ(box("Text5")->text(), c.deleted ? "" : "00012");
+    }
+    EXPECT_EQ(rows(), 1);  // the cash rows stay
+}
+
+TEST_F(CashDeletionTest, TheControlBoxPadsANumberWhenLeft) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"12", "00012"}, {"1234567", "1234567"}, {"12a", "12a"}, {"", ""}};
+    for (const Case& c : cases) {
+        focus(box("Text5"));
+        box("Text5")->setText(c.typed);
+        press(box("Text5"), Qt::Key_Return);
+        EXPECT_EQ(box("Text5")->text(), c.shown);
+        EXPECT_EQ(focused(), box("Text2"));
+    }
+}
+
+TEST_F(CashDeletionTest, PlateSearchListsTheExactHistoryOnly) {
+    post(kToday.addDays(-400), "Crédito", "1.000,5", "ABC1234");
+    post(kToday, "Crédito", "3,00", "abc1234");
+    post(kToday, "Crédito", "4,00", "ABC1234  -  GOL  -  PRETO");
+    struct Case {
+        const char* plate;
+        QStringList numbers;
+        QStringList totals;
+    };
+    const QList<Case> cases = {
+        {"ABC1234", {"0000001", "0000002"}, {"0", "1.010,50", "0"}},
+        {"abc1234", {"0000003"}, {"0", "3,00", "0"}},
+        {"XYZ9999", {}, {"0", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plate);
+        box("Text2")->setText(c.plate);
+        click("Command3");
+        EXPECT_EQ(column(6), c.numbers);
+        EXPECT_EQ(totals(), c.totals);
+    }
+    post(kToday, "Débito", "0,50", "ABC1234");
+    box("Text2")->setText("ABC1234");
+    click("Command3");
+    EXPECT_EQ(totals(), (QStringList{",50", "1.010,50", "0"}));
+    EXPECT_EQ(column(4), (QStringList{"10,00", "1.000,50", ",50"}));
+
+    dialogs.clear();
+    box("Text2")->clear();
+    click("Command3");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Digite a placa antes da busca."});
+    EXPECT_EQ(column(6).size(), 3);
+}
+
+TEST_F(CashDeletionTest, ThePaymentFormButtonAddsOrDeletesAName) {
+    auto* forms = box<QComboBox>("A4");
+    auto items = [forms] {
+        QStringList list;
+        for (int i = 0; i < forms->count(); ++i) list << forms->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(items(), QStringList{"DINHEIRO"});
+
+    // A new name is stored as typed, without a message, in its sorted place.
+    forms->setEditText("cheque ");
+    dialogs.type("Cheque ");
+    click("Command2");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "Digite a nova opção e clique no botão OK ");
+    EXPECT_EQ(dialogs.shown()[0].caption, "Cadastro");
+    EXPECT_EQ(items(), (QStringList{"Cheque ", "DINHEIRO"}));
+    EXPECT_EQ(forms->currentText(), "");
+
+    struct Case {
+        const char* name;
+        QString typed;
+        Dialogs::Answer answer;
+        QStringList shown;
+        QStringList after;
+    };
+    const QList<Case> cases = {
+        {"Cancel", "", Dialogs::Answer::No, {}, {"Cheque ", "DINHEIRO"}},
+        {"No",
+         "dinheiro",
+         Dialogs::Answer::No,
+         {"Confirma exclusão: dinheiro?"},
+         {"Cheque ", "DINHEIRO"}},
+        {"Yes in another case",
+         "dinheiro",
+         Dialogs::Answer::Yes,
+         {"Confirma exclusão: dinheiro?", "Operação realizada com sucesso."},
+         {"Cheque "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        forms->setEditText("kept");
+        dialogs.type(c.typed);
+        if (!c.typed.isEmpty()) dialogs.answer(c.answer);
+        click("Command2");
+        QStringList shown = dialogs.texts();
+        shown.removeFirst();  // the input box
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(items(), c.after);
+        EXPECT_EQ(PaymentForms::names(), c.after);
+        if (c.answer != Dialogs::Answer::Yes) EXPECT_EQ(forms->currentText(), "kept");
+    }
+}
+
+}  // namespace
+}  // namespace zelvora

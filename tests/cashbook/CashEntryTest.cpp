@@ -1,0 +1,196 @@
+#include "cashbook/CashScreenFixture.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+const QDate kToday(2026, 3, 15);
+
+class CashEntryTest : public CashScreenTest {
+  public:
+    void SetUp() override {
+        CashScreenTest::SetUp();
+        post(kToday, "Crédito", "10,00", "manhã");
+        openScreen();
+    }
+};
+
+TEST_F(CashEntryTest, ChecksComeInOrderAndEachLeavesTheFocusInTheOperation) {
+    fill("Crédito", "5,00", "");
+    focus(box("A3"));
+    menu("mnuGrava");
+    EXPECT_EQ(dialogs.texts(), QStringList{"O campo [Histórico], não pode ficar em branco."});
+    EXPECT_EQ(focused(), box<QComboBox>("A2"));
+
+    dialogs.clear();
+    box<QComboBox>("A6")->setEditText("troco");
+    box<QComboBox>("A2")->setCurrentIndex(-1);
+    focus(box("A3"));
+    menu("mnuGrava");
+    EXPECT_EQ(dialogs.texts(), QStringList{"O campo [Operação], não pode ficar em branco."});
+    EXPECT_EQ(focused(), box<QComboBox>("A2"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(CashEntryTest, NoWritesNothingAndChangesNoField) {
+    fill("Débito", "5,00", "troco");
+    dialogs.answerNo();
+    click("Command16");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Confirma lançamento?"});
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(box<QComboBox>("A6")->currentText(), "troco");
+    EXPECT_EQ(box("A5")->text(), "5,00");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
+}
+
+TEST_F(CashEntryTest, YesAppendsTheRowTheLineAndMovesTheTotals) {
+    leaveDateWith("14/03/2026");
+    fill("Débito", "0,5", "troco");
+    dialogs.answerYes();
+    click("Command16");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Confirma lançamento?"});
+
+    Database db = Database::open(CashBook::kFile);
+    const auto row = db.first("SELECT * FROM Cada WHERE codigo = '0000002'");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("A1"), "2026-03-14");
+    EXPECT_EQ(row->value("A2"), "Débito");
+    EXPECT_EQ(row->value("A3"), "D1");
+    EXPECT_EQ(row->value("A4"), "PIX");
+    EXPECT_EQ(row->value("A5"), "0,50");
+    EXPECT_EQ(row->value("A6"), "troco");
+    EXPECT_EQ(row->value("PLANO"), "VENDAS");
+    EXPECT_FALSE(row->isNull("NOME"));
+    EXPECT_TRUE(row->isNull("X1"));
+
+    // The line goes under the listed day (yesterday: empty) whatever its date.
+    EXPECT_EQ(lineAt(grid()->rowCount() - 1), (QStringList{"14/03/2026", "Débito", "D1", "PIX",
+                                                           "0,50", "troco", "0000002", "VENDAS"}));
+    EXPECT_EQ(totals(), (QStringList{"0,50", "0,00", "9,50"}));
+    EXPECT_EQ(box("NN")->text(), "0000002");
+    EXPECT_EQ(box("A1")->text(), "14/03/2026");
+    EXPECT_EQ(box<QComboBox>("A2")->currentText(), "Débito");
+    EXPECT_EQ(box("A5")->text(), "0,00");
+    for (const char* name : {"A4", "A6", "Combo1"})
+        EXPECT_EQ(box<QComboBox>(name)->currentText(), "") << name;
+    EXPECT_EQ(box("A3")->text(), "");
+    EXPECT_EQ(focused(), box<QComboBox>("A2"));
+}
+
+TEST_F(CashEntryTest, APickedEntrySavedAgainGivesASecondEntry) {
+    grid()->setCurrentCell(0, 0);
+    emit grid()->cellDoubleClicked(0, 0);
+    settle();
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(box("NN")->text(), "0000001");
+    EXPECT_EQ(box<QComboBox>("A6")->currentText(), "manhã");
+    EXPECT_EQ(box<QComboBox>("A2")->currentText(), "Crédito");
+    EXPECT_EQ(box("A5")->text(), "10,00");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
+
+    dialogs.answerYes();
+    click("Command16");
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(box("NN")->text(), "0000002");
+    EXPECT_EQ(column(5), QStringList{"manhã"});
+    EXPECT_EQ(totals(), (QStringList{"0,00", "20,00", "20,00"}));
+
+    // Taking the saved line back empties the list; a double click on the empty list then
+    // changes nothing.
+    emit grid()->cellDoubleClicked(0, 0);
+    settle();
+    EXPECT_EQ(grid()->rowCount(), 0);
+    box("NN")->setText("0000009");
+    emit grid()->cellDoubleClicked(-1, 0);
+    settle();
+    EXPECT_EQ(box("NN")->text(), "0000009");
+}
+
+TEST_F(CashEntryTest, AFailingFileMovesNothing) {
+    Database::setBusyTimeoutMs(50);
+    Database other = Database::open(CashBook::kFile);
+    other.begin();
+    fill("Crédito", "7,00", "troco");
+    dialogs.answerYes();
+    click("Command16");
+    other.rollback();
+    Database::setBusyTimeoutMs(5000);
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirma lançamento?", "Operação não realizada."}));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(box("NN")->text(), "");
+    EXPECT_EQ(box<QComboBox>("A6")->currentText(), "troco");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
+}
+
+TEST_F(CashEntryTest, TheMenuSaveAppliesTheLeaveRulesAndRefusesANonAmount) {
+    struct Case {
+        const char* name;
+        const char* amount;
+        const char* date;
+        bool written;
+        QString storedAmount;
+        QString storedDate;
+    };
+    const Case cases[] = {
+        {"empty amount", "", "15/03/2026", true, "0,00", "2026-03-15"},
+        {"a date that does not exist", "2,00", "31/02/2026", true, "2,00", "2026-03-15"},
+        {"pasted text", "abc", "15/03/2026", false, "", ""},
+        {"pasted negative", "-3,00", "15/03/2026", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        const int before = rows();
+        fill("Crédito", c.amount, "pago");
+        focus(box("A1"));
+        box("A1")->setText(c.date);
+        if (QString(c.amount).isEmpty())
+            focus(box("A5"));
+        else
+            box("A5")->setFocus();
+        settle();
+        dialogs.answerYes();
+        menu("mnuGrava");
+        EXPECT_EQ(rows(), before + (c.written ? 1 : 0));
+        if (c.written) {
+            Database db = Database::open(CashBook::kFile);
+            const auto row = db.first("SELECT A1, A5 FROM Cada ORDER BY rowid DESC");
+            EXPECT_EQ(row->value("A5"), c.storedAmount);
+            EXPECT_EQ(row->value("A1"), c.storedDate);
+        } else {
+            EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+            EXPECT_EQ(box<QComboBox>("A6")->currentText(), "pago");
+        }
+    }
+}
+
+TEST_F(CashEntryTest, EnterMovesThroughTheEntryFields) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"A1", "A3"}, {"A2", "A3"},     {"A3", "A4"},    {"A4", "A5"},
+                          {"A5", "A6"}, {"A6", "Combo1"}, {"Combo1", "A1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        QWidget* from = window->findChild<QWidget*>(c.from);
+        focus(from);
+        press(from, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(focused() ? focused()->objectName() : QString(), QString(c.to).prepend(""))
+            << "focus went to " << (focused() ? focused()->objectName().toStdString() : "none");
+    }
+}
+
+TEST_F(CashEntryTest, TheAmountBoxTakesOnlyAnAmount) {
+    focus(box("A5"));
+    box("A5")->selectAll();
+    typeInto(box("A5"), "12a.5,3");
+    EXPECT_EQ(box("A5")->text(), "12,53");
+}
+
+}  // namespace
+}  // namespace zelvora

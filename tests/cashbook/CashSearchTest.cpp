@@ -1,0 +1,220 @@
+#include <QTableView>
+
+#include "cashbook/CashReport.h"
+#include "cashbook/CashScreenFixture.h"
+#include "cashbook/CashSearchModel.h"
+#include "cashbook/CashSearchWindow.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+const QDate kToday(2026, 3, 15);
+
+class CashSearchTest : public CashScreenTest {
+  public:
+    void SetUp() override {
+        CashScreenTest::SetUp();
+        post(QDate(1999, 12, 31), "Crédito", "1.000,00", "antes");  // 1: listed, not summed
+        post(QDate(2026, 3, 1), "Débito", "150,00", "aluguel");     // 2
+        post(QDate(2026, 3, 2), "Crédito", "100,00", "vendas");     // 3
+        post(QDate(2026, 3, 20), "Crédito", "7,00", "depois");      // 4: after today
+        post(QDate(2026, 2, 10), "Crédito", "20,00", "fevereiro");  // 5
+        window = open("BUSCAIXA");
+        ASSERT_NE(window, nullptr);
+    }
+    CashSearchModel* model() { return static_cast<CashSearchWindow*>(window)->model(); }
+    QStringList numbers() {
+        QStringList list;
+        for (int r = 0; r < model()->rowCount(); ++r) list << model()->record(r).number;
+        return list;
+    }
+    QStringList sums() { return {box("A7")->text(), box("A8")->text(), box("A9")->text()}; }
+    void searchWith(const QString& from, const QString& to, bool yes) {
+        box("A2")->setText(from);
+        focus(box("A3"));
+        box("A3")->setText(to);
+        dialogs.answer(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        focus(box<QPushButton>("Command1"));
+    }
+};
+
+TEST_F(CashSearchTest, OpensOnTheWholeBookWithTheSumsSince2000) {
+    EXPECT_EQ(window->windowTitle(), "Busca - Caixa");
+    EXPECT_EQ(numbers(), (QStringList{"0000001", "0000002", "0000003", "0000004", "0000005"}));
+    EXPECT_EQ(sums(), (QStringList{"150,00", "120,00", "-30,00"}));
+    EXPECT_EQ(box("A2")->text(), "01/01/2000");
+    EXPECT_EQ(box("A3")->text(), "15/03/2026");
+    EXPECT_EQ(model()->headerData(4, Qt::Horizontal).toString(), "Valor");
+    EXPECT_EQ(model()->data(model()->index(1, 4)).toString(), "R$ 150,00");
+    EXPECT_EQ(model()->data(model()->index(1, 0)).toString(), "01/03/2026");
+}
+
+TEST_F(CashSearchTest, ASearchAsksAndOnYesListsAndSumsThePeriod) {
+    searchWith("01/03/2026", "31/03/2026", false);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Confirma consulta?"});
+    EXPECT_EQ(numbers().size(), 5);
+    EXPECT_EQ(sums(), (QStringList{"150,00", "120,00", "-30,00"}));
+
+    // A sort after a declined search lists the typed dates by the column, the sums stay.
+    box<QComboBox>("Combo2")->setCurrentIndex(2);
+    emit box<QComboBox>("Combo2")->activated(2);
+    settle();
+    EXPECT_EQ(numbers(), (QStringList{"0000004", "0000003", "0000002"}));  // by amount
+    EXPECT_EQ(sums(), (QStringList{"150,00", "120,00", "-30,00"}));
+
+    searchWith("01/03/2026", "14/03/2026", true);
+    EXPECT_EQ(numbers(), (QStringList{"0000002", "0000003"}));
+    EXPECT_EQ(sums(), (QStringList{"150,00", "100,00", "-50,00"}));
+
+    searchWith("01/01/2025", "31/02/2024", true);  // the end date is not real: today
+    EXPECT_EQ(box("A3")->text(), "15/03/2026");
+    EXPECT_EQ(numbers(), (QStringList{"0000002", "0000003", "0000005"}));
+
+    // Coming back into the start date resets both dates; the list stays.
+    focus(box("A2"));
+    EXPECT_EQ(box("A2")->text(), "01/01/2000");
+    EXPECT_EQ(numbers().size(), 3);
+}
+
+TEST_F(CashSearchTest, AnEditIsWrittenBackWhenTheRowChangesAndBadCellsAreRefused) {
+    CashSearchModel* m = model();
+    EXPECT_FALSE(m->flags(m->index(0, CashSearchModel::kNumber)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(0, CashSearchModel::kOperator)) & Qt::ItemIsEditable);
+    struct Case {
+        int column;
+        const char* value;
+    };
+    const Case refused[] = {
+        {CashSearchModel::kDate, "31/02/2026"},  {CashSearchModel::kOperation, "Estorno"},
+        {CashSearchModel::kOperation, "débito"}, {CashSearchModel::kAmount, "-5,00"},
+        {CashSearchModel::kAmount, "abc"},       {CashSearchModel::kNumber, "0000009"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.value);
+        const QVariant before = m->data(m->index(1, c.column), Qt::EditRole);
+        EXPECT_FALSE(m->setData(m->index(1, c.column), QString(c.value)));
+        EXPECT_EQ(m->data(m->index(1, c.column), Qt::EditRole), before);
+    }
+    EXPECT_FALSE(m->hasPending());
+
+    auto* grid = box<QTableView>("DBGrid1");
+    grid->setCurrentIndex(m->index(1, 4));
+    EXPECT_TRUE(m->setData(m->index(1, CashSearchModel::kAmount), QString("1.500,5")));
+    EXPECT_TRUE(m->setData(m->index(1, CashSearchModel::kOperation), QString("Crédito")));
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(db.scalar("SELECT A5 FROM Cada WHERE codigo = '0000002'").toString(), "150,00");
+    grid->setCurrentIndex(m->index(2, 4));
+    settle();
+    EXPECT_EQ(db.scalar("SELECT A5 FROM Cada WHERE codigo = '0000002'").toString(), "1500,50");
+    EXPECT_EQ(db.scalar("SELECT A2 FROM Cada WHERE codigo = '0000002'").toString(), "Crédito");
+    // The kept sums follow the edit.
+    EXPECT_EQ(CashBook::totals(db, QDate(2026, 3, 1), QDate(2026, 3, 1)).credit,
+              *Money::parse("1500,50"));
+}
+
+TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
+    struct Case {
+        const char* name;
+        QString password;
+        bool yes;
+        int rowsAfter;
+        bool open;
+    };
+    const Case cases[] = {
+        {"Cancel", "", true, 5, true},
+        {"wrong password", "errada", true, 5, true},
+        {"right and No", kDeletionPassword, false, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.type(c.password);
+        if (c.password == kDeletionPassword)
+            dialogs.answer(c.yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        click("Command1");
+        EXPECT_EQ(rows(), c.rowsAfter);
+        EXPECT_TRUE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
+    }
+    dialogs.clear();
+    Database::setBusyTimeoutMs(50);
+    {
+        Database other = Database::open(CashBook::kFile);
+        other.begin();
+        dialogs.type(kDeletionPassword);
+        dialogs.answerYes();
+        click("Command1");
+        other.rollback();
+    }
+    Database::setBusyTimeoutMs(5000);
+    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(rows(), 5);
+    EXPECT_TRUE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
+
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    click("Command1");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money());
+}
+
+class CashReportTest : public CashScreenTest {};
+
+TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
+    post(QDate(2024, 12, 5), "Crédito", "150,50", "a");
+    post(QDate(2024, 12, 4), "Débito", "40,00", "b");
+    post(QDate(2025, 1, 2), "Crédito", "9,00", "c");
+    post(QDate(1979, 12, 31), "Crédito", "1,00", "antigo");
+    struct Case {
+        CashReportOption option;
+        QStringList numbers;
+        QStringList kinds;
+    };
+    const QList<Case> cases = {
+        {CashReportOption::Complete, {"0000002", "0000001"}, {"D", "C"}},
+        {CashReportOption::DebitsOnly, {"0000002"}, {"D"}},
+        {CashReportOption::CreditsOnly, {"0000001"}, {"C"}},
+        {CashReportOption::Coupon, {"0000002", "0000001"}, {"D", "C"}},
+    };
+    for (const Case& c : cases) {
+        const auto lines =
+            CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), c.option, "EMPRESA");
+        QStringList numbers, kinds;
+        for (const auto& l : lines) {
+            numbers << l.number;
+            kinds << l.kind;
+            EXPECT_EQ(l.from, "1/12/2024");
+            EXPECT_EQ(l.to, "31/12/2024");
+            EXPECT_EQ(l.balance, "110,5");  // since 01/01/1980, up to the end date
+            EXPECT_EQ(l.kind == "D" ? l.credit : l.debit, Money());
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(Database::open(CashReport::kFile).scalar("SELECT count(*) FROM Rela2").toInt(),
+                  c.numbers.size());
+    }
+    EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 5)), "5/12/2024");
+    EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 25)), "25/12/2024");
+}
+
+TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
+    const QDateTime now(QDate(2024, 12, 15), QTime(14, 30, 5));
+    QStringList empty = CashReport::couponLines({}, now);
+    EXPECT_EQ(empty[6], " DATA: 15/12/2024 HORA:14:30:05");
+    EXPECT_TRUE(empty.contains("  SALDO EM CAIXA: 0,00"));
+    EXPECT_EQ(empty.last(), QString("\x1bi"));
+
+    post(QDate(2024, 12, 4), "Débito", "40,00", "luz");
+    post(QDate(2024, 12, 5), "Débito", "2,50", "água");
+    const auto lines =
+        CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), CashReportOption::Coupon, "EMP");
+    const QStringList coupon = CashReport::couponLines(lines, now);
+    EXPECT_EQ(coupon[10], "luz  x  -40,00");
+    EXPECT_EQ(coupon[11], "água  x  -2,50");
+    EXPECT_TRUE(coupon.contains("  SALDO EM CAIXA: -42,50"));
+    EXPECT_EQ(lines[0].name, "EMP");
+}
+
+}  // namespace
+}  // namespace zelvora

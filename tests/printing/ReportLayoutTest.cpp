@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "printing/ReportLayout.h"
+#include "printing/ReportPreview.h"
+
+namespace zelvora::test {
+namespace {
+
+const QDateTime kEmitted(QDate(2026, 3, 15), QTime(10, 30));
+
+// A report of stays long enough for two pages.
+Report stays(int count) {
+    Report r;
+    r.name = "estadias";
+    r.title = "Movimento de estadias";
+    r.header = {"EMPRESA MODELO", "Período: 01/03/2026 a 15/03/2026"};
+    r.columns = {ReportColumn::date("Data", 2), ReportColumn::text("Placa", 2),
+                 ReportColumn::count("Nr.", 1), ReportColumn::amount("Valor", 2)};
+    for (int i = 0; i < count; ++i)
+        r.rows << QStringList{"2026-03-0" + QString::number(1 + i % 9),
+                              "ABC" + QString::number(1000 + i), "1", i == 0 ? "1234,5" : "10,00"};
+    r.closing = {"Fim do relatório"};
+    return r;
+}
+
+QStringList texts(const QList<PageText>& page) {
+    QStringList list;
+    for (const PageText& item : page)
+        if (!item.ruled) list << item.text;
+    return list;
+}
+
+TEST(ReportLayoutTest, TwoPagesRepeatHeadingsAndEndWithTotalsAndFooters) {
+    const Report report = stays(70);
+    const PageDocument doc = ReportLayout::layout(report, kEmitted);
+    ASSERT_EQ(doc.pages.size(), 2);
+    EXPECT_TRUE(doc.a4);
+    const QStringList first = texts(doc.pages[0]);
+    const QStringList second = texts(doc.pages[1]);
+    EXPECT_EQ(first.first(), "Movimento de estadias");
+    EXPECT_TRUE(first.contains("EMPRESA MODELO"));
+    EXPECT_FALSE(second.contains("EMPRESA MODELO"));
+    for (const QStringList& page : {first, second}) {
+        for (const char* heading : {"Data", "Placa", "Nr.", "Valor"})
+            EXPECT_EQ(page.count(heading), 1) << heading;
+        EXPECT_TRUE(page.contains(QString::fromUtf8("Emitido em 15/03/2026 às 10:30")));
+    }
+    EXPECT_TRUE(first.contains(QString::fromUtf8("Página 1 de 2")));
+    EXPECT_TRUE(second.contains(QString::fromUtf8("Página 2 de 2")));
+    // Rows in pt-BR forms, every row printed once.
+    EXPECT_TRUE(first.contains("01/03/2026"));
+    EXPECT_TRUE(first.contains("1.234,50"));
+    EXPECT_EQ(first.count("ABC1000") + second.count("ABC1000"), 1);
+    EXPECT_EQ(first.count("ABC1069") + second.count("ABC1069"), 1);
+    // Totals: 69 × 10,00 + 1.234,50; count 70; the caption in the first column.
+    EXPECT_TRUE(second.contains("1.924,50"));
+    EXPECT_TRUE(second.contains("70"));
+    EXPECT_TRUE(second.contains("Total"));
+    EXPECT_TRUE(second.contains(QString::fromUtf8("Fim do relatório")));
+    // Everything stays inside the page and above the footer.
+    for (const auto& page : doc.pages)
+        for (const PageText& item : page) {
+            EXPECT_GE(item.y, ReportLayout::kMargin);
+            EXPECT_LT(item.y, ReportLayout::kPageHeight - ReportLayout::kMargin);
+        }
+}
+
+TEST(ReportLayoutTest, AmountsAlignRightInTheirColumn) {
+    const PageDocument doc = ReportLayout::layout(stays(2), kEmitted);
+    for (const PageText& item : doc.pages[0])
+        if (item.text == "10,00") {
+            EXPECT_TRUE(item.alignment & Qt::AlignRight);
+            EXPECT_GT(item.width, 0);
+        }
+}
+
+TEST(ReportLayoutTest, CellsAndTotalsInPtBrForms) {
+    struct Case {
+        ReportColumn column;
+        QString stored;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {ReportColumn::amount("V"), "1.234,5", "1.234,50"},
+        {ReportColumn::amount("V"), "0", "0,00"},
+        {ReportColumn::amount("V"), "abc", "abc"},
+        {ReportColumn::amount("V"), "", ""},
+        {ReportColumn::count("N"), " 7", "7"},
+        {ReportColumn::count("N"), "x", "x"},
+        {ReportColumn::date("D"), "2026-12-31", "31/12/2026"},
+        {ReportColumn::date("D"), "31/12/2026", "31/12/2026"},
+        {ReportColumn::text("T"), "  abc ", "  abc "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportLayout::cellText(c.column, c.stored), c.shown) << c.stored.toStdString();
+
+    Report r;
+    r.columns = {ReportColumn::text("Placa"), ReportColumn::amount("Valor"),
+                 ReportColumn::count("Qt")};
+    r.rows = {{"A", "10,00", "2"}, {"B", "abc", "x"}, {"C", ",50", "3"}};
+    EXPECT_EQ(ReportLayout::totals(r), (QStringList{"Total", "10,50", "5"}));
+}
+
+TEST(ReportLayoutTest, EmptyReportStillHasOnePageWithFooter) {
+    Report r = stays(0);
+    const PageDocument doc = ReportLayout::layout(r, kEmitted);
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_TRUE(texts(doc.pages[0]).contains(QString::fromUtf8("Página 1 de 1")));
+    EXPECT_TRUE(texts(doc.pages[0]).contains("0,00"));
+}
+
+TEST(ReportLayoutTest, PdfHasAPagePerLaidOutPage) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("estadias.pdf");
+    const PageDocument doc = ReportLayout::layout(stays(70), kEmitted);
+    ASSERT_TRUE(ReportPreview::savePdf(doc, file));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    const auto pages = QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page(?!s)"));
+    EXPECT_EQ(pages, 2);
+}
+
+TEST(ReportLayoutTest, PreviewShowsThePagesWithItsThreeButtons) {
+    const Report report = stays(70);
+    ReportPreview preview(report, ReportLayout::layout(report, kEmitted));
+    preview.show();
+    auto* pages = preview.findChild<QPrintPreviewWidget*>("preview");
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    EXPECT_EQ(pages->pageCount(), 2);
+    for (const char* name : {"Imprimir", "SalvarPdf", "Fechar"})
+        EXPECT_NE(preview.findChild<QPushButton*>(name), nullptr) << name;
+    preview.findChild<QPushButton*>("Fechar")->click();
+    EXPECT_FALSE(preview.isVisible());
+}
+
+}  // namespace
+}  // namespace zelvora::test
