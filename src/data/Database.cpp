@@ -189,6 +189,12 @@ Database Database::open(const QString& fileName) {
     return openPath(ProgramFolder::file(fileName));
 }
 
+Database Database::openDamaged(const QString& path) {
+    Database db(openHandle(path, SQLITE_OPEN_READWRITE), path);
+    db.execute("PRAGMA writable_schema = ON");
+    return db;
+}
+
 Database Database::openPath(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw DbError(DbError::Kind::Open,

@@ -46,6 +46,9 @@ class Database {
     static Database open(const QString& fileName);
     // Opens an existing file by its full path.
     static Database openPath(const QString& path);
+    // Opens a damaged file for the repair to read what it still can: no check that it is a
+    // database, and a file shorter than its header says is read as far as it goes.
+    static Database openDamaged(const QString& path);
     // Creates a new, empty file (installation and repair only).
     static Database create(const QString& path);
 

@@ -157,6 +157,13 @@ TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
              writeBytes(path, bytes);
          },
          true},
+        // The end of the file cut off.
+        {"truncation",
+         [](const QString& path) {
+             QByteArray bytes = bytesOf(path);
+             writeBytes(path, bytes.left(bytes.size() * 6 / 10 / 4096 * 4096));
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);

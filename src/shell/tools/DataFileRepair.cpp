@@ -79,7 +79,7 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         // Holding the file's write lock for the whole treatment: no other program changes it
         // between the copy and the replacement, and a file another program is writing is found
         // busy here and left alone.
-        Database guard = Database::openPath(path);
+        Database guard = Database::openDamaged(path);
         QString check;
         try {
             guard.execute("BEGIN IMMEDIATE");

@@ -98,8 +98,7 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
     try {
         if (schema.isEmpty()) {
             // No installation schema: the file's own, when it can still be read.
-            Database old = Database::openPath(damagedPath);
-            old.execute("PRAGMA writable_schema = ON");  // read a file shorter than it says
+            Database old = Database::openDamaged(damagedPath);
             QStringList statements;
             old.forEach(
                 "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
@@ -116,9 +115,7 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
         // The damaged file is read through a connection of its own, so that its read errors
         // never touch the transaction that writes the fresh file.
         stage = "open";
-        Database old = Database::openPath(damagedPath);
-        // Lets a file shorter than its header says be read (nothing is written through it).
-        old.execute("PRAGMA writable_schema = ON");
+        Database old = Database::openDamaged(damagedPath);
         stage = "tables";
         QStringList tables;
         db.forEach(
