@@ -302,10 +302,17 @@ void ServiceOrderWindow::save() {
     r11_->setText(saved->order.value);
     showMessage(kSaved);
     if (!saved->offerPosting || !askYesNo(kPostQuestion)) return;
+    bool posted = false;
     guarded([&] {
         if (const auto number = OrderPosting::postClosedOrder(saved->order, today))
             nn_->setText(*number);
+        posted = true;
     });
+    if (posted) return;
+    // The cash row could not be written: the order goes back to its former status, so that it is
+    // not taken for posted and a later "FECHADA" save offers the posting again.
+    guarded([&] { ServiceOrders::setStatus(saved->order.number, saved->storedStatus); });
+    r10_->setEditText(saved->storedStatus);
 }
 
 void ServiceOrderWindow::newOrder() {

@@ -86,10 +86,12 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     Transaction tx(db);
     bool wasClosed = false;
     bool replaced = false;
+    saved.storedStatus = orderstatus::kOpen;
     if (!order.number.isEmpty() && order.number == padNumber(loadedNumber)) {
         if (const auto stored =
                 db.first("SELECT rowid, R10 FROM servi WHERE CODIGO = ?", {order.number})) {
-            wasClosed = stored->value("R10") == orderstatus::kClosed;
+            saved.storedStatus = stored->value("R10");
+            wasClosed = saved.storedStatus == orderstatus::kClosed;
             Params params = fieldsOf(order);
             params << stored->rowid();
             db.execute(
@@ -104,6 +106,11 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     tx.commit();
     saved.offerPosting = order.status == orderstatus::kClosed && !posted;
     return saved;
+}
+
+void ServiceOrders::setStatus(const QString& number, const QString& status) {
+    Database db = Database::open(kFile);
+    db.execute("UPDATE servi SET R10 = ? WHERE CODIGO = ?", {status, number});
 }
 
 bool ServiceOrders::remove(const QString& number) {

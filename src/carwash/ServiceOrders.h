@@ -25,6 +25,7 @@ class ServiceOrders {
     struct Saved {
         ServiceOrderRecord order;   // as stored: its final number and date
         bool offerPosting = false;  // it became "FECHADA" and nothing has posted it yet
+        QString storedStatus;       // the status it had before this save ("ABERTA" when new)
     };
     // Stores the order shown on the screen. loadedNumber is the number of the stored order the
     // screen shows (empty for a new order): only that order is replaced. A new order takes the
@@ -34,6 +35,8 @@ class ServiceOrders {
                       const QDate& today);
     // Deletes the order of that number; false when there was none.
     static bool remove(const QString& number);
+    // Puts a stored order's status back (a closing whose cash posting could not be written).
+    static void setStatus(const QString& number, const QString& status);
 };
 
 }  // namespace zelvora

@@ -2,6 +2,7 @@
 
 #include "carwash/CarWashFixture.h"
 #include "cashbook/CashBook.h"
+#include "data/DbError.h"
 
 namespace zelvora::test {
 namespace {
@@ -212,6 +213,34 @@ TEST_F(OrderPostingRoads, CashNumberTakenMeanwhileIsNotDropped) {
     EXPECT_EQ(rows[1].value("codigo"), "0000002");
     EXPECT_EQ(rows[1].value("PLANO"), "Receita O.S.");
     EXPECT_EQ(text(w, "nn"), "0000002");
+}
+
+// A closing whose cash row cannot be written leaves the order open, so that the next closing
+// offers the posting again and the cash book gets its row.
+TEST_F(OrderPostingRoads, AFailedPostingLeavesTheOrderToBePostedLater) {
+    ServiceOrderWindow* w = openOrders();
+    setText(w, "R3", "Maria Souza");
+    setText(w, "R11", "20,00");
+    setText(w, "R10", "FECHADA");
+    CashBook::setBeforeInsertHook(
+        [](Database&, const QString&) { throw DbError(DbError::Kind::Other, "falha"); });
+    dialogs.answerYes();
+    w->save();
+    CashBook::setBeforeInsertHook({});
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Operação realizada com sucesso.",
+                                            "Deseja lançar no caixa?", "Operação não realizada."}));
+    EXPECT_TRUE(cashRows().empty());
+    ASSERT_TRUE(order("0001"));
+    EXPECT_EQ(order("0001")->value("R10"), "ABERTA");
+    EXPECT_EQ(text(w, "R10"), "ABERTA");
+
+    dialogs.clear();
+    dialogs.answerYes();
+    setText(w, "R10", "FECHADA");
+    w->save();
+    EXPECT_EQ(dialogs.texts().count("Deseja lançar no caixa?"), 1);
+    ASSERT_EQ(cashRows().size(), 1u);
+    EXPECT_EQ(order("0001")->value("R10"), "FECHADA");
 }
 
 // Without the cash book the save cannot tell whether the order was posted: it stores nothing and
