@@ -267,6 +267,7 @@ TEST_F(FeeReceiptWindowTest, SystemPrinterWithAnEmptyFontSizePrintsInNine) {
 }
 
 struct PrinterRefusal {
+    const char* name;
     PagePrinter::Result result;
     const char* message;
 };
@@ -293,10 +294,11 @@ TEST_P(FeeReceiptPrinterRefusalTest, TellsWhyAndKeepsThePostings) {
 INSTANTIATE_TEST_SUITE_P(
     Results, FeeReceiptPrinterRefusalTest,
     ::testing::Values(
-        PrinterRefusal{PagePrinter::Result::NoPrinter,
+        PrinterRefusal{"NoPrinter", PagePrinter::Result::NoPrinter,
                        "Atenção em seu computador não tem impressora instalada, verifique."},
-        PrinterRefusal{PagePrinter::Result::Failed,
-                       "Operação não realizada, verifique a impressora. "}));
+        PrinterRefusal{"Failed", PagePrinter::Result::Failed,
+                       "Operação não realizada, verifique a impressora. "}),
+    [](const ::testing::TestParamInfo<PrinterRefusal>& info) { return info.param.name; });
 
 TEST_F(FeeReceiptWindowTest, AnotherChannelTextAsksNothingAndPrintsNothing) {
     openWindow("usb");
