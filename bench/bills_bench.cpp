@@ -8,6 +8,8 @@
 //   cmake --build build-bench --target bills_bench && build-bench/bills_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
@@ -97,13 +99,5 @@ BENCHMARK(BM_MonthDateSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrose
 BENCHMARK(BM_DocumentSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // Build both folders before timing anything.
-    folderWith(1000);
-    folderWith(1000000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { folderWith(rows); });
 }

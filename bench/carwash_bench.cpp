@@ -8,6 +8,8 @@
 //   cmake --build build-bench --target carwash_bench && build-bench/carwash_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
@@ -106,13 +108,5 @@ BENCHMARK(BM_SearchLastWeek)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_CheckoutOpenOrdersOfPlate)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // Build both folders before timing anything.
-    folderWith(1000);
-    folderWith(1000000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { folderWith(rows); });
 }

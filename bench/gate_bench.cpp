@@ -7,6 +7,8 @@
 //   build-bench/gate_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #ifdef __linux__
 #include <sys/resource.h>
 #endif
@@ -162,13 +164,5 @@ BENCHMARK(BM_YardReportSelection)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMic
 BENCHMARK(BM_WriteTicket)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // Build both folders before timing anything.
-    folderWith(1000);
-    folderWith(1000000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { folderWith(rows); });
 }

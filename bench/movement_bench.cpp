@@ -9,6 +9,8 @@
 //   build-bench/movement_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
@@ -137,12 +139,5 @@ BENCHMARK(BM_SearchByPlate)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_AgreementOver31Days)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    folderWith(1000);
-    folderWith(1000000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { folderWith(rows); });
 }

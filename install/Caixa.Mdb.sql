@@ -20,8 +20,11 @@ CREATE INDEX Cada_numero ON Cada (CAST(codigo AS INTEGER));
 CREATE INDEX Cada_data ON Cada (A1, CAST(codigo AS INTEGER));
 CREATE INDEX Cada_documento ON Cada (A3);
 CREATE INDEX Cada_forma ON Cada (A4);
--- The history: the plate search lists the rows whose A6 is one plate.
-CREATE INDEX Cada_historico ON Cada (A6);
+-- The history: the plate search lists the rows whose A6 is one plate, in number order. The index
+-- holds every column, so a plate's rows scattered over years of history are read from a few
+-- neighbouring index pages instead of one table page each.
+CREATE INDEX Cada_historico ON Cada (A6, CAST(codigo AS INTEGER), codigo, A1, A2, A3, A4, A5, PLANO,
+                                     NOME, X1);
 
 -- Credits and debits of the cash book summed per day (A1, ISO) and per month (yyyy-mm), in units
 -- of 1/10000 of a real read exactly by MONEY_UNITS. Kept by the triggers below, so that every
