@@ -7,8 +7,7 @@
 #include "carwash/ServiceOrderWindow.h"
 #include "carwash/ServiceOrders.h"
 #include "catalogues/ScreenHelpers.h"
-#include "printing/PagePrinter.h"
-#include "printing/RawPort.h"
+#include "printing/Printout.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 
@@ -38,21 +37,10 @@ void ServiceOrderWindow::printSlip(OrderSlips::Kind kind) {
     }
     const SlipContent slip{n1_->text(), n2_->text(), n3_->text(), n4_->text(), shownOrder()};
     if (!askYesNo(kind == OrderSlips::Kind::Entry ? kEntryQuestion : kExitQuestion)) return;
-    if (option2_->isChecked()) {
-        if (!RawPort::current().write(OrderSlips::portJob(kind, slip, now)))
-            showMessage(kPrintFailedMessage);
-        return;
-    }
-    switch (PagePrinter::current().print(OrderSlips::pageDocument(kind, slip, now))) {
-        case PagePrinter::Result::Printed:
-            break;
-        case PagePrinter::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            break;
-        case PagePrinter::Result::Failed:
-            showMessage(kPrintFailedMessage);
-            break;
-    }
+    if (option2_->isChecked())
+        Printout::toPort(OrderSlips::portJob(kind, slip, now));
+    else
+        Printout::toPrinter(OrderSlips::pageDocument(kind, slip, now));
 }
 
 }  // namespace zelvora

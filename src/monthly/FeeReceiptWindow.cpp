@@ -17,7 +17,7 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "monthly/MonthlyScreens.h"
-#include "printing/RawPort.h"
+#include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
@@ -352,16 +352,17 @@ void FeeReceiptWindow::print() {
     const QString channel = label2_->text();
     if (channel == CompanyRecord::kChannelPort) {
         if (!askYesNo("Confirma a impressão (Matrial)?")) return;
-        if (!RawPort::current().write(FeeReceiptPrintout::portBytes(fields())))
-            showMessage(kPrintFailedMessage);
+        Printout::toPort(FeeReceiptPrintout::portBytes(fields()));
     } else if (channel == CompanyRecord::kChannelSystemPrinter) {
         if (!askYesNo("Confirma a impressão (USB)?")) return;
         bool ok = false;
         const double points = x5_->text().trimmed().replace(',', '.').toDouble(&ok);
-        if (!ok || points <= 0 ||
-            PagePrinter::current().print(FeeReceiptPrintout::pageDocument(fields(), points)) !=
-                PagePrinter::Result::Printed)
+        if (!ok || points <= 0) {
+            // A font size that cannot be used leaves nothing to print.
             showMessage(kPrintFailedMessage);
+            return;
+        }
+        Printout::toPrinter(FeeReceiptPrintout::pageDocument(fields(), points));
     }
 }
 

@@ -266,6 +266,40 @@ TEST_F(FeeReceiptWindowTest, SystemPrinterWithAnEmptyFontSizePrintsInNine) {
     EXPECT_EQ(printer.lines().last(), " ");
 }
 
+struct PrinterRefusal {
+    const char* name;
+    PagePrinter::Result result;
+    const char* message;
+};
+
+class FeeReceiptPrinterRefusalTest : public FeeReceiptWindowTest,
+                                     public ::testing::WithParamInterface<PrinterRefusal> {};
+
+TEST_P(FeeReceiptPrinterRefusalTest, TellsWhyAndKeepsThePostings) {
+    openWindow("USB", "10");
+    printer.result = GetParam().result;
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    dialogs.answerYes();
+    save();
+    EXPECT_EQ(dialogs.lastText(), GetParam().message);
+    EXPECT_EQ(cashRows(), 1);
+    EXPECT_EQ(receiptRows(), 1);
+    save();
+    EXPECT_EQ(dialogs.lastText(), "Este recibo já foi incluido.");
+    EXPECT_EQ(cashRows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, FeeReceiptPrinterRefusalTest,
+    ::testing::Values(
+        PrinterRefusal{"NoPrinter", PagePrinter::Result::NoPrinter,
+                       "Atenção em seu computador não tem impressora instalada, verifique."},
+        PrinterRefusal{"Failed", PagePrinter::Result::Failed,
+                       "Operação não realizada, verifique a impressora. "}),
+    [](const ::testing::TestParamInfo<PrinterRefusal>& info) { return info.param.name; });
+
 TEST_F(FeeReceiptWindowTest, AnotherChannelTextAsksNothingAndPrintsNothing) {
     openWindow("usb");
     chooseCustomer("Ana");
