@@ -75,11 +75,8 @@ void CashScreen::build() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     catalogues::setBackground(this, kWindowGrey);
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("mnuGrava", "Grava  ", [this] {
         // The menu takes no focus: the box being typed in gets its leave rule first.

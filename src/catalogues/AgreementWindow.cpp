@@ -37,11 +37,8 @@ void AgreementWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("asd", "Grava  ", [this] { save(); });
     command("dfd", "Novo   ", [this] { clearScreen(); });

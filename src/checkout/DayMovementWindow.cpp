@@ -83,11 +83,8 @@ void DayMovementWindow::build() {
     FormBuilder form(this, 10155, 8460, "Movimento do dia");
     setStyleSheet("QDialog#FECHAMENTO { background-color: #E0E0E0; }");
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("dfgdf", "Imprimir", [this] { printDay(); });
     command("mnuExclui", "Exclui  ", [this] { purge(); });

@@ -68,11 +68,8 @@ void FeeReceiptWindow::build() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("mnuGrava", "Grava ", [this] { save(); });
     command("mnuNovo", "Novo   ", [this] { clearScreen(); });

@@ -36,11 +36,8 @@ void BillEntryWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("mnuGrava", "Grava ", [this] { save(); });
     command("mnuNovo", "Novo   ", [this] { limpa(); });

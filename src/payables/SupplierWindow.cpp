@@ -68,11 +68,8 @@ void SupplierWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    QMenuBar* menu = form.menuBar();
     auto command = [&](const QString& name, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        form.menuCommand(name, caption, handler);
     };
     command("c1", "Grava ", [this] { save(); });
     command("c2", "Novo   ", [this] { clearScreen(); });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QFont>
+#include <QMenuBar>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,15 @@ class FormBuilder {
 
     // The menu bar at the top of the window (created on first use).
     QMenuBar* menuBar();
+    // A command of the window's menu bar, named for tests and users' habits; the handler runs
+    // when it is chosen.
+    template <typename Handler>
+    QAction* menuCommand(const QString& name, const QString& caption, Handler handler) {
+        QAction* action = menuBar()->addAction(caption);
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, form_, std::move(handler));
+        return action;
+    }
     // The widget the controls are placed on.
     QWidget* client() const { return client_; }
 
