@@ -24,6 +24,7 @@ int PageWriter::lineHeight() const {
 }
 
 void PageWriter::print(const QString& text) {
+    if (x_ == 0) keepLineOnPage();
     doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     // Advance roughly by the text's width: an average character is about half the font size wide.
     x_ += int(text.size()) * columnWidth();
@@ -35,12 +36,19 @@ int PageWriter::columnWidth() const {
 
 void PageWriter::tab(int column) {
     const int target = std::max(0, column - 1) * columnWidth();
-    if (x_ > target) y_ += lineHeight();
+    if (x_ > target) {
+        y_ += lineHeight();
+        keepLineOnPage();
+    }
     x_ = target;
 }
 
+void PageWriter::keepLineOnPage() {
+    if (pageHeight_ > 0 && y_ > 0 && y_ + lineHeight() > pageHeight_) newPage();
+}
+
 void PageWriter::printLine(const QString& text) {
-    if (pageHeight_ > 0 && x_ == 0 && y_ > 0 && y_ + lineHeight() > pageHeight_) newPage();
+    if (x_ == 0) keepLineOnPage();
     if (!text.isEmpty()) doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     x_ = 0;
     y_ += lineHeight();

@@ -64,13 +64,17 @@ class PageWriter {
     int columnWidth() const;
     void newPage();
     // With a page height (twips), a line that would pass it goes to the top of a new page, as a
-    // printer starts a new page when one is full. 0 (the default): lines are never moved.
+    // printer starts a new page when one is full (also a line begun by print() or by a tab that
+    // passes to the next line). 0 (the default): lines are never moved.
     void setPageHeight(int twips) { pageHeight_ = twips; }
     // Height of one line of the current font, in twips.
     int lineHeight() const;
     PageDocument document(const QString& title = {}) const;
 
   private:
+    // A line about to start below the page height starts a new page instead.
+    void keepLineOnPage();
+
     PageDocument doc_;
     QString family_ = "Arial";
     double points_ = 9;
