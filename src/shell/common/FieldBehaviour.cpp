@@ -193,11 +193,14 @@ void installFieldBehaviour(QWidget* field, int flags) {
     if (flags & kHighlight) field->installEventFilter(new HighlightFilter(field));
     if (flags & (kAmountKeys | kDigitKeys)) {
         QLineEdit* edit = editOf(field);
-        if (edit && !edit->validator() && edit->inputMask().isEmpty()) {
+        const QValidator* current = edit ? edit->validator() : nullptr;
+        if (edit && (!current || current->objectName() == kPlainTextCheck) &&
+            edit->inputMask().isEmpty()) {
             if (flags & kAmountKeys)
                 edit->setValidator(new AmountValidator(edit));
             else
                 edit->setValidator(new DigitValidator(edit));
+            delete current;
         }
     }
     if (flags & (kEnterAsTab | kAmountKeys | kDigitKeys | kAutoComplete | kUpperCase)) {

@@ -17,9 +17,12 @@ enum FieldFlag : int {
     kUpperCase = 16,    // typed letters become capitals
     kDigitKeys = 32,    // only digits can be typed or pasted (FilterDigitKey)
 };
-// kAmountKeys and kDigitKeys also refuse pasted text that could not have been typed.
+// kAmountKeys and kDigitKeys also refuse pasted text that could not have been typed: their check
+// takes the place of the builder's plain-text check (it refuses control characters too).
 
 void installFieldBehaviour(QWidget* field, int flags);
+// The objectName of the check every box of the form builder gets (no control characters).
+inline constexpr const char* kPlainTextCheck = "plainTextCheck";
 
 // Runs work when the focus leaves the field for another control of the same window. Focus lost
 // to a message box, a popup or another window does not count.

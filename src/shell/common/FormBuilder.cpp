@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "shell/common/FieldBehaviour.h"
+
 namespace zelvora {
 
 namespace {
@@ -34,7 +36,10 @@ class NoControlCharacters : public QValidator {
 }  // namespace
 
 void FormBuilder::refuseControlCharacters(QLineEdit* box) {
-    if (box && !box->validator()) box->setValidator(new NoControlCharacters(box));
+    if (!box || box->validator()) return;
+    auto* check = new NoControlCharacters(box);
+    check->setObjectName(kPlainTextCheck);
+    box->setValidator(check);
 }
 
 FormBuilder::FormBuilder(QWidget* form, int width, int height, const QString& caption)

@@ -6,6 +6,7 @@
 
 #include "shell/common/AmountBox.h"
 #include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -16,8 +17,10 @@ class AmountBoxTest : public test::ZelvoraTest {
   protected:
     void SetUp() override {
         test::ZelvoraTest::SetUp();
-        box = new QLineEdit(&window);
-        other = new QLineEdit(&window);
+        // Boxes as the windows make them.
+        FormBuilder form(&window, 3000, 1000, "Valores");
+        box = form.lineEdit("box", 0, 0, 1500, 300);
+        other = form.lineEdit("other", 0, 400, 1500, 300);
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
         amount = AmountBox::attach(box);
         window.show();
