@@ -1,5 +1,7 @@
 #include "gate/YardReport.h"
 
+#include <optional>
+
 #include "data/DbError.h"
 #include "gate/EntryTicket.h"
 #include "gate/TicketStore.h"
