@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "printing/PagePrinter.h"
+#include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
@@ -156,8 +157,9 @@ void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& line
     writer.setFont("ARIAL", 10, true);
     for (const QString& line : CashReport::couponLines(lines, Clock::current().now()))
         writer.printLine(line);
-    if (PagePrinter::current().print(writer.document("Movimento de caixa")) !=
-        PagePrinter::Result::Printed)
+    PageDocument coupon = writer.document("Movimento de caixa");
+    coupon.printerName = printerName_;
+    if (PagePrinter::current().print(coupon) != PagePrinter::Result::Printed)
         showMessage(kPrintFailed);
 }
 
@@ -171,10 +173,13 @@ void CashReportWindow::showReport(const std::vector<CashReportLineRecord>& lines
         showMessage(kPrintFailed);
         return;
     }
-    const Report report = CashReport::report(lines, option, from, to, companyName(), balance);
+    Report report = CashReport::report(lines, option, from, to, companyName(), balance);
+    report.printerName = printerName_;
     if (!Reports::current().show(report)) showMessage(kPrintFailed);
 }
 
-void CashReportWindow::choosePrinter() {}
+void CashReportWindow::choosePrinter() {
+    if (const auto chosen = PrinterChooser::current().choose(printerName_)) printerName_ = *chosen;
+}
 
 }  // namespace zelvora

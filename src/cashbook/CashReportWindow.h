@@ -22,6 +22,7 @@ class CashReportWindow : public FormWindow {
     void load() override;
 
     void print();
+    // "&Seleciona": the printer chosen serves this window's prints until it closes.
     void choosePrinter();
 
   private:
@@ -37,6 +38,7 @@ class CashReportWindow : public FormWindow {
     QComboBox* combo1_ = nullptr;
     QLineEdit* tt_ = nullptr;
     QLineEdit* a9_ = nullptr;
+    QString printerName_;  // empty: the default printer
 };
 
 }  // namespace zelvora

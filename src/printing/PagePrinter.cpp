@@ -62,7 +62,9 @@ namespace {
 
 class SystemPrinter : public PagePrinter {
   public:
-    Result print(const PageDocument& document) override { return printOnSystem(document); }
+    Result print(const PageDocument& document) override {
+        return printOnSystem(document, document.printerName);
+    }
 };
 
 SystemPrinter g_system;

@@ -38,6 +38,8 @@ struct PageDocument {
     // placed from the printer's printable area, as the tickets are.
     bool a4 = false;
     bool landscape = false;
+    // The printer it prints on; empty: the default printer.
+    QString printerName;
 };
 
 // The text of a page item as it is drawn: no control characters, no ESC code pairs.

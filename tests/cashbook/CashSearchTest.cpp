@@ -261,5 +261,38 @@ TEST_F(CashReportTest, TheA4ReportListsTheOptionsLinesWithTotalsAndTheBalance) {
     EXPECT_TRUE(WindowRegistry::instance().isLoaded("Impecx"));
 }
 
+TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {
+    post(QDate(2026, 3, 10), "Crédito", "10,00", "a");
+    auto printWith = [this](QWidget* window, const QString& option) {
+        control<QComboBox>(window, "Combo1")->setCurrentText(option);
+        if (option == "COMPLETO-CUPOM") dialogs.answerYes();  // "Confirma impressão?"
+        control<QPushButton>(window, "SSCommand7")->click();
+        settle();
+    };
+    QWidget* window = open("Impecx");
+    printerChooser.answer = "Laser do caixa";
+    control<QPushButton>(window, "SSCommand1")->click();
+    // A cancelled dialog keeps the printer chosen before.
+    printerChooser.answer.reset();
+    control<QPushButton>(window, "SSCommand1")->click();
+    EXPECT_EQ(printerChooser.shownWith, (QStringList{"", "Laser do caixa"}));
+
+    printWith(window, "COMPLETO");
+    printWith(window, "COMPLETO-CUPOM");
+    ASSERT_EQ(reports.reports.size(), 1);
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(reports.reports[0].printerName, "Laser do caixa");
+    EXPECT_EQ(printer.documents[0].printerName, "Laser do caixa");
+
+    // Closed and opened again, the window prints on the default printer.
+    window->close();
+    settle();
+    window = open("Impecx");
+    printWith(window, "COMPLETO");
+    printWith(window, "COMPLETO-CUPOM");
+    EXPECT_EQ(reports.reports.last().printerName, "");
+    EXPECT_EQ(printer.documents.last().printerName, "");
+}
+
 }  // namespace
 }  // namespace zelvora

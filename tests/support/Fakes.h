@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <optional>
 
 #include "printing/PagePrinter.h"
+#include "printing/PrinterChooser.h"
 #include "printing/RawPort.h"
 #include "printing/Reports.h"
 #include "shell/common/Clock.h"
@@ -107,6 +109,17 @@ class RecordingReports : public Reports {
     }
     QList<Report> reports;
     bool shown = true;
+};
+
+// Answers the printer dialog with `answer` (nothing: cancelled) and keeps what it was shown.
+class ScriptedPrinterChooser : public PrinterChooser {
+  public:
+    std::optional<QString> choose(const QString& current) override {
+        shownWith << current;
+        return answer;
+    }
+    std::optional<QString> answer;
+    QStringList shownWith;
 };
 
 class RecordingDesktop : public Desktop {

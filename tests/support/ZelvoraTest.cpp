@@ -40,6 +40,7 @@ void ZelvoraTest::SetUp() {
     DefaultPrinterPort::install(&printerPort);
     PagePrinter::install(&printer);
     Reports::install(&reports);
+    PrinterChooser::install(&printerChooser);
     Desktop::install(&desktop);
 }
 
@@ -54,6 +55,7 @@ void ZelvoraTest::TearDown() {
     DefaultPrinterPort::install(nullptr);
     PagePrinter::install(nullptr);
     Reports::install(nullptr);
+    PrinterChooser::install(nullptr);
     Desktop::install(nullptr);
     ProgramFolder::set(QString());
 }

@@ -38,6 +38,7 @@ class ZelvoraTest : public ::testing::Test {
     CapturedRawPort printerPort;  // the default printer's raw port
     RecordingPagePrinter printer;
     RecordingReports reports;
+    ScriptedPrinterChooser printerChooser;
     RecordingDesktop desktop;
 
   private:
