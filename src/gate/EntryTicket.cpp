@@ -37,9 +37,7 @@ QStringList companyHeader(const GatePrintContext& c, const QString& indent) {
     return {indent + c.companyName, indent + c.address, indent + c.phoneLine, indent + c.cnpj,
             rule()};
 }
-}  // namespace
 
-namespace {
 // The block of an entry fee taken at the entry, printed when a fee is charged.
 void entryFeeBlock(PageWriter& w, const QString& entryFee) {
     const auto fee = EntryFee::charged(entryFee);
