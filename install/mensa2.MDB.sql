@@ -13,4 +13,7 @@ CREATE TABLE cada (
 );
 CREATE INDEX cada_numero ON cada (CAST(cd AS INTEGER));
 CREATE INDEX cada_nome ON cada (nome, data);
-CREATE INDEX cada_vencimento ON cada (data);
+-- The due-date list's open installments of a period: the open rows of the period are neighbours
+-- in this index, which also holds what the list shows, so a month among years of history is read
+-- from a few index pages instead of one table page per installment.
+CREATE INDEX cada_vencimento ON cada (status, data, nome, valor);

@@ -17,6 +17,7 @@
 #include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
+#include "checkout/ReceiptPrefill.h"
 #include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
@@ -360,7 +361,12 @@ void CheckoutDialog::printOnSystemPrinter() {
 }
 
 void CheckoutDialog::openReceipt() {
-    WindowRegistry::instance().showModal("RECICOM");
+    // A new receipt each time, filled with the stay as the dialog shows it; what the operator
+    // changes there stays there.
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (auto* receipt = dynamic_cast<ReceiptPrefillTarget*>(registry.load(kOneOffReceiptWindow)))
+        receipt->prefill(ReceiptPrefill{a10_->text(), a1_->text(), text2_->text(), a7_->text()});
+    registry.showModal(kOneOffReceiptWindow);
 }
 
 ExitReceiptData CheckoutDialog::receiptData() const {

@@ -297,12 +297,16 @@ TEST_F(CheckoutDialogTest, SystemPrinterReceiptTakesTheDesksFontSize) {
     EXPECT_EQ(printer.documents[1].pages[0][0].points, 12);
 }
 
-TEST_F(CheckoutDialogTest, ReceiptButtonAndF8AskForTheOneOffReceipt) {
+TEST_F(CheckoutDialogTest, ReceiptButtonAndF8OpenTheOneOffReceipt) {
     CheckoutDialog* dialog = openDialog(stay());
     WindowRegistry::instance().clearRequests();
+    QStringList amounts;
+    onModal([&](QDialog* receipt) { amounts << control<QLineEdit>(receipt, "X7")->text(); });
     control<QPushButton>(dialog, "Command3")->click();
+    settle();
     press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F8);
     EXPECT_EQ(WindowRegistry::instance().requests(), (QStringList{"RECICOM", "RECICOM"}));
+    EXPECT_EQ(amounts, (QStringList{"12,50", "12,50"}));
     EXPECT_TRUE(dialog->isVisible());
 }
 

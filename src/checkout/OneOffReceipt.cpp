@@ -1,0 +1,51 @@
+#include "checkout/OneOffReceipt.h"
+
+#include "gate/EntryTicket.h"
+#include "printing/Printout.h"
+#include "shell/common/PtBr.h"
+
+namespace zelvora::OneOffReceipt {
+
+QStringList lines(const OneOffReceiptFields& f, const GatePrintContext& c, const QDate& today) {
+    const QString rule = EntryTicket::rule();
+    return {
+        "  ",
+        " ",
+        " " + c.companyName,
+        " " + c.address,
+        " " + c.phoneLine,
+        " " + c.cnpj,
+        rule,
+        "  NR: " + c.ticketNumber + " - " + ptbr::formatDate(today),
+        "            RECIBO DE PAGAMENTO",
+        "  Recebemos de:",
+        f.payer,
+        "  Documento:",
+        f.document,
+        "  Endereco:",
+        f.address,
+        rule,
+        "  VEICULO: " + f.vehicle,
+        "  PLACA: " + f.plate,
+        "  PERMANENCIA: " + f.stay,
+        "  VALOR RECEBIDO: " + f.amount,
+        rule,
+        "        AGRADECEMOS A PREFERENCIA ",
+        " ",
+        " ",
+    };
+}
+
+PageDocument page(const OneOffReceiptFields& fields, const GatePrintContext& context,
+                  const QDate& today) {
+    PageWriter writer;
+    writer.setFont(EntryTicket::kFontFamily, EntryTicket::fontPoints(context.fontSize), true);
+    for (const QString& line : lines(fields, context, today)) writer.printLine(line);
+    return writer.document("Recibo Avulso");
+}
+
+bool print(const OneOffReceiptFields& fields, const GatePrintContext& context, const QDate& today) {
+    return Printout::toPrinter(page(fields, context, today));
+}
+
+}  // namespace zelvora::OneOffReceipt
