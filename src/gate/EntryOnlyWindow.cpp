@@ -245,7 +245,8 @@ void EntryOnlyWindow::onYardReport() {
 
 void EntryOnlyWindow::onCarWash() {
     openCarWashOrder(WashOrderPrefill{a1_->text(), a10_->currentText()});
-    close();
+    // The vehicle went to the car wash as it stands: closing is not leaving the plate box.
+    unload();
 }
 
 void EntryOnlyWindow::onModels() {

@@ -345,6 +345,22 @@ TEST_F(EntryOnlyWindowTest, F7HandsTheVehicleToTheCarWashAndCloses) {
     EXPECT_EQ(model, "GOL");
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(tickets(), 0);
+
+    // F7 from the plate box of a monthly customer: the window closes without the plate check's
+    // notices (the box was never left).
+    Database::open("PLACA.MDB")
+        .execute("INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'XYZ9876', 'CIVIC')");
+    dialogs.clear();
+    w = openScreen();
+    alive = w;
+    auto* a1 = control<QLineEdit>(w, "A1");
+    focus(a1);
+    typeInto(a1, "XYZ9876");
+    press(a1, Qt::Key_F7);
+    settle();
+    EXPECT_EQ(plate, "XYZ9876");
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(EntryOnlyWindowTest, F5DoesNothingAndTheModelButtonShowsTheRegisterModal) {
