@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "carwash/WashOrderPrefill.h"
+#include "gate/CarWashHandover.h"
 #include "gate/EntryCommands.h"
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketDesk.h"
@@ -11,7 +11,6 @@
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/PtBr.h"
-#include "shell/common/WindowRegistry.h"
 
 namespace zelvora {
 
@@ -88,12 +87,7 @@ void newStay(GateDesk& desk) {
 
 // "F7 Lavacar": a new car-wash order for the vehicle on the desk.
 void carWash(GateDesk& desk) {
-    const WashOrderPrefill prefill{desk.fieldText("A1"), desk.fieldText("A10")};
-    WindowRegistry& registry = WindowRegistry::instance();
-    QWidget* order = registry.load("servico");
-    if (!order) return;  // the car-wash order window is not part of this program yet
-    if (auto* target = dynamic_cast<WashOrderPrefillTarget*>(order)) target->prefill(prefill);
-    registry.showModal("servico");
+    openCarWashOrder(WashOrderPrefill{desk.fieldText("A1"), desk.fieldText("A10")});
 }
 
 }  // namespace

@@ -37,6 +37,17 @@ QStringList companyHeader(const GatePrintContext& c, const QString& indent) {
     return {indent + c.companyName, indent + c.address, indent + c.phoneLine, indent + c.cnpj,
             rule()};
 }
+
+// The block of an entry fee taken at the entry, printed when a fee is charged.
+void entryFeeBlock(PageWriter& w, const QString& entryFee) {
+    const auto fee = EntryFee::charged(entryFee);
+    if (!fee) return;
+    w.printLine("    ");
+    w.printLine("   - PAGAMENTO NA ENTRADA - ");
+    w.printLine("    RECEBEMOS R$: " + fee->format());
+    w.printLine("   - -  - - - - - - - - - - - - - - - - - ");
+    w.printLine("    ");
+}
 }  // namespace
 
 int fontPoints(const QString& fontSize) {
@@ -107,13 +118,7 @@ PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
     w.printLine("       COR......  " + row.colour);
     w.printLine("       PLACA DO VEICULO..  " + row.plate);
     w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
-    if (const auto fee = EntryFee::charged(c.entryFee)) {
-        w.printLine("    ");
-        w.printLine("   - PAGAMENTO NA ENTRADA - ");
-        w.printLine("    RECEBEMOS R$: " + fee->format());
-        w.printLine("   - -  - - - - - - - - - - - - - - - - - ");
-        w.printLine("    ");
-    }
+    entryFeeBlock(w, c.entryFee);
     w.printLine(rule());
     w.printLine(" " + c.operatorName);
     w.printLine(" " + c.openingHours);
@@ -123,6 +128,51 @@ PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
     w.printLine();
     w.printLine();
     w.printLine();
+    return w.document("Controle de entrada");
+}
+
+QByteArray portEntryOnly(const GatePrintContext& c, const TicketRecord& row,
+                         const QString& screenNumber, const QString& screenColour) {
+    PortText t;
+    t.condensed(" ");
+    for (const QString& line : companyHeader(c, " ")) t.condensed(line);
+    t.wide("    NR: " + screenNumber);
+    t.wide("    PLACA: " + Plate::dashed(row.plate));
+    t.condensed("      ENTRADA DE VEICULO");
+    t.condensed("    DATA.......  " + row.date + " ");
+    t.condensed("    VEICULO....  " + row.model);
+    if (!screenColour.isEmpty()) t.condensed("    COR........  " + screenColour);
+    t.condensed("    HORARIO DE ENTRADA  " + row.entryTime);
+    t.condensed(rule());
+    t.condensed(" " + c.operatorName);
+    t.condensed(" ");
+    t.condensed("        HORARIO   DE   FUNCIONAMENTO            ");
+    t.condensed(" " + c.openingHours);
+    t.condensed(" ");
+    for (const QString& note : {c.note1, c.note2, c.note3, c.note4}) t.condensed(" " + note);
+    for (int i = 0; i < 9; ++i) t.condensed(" ");
+    return t.bytes();
+}
+
+PageDocument pageEntryOnly(const GatePrintContext& c, const TicketRecord& row,
+                           const QString& screenNumber) {
+    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    w.printLine("  ");
+    w.printLine(" ");
+    for (const QString& line : companyHeader(c, " ")) w.printLine(line);
+    w.printLine("    NR: " + screenNumber);
+    w.printLine("      ENTRADA DE VEICULO");
+    w.printLine("    DATA.....  " + row.date);
+    w.printLine("    VEICULO..  " + row.model);
+    w.printLine("    COR......  " + row.colour);
+    w.printLine("    PLACA DO VEICULO..  " + row.plate);
+    w.printLine("    HORARIO DE ENTRADA  " + row.entryTime);
+    entryFeeBlock(w, c.entryFee);
+    w.printLine(rule());
+    w.printLine(" " + c.operatorName);
+    w.printLine(" " + c.openingHours);
+    w.printLine(" ");
+    for (const QString& note : {c.note1, c.note2, c.note3, c.note4}) w.printLine(" " + note);
     return w.document("Controle de entrada");
 }
 

@@ -27,9 +27,18 @@ QByteArray portEntry(const GatePrintContext& context, const TicketRecord& row,
                      const QString& deskNumber, const QString& deskColour);
 QByteArray portExit(const GatePrintContext& context, const TicketRecord& row);
 
+// The entry-only screen's port ticket: screenNumber is the screen's N and screenColour the text of
+// its colour box at the time of printing (its line is left out when empty).
+QByteArray portEntryOnly(const GatePrintContext& context, const TicketRecord& row,
+                         const QString& screenNumber, const QString& screenColour);
+
 // Windows-printer documents.
 PageDocument pageEntry(const GatePrintContext& context, const TicketRecord& row,
                        const QString& deskNumber);
+// The entry-only screen's ticket: the entry ticket's fee block, its own indents and all four note
+// lines.
+PageDocument pageEntryOnly(const GatePrintContext& context, const TicketRecord& row,
+                           const QString& screenNumber);
 PageDocument pageWaiting(const GatePrintContext& context, const TicketRecord& row,
                          const QString& deskNumber);
 PageDocument pageExitReprint(const GatePrintContext& context, const TicketRecord& row,

@@ -67,6 +67,25 @@ Outcome printEntry(const GatePrintContext& context, const DeskState& desk) {
     return Outcome::Nothing;
 }
 
+Outcome printEntryOnly(const GatePrintContext& context, const QString& number,
+                       const QString& colour) {
+    if (context.printsOnSystemPrinter()) return printEntryOnlyPage(context, number);
+    if (!context.printsOnPort()) return Outcome::Nothing;
+    bool failed = false;
+    const auto row = readTicket(number, failed);
+    if (failed) return Outcome::Failed;
+    if (!row) return Outcome::Nothing;
+    return toPort(EntryTicket::portEntryOnly(context, *row, number, colour));
+}
+
+Outcome printEntryOnlyPage(const GatePrintContext& context, const QString& number) {
+    bool failed = false;
+    const auto row = readTicket(number, failed);
+    if (failed) return Outcome::Failed;
+    if (!row) return Outcome::Nothing;
+    return toPrinter(EntryTicket::pageEntryOnly(context, *row, number));
+}
+
 Outcome printWaiting(const GatePrintContext& context, const QString& number) {
     bool failed = false;
     const auto row = readTicket(number, failed);

@@ -28,6 +28,13 @@ struct DeskState {
 // ticket while no exit plate is shown and the exit ticket while an exit time is shown; the Windows
 // printer ("USB") gets the entry ticket; any other channel text prints nothing.
 Outcome printEntry(const GatePrintContext& context, const DeskState& desk);
+// The entry-only screen's ticket of the ticket in N on the screen's channel: the port ("LPT1")
+// gets its port ticket with the colour box's text, the Windows printer ("USB") its page ticket;
+// any other channel text prints nothing.
+Outcome printEntryOnly(const GatePrintContext& context, const QString& number,
+                       const QString& colour);
+// The entry-only screen's page ticket of the ticket in N, whatever the channel.
+Outcome printEntryOnlyPage(const GatePrintContext& context, const QString& number);
 // The numbered waiting ticket of the ticket in N, always on the Windows printer.
 Outcome printWaiting(const GatePrintContext& context, const QString& number);
 // The exit reprint of the ticket in N, always on the Windows printer, with the desk's exit time

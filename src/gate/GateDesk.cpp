@@ -19,9 +19,9 @@
 #include "catalogues/TariffLookup.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "gate/CompanyPrintFields.h"
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
-#include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -288,35 +288,22 @@ void GateDesk::load() {
 }
 
 void GateDesk::loadCompanyFields() {
-    CompanyRecord record;
-    bool haveRecord = false;
-    try {
-        record = CompanyRecord::read();
-        haveRecord = true;
-    } catch (const DbError&) {
-    }
-    // The header of the main window; read from the record itself when the main window is not
-    // there (the desk opened on its own).
-    if (MainWindow* main = MainWindow::instance()) {
-        setFieldText("n1", main->companyName());
-        setFieldText("n3", main->companyPhoneLine());
-        setFieldText("N4", main->companyCnpj());
-    } else if (haveRecord) {
-        setFieldText("n1", record.name);
-        setFieldText("n3", record.phone.isEmpty() ? QString() : "Tel: " + record.phone);
-        setFieldText("N4", record.cnpj);
-    }
-    if (!haveRecord) return;
-    setFieldText("n2", record.address);
-    setFieldText("N5", record.openingHours);
-    setFieldText("N6", record.noteLine1);
-    setFieldText("N7", record.noteLine2);
-    setFieldText("N8", record.noteLine3);
-    setFieldText("N9", record.noteLine4);
-    setFieldText("X5", record.fontSize);
-    g1_->setText(record.spaces);
-    label2_->setText(record.printerChannel);
-    setFieldText("D5", record.entryFee);
+    const CompanyPrintFields fields = loadCompanyPrintFields();
+    const GatePrintContext& c = fields.print;
+    setFieldText("n1", c.companyName);
+    setFieldText("n3", c.phoneLine);
+    setFieldText("N4", c.cnpj);
+    if (!fields.recordRead) return;
+    setFieldText("n2", c.address);
+    setFieldText("N5", c.openingHours);
+    setFieldText("N6", c.note1);
+    setFieldText("N7", c.note2);
+    setFieldText("N8", c.note3);
+    setFieldText("N9", c.note4);
+    setFieldText("X5", c.fontSize);
+    g1_->setText(fields.spaces);
+    label2_->setText(c.channel);
+    setFieldText("D5", c.entryFee);
 }
 
 void GateDesk::reloadModels() {

@@ -261,6 +261,143 @@ TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
     EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
 }
 
+TEST_F(EntryTicketTest, EntryOnlyPortTicketMatchesGoldenBytes) {
+    struct Case {
+        const char* golden;
+        const char* plate;
+        const char* colour;
+    };
+    // A plate stored with its own dash prints the dash twice and loses its last character.
+    for (const Case c : {Case{"entry-only-colour.bin", "ABC1D23", "Preto"},
+                         Case{"entry-only-no-colour.bin", "ABC1D23", ""},
+                         Case{"entry-only-stored-dash.bin", "ABC-1234", "Azul"}}) {
+        SCOPED_TRACE(c.golden);
+        const QByteArray bytes =
+            EntryTicket::portEntryOnly(context(), row(c.plate), "00042", c.colour);
+        EXPECT_EQ(bytes, golden(c.golden, bytes));
+    }
+}
+
+TEST_F(EntryTicketTest, EntryOnlyPortTicketLinesAndCodes) {
+    GatePrintContext c = context();
+    c.operatorName = "";  // nobody logged in
+    for (const auto& [colour, count] :
+         std::vector<std::pair<QString, int>>{{"Preto", 32}, {"", 31}}) {
+        SCOPED_TRACE(count);
+        const QByteArray bytes = EntryTicket::portEntryOnly(c, row(), "00042", colour);
+        const QList<QByteArray> lines = bytes.split('\n');
+        ASSERT_EQ(lines.size(), count + 1);
+        EXPECT_TRUE(lines.last().isEmpty());
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_TRUE(lines[i].endsWith('\r'));
+            const bool large = i == 6 || i == 7;
+            EXPECT_TRUE(
+                lines[i].startsWith(large ? QByteArray("\x1b\x12") : QByteArray("\x1b\x0f")));
+        }
+        EXPECT_EQ(lines[6], QByteArray("\x1b\x12    NR: 00042\r"));
+        EXPECT_EQ(lines[7], QByteArray("\x1b\x12    PLACA: ABC-1D23\r"));
+        const int operatorLine = colour.isEmpty() ? 13 : 14;
+        EXPECT_EQ(lines[operatorLine], QByteArray("\x1b\x0f \r"));
+        EXPECT_EQ(lines[operatorLine + 8], QByteArray("\x1b\x0f NOTA 4\r"));
+        EXPECT_FALSE(bytes.contains("\x1bi"));
+    }
+}
+
+TEST_F(EntryTicketTest, EntryOnlyPageTicketLines) {
+    GatePrintContext c = context();
+    c.operatorName = "ANA";
+    const QStringList head{"  ",
+                           " ",
+                           " ESTACIONAMENTO SÃO JOSÉ",
+                           " Rua das Acácias, 100",
+                           " Tel: (11) 3456-7890",
+                           " 12.345.678/0001-95",
+                           " --------------------------------------------  ",
+                           "    NR: 00042",
+                           "      ENTRADA DE VEICULO",
+                           "    DATA.....  05/12/2026",
+                           "    VEICULO..  GOL",
+                           "    COR......  Preto",
+                           "    PLACA DO VEICULO..  ABC1D23",
+                           "    HORARIO DE ENTRADA  08:15"};
+    const QStringList feeBlock{"    ", "   - PAGAMENTO NA ENTRADA - ", "    RECEBEMOS R$: 5,00",
+                               "   - -  - - - - - - - - - - - - - - - - - ", "    "};
+    const QStringList tail{" --------------------------------------------  ",
+                           " ANA",
+                           " Seg a Sáb das 07:00 às 22:00",
+                           " ",
+                           " NOTA 1",
+                           " NOTA 2",
+                           " NOTA 3",
+                           " NOTA 4"};
+    for (const auto& [fee, withBlock] :
+         std::vector<std::pair<QString, bool>>{{"", false}, {"0,00", false}, {"5", true}}) {
+        SCOPED_TRACE(fee.toStdString());
+        c.entryFee = fee;
+        QStringList lines;
+        for (const PageText& t : EntryTicket::pageEntryOnly(c, row(), "00042").pages.value(0)) {
+            lines << t.text;
+            EXPECT_EQ(t.family, "ARIAL");
+            EXPECT_TRUE(t.bold);
+            EXPECT_EQ(t.points, 9);
+        }
+        EXPECT_EQ(lines, head + (withBlock ? feeBlock : QStringList()) + tail);
+    }
+    c.fontSize = "11";
+    EXPECT_EQ(EntryTicket::pageEntryOnly(c, row(), "00042").pages[0][0].points, 11);
+}
+
+TEST_F(EntryTicketTest, EntryOnlyTicketGoesToTheScreensChannel) {
+    store(row());
+    GatePrintContext c = context();
+    using Outcome = EntryTicketPrint::Outcome;
+    EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", "Azul"), Outcome::Printed);
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_EQ(port.jobs[0], EntryTicket::portEntryOnly(c, row(), "00042", "Azul"));
+    EXPECT_TRUE(printer.documents.isEmpty());
+
+    port.jobs.clear();
+    c.channel = "USB";
+    EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", "Azul"), Outcome::Printed);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    ASSERT_EQ(printer.documents.size(), 1);
+
+    for (const char* other : {"lpt1", "usb", ""}) {
+        c.channel = other;
+        EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", "Azul"), Outcome::Nothing);
+    }
+    // The page ticket prints whatever the channel; no row prints nothing, silently.
+    c.channel = "LPT1";
+    EXPECT_EQ(EntryTicketPrint::printEntryOnlyPage(c, "00042"), Outcome::Printed);
+    for (const char* missing : {"", "00099"}) {
+        EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, missing, ""), Outcome::Nothing);
+        EXPECT_EQ(EntryTicketPrint::printEntryOnlyPage(c, missing), Outcome::Nothing);
+    }
+    EXPECT_EQ(printer.documents.size(), 2);
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(EntryTicketTest, EntryOnlyTicketFailuresAreReported) {
+    store(row());
+    GatePrintContext c = context();
+    using Outcome = EntryTicketPrint::Outcome;
+    port.fail = true;
+    EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", ""), Outcome::Failed);
+    printer.result = PagePrinter::Result::NoPrinter;
+    EXPECT_EQ(EntryTicketPrint::printEntryOnlyPage(c, "00042"), Outcome::Failed);
+    printer.result = PagePrinter::Result::Failed;
+    c.channel = "USB";
+    EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", ""), Outcome::Failed);
+    ASSERT_TRUE(QFile::remove(file("CADA.mdb")));
+    EXPECT_EQ(EntryTicketPrint::printEntryOnly(c, "00042", ""), Outcome::Failed);
+    EXPECT_EQ(dialogs.texts(), (QStringList{kPrintFailedMessage, kNoPrinterMessage,
+                                            kPrintFailedMessage, "Operação não realizada."}));
+    EXPECT_TRUE(port.jobs.isEmpty());
+    EXPECT_TRUE(printer.documents.isEmpty());
+}
+
 // The desk's printouts: menu reprints and the waiting ticket.
 class EntryTicketOnDeskTest : public EntryTicketTest {
   protected:

@@ -27,6 +27,11 @@ void FormWindow::done(int result) {
     QDialog::done(result);
 }
 
+void FormWindow::unload() {
+    closing_ = true;
+    close();
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         (event->key() == Qt::Key_Escape && !closesOnEscape_)) {

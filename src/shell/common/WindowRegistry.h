@@ -87,6 +87,9 @@ class FormWindow : public QDialog, public Loadable {
 
     // Ends the window; the focused box's leave work runs first.
     void done(int result) override;
+    // Ends the window after a command that has done the window's work (its box was not left, so
+    // no leave work runs).
+    void unload();
 
   protected:
     // The program's windows have no default or cancel button: an Enter or Esc that no control

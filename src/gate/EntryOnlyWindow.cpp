@@ -1,0 +1,285 @@
+#include "gate/EntryOnlyWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "catalogues/VehicleModels.h"
+#include "data/DbError.h"
+#include "gate/CarWashHandover.h"
+#include "gate/CompanyPrintFields.h"
+#include "gate/EntryOnlyRecording.h"
+#include "gate/EntryTicketPrint.h"
+#include "gate/YardReport.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Clock.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
+#include "shell/common/FormBuilder.h"
+#include "shell/common/Routines.h"
+
+namespace zelvora {
+
+namespace {
+
+WindowRegistration registration(EntryOnlyWindow::kName, [] { return new EntryOnlyWindow; });
+
+const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Marrom",
+                           "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
+
+constexpr const char* kModelRegister = "CDFUN";
+
+void setBackground(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// The focus colour, without selecting the text on entry.
+void colourOnFocus(QWidget* field) {
+    onEnter(field, [field] { setBackground(field, kFocusColour); });
+    onLeave(field, [field] { setBackground(field, Qt::white); });
+}
+
+QString currentOperator() {
+    MainWindow* main = MainWindow::instance();
+    return main ? main->operatorName() : QString("");
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    if (text.isEmpty()) combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+}  // namespace
+
+EntryOnlyWindow::EntryOnlyWindow(QWidget* parent) : FormWindow(parent) {
+    setObjectName(kName);
+    build();
+    // The screen sees every key before its fields do.
+    qApp->installEventFilter(this);
+}
+
+EntryOnlyWindow::~EntryOnlyWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void EntryOnlyWindow::build() {
+    FormBuilder f(this, 8640, 6480, "Entrada de Veículos");
+    setStyleSheet("QDialog#entra, QWidget#client { background-color: #E0E0E0; }");
+    FormBuilder::setFont(this, "MS Sans Serif", 8.25, true);
+
+    QMenu* options = f.menuBar()->addMenu("Opções");
+    options->setObjectName("cvb");
+    QAction* laser = options->addAction("Imprimir em laser");
+    laser->setObjectName("sdfsd");
+    connect(laser, &QAction::triggered, this, &EntryOnlyWindow::onPrintPage);
+    QAction* yard = options->addAction("Relatório veículos no pátio");
+    yard->setObjectName("sdsd");
+    connect(yard, &QAction::triggered, this, &EntryOnlyWindow::onYardReport);
+
+    QFrame* frame = f.frame("Frame1", 240, 240, 8160, 5040);
+    frame->setFrameShape(QFrame::Box);
+    FormBuilder::setFont(f.label("Label1", "REGISTRO DE ENTRADA:", 120, 60, 4000, 300, frame),
+                         "Arial", 8.25, true);
+
+    auto bigLabel = [&](const QString& name, const QString& text, int top) {
+        FormBuilder::setFont(f.label(name, text, 240, top, 3000, 600, frame), "Arial", 20.25);
+    };
+    auto bigFont = [](QWidget* w) { FormBuilder::setFont(w, "MS Sans Serif", 18, true); };
+
+    bigLabel("Label2", "[F1] Placa....", 600);
+    a1_ = f.lineEdit("A1", 3360, 600, 3000, 600, frame);
+    a1_->setMaxLength(64);
+    bigFont(a1_);
+
+    bigLabel("Label3", "Veículo.........", 1560);
+    a10_ = f.combo("A10", 3360, 1560, 3840, 600, true, frame);
+    bigFont(a10_);
+    auto* command3 = f.button("Command3", QString(), 7320, 1560, 600, 600, frame);
+    command3->setToolTip("Clique aqui para cadastrar novos veículos.");
+
+    bigLabel("Label4", "Cor.............", 2520);
+    a9_ = f.combo("A9", 3360, 2520, 3000, 600, true, frame);
+    a9_->addItems(kColours);
+    a9_->setCurrentIndex(-1);
+    bigFont(a9_);
+
+    command5_ = f.button("Command5", "Grava Entrada", 3360, 3480, 3000, 735, frame);
+    command5_->setStyleSheet("background-color: #FFFFC0;");
+
+    // Field behaviour: Enter moves on along plate, model, colour, "Grava Entrada"; the combos
+    // complete themselves; the boxes take the focus colour without selecting their text.
+    installFieldBehaviour(a1_, kEnterAsTab);
+    installFieldBehaviour(a10_, kAutoComplete | kEnterAsTab);
+    installFieldBehaviour(a9_, kAutoComplete | kEnterAsTab);
+    for (QWidget* box :
+         {static_cast<QWidget*>(a1_), static_cast<QWidget*>(a10_), static_cast<QWidget*>(a9_)})
+        colourOnFocus(box);
+    onLeave(a1_, [this] { onPlateLeft(); });
+
+    connect(command5_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);
+    connect(command3, &QPushButton::clicked, this, &EntryOnlyWindow::onModels);
+
+    setTabOrder(a1_, a10_);
+    setTabOrder(a10_, a9_);
+    setTabOrder(a9_, command5_);
+    setTabOrder(command5_, command3);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, &EntryOnlyWindow::tick);
+}
+
+void EntryOnlyWindow::load() {
+    CenterForm(this);
+    // Dates and times are written in the Brazilian forms whatever the machine's regional
+    // settings, so there is no short-date-format check here.
+    company_ = loadCompanyPrintFields().print;
+    loadModels();
+    tick();
+    timer1_->start();
+    limpa();
+    a1_->setFocus();
+}
+
+void EntryOnlyWindow::loadModels() {
+    a10_->clear();
+    try {
+        a10_->addItems(VehicleModels::names());
+    } catch (const DbError&) {
+        // No model file: the list stays empty and any model can still be typed.
+    }
+    setComboText(a10_, QString());
+}
+
+void EntryOnlyWindow::tick() {
+    today_ = Clock::current().today();
+}
+
+void EntryOnlyWindow::limpa() {
+    a1_->clear();
+    setComboText(a10_, QString());
+    setComboText(a9_, QString());
+    entryTime_.clear();
+    number_.clear();
+    numberPlate_.clear();
+}
+
+GatePrintContext EntryOnlyWindow::printContext() const {
+    GatePrintContext c = company_;
+    c.ticketNumber = number_;
+    c.operatorName = currentOperator();
+    return c;
+}
+
+void EntryOnlyWindow::settleFontSize() {
+    if (company_.fontSize.trimmed().isEmpty()) company_.fontSize = "9";
+}
+
+// ---- Plate check ------------------------------------------------------------------------
+
+void EntryOnlyWindow::onPlateLeft() {
+    if (a1_->text().isEmpty()) return;
+    const EntryOnlyPlate found = EntryOnlyRecording::checkPlate(a1_->text());
+    a1_->setText(found.plate);
+    if (found.model) setComboText(a10_, *found.model);
+    if (found.colour) setComboText(a9_, *found.colour);
+    for (const QString& notice : found.notices) showMessage(notice);
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void EntryOnlyWindow::onRecordEntry() {
+    EntryOnlyScreen screen;
+    screen.plate = a1_->text();
+    screen.model = a10_->currentText();
+    screen.colour = a9_->currentText();
+    screen.today = today_;
+    screen.entryFee = company_.entryFee;
+    screen.operatorName = currentOperator();
+    screen.shownNumber = number_;
+    screen.shownPlate = numberPlate_;
+
+    EntryOnlyShown shown;
+    shown.entryTime = [this](const QString& time) { entryTime_ = time; };
+    shown.written = [this, &screen](const EntryWritten& written) {
+        number_ = written.ticketNumber;
+        numberPlate_ = screen.plate;
+    };
+    EntryOnlyRecording::record(
+        screen, [this] { imprime(); }, shown);
+}
+
+void EntryOnlyWindow::imprime() {
+    GatePrintContext c = printContext();
+    if (c.printsOnSystemPrinter()) {
+        settleFontSize();
+        c.fontSize = company_.fontSize;
+    }
+    const auto outcome = EntryTicketPrint::printEntryOnly(c, number_, a9_->currentText());
+    // A ticket that did not print keeps the entry on the screen, to be printed again.
+    if (outcome == EntryTicketPrint::Outcome::Failed) return;
+    limpa();
+    a1_->setFocus();
+}
+
+void EntryOnlyWindow::onPrintPage() {
+    settleFontSize();
+    if (number_.isEmpty()) return;
+    EntryTicketPrint::printEntryOnlyPage(printContext(), number_);
+}
+
+void EntryOnlyWindow::onYardReport() {
+    YardReport::run(printContext(), YardReport::Screen::EntryOnly);
+}
+
+void EntryOnlyWindow::onCarWash() {
+    openCarWashOrder(WashOrderPrefill{a1_->text(), a10_->currentText()});
+    // The vehicle went to the car wash as it stands: closing is not leaving the plate box.
+    unload();
+}
+
+void EntryOnlyWindow::onModels() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    // The register already open beside the screen is brought forward; it cannot be made modal.
+    if (QWidget* open = registry.find(kModelRegister); open && open->isVisible()) {
+        registry.show(kModelRegister);
+        return;
+    }
+    registry.showModal(kModelRegister);
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+bool EntryOnlyWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_F1:
+            case Qt::Key_F3:
+                limpa();
+                a1_->setFocus();
+                return true;
+            case Qt::Key_F5:
+                return true;  // no field of this screen goes with it
+            case Qt::Key_F7:
+                onCarWash();
+                return true;
+            default:
+                break;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+}  // namespace zelvora
