@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/Database.h"
+#include "gate/EntryOnlyWindow.h"
 #include "gate/GateDesk.h"
 #include "gate/YardReport.h"
 #include "support/ZelvoraTest.h"
@@ -421,6 +422,40 @@ TEST_F(YardReportTest, DeskMenuPrintsTheDeskForm) {
     EXPECT_TRUE(port.jobs[0].startsWith(kSi + " \r\n" + kSi + " AUTO PARK\r\n"));
     EXPECT_TRUE(port.jobs[0].contains(kSi + "  HOUR000  GOL"));
     EXPECT_EQ(dialogs.texts(), (QStringList{YardReport::kQuestion, YardReport::kQuestion}));
+}
+
+// The entry-only screen's menu item prints the screen's form on the channel read at its opening.
+TEST_F(YardReportTest, EntryOnlyMenuPrintsTheEntryOnlyForm) {
+    store({"00001", "HOUR000", "0", "", "08:00", "15/03/2026"});
+    for (const char* channel : {"USB", "LPT1"}) {
+        SCOPED_TRACE(channel);
+        Database::open("c15.mdb").execute("UPDATE c15 SET X2 = ?", {QString(channel)});
+        auto* screen = qobject_cast<EntryOnlyWindow*>(open(EntryOnlyWindow::kName));
+        ASSERT_NE(screen, nullptr);
+        const QString company = screen->printContext().companyName;
+        dialogs.clear();
+        dialogs.answerYes();
+        control<QAction>(screen, "sdsd")->trigger();
+        EXPECT_EQ(dialogs.texts(), QStringList{YardReport::kQuestion});
+        // The company name the screen read at its opening heads the report.
+        if (QString(channel) == "USB") {
+            ASSERT_EQ(printer.lines().size(), 14);
+            EXPECT_EQ(printer.lines()[2], " " + company);
+        } else {
+            ASSERT_EQ(port.jobs.size(), 1);
+            EXPECT_EQ(port.jobs[0].split('\n')[1], kSi + RawPort::encode(" " + company) + "\r");
+        }
+        screen->close();
+        settle();
+    }
+    ASSERT_EQ(printer.documents.size(), 1);
+    const QStringList lines = printer.lines();
+    EXPECT_TRUE(lines.contains("  PLACA    /  VEICULO      ENTRADA"));
+    EXPECT_FALSE(lines.contains("  00001"));
+    EXPECT_EQ(printer.documents[0].pages[0][0].points, 10);
+    ASSERT_EQ(port.jobs.size(), 1);
+    EXPECT_TRUE(port.jobs[0].contains(kSi + "  HOUR000  GOL"));
+    EXPECT_TRUE(port.jobs[0].contains(kSi + "  Total de veiculos 001\r\n"));
 }
 
 }  // namespace
