@@ -56,17 +56,21 @@ int fontPoints(const QString& fontSize) {
     return ok && points >= 1 && points <= 72 ? int(points) : 9;
 }
 
-QByteArray portEntry(const GatePrintContext& c, const TicketRecord& row, const QString& deskNumber,
-                     const QString& deskColour) {
+namespace {
+// The raw entry ticket both gate screens print: number and plate at normal width, the rest
+// condensed; the note lines and the blank lines that feed the paper differ by screen.
+QByteArray portEntryTicket(const GatePrintContext& c, const TicketRecord& row,
+                           const QString& number, const QString& colour, const QStringList& notes,
+                           int feedLines) {
     PortText t;
     t.condensed(" ");
     for (const QString& line : companyHeader(c, " ")) t.condensed(line);
-    t.wide("    NR: " + deskNumber);
+    t.wide("    NR: " + number);
     t.wide("    PLACA: " + Plate::dashed(row.plate));
     t.condensed("      ENTRADA DE VEICULO");
     t.condensed("    DATA.......  " + row.date + " ");
     t.condensed("    VEICULO....  " + row.model);
-    if (!deskColour.isEmpty()) t.condensed("    COR........  " + deskColour);
+    if (!colour.isEmpty()) t.condensed("    COR........  " + colour);
     t.condensed("    HORARIO DE ENTRADA  " + row.entryTime);
     t.condensed(rule());
     t.condensed(" " + c.operatorName);
@@ -74,12 +78,15 @@ QByteArray portEntry(const GatePrintContext& c, const TicketRecord& row, const Q
     t.condensed("        HORARIO   DE   FUNCIONAMENTO            ");
     t.condensed(" " + c.openingHours);
     t.condensed(" ");
-    t.condensed(" " + c.note1);
-    t.condensed(" " + c.note2);
-    t.condensed(" " + c.note3);
-    t.condensed(" ");
-    t.condensed(" ");
+    for (const QString& note : notes) t.condensed(" " + note);
+    for (int i = 0; i < feedLines; ++i) t.condensed(" ");
     return t.bytes();
+}
+}  // namespace
+
+QByteArray portEntry(const GatePrintContext& c, const TicketRecord& row, const QString& deskNumber,
+                     const QString& deskColour) {
+    return portEntryTicket(c, row, deskNumber, deskColour, {c.note1, c.note2, c.note3}, 2);
 }
 
 QByteArray portExit(const GatePrintContext& c, const TicketRecord& row) {
@@ -133,25 +140,8 @@ PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
 
 QByteArray portEntryOnly(const GatePrintContext& c, const TicketRecord& row,
                          const QString& screenNumber, const QString& screenColour) {
-    PortText t;
-    t.condensed(" ");
-    for (const QString& line : companyHeader(c, " ")) t.condensed(line);
-    t.wide("    NR: " + screenNumber);
-    t.wide("    PLACA: " + Plate::dashed(row.plate));
-    t.condensed("      ENTRADA DE VEICULO");
-    t.condensed("    DATA.......  " + row.date + " ");
-    t.condensed("    VEICULO....  " + row.model);
-    if (!screenColour.isEmpty()) t.condensed("    COR........  " + screenColour);
-    t.condensed("    HORARIO DE ENTRADA  " + row.entryTime);
-    t.condensed(rule());
-    t.condensed(" " + c.operatorName);
-    t.condensed(" ");
-    t.condensed("        HORARIO   DE   FUNCIONAMENTO            ");
-    t.condensed(" " + c.openingHours);
-    t.condensed(" ");
-    for (const QString& note : {c.note1, c.note2, c.note3, c.note4}) t.condensed(" " + note);
-    for (int i = 0; i < 9; ++i) t.condensed(" ");
-    return t.bytes();
+    return portEntryTicket(c, row, screenNumber, screenColour, {c.note1, c.note2, c.note3, c.note4},
+                           9);
 }
 
 PageDocument pageEntryOnly(const GatePrintContext& c, const TicketRecord& row,

@@ -8,6 +8,7 @@
 #include "monthly/DueDateFixture.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/ReportLayout.h"
+#include "support/Golden.h"
 
 namespace zelvora {
 namespace {
@@ -15,19 +16,9 @@ namespace {
 using namespace test;
 using namespace CustomerPrintouts;
 
-QString goldenPath(const QString& name) {
-    return QFileInfo(QString(__FILE__)).absoluteDir().filePath("golden/" + name);
-}
-
-// The golden bytes; ZELVORA_WRITE_GOLDEN=1 writes them afresh (to be reviewed by hand).
+// The golden bytes kept in golden/ beside this file.
 QByteArray golden(const QString& name, const QByteArray& actual) {
-    QFile file(goldenPath(name));
-    if (qEnvironmentVariableIsSet("ZELVORA_WRITE_GOLDEN")) {
-        if (file.open(QIODevice::WriteOnly)) file.write(actual);
-        return actual;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return "missing golden file " + name.toUtf8();
-    return file.readAll();
+    return zelvora::test::goldenBytes(__FILE__, name, actual);
 }
 
 // A company name of 76 characters: with " |" in front it reaches column 80 on its own.

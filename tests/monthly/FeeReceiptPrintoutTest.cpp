@@ -5,24 +5,14 @@
 #include <QFileInfo>
 
 #include "monthly/FeeReceiptPrintout.h"
+#include "support/Golden.h"
 
 namespace zelvora {
 namespace {
 
-QString goldenPath(const QString& name) {
-    return QFileInfo(QString(__FILE__)).absoluteDir().filePath("golden/" + name);
-}
-
-// The golden bytes; ZELVORA_WRITE_GOLDEN=1 writes them afresh (to be reviewed by hand).
+// The golden bytes kept in golden/ beside this file.
 QByteArray golden(const QString& name, const QByteArray& actual) {
-    QFile file(goldenPath(name));
-    if (qEnvironmentVariableIsSet("ZELVORA_WRITE_GOLDEN")) {
-        file.open(QIODevice::WriteOnly);
-        file.write(actual);
-        return actual;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return "missing golden file " + name.toUtf8();
-    return file.readAll();
+    return zelvora::test::goldenBytes(__FILE__, name, actual);
 }
 
 FeeReceiptFields receipt() {
