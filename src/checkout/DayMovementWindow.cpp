@@ -350,40 +350,39 @@ void DayMovementWindow::printCoupon() {
 void DayMovementWindow::printStaysReport() {
     checkDate(xd1_);
     checkDate(xd2_);
-    const QDate first = boxDate(xd1_);
-    const QDate last = boxDate(xd2_);
-    const AgreementReportHeader header = reportHeader(combo1_->currentText(), first, last);
-    std::vector<MovementReportLineRecord> lines;
-    try {
-        const AgreementPeriod period = AgreementMovement::select(first, last, header.agreement);
-        AgreementMovement::writeLines(AgreementMovement::stayLines(header, period.stays));
-        lines = AgreementMovement::readLines();
-    } catch (const DbError&) {
-        showMessage(kNotDone);
-        return;
-    }
-    Report report = AgreementMovement::staysReport(lines);
-    if (lines.empty()) report.header = header.lines();
-    Reports::current().show(report);
+    showAgreementReport(
+        [](const AgreementReportHeader& header, const AgreementPeriod& period) {
+            return AgreementMovement::stayLines(header, period.stays);
+        },
+        &AgreementMovement::staysReport);
 }
 
 void DayMovementWindow::printDaysReport() {
     // The lines are built from the boxes at the click, as "< Ver" would, so header, lines and
     // screen agree.
     showAgreement();
+    showAgreementReport(
+        [](const AgreementReportHeader& header, const AgreementPeriod& period) {
+            return AgreementMovement::dayLines(header, period.days);
+        },
+        &AgreementMovement::daysReport);
+}
+
+void DayMovementWindow::showAgreementReport(const AgreementLines& linesOf,
+                                            Report (*layout)(const MovementReportLines&)) {
     const QDate first = boxDate(xd1_);
     const QDate last = boxDate(xd2_);
     const AgreementReportHeader header = reportHeader(combo1_->currentText(), first, last);
     std::vector<MovementReportLineRecord> lines;
     try {
         const AgreementPeriod period = AgreementMovement::select(first, last, header.agreement);
-        AgreementMovement::writeLines(AgreementMovement::dayLines(header, period.days));
+        AgreementMovement::writeLines(linesOf(header, period));
         lines = AgreementMovement::readLines();
     } catch (const DbError&) {
         showMessage(kNotDone);
         return;
     }
-    Report report = AgreementMovement::daysReport(lines);
+    Report report = layout(lines);
     if (lines.empty()) report.header = header.lines();
     Reports::current().show(report);
 }

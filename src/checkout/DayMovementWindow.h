@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "checkout/AgreementMovement.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -36,6 +40,13 @@ class DayMovementWindow : public FormWindow {
     void build();
     void fillDayGrid(const DayList& list);
     void checkDate(QLineEdit* box);
+    // The A4 report of the agreement and period in the boxes: linesOf makes the work table's
+    // lines of the period, layout the report of those lines.
+    using MovementReportLines = std::vector<MovementReportLineRecord>;
+    using AgreementLines =
+        std::function<MovementReportLines(const AgreementReportHeader&, const AgreementPeriod&)>;
+    void showAgreementReport(const AgreementLines& linesOf,
+                             Report (*layout)(const MovementReportLines&));
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit* a4_ = nullptr;

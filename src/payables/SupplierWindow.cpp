@@ -463,13 +463,13 @@ void SupplierWindow::openFromSearchList(int row) {
 
 // Record buttons. Each step reads what it shows in one go, so a file that fails leaves the window
 // as it was; it shows no message.
-void SupplierWindow::showFirst() {
+void SupplierWindow::showEnd(const std::function<std::optional<SupplierWithContacts>()>& read) {
     std::optional<SupplierWithContacts> found;
     std::vector<SupplierContact> contacts;
     const QString code = a1_->text();
     if (!attempt(
             [&] {
-                found = SupplierStore::first();
+                found = read();
                 if (!found) contacts = SupplierStore::contactsOf(code);
             },
             false))
@@ -480,21 +480,12 @@ void SupplierWindow::showFirst() {
         showContacts(contacts);
 }
 
+void SupplierWindow::showFirst() {
+    showEnd(&SupplierStore::first);
+}
+
 void SupplierWindow::showLast() {
-    std::optional<SupplierWithContacts> found;
-    std::vector<SupplierContact> contacts;
-    const QString code = a1_->text();
-    if (!attempt(
-            [&] {
-                found = SupplierStore::last();
-                if (!found) contacts = SupplierStore::contactsOf(code);
-            },
-            false))
-        return;
-    if (found)
-        display(*found, true);
-    else
-        showContacts(contacts);
+    showEnd(&SupplierStore::last);
 }
 
 void SupplierWindow::showPrevious() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "payables/SupplierRecord.h"
@@ -47,6 +48,9 @@ class SupplierWindow : public FormWindow {
     void fillLists();
     void display(const SupplierWithContacts& supplier, bool step);
     void showContacts(const std::vector<SupplierContact>& contacts);
+    // The first or the last supplier, as `read` finds it; with none, the contacts of the code
+    // shown.
+    void showEnd(const std::function<std::optional<SupplierWithContacts>()>& read);
     std::vector<SupplierContact> contactsOnScreen() const;
     SupplierRecord fromScreen() const;
     void setDocumentLayout(const QString& layout);
