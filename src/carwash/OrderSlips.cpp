@@ -1,5 +1,6 @@
 #include "carwash/OrderSlips.h"
 
+#include "printing/PortText.h"
 #include "printing/RawPort.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
@@ -56,10 +57,9 @@ QStringList OrderSlips::portLines(Kind kind, const SlipContent& slip, const QDat
 }
 
 QByteArray OrderSlips::portJob(Kind kind, const SlipContent& slip, const QDateTime& now) {
-    QByteArray job;
-    for (const QString& line : portLines(kind, slip, now))
-        job += escp::kCondensed + RawPort::encode(line) + escp::kNewLine;
-    return job;
+    PortText job;
+    for (const QString& line : portLines(kind, slip, now)) job.condensed(line);
+    return job.bytes();
 }
 
 QStringList OrderSlips::pageLines(Kind kind, const SlipContent& slip, const QDateTime& now) {

@@ -61,19 +61,6 @@ void takeDeskFontSize(ExitReceiptData& data) {
         data.print.fontSize = QString::number(desk->printFontSize());
 }
 
-void reportPrint(ExitReceipt::Result result) {
-    switch (result) {
-        case ExitReceipt::Result::NoPrinter:
-            showMessage(kNoPrinterMessage);
-            break;
-        case ExitReceipt::Result::Failed:
-            showMessage(kPrintFailedMessage);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 CheckoutDialog::CheckoutDialog(QWidget* parent) : FormWindow(parent) {
@@ -344,7 +331,7 @@ void CheckoutDialog::confirm() {
     setPrice(Money::parseOrZero(outcome.price));
     // The stay is closed whatever the printer does; a receipt that could not be printed is
     // reported, and "Reimpressão Saida" on the desk prints it again.
-    if (askYesNo(kPrintQuestion)) reportPrint(printReceipt());
+    if (askYesNo(kPrintQuestion)) printReceipt();
     accept();
 }
 
@@ -357,7 +344,7 @@ ExitReceipt::Result CheckoutDialog::printReceipt() {
 void CheckoutDialog::printOnSystemPrinter() {
     ExitReceiptData data = receiptData();
     takeDeskFontSize(data);
-    reportPrint(ExitReceipt::printPage(data));
+    ExitReceipt::printPage(data);
 }
 
 void CheckoutDialog::openReceipt() {

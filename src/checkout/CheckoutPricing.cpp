@@ -1,5 +1,6 @@
 #include "checkout/CheckoutPricing.h"
 
+#include "cashbook/PaymentForms.h"
 #include "data/Database.h"
 #include "shell/CompanyRecord.h"
 
@@ -43,7 +44,11 @@ QStringList CheckoutPricing::customerTypes() {
 }
 
 QStringList CheckoutPricing::paymentForms() {
-    return column("C7.Mdb", "SELECT A1 FROM A1 ORDER BY A1", "A1");
+    try {
+        return PaymentForms::names();
+    } catch (const DbError&) {
+        return {};
+    }
 }
 
 }  // namespace zelvora

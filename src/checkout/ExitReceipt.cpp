@@ -1,7 +1,8 @@
 #include "checkout/ExitReceipt.h"
 
 #include "data/Database.h"
-#include "printing/RawPort.h"
+#include "printing/PortText.h"
+#include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
 #include "shell/common/Money.h"
 
@@ -14,45 +15,40 @@ const QString kLongRule = " " + QString(44, '-') + "  ";
 }  // namespace
 
 QByteArray ExitReceipt::rawText(const ExitReceiptData& data) {
-    QByteArray out;
-    auto line = [&out](const QString& text, bool wide = false) {
-        out += wide ? escp::kNormalWidth : escp::kCondensed;
-        out += RawPort::encode(text);
-        out += escp::kNewLine;
-    };
+    PortText out;
     const GatePrintContext& p = data.print;
-    line(" ");
-    line(" ");
-    line(" " + p.companyName);
-    line(" " + p.address);
-    line(" " + p.phoneLine);
-    line(" " + p.cnpj);
-    line(kLongRule);
-    line("    NR: " + p.ticketNumber, true);
-    line("    PLACA: " + data.plate, true);
-    line("      SAIDA DE VEICULO");
-    line("    DATA..............  " + data.today);
-    if (!data.customerType.isEmpty()) line("    TIPO: " + data.customerType);
-    line("    DIA ENTRADA.......  " + data.entryDate);
-    line("    DIA SAIDA.........  " + data.exitDate);
-    line("    DIAS..............  " + data.days);
-    line("    VEICULO...........  " + data.model);
-    line("    COR...............  " + data.colour);
-    line("    HORARIO DE ENTRADA  " + data.entryTime);
-    line("    HORARIO DE SAIDA..  " + data.exitTime);
-    line("    PERMANENCIA.......  " + data.stay);
+    out.condensed(" ");
+    out.condensed(" ");
+    out.condensed(" " + p.companyName);
+    out.condensed(" " + p.address);
+    out.condensed(" " + p.phoneLine);
+    out.condensed(" " + p.cnpj);
+    out.condensed(kLongRule);
+    out.wide("    NR: " + p.ticketNumber);
+    out.wide("    PLACA: " + data.plate);
+    out.condensed("      SAIDA DE VEICULO");
+    out.condensed("    DATA..............  " + data.today);
+    if (!data.customerType.isEmpty()) out.condensed("    TIPO: " + data.customerType);
+    out.condensed("    DIA ENTRADA.......  " + data.entryDate);
+    out.condensed("    DIA SAIDA.........  " + data.exitDate);
+    out.condensed("    DIAS..............  " + data.days);
+    out.condensed("    VEICULO...........  " + data.model);
+    out.condensed("    COR...............  " + data.colour);
+    out.condensed("    HORARIO DE ENTRADA  " + data.entryTime);
+    out.condensed("    HORARIO DE SAIDA..  " + data.exitTime);
+    out.condensed("    PERMANENCIA.......  " + data.stay);
     const Money due = Money::parseOrZero(data.price) + Money::parseOrZero(data.carWash);
-    line("    VALOR A PAGAR.....  " + due.formatGrid());
-    line("    " + data.observation);
-    line(" " + QString(35, '-') + "  ");
-    line(data.operatorName);
-    line(" RECIBO COMPROVANTE DO CLIENTE");
-    line(" ");
-    line("        AGRADECEMOS A PREFERENCIA ");
-    line(" ");
-    line(" ");
-    line(" ");
-    return out;
+    out.condensed("    VALOR A PAGAR.....  " + due.formatGrid());
+    out.condensed("    " + data.observation);
+    out.condensed(" " + QString(35, '-') + "  ");
+    out.condensed(data.operatorName);
+    out.condensed(" RECIBO COMPROVANTE DO CLIENTE");
+    out.condensed(" ");
+    out.condensed("        AGRADECEMOS A PREFERENCIA ");
+    out.condensed(" ");
+    out.condensed(" ");
+    out.condensed(" ");
+    return out.bytes();
 }
 
 PageDocument ExitReceipt::page(const ExitReceiptData& data, const ExitReceiptTicket& ticket,
@@ -103,7 +99,7 @@ ExitReceipt::Result ExitReceipt::print(const ExitReceiptData& data) {
 }
 
 ExitReceipt::Result ExitReceipt::printRaw(const ExitReceiptData& data) {
-    return RawPort::current().write(rawText(data)) ? Result::Printed : Result::Failed;
+    return Printout::toPort(rawText(data)) ? Result::Printed : Result::Failed;
 }
 
 ExitReceipt::Result ExitReceipt::printPage(const ExitReceiptData& data) {
@@ -112,15 +108,7 @@ ExitReceipt::Result ExitReceipt::printPage(const ExitReceiptData& data) {
     bool ok = false;
     int points = data.print.fontSize.trimmed().toInt(&ok);
     if (!ok || points <= 0) points = 9;
-    switch (PagePrinter::current().print(page(data, *ticket, points))) {
-        case PagePrinter::Result::Printed:
-            return Result::Printed;
-        case PagePrinter::Result::NoPrinter:
-            return Result::NoPrinter;
-        case PagePrinter::Result::Failed:
-            break;
-    }
-    return Result::Failed;
+    return Printout::toPrinter(page(data, *ticket, points)) ? Result::Printed : Result::Failed;
 }
 
 }  // namespace zelvora

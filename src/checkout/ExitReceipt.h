@@ -44,7 +44,9 @@ struct ExitReceiptTicket {
 // "LPT1", or a page on the system printer ("USB").
 class ExitReceipt {
   public:
-    enum class Result { Printed, NothingPrinted, NoPrinter, Failed };
+    // Failed: the channel did not take the receipt; the operator has been told why (no printer,
+    // or the printout failed).
+    enum class Result { Printed, NothingPrinted, Failed };
 
     // The raw receipt, every line with its control pair and CR LF.
     static QByteArray rawText(const ExitReceiptData& data);
@@ -55,7 +57,7 @@ class ExitReceipt {
     static std::optional<ExitReceiptTicket> ticketRow(const QString& ticketNumber);
 
     // Prints on the channel of the print context: "LPT1" raw, "USB" the page; any other channel
-    // prints nothing.
+    // prints nothing. A receipt the channel refuses is reported to the operator here.
     static Result print(const ExitReceiptData& data);
     static Result printRaw(const ExitReceiptData& data);
     static Result printPage(const ExitReceiptData& data);

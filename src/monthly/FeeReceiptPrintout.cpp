@@ -1,7 +1,7 @@
 #include "monthly/FeeReceiptPrintout.h"
 
 #include "monthly/FeeReceipts.h"
-#include "printing/RawPort.h"
+#include "printing/PortText.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -79,10 +79,9 @@ QStringList portLines(const FeeReceiptFields& f) {
 }
 
 QByteArray portBytes(const FeeReceiptFields& f) {
-    QByteArray bytes;
-    for (const QString& line : portLines(f))
-        bytes += escp::kCondensed + RawPort::encode(line) + escp::kNewLine;
-    return bytes;
+    PortText bytes;
+    for (const QString& line : portLines(f)) bytes.condensed(line);
+    return bytes.bytes();
 }
 
 QStringList pageLines(const FeeReceiptFields& f) {

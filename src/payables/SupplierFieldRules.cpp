@@ -10,13 +10,6 @@ QString phoneLayout(const QString& typed) {
     return typed;
 }
 
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
 QString birthdayText(const QString& digits) {
     if (digits.isEmpty()) return QString();
     const QString four = digits.right(4).rightJustified(4, '0');

@@ -8,9 +8,6 @@ namespace zelvora::supplierfields {
 // ten "AABBBBCCCC" become "(AA)BBBB-CCCC"; any other length stays as typed.
 QString phoneLayout(const QString& typed);
 
-// The digits of a text, in order ("123.456/7" -> "1234567").
-QString digitsOf(const QString& text);
-
 // A day-month box's digits in the pattern "00/00" ("0503" -> "05/03"); empty stays empty.
 QString birthdayText(const QString& digits);
 

@@ -52,7 +52,7 @@ QString today() {
 
 // The masked date box's text as "dd/mm/yyyy" when it holds a whole valid date, else empty.
 QString validDate(const QLineEdit* box) {
-    const QDate date = ptbr::parseDate(rules::digitsOf(box->text()));
+    const QDate date = ptbr::parseDate(digitsOf(box->text()));
     return date.isValid() ? ptbr::formatDate(date) : QString();
 }
 
@@ -246,13 +246,13 @@ void SupplierWindow::fillLists() {
 }
 
 void SupplierWindow::setDocumentLayout(const QString& layout) {
-    const QString digits = rules::digitsOf(a8_->text());
+    const QString digits = digitsOf(a8_->text());
     a8_->setInputMask(FormBuilder::inputMask(layout));
     a8_->setText(digits);
 }
 
 void SupplierWindow::showStoredDocument(const QString& stored, bool step) {
-    const QString digits = rules::digitsOf(stored);
+    const QString digits = digitsOf(stored);
     if (digits.size() == 14)
         a8_->setInputMask(FormBuilder::inputMask(rules::kCnpjStored));
     else if (digits.size() == 11)
@@ -263,7 +263,7 @@ void SupplierWindow::showStoredDocument(const QString& stored, bool step) {
 }
 
 void SupplierWindow::leaveDocument() {
-    const QString digits = rules::digitsOf(a8_->text());
+    const QString digits = digitsOf(a8_->text());
     bool passed = false;
     if (digits.size() == 11) {
         setDocumentLayout(rules::kCpfTyped);
@@ -290,7 +290,7 @@ void SupplierWindow::display(const SupplierWithContacts& supplier, bool step) {
     a1_->setText(r.code);
     a2_->setEditText(r.name);
     a3_->setText(r.tradeName);
-    a4_->setText(rules::digitsOf(r.registrationDate));
+    a4_->setText(digitsOf(r.registrationDate));
     a5_->setText(r.phone1);
     a6_->setText(r.phone2);
     a7_->setText(r.fax);
@@ -333,7 +333,7 @@ SupplierRecord SupplierWindow::fromScreen() const {
     r.phone1 = a5_->text();
     r.phone2 = a6_->text();
     r.fax = a7_->text();
-    r.document = rules::digitsOf(a8_->text());
+    r.document = digitsOf(a8_->text());
     r.stateRegistration = a9_->text();
     r.address = a10_->text();
     r.district = a11_->text();
@@ -380,7 +380,7 @@ void SupplierWindow::save() {
     // A typed code is padded like every stored code; a code must be a whole number.
     const QString code = Numbering::padTyped(a1_->text(), SupplierStore::kCodeWidth);
     a1_->setText(code);
-    if (!code.isEmpty() && rules::digitsOf(code) != code) {
+    if (!code.isEmpty() && digitsOf(code) != code) {
         showMessage("O código do fornecedor deve ser um número inteiro.", kCaption);
         a1_->setFocus();
         return;
@@ -433,8 +433,7 @@ void SupplierWindow::remove() {
 
 void SupplierWindow::addContact() {
     if (a31_->text().isEmpty()) return;
-    appendRow(grid1_,
-              {a31_->text(), a32_->text(), rules::birthdayText(rules::digitsOf(a33_->text()))});
+    appendRow(grid1_, {a31_->text(), a32_->text(), rules::birthdayText(digitsOf(a33_->text()))});
     a31_->clear();
     a32_->clear();
     a33_->clear();

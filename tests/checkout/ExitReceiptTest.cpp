@@ -118,7 +118,7 @@ TEST_F(ExitReceiptTest, PageLayoutOnTheSystemPrinter) {
                                             " "}));
 }
 
-TEST_F(ExitReceiptTest, ChannelChoiceAndMissingTicket) {
+TEST_F(ExitReceiptTest, ChannelChoiceMissingTicketAndRefusals) {
     for (const QString& channel : {QString("lpt1"), QString("usb"), QString()}) {
         EXPECT_EQ(ExitReceipt::print(data(channel)), ExitReceipt::Result::NothingPrinted);
     }
@@ -128,10 +128,28 @@ TEST_F(ExitReceiptTest, ChannelChoiceAndMissingTicket) {
     EXPECT_EQ(ExitReceipt::print(d), ExitReceipt::Result::NothingPrinted);
     EXPECT_TRUE(port.jobs.isEmpty());
     EXPECT_TRUE(printer.documents.isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());  // nothing to print is not a failure
 
-    d.print.ticketNumber = "00007";
-    printer.result = PagePrinter::Result::NoPrinter;
-    EXPECT_EQ(ExitReceipt::print(d), ExitReceipt::Result::NoPrinter);
+    // A channel that refuses the receipt is reported with the reason.
+    struct Refusal {
+        const char* channel;
+        bool portFails;
+        PagePrinter::Result printerResult;
+        const char* message;
+    };
+    for (const Refusal& r :
+         {Refusal{"LPT1", true, PagePrinter::Result::Printed, kPrintFailedMessage},
+          Refusal{"USB", false, PagePrinter::Result::NoPrinter, kNoPrinterMessage},
+          Refusal{"USB", false, PagePrinter::Result::Failed, kPrintFailedMessage}}) {
+        SCOPED_TRACE(std::string(r.channel) + ": " + r.message);
+        d.print.channel = r.channel;
+        d.print.ticketNumber = "00007";
+        port.fail = r.portFails;
+        printer.result = r.printerResult;
+        dialogs.clear();
+        EXPECT_EQ(ExitReceipt::print(d), ExitReceipt::Result::Failed);
+        EXPECT_EQ(dialogs.texts(), QStringList{r.message});
+    }
 }
 
 }  // namespace
