@@ -5,6 +5,7 @@
 
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
 
 namespace zelvora::FeeSchedule {
 
@@ -15,13 +16,6 @@ struct DayMonthYear {
     int month = 0;
     int year = 0;
 };
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
 
 // The first due date as eight digits ddmmyyyy, when the box holds a calendar date.
 std::optional<DayMonthYear> firstDueOf(const QString& typed) {
