@@ -41,12 +41,14 @@ bool carries(Database& db, const QString& schema, const QString& number) {
 
 }  // namespace
 
-void OrderPosting::attachCashBook(Database& db) {
-    db.attach(CashBook::kFile, "cx");
+Database OrderPosting::openWithCashBook() {
+    Database db = Database::open(CashBook::kFile);
+    db.attach(ServiceOrders::kFile, "sv");
+    return db;
 }
 
 bool OrderPosting::carWashRowCarries(Database& db, const QString& number) {
-    return carries(db, "cx", number);
+    return carries(db, "main", number);
 }
 
 std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& order,
@@ -61,18 +63,18 @@ std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& o
 }
 
 bool OrderPosting::postExitSlip(const ServiceOrderRecord& order, const QDate& today) {
-    Database db = Database::open(ServiceOrders::kFile);
-    attachCashBook(db);
+    Database db = openWithCashBook();
     Transaction tx(db);
-    const bool storedClosed = db.scalar("SELECT 1 FROM servi WHERE CODIGO = ? AND R10 = ? LIMIT 1",
-                                        {order.number, orderstatus::kClosed})
-                                  .isValid();
-    if (storedClosed || carries(db, "cx", order.number)) return false;
+    const bool storedClosed =
+        db.scalar("SELECT 1 FROM sv.servi WHERE CODIGO = ? AND R10 = ? LIMIT 1",
+                  {order.number, orderstatus::kClosed})
+            .isValid();
+    if (storedClosed || carries(db, "main", order.number)) return false;
     appendCredit(
-        db, "cx",
+        db, "main",
         {order.number, order.doneBy, order.value, order.client + "-" + order.model, kSlipPlan},
         today);
-    db.execute("UPDATE servi SET R10 = ? WHERE CODIGO = ? AND R10 = ?",
+    db.execute("UPDATE sv.servi SET R10 = ? WHERE CODIGO = ? AND R10 = ?",
                {orderstatus::kClosed, order.number, orderstatus::kOpen});
     tx.commit();
     return true;

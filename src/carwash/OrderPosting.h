@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "carwash/ServiceOrderRecord.h"
+#include "data/Database.h"
 
 namespace zelvora {
 
@@ -18,9 +19,12 @@ class OrderPosting {
     static constexpr const char* kSlipPlan = "O.S.";
     static constexpr const char* kClosingPlan = "Receita O.S.";
 
-    // Makes the cash book reachable as "cx" on a connection opened on servi.Mdb.
-    static void attachCashBook(Database& db);
-    // Whether a car-wash row of the cash book (reachable as "cx") carries the order number.
+    // The car-wash orders (servi.Mdb, schema "sv"; its table also by its bare name) with the cash
+    // book as the main file. A transaction over both locks the cash book first, as the checkout
+    // does, so the desk and the gate writing at the same moment never wait on each other.
+    static Database openWithCashBook();
+    // Whether a car-wash row of the cash book carries the order number (a connection from
+    // openWithCashBook).
     static bool carWashRowCarries(Database& db, const QString& number);
 
     // The posting a "FECHADA" save offers: a "Crédito" of the order's value under its number,

@@ -81,8 +81,7 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     order.date = ptbr::formatDate(date.isValid() ? date : today);
     order.value = Money::parseOrZero(shown.value).toText();
 
-    Database db = Database::open(kFile);
-    OrderPosting::attachCashBook(db);
+    Database db = OrderPosting::openWithCashBook();
     Transaction tx(db);
     bool wasClosed = false;
     bool replaced = false;

@@ -95,6 +95,10 @@ class Database {
 };
 
 // Commits when told to; rolls back when it goes out of scope first (an exception on the way).
+// It takes the write lock of every file of the connection at once, in the order they were opened
+// and attached. Two stations never wait on each other only when every writer takes the files it
+// shares with another writer in the same order: CADA.mdb, PLACAx.MDB, PLACA.MDB, mensa.MDB,
+// Caixa.Mdb, servi.Mdb, mensa2.MDB (the work tables and the bills before the cash book).
 class Transaction {
   public:
     explicit Transaction(Database& db);

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include "carwash/OrderPosting.h"
+#include "carwash/ServiceOrderRecord.h"
+#include "checkout/CheckoutService.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
 #include "support/ZelvoraTest.h"
@@ -62,6 +65,77 @@ TEST_F(ContentionTest, TwoStationsWritingTicketsAtOnceLoseNoneAndShareNoNumber) 
     Database db = Database::open("CADA.mdb");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PEDIDO WHERE A1 LIKE 'ST%'").toInt(),
               2 * kPerStation);
+}
+
+// The gate's checkout charging a car-wash order and the car-wash desk printing another order's
+// exit slip, at the same moment: both write the cash book and the car-wash orders in one
+// transaction each. Neither may wait on the other while holding what the other needs.
+TEST_F(ContentionTest, CheckoutAndCarWashDeskPostingAtOnceBothGoThrough) {
+    constexpr int kEach = 30;
+    const QDate today(2026, 3, 15);
+    {
+        Database cada = Database::open("CADA.mdb");
+        Database servi = Database::open("servi.Mdb");
+        Transaction a(cada);
+        Transaction b(servi);
+        for (int i = 0; i < 2 * kEach; ++i) {
+            const QString number = QString("%1").arg(i + 1, 4, 10, QChar('0'));
+            servi.execute(
+                "INSERT INTO servi (CODIGO, R2, R3, R5, R6, R10, R11) "
+                "VALUES (?, '15/03/2026', 'CLIENTE', ?, 'GOL', 'ABERTA', '30,00')",
+                {number, "CAR" + number});
+            if (i < kEach)
+                cada.execute(
+                    "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A10, A11, D) "
+                    "VALUES (?, ?, '09:00', '', 'GOL', '0', '15/03/2026')",
+                    {QString("%1").arg(i + 1, 5, 10, QChar('0')), "CAR" + number});
+        }
+        a.commit();
+        b.commit();
+    }
+    std::atomic<int> failures{0};
+    std::thread gate([&] {
+        for (int i = 0; i < kEach; ++i) {
+            CheckoutConfirmation r;
+            r.ticket = QString("%1").arg(i + 1, 5, 10, QChar('0'));
+            r.storedPlate = "CAR" + QString("%1").arg(i + 1, 4, 10, QChar('0'));
+            r.plate = r.storedPlate;
+            r.model = "GOL";
+            r.entryTime = "09:00";
+            r.exitTime = "10:30";
+            r.customerType = "NORMAL";
+            r.price = "12,00";
+            r.paymentForm = "DINHEIRO";
+            r.carWashOrders = {{i + 1, Money::fromCents(3000)}};
+            r.operatorName = "MARIA";
+            r.today = today;
+            if (!CheckoutService::confirm(r).done) ++failures;
+        }
+    });
+    std::thread desk([&] {
+        for (int i = kEach; i < 2 * kEach; ++i) {
+            ServiceOrderRecord order;
+            order.number = QString("%1").arg(i + 1, 4, 10, QChar('0'));
+            order.client = "CLIENTE";
+            order.model = "GOL";
+            order.value = "30,00";
+            order.status = orderstatus::kOpen;
+            try {
+                if (!OrderPosting::postExitSlip(order, today)) ++failures;
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+    });
+    gate.join();
+    desk.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Database::open("Caixa.Mdb").scalar("SELECT count(*) FROM Cada").toInt(), 3 * kEach);
+    EXPECT_EQ(Database::open("servi.Mdb")
+                  .scalar("SELECT count(*) FROM servi WHERE R10 = 'FECHADA'")
+                  .toInt(),
+              2 * kEach);
 }
 
 }  // namespace
