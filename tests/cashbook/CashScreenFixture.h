@@ -62,12 +62,7 @@ class CashScreenTest : public ZelvoraTest {
         action->trigger();
         settle();
     }
-    void click(const char* button) {
-        auto* b = box<QPushButton>(button);
-        focus(b, Qt::MouseFocusReason);
-        b->click();
-        settle();
-    }
+    void click(const char* button) { mouseClick(box<QPushButton>(button)); }
     // Types a date into the date box and leaves it for the operation box.
     void leaveDateWith(const QString& text) {
         focus(box("A1"));

@@ -168,7 +168,7 @@ TEST_F(CheckoutDialogTest, LeavingTheObservationConfirmsNothing) {
     auto* ob = control<QLineEdit>(dialog, "OB");
     focus(ob);
     typeInto(ob, "RISCO NA PORTA");
-    focus(control<QPushButton>(dialog, "Command2"), Qt::MouseFocusReason);
+    focus(control<QLineEdit>(dialog, "A5"), Qt::MouseFocusReason);
     focus(ob);
     press(ob, Qt::Key_Backtab, Qt::ShiftModifier);
     focus(ob);

@@ -45,12 +45,7 @@ class EntryOnlyWindowTest : public ZelvoraTest {
         control<QComboBox>(w, "A9")->setEditText(colour);
     }
     // Clicks "Grava Entrada" as the mouse does: the button takes the focus first.
-    void grava(EntryOnlyWindow* w) {
-        auto* button = control<QPushButton>(w, "Command5");
-        focus(button, Qt::MouseFocusReason);
-        button->click();
-        settle();
-    }
+    void grava(EntryOnlyWindow* w) { mouseClick(control<QPushButton>(w, "Command5")); }
     static void menu(EntryOnlyWindow* w, const char* item) {
         QAction* action = w->findChild<QAction*>(item);
         ASSERT_NE(action, nullptr) << item;

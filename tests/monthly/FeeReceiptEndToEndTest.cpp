@@ -16,10 +16,7 @@ using namespace test;
 class FeeReceiptEndToEndTest : public ZelvoraTest {
   protected:
     static void click(QWidget* window, const char* name) {
-        auto* b = control<QPushButton>(window, name);
-        focus(b, Qt::MouseFocusReason);
-        b->click();
-        settle();
+        mouseClick(control<QPushButton>(window, name));
     }
 };
 

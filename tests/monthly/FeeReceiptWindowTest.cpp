@@ -62,12 +62,7 @@ class FeeReceiptWindowTest : public ZelvoraTest {
         emit grid->cellDoubleClicked(row, 0);
         settle();
     }
-    void save() {
-        auto* b = box<QPushButton>("Command16");
-        focus(b, Qt::MouseFocusReason);
-        b->click();
-        settle();
-    }
+    void save() { mouseClick(box<QPushButton>("Command16")); }
     int cashRows() {
         return Database::open("Caixa.Mdb").scalar("SELECT COUNT(*) FROM Cada").toInt();
     }

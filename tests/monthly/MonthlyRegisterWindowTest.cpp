@@ -53,12 +53,7 @@ class MonthlyRegisterWindowTest : public ZelvoraTest {
         action->trigger();
         settle();
     }
-    void click(const char* button) {
-        auto* b = box<QPushButton>(button);
-        focus(b, Qt::MouseFocusReason);
-        b->click();
-        settle();
-    }
+    void click(const char* button) { mouseClick(box<QPushButton>(button)); }
     QStringList column(const char* grid, int col) {
         QStringList cells;
         auto* g = box<QTableWidget>(grid);

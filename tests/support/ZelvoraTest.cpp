@@ -138,4 +138,9 @@ void settle() {
     }
 }
 
+void mouseClick(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton);
+    settle();
+}
+
 }  // namespace zelvora::test

@@ -65,6 +65,9 @@ void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 // Presses a key that carries the given text.
 void pressWithText(QWidget* widget, Qt::Key key, const QString& text,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks a control with the mouse, as the operator does: the press gives it the focus (the box
+// left runs its leave work first), the release clicks; pending events are processed.
+void mouseClick(QWidget* control);
 // Processes pending events (posted keys, deferred deletions).
 void settle();
 

@@ -1,11 +1,13 @@
 #include "shell/common/FieldBehaviour.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QValidator>
 
@@ -113,7 +115,10 @@ class FocusFilter : public QObject {
         if (type_ == QEvent::FocusOut && !leftForSameWindow(focus)) return false;
         if (type_ == QEvent::FocusIn && focus->reason() == Qt::ActiveWindowFocusReason)
             return false;
-        work_();
+        if (type_ == QEvent::FocusOut && focus->reason() == Qt::MouseFocusReason)
+            leaveForClick();
+        else
+            work_();
         return false;
     }
 
@@ -121,6 +126,21 @@ class FocusFilter : public QObject {
     void run() { work_(); }
 
   private:
+    // The box is left by a click on a button: its leave work runs first. A message the work
+    // shows takes the mouse's release, so the button would stay pressed and its command be lost:
+    // then the button is released, and clicked unless the work kept the focus elsewhere.
+    void leaveForClick() {
+        QPointer<QAbstractButton> button =
+            qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        work_();
+        if (!button || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+        const bool clicked = button->window()->focusWidget() == button;
+        QTimer::singleShot(0, button, [button, clicked] {
+            button->setDown(false);
+            if (clicked && button->isEnabled() && button->isVisible()) button->click();
+        });
+    }
+
     QEvent::Type type_;
     std::function<void()> work_;
 };

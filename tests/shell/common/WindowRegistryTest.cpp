@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/Routines.h"
@@ -192,6 +194,53 @@ TEST_F(WindowRegistryTest, ClosingAWindowRunsTheFocusedBoxsLeaveWorkOnce) {
     test::settle();
     EXPECT_EQ(leaves, 1);
     delete window.data();
+}
+
+// A box left by a click on a button whose leave work shows a message: the message takes the
+// mouse's release, yet the button's command runs once (and the button does not stay pressed);
+// without a message it runs once too, and a leave that keeps the focus in its box runs nothing.
+TEST_F(WindowRegistryTest, AClickThatLeavesABoxRunsItsButtonOnceAfterTheLeaveWork) {
+    struct Case {
+        const char* name;
+        bool message;
+        bool keepsFocus;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"message", true, false, 1},
+        {"no message", false, false, 1},
+        {"message and focus kept", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* button = new QPushButton("Grava", &window);
+        button->move(0, 40);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        onLeave(box, [&] {
+            if (c.message) {
+                // The operator lets go of the mouse while the message is up, then answers it.
+                QTimer::singleShot(0, [button] {
+                    QTest::mouseRelease(button, Qt::LeftButton);
+                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                });
+                QMessageBox::information(&window, "Aviso", "Aviso: Placa do mensalista: ");
+            }
+            if (c.keepsFocus) box->setFocus();
+        });
+        window.show();
+        test::activate(&window);
+        test::focus(box);
+        if (c.message)
+            QTest::mousePress(button, Qt::LeftButton);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        test::settle();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(button->isDown());
+    }
 }
 
 TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
