@@ -37,18 +37,6 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
 
 constexpr const char* kModelRegister = "CDFUN";
 
-void setBackground(QWidget* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
-
-// The focus colour, without selecting the text on entry.
-void colourOnFocus(QWidget* field) {
-    onEnter(field, [field] { setBackground(field, kFocusColour); });
-    onLeave(field, [field] { setBackground(field, Qt::white); });
-}
-
 QString currentOperator() {
     MainWindow* main = MainWindow::instance();
     return main ? main->operatorName() : QString("");
@@ -118,12 +106,9 @@ void EntryOnlyWindow::build() {
 
     // Field behaviour: Enter moves on along plate, model, colour, "Grava Entrada"; the combos
     // complete themselves; the boxes take the focus colour without selecting their text.
-    installFieldBehaviour(a1_, kEnterAsTab);
-    installFieldBehaviour(a10_, kAutoComplete | kEnterAsTab);
-    installFieldBehaviour(a9_, kAutoComplete | kEnterAsTab);
-    for (QWidget* box :
-         {static_cast<QWidget*>(a1_), static_cast<QWidget*>(a10_), static_cast<QWidget*>(a9_)})
-        colourOnFocus(box);
+    installFieldBehaviour(a1_, kColourOnFocus | kEnterAsTab);
+    installFieldBehaviour(a10_, kColourOnFocus | kAutoComplete | kEnterAsTab);
+    installFieldBehaviour(a9_, kColourOnFocus | kAutoComplete | kEnterAsTab);
     onLeave(a1_, [this] { onPlateLeft(); });
 
     connect(command5_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);

@@ -47,18 +47,6 @@ W* panelControl(GateDesk& desk, const QString& name) {
     return desk.monthlyPanel() ? desk.monthlyPanel()->findChild<W*>(name) : nullptr;
 }
 
-void setBackground(QWidget* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
-
-// Focus colour without selecting the text (the model and colour combos).
-void colourOnFocus(QWidget* field) {
-    onEnter(field, [field] { setBackground(field, kFocusColour); });
-    onLeave(field, [field] { setBackground(field, Qt::white); });
-}
-
 void closePanel(GateDesk& desk) {
     desk.monthlyPanel()->hide();
     desk.setFieldText(kPanelFlag, "1");
@@ -188,19 +176,12 @@ void buildPanel(GateDesk& desk) {
     // The plate box: focus colour, the panel flag emptied, Enter moves on to the model.
     if (auto* plate = desk.findChild<QLineEdit*>("A1")) {
         plate->setMaxLength(64);
-        installFieldBehaviour(plate, kEnterAsTab);
-        onEnter(plate, [plate, &desk] {
-            setBackground(plate, kFocusColour);
-            desk.setFieldText(kPanelFlag, QString());
-        });
-        onLeave(plate, [plate] { setBackground(plate, Qt::white); });
+        installFieldBehaviour(plate, kColourOnFocus | kEnterAsTab);
+        onEnter(plate, [&desk] { desk.setFieldText(kPanelFlag, QString()); });
     }
-    for (const char* name : {"A10", "A9"}) {
-        if (auto* combo = desk.findChild<QComboBox*>(name)) {
-            colourOnFocus(combo);
-            installFieldBehaviour(combo, kEnterAsTab);
-        }
-    }
+    for (const char* name : {"A10", "A9"})
+        if (auto* combo = desk.findChild<QComboBox*>(name))
+            installFieldBehaviour(combo, kColourOnFocus | kEnterAsTab);
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ class FocusFilter : public QObject {
 // box); every other highlighted box of the window is white.
 class HighlightFilter : public QObject {
   public:
-    explicit HighlightFilter(QWidget* field) : QObject(field), field_(field) {
+    HighlightFilter(QWidget* field, bool selects)
+        : QObject(field), field_(field), selects_(selects) {
         field->setProperty(kHighlighted, true);
     }
 
@@ -162,9 +163,16 @@ class HighlightFilter : public QObject {
                     setBackground(other, Qt::white);
             setBackground(field_, kFocusColour);
             // Coming back to the window is no new entry into the box: its selection stays.
+            // A box that only takes the colour is entered with its text as it is (a line edit
+            // entered by Tab would select it all).
             if (reason != Qt::ActiveWindowFocusReason)
                 if (QLineEdit* edit = editOf(field_))
-                    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+                    QTimer::singleShot(0, edit, [edit, selects = selects_] {
+                        if (selects)
+                            edit->selectAll();
+                        else
+                            edit->deselect();
+                    });
         } else if (event->type() == QEvent::FocusOut) {
             // A message box or popup takes the focus for a while: the box keeps its colour.
             if (leftForSameWindow(static_cast<QFocusEvent*>(event)))
@@ -176,6 +184,7 @@ class HighlightFilter : public QObject {
   private:
     static constexpr const char* kHighlighted = "zelvoraHighlight";
     QWidget* field_;
+    bool selects_;
 };
 
 }  // namespace
@@ -210,7 +219,8 @@ void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
 }
 
 void installFieldBehaviour(QWidget* field, int flags) {
-    if (flags & kHighlight) field->installEventFilter(new HighlightFilter(field));
+    if (flags & (kHighlight | kColourOnFocus))
+        field->installEventFilter(new HighlightFilter(field, flags & kHighlight));
     if (flags & (kAmountKeys | kDigitKeys)) {
         QLineEdit* edit = editOf(field);
         const QValidator* current = edit ? edit->validator() : nullptr;

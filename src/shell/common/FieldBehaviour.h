@@ -10,12 +10,13 @@ namespace zelvora {
 
 // The usual behaviour of an entry field, installed as an event filter on the field.
 enum FieldFlag : int {
-    kHighlight = 1,     // &HC0FFFF with the whole text selected while it holds the window's focus
-    kEnterAsTab = 2,    // Enter moves to the next field (SendTabOnEnter)
-    kAmountKeys = 4,    // only an amount can be typed (FilterAmountKey)
-    kAutoComplete = 8,  // an editable combo completes itself from its list (AutoCompleteCombo)
-    kUpperCase = 16,    // typed letters become capitals
-    kDigitKeys = 32,    // only digits can be typed or pasted (FilterDigitKey)
+    kHighlight = 1,       // &HC0FFFF with the whole text selected while it holds the window's focus
+    kEnterAsTab = 2,      // Enter moves to the next field (SendTabOnEnter)
+    kAmountKeys = 4,      // only an amount can be typed (FilterAmountKey)
+    kAutoComplete = 8,    // an editable combo completes itself from its list (AutoCompleteCombo)
+    kUpperCase = 16,      // typed letters become capitals
+    kDigitKeys = 32,      // only digits can be typed or pasted (FilterDigitKey)
+    kColourOnFocus = 64,  // &HC0FFFF while it holds the window's focus, its text not selected
 };
 // kAmountKeys and kDigitKeys also refuse pasted text that could not have been typed: their check
 // takes the place of the builder's plain-text check (it refuses control characters too).

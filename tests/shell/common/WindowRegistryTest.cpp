@@ -265,4 +265,25 @@ TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
     EXPECT_EQ(colour->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+TEST_F(WindowRegistryTest, HighlightSelectsTheTextAndColourOnFocusLeavesIt) {
+    QWidget window;
+    auto* highlighted = new QLineEdit("12,50", &window);
+    auto* coloured = new QLineEdit("ABC1234", &window);
+    installFieldBehaviour(highlighted, kHighlight);
+    installFieldBehaviour(coloured, kColourOnFocus);
+    window.show();
+    test::activate(&window);
+    for (QLineEdit* box : {highlighted, coloured}) {
+        test::focus(box);
+        test::settle();
+        EXPECT_EQ(box->palette().color(QPalette::Base), kFocusColour);
+    }
+    EXPECT_EQ(highlighted->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(coloured->hasSelectedText());
+    test::focus(highlighted);
+    test::settle();
+    EXPECT_EQ(highlighted->selectedText(), "12,50");
+    EXPECT_EQ(coloured->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
 }  // namespace
