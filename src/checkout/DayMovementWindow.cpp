@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "catalogues/Agreements.h"
+#include "catalogues/ScreenHelpers.h"
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovement.h"
 #include "checkout/DayMovementPrint.h"
@@ -52,12 +53,7 @@ void resetGrid(QTableWidget* grid) {
     grid->verticalHeader()->setDefaultSectionSize(twips::px(kMinRowHeight));
 }
 
-void appendRow(QTableWidget* grid, const QStringList& cells) {
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
-        grid->setItem(row, c, new QTableWidgetItem(cells[c]));
-}
+using catalogues::appendRow;
 
 QLabel* resultLabel(FormBuilder& form, const QString& name, int left, int top, int width,
                     int height, QWidget* parent) {

@@ -19,14 +19,6 @@ void WaitCursor::restore() {
     active_ = false;
 }
 
-void setBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Text, colour);
@@ -35,17 +27,6 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 QString padded(const QString& caption, int width) {
     return caption.leftJustified(width, ' ');
-}
-
-void clearGrid(QTableWidget* grid) {
-    grid->setRowCount(0);
-}
-
-void appendRow(QTableWidget* grid, const QStringList& cells) {
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
-        grid->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
 QString cellText(const QTableWidget* grid, int row, int column) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "catalogues/ScreenHelpers.h"
 #include "shell/common/Money.h"
 
 class QTableWidget;
@@ -30,15 +31,16 @@ class WaitCursor {
     bool active_ = true;
 };
 
-void setBackground(QWidget* widget, const QColor& colour);
+// The window colour and the list grids, as every screen sets them.
+using catalogues::appendRow;
+using catalogues::clearGrid;
+using catalogues::setBackground;
+
 void setTextColour(QWidget* widget, const QColor& colour);
 
 // A grid heading: the caption padded with blanks to a width in characters.
 QString padded(const QString& caption, int width);
 
-// Empties a list grid down to its heading row, and appends a row of cells to it.
-void clearGrid(QTableWidget* grid);
-void appendRow(QTableWidget* grid, const QStringList& cells);
 // The text of a cell; empty for a cell never set.
 QString cellText(const QTableWidget* grid, int row, int column);
 
