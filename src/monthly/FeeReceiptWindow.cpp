@@ -16,7 +16,6 @@
 #include "catalogues/ScreenHelpers.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
-#include "monthly/MonthlyScreens.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
@@ -128,7 +127,7 @@ void FeeReceiptWindow::build() {
     form.label("lblGrid3", "De um duplo clique na mensalidade que esta recebendo", 6480, 900, 5100,
                255);
     grid3_ = form.grid("Grid3", {}, 6480, 1155, 5160, 4800);
-    setGridFormat(grid3_, kInstallmentFormat);
+    FormBuilder::applyGridFormat(grid3_, kInstallmentFormat);
     grid3_->verticalHeader()->setMinimumSectionSize(twips::px(500));
     grid3_->verticalHeader()->setDefaultSectionSize(twips::px(500));
     nrcd_ = form.lineEdit("nrcd", 6480, 6060, 1400, 315);

@@ -20,7 +20,6 @@
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/FeeSchedule.h"
 #include "monthly/MonthlyRegister.h"
-#include "monthly/MonthlyScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/calendar/GetDate.h"
 #include "shell/common/AmountBox.h"
@@ -243,7 +242,7 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
     mm3_->setMaxLength(2);
     QPushButton* add = form.button("Command5", "< Adiciona", 5220, 375, 1200, 315, page);
     grid3_ = form.grid("Grid3", {}, 120, 900, 7000, 5300, page);
-    setGridFormat(grid3_, kScheduleFormat);
+    FormBuilder::applyGridFormat(grid3_, kScheduleFormat);
     grid3_->verticalHeader()->setMinimumSectionSize(twips::px(500));
     grid3_->verticalHeader()->setDefaultSectionSize(twips::px(500));
 
