@@ -43,11 +43,6 @@ constexpr const char* kCarWashFound = "Ordem de Serviço encontrada no valor de 
 const char* kDateStyle = "QLabel { background: white; border: 1px solid black; }";
 const char* kBigStyle = "QLabel { background: white; color: #ff0000; border: 1px solid black; }";
 
-QString operatorName() {
-    const MainWindow* main = MainWindow::instance();
-    return main ? main->operatorName() : QString();
-}
-
 void setBackground(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
@@ -319,7 +314,7 @@ void CheckoutDialog::confirm() {
     request.paymentForm = combo3_->currentText();
     request.entryFee = handover_.entryFee;
     request.carWashOrders = carWashOrders_;
-    request.operatorName = operatorName();
+    request.operatorName = MainWindow::currentOperator();
     request.today = Clock::current().today();
 
     const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
@@ -373,7 +368,7 @@ ExitReceiptData CheckoutDialog::receiptData() const {
     d.change = tr_->text();
     d.observation = ob_->text();
     d.customerType = combo2_->currentText();
-    d.operatorName = operatorName();
+    d.operatorName = MainWindow::currentOperator();
     d.today = ptbr::formatDate(Clock::current().today());
     d.print = handover_.print;
     return d;

@@ -37,11 +37,6 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
 
 constexpr const char* kModelRegister = "CDFUN";
 
-QString currentOperator() {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->operatorName() : QString("");
-}
-
 void setComboText(QComboBox* combo, const QString& text) {
     if (text.isEmpty()) combo->setCurrentIndex(-1);
     combo->setEditText(text);
@@ -163,7 +158,7 @@ void EntryOnlyWindow::limpa() {
 GatePrintContext EntryOnlyWindow::printContext() const {
     GatePrintContext c = company_;
     c.ticketNumber = number_;
-    c.operatorName = currentOperator();
+    c.operatorName = MainWindow::currentOperator();
     return c;
 }
 
@@ -191,7 +186,7 @@ void EntryOnlyWindow::onRecordEntry() {
     screen.colour = a9_->currentText();
     screen.today = today_;
     screen.entryFee = company_.entryFee;
-    screen.operatorName = currentOperator();
+    screen.operatorName = MainWindow::currentOperator();
     screen.shownNumber = number_;
     screen.shownPlate = numberPlate_;
 

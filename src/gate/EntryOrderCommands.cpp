@@ -16,11 +16,6 @@ namespace zelvora {
 
 namespace {
 
-QString currentOperator() {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->operatorName() : QString();
-}
-
 void emptyEntryBoxes(GateDesk& desk) {
     for (const char* name : {"A9", "A1", "A10"}) desk.setFieldText(name, QString());
 }
@@ -42,7 +37,7 @@ void recordEntry(GateDesk& desk) {
     draft.date = entry.date;
     draft.entryFee = entry.entryFee;
     draft.customerType = entry.customerType;
-    draft.operatorName = currentOperator();
+    draft.operatorName = MainWindow::currentOperator();
     draft.document = entry.document;
 
     if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {

@@ -113,29 +113,45 @@ QByteArray portExit(const GatePrintContext& c, const TicketRecord& row) {
     return t.bytes();
 }
 
-PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
-                       const QString& deskNumber) {
+namespace {
+// How the page entry ticket of each gate screen is laid out: the lines before the header, the
+// indents, the note lines and the empty lines after them.
+struct PageEntryLayout {
+    QStringList leadLines;
+    QString headerIndent;
+    QString labelIndent;
+    QString titleIndent;
+    QStringList notes;
+    int trailingLines = 0;
+};
+
+PageDocument pageEntryTicket(const GatePrintContext& c, const TicketRecord& row,
+                             const QString& number, const PageEntryLayout& l) {
     PageWriter w = pageWriter(fontPoints(c.fontSize));
-    w.printLine(" ");
-    for (const QString& line : companyHeader(c, "     ")) w.printLine(line);
-    w.printLine("       NR: " + deskNumber);
-    w.printLine("       ENTRADA DE VEICULO");
-    w.printLine("       DATA.....  " + row.date);
-    w.printLine("       VEICULO..  " + row.model);
-    w.printLine("       COR......  " + row.colour);
-    w.printLine("       PLACA DO VEICULO..  " + row.plate);
-    w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
+    for (const QString& line : l.leadLines) w.printLine(line);
+    for (const QString& line : companyHeader(c, l.headerIndent)) w.printLine(line);
+    w.printLine(l.labelIndent + "NR: " + number);
+    w.printLine(l.titleIndent + "ENTRADA DE VEICULO");
+    w.printLine(l.labelIndent + "DATA.....  " + row.date);
+    w.printLine(l.labelIndent + "VEICULO..  " + row.model);
+    w.printLine(l.labelIndent + "COR......  " + row.colour);
+    w.printLine(l.labelIndent + "PLACA DO VEICULO..  " + row.plate);
+    w.printLine(l.labelIndent + "HORARIO DE ENTRADA  " + row.entryTime);
     entryFeeBlock(w, c.entryFee);
     w.printLine(rule());
     w.printLine(" " + c.operatorName);
     w.printLine(" " + c.openingHours);
     w.printLine(" ");
-    w.printLine(" " + c.note1);
-    w.printLine(" " + c.note2);
-    w.printLine();
-    w.printLine();
-    w.printLine();
+    for (const QString& note : l.notes) w.printLine(" " + note);
+    for (int i = 0; i < l.trailingLines; ++i) w.printLine();
     return w.document("Controle de entrada");
+}
+}  // namespace
+
+PageDocument pageEntry(const GatePrintContext& c, const TicketRecord& row,
+                       const QString& deskNumber) {
+    return pageEntryTicket(c, row, deskNumber,
+                           {{" "}, "     ", "       ", "       ", {c.note1, c.note2}, 3});
 }
 
 QByteArray portEntryOnly(const GatePrintContext& c, const TicketRecord& row,
@@ -146,24 +162,9 @@ QByteArray portEntryOnly(const GatePrintContext& c, const TicketRecord& row,
 
 PageDocument pageEntryOnly(const GatePrintContext& c, const TicketRecord& row,
                            const QString& screenNumber) {
-    PageWriter w = pageWriter(fontPoints(c.fontSize));
-    w.printLine("  ");
-    w.printLine(" ");
-    for (const QString& line : companyHeader(c, " ")) w.printLine(line);
-    w.printLine("    NR: " + screenNumber);
-    w.printLine("      ENTRADA DE VEICULO");
-    w.printLine("    DATA.....  " + row.date);
-    w.printLine("    VEICULO..  " + row.model);
-    w.printLine("    COR......  " + row.colour);
-    w.printLine("    PLACA DO VEICULO..  " + row.plate);
-    w.printLine("    HORARIO DE ENTRADA  " + row.entryTime);
-    entryFeeBlock(w, c.entryFee);
-    w.printLine(rule());
-    w.printLine(" " + c.operatorName);
-    w.printLine(" " + c.openingHours);
-    w.printLine(" ");
-    for (const QString& note : {c.note1, c.note2, c.note3, c.note4}) w.printLine(" " + note);
-    return w.document("Controle de entrada");
+    return pageEntryTicket(
+        c, row, screenNumber,
+        {{"  ", " "}, " ", "    ", "      ", {c.note1, c.note2, c.note3, c.note4}, 0});
 }
 
 PageDocument pageWaiting(const GatePrintContext& c, const TicketRecord& row,

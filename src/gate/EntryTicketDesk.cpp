@@ -46,8 +46,7 @@ void waitingTicket(GateDesk& desk) {
     draft.date = now.date();
     draft.entryFee = desk.fieldText("D5");
     draft.customerType = desk.fieldText("X1");
-    MainWindow* main = MainWindow::instance();
-    draft.operatorName = main ? main->operatorName() : QString();
+    draft.operatorName = MainWindow::currentOperator();
     EntryWritten written;
     try {
         written = EntryOrder::writeWaiting(draft);

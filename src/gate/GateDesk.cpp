@@ -272,9 +272,7 @@ void GateDesk::load() {
     frame1_->hide();
     // The desk's dates and times are written in the Brazilian forms whatever the machine's
     // regional settings, so there is no short-date-format check here.
-    MainWindow* main = MainWindow::instance();
-    setWindowTitle(QString("Entrada e Saída - Operador: ") +
-                   (main ? main->operatorName() : QString()));
+    setWindowTitle(QString("Entrada e Saída - Operador: ") + MainWindow::currentOperator());
     grid1_->setRowCount(0);
     paged_.reset();
     loadCompanyFields();
@@ -425,8 +423,7 @@ GatePrintContext GateDesk::printContext() const {
     c.note3 = fieldText("N8");
     c.note4 = fieldText("N9");
     c.entryFee = fieldText("D5");
-    MainWindow* main = MainWindow::instance();
-    c.operatorName = main ? main->operatorName() : QString();
+    c.operatorName = MainWindow::currentOperator();
     return c;
 }
 

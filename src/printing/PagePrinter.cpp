@@ -70,9 +70,7 @@ namespace {
 
 class SystemPrinter : public PagePrinter {
   public:
-    Result print(const PageDocument& document) override {
-        return printOnSystem(document, document.printerName);
-    }
+    Result print(const PageDocument& document) override { return printOnSystem(document); }
 };
 
 SystemPrinter g_system;
@@ -80,8 +78,8 @@ PagePrinter* g_printer = &g_system;
 
 }  // namespace
 
-PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document,
-                                               const QString& printerName) {
+PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
+    const QString& printerName = document.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.isEmpty() && target.startsWith("pdf:")) {

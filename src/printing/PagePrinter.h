@@ -99,9 +99,9 @@ class PagePrinter {
     // Installs a printer (not owned); nullptr restores the real one.
     static void install(PagePrinter* printer);
 
-    // The real system printer: the named printer, or the default one when the name is empty
+    // The real system printer: the document's printer, or the default one when it names none
     // (zelvora.ini may send the default printer's pages to a PDF file instead).
-    static Result printOnSystem(const PageDocument& document, const QString& printerName = {});
+    static Result printOnSystem(const PageDocument& document);
 };
 
 // A height that fits the printable area of an A4 or a Letter page, in twips (about 26.5 cm).

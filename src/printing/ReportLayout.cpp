@@ -51,6 +51,7 @@ class Placer {
         doc_.title = report_.name.isEmpty() ? report_.title : report_.name;
         doc_.a4 = true;
         doc_.landscape = report_.landscape;
+        doc_.printerName = report_.printerName;
         newPage();
         if (!report_.title.isEmpty()) {
             text(kMargin, report_.title, kTitlePoints, true);

@@ -58,7 +58,7 @@ void ReportPreview::paintPages(QPrinter* printer) {
 }
 
 void ReportPreview::print() {
-    Printout::report(PagePrinter::printOnSystem(pages_, report_.printerName));
+    Printout::report(PagePrinter::printOnSystem(pages_));
 }
 
 bool ReportPreview::savePdf(const PageDocument& pages, const QString& fileName) {

@@ -367,6 +367,11 @@ QString MainWindow::operatorName() const {
     return nomeuse_->text();
 }
 
+QString MainWindow::currentOperator() {
+    const MainWindow* main = instance();
+    return main ? main->operatorName() : QString("");
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.

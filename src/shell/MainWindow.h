@@ -34,6 +34,8 @@ class MainWindow : public QMainWindow, public Loadable {
     QString companyCnpj() const;
     QString companyAddress() const;
     QString operatorName() const;
+    // The operator logged in now: empty text when nobody is (or there is no main window).
+    static QString currentOperator();
     QTableWidget* rightsList() const { return grid1_; }
 
     // Menu items by their caption path, for the navigation ("Acesso     |", "Lava Car").
