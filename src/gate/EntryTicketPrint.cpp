@@ -1,5 +1,6 @@
 #include "gate/EntryTicketPrint.h"
 
+#include <functional>
 #include <optional>
 
 #include "data/DbError.h"
@@ -34,11 +35,22 @@ Outcome toPrinter(const PageDocument& document) {
     return Printout::toPrinter(document) ? Outcome::Printed : Outcome::Failed;
 }
 
+// Prints the ticket numbered `number` through print(row); no row prints nothing, a database that
+// cannot be read is a failure (reported).
+Outcome withTicket(const QString& number,
+                   const std::function<Outcome(const TicketRecord&)>& print) {
+    bool failed = false;
+    const auto row = readTicket(number, failed);
+    if (failed) return Outcome::Failed;
+    if (!row) return Outcome::Nothing;
+    return print(*row);
+}
+
 }  // namespace
 
 Outcome printEntry(const GatePrintContext& context, const DeskState& desk) {
     bool failed = false;
-    if (context.channel == EntryTicket::kChannelPort) {
+    if (context.printsOnPort()) {
         Outcome outcome = Outcome::Nothing;
         if (desk.exitPlate.isEmpty()) {
             const auto row = readTicket(desk.number, failed);
@@ -58,12 +70,10 @@ Outcome printEntry(const GatePrintContext& context, const DeskState& desk) {
         }
         return outcome;
     }
-    if (context.channel == EntryTicket::kChannelSystemPrinter) {
-        const auto row = readTicket(desk.number, failed);
-        if (failed) return Outcome::Failed;
-        if (!row) return Outcome::Nothing;
-        return toPrinter(EntryTicket::pageEntry(context, *row, desk.number));
-    }
+    if (context.printsOnSystemPrinter())
+        return withTicket(desk.number, [&](const TicketRecord& row) {
+            return toPrinter(EntryTicket::pageEntry(context, row, desk.number));
+        });
     return Outcome::Nothing;
 }
 
@@ -71,36 +81,29 @@ Outcome printEntryOnly(const GatePrintContext& context, const QString& number,
                        const QString& colour) {
     if (context.printsOnSystemPrinter()) return printEntryOnlyPage(context, number);
     if (!context.printsOnPort()) return Outcome::Nothing;
-    bool failed = false;
-    const auto row = readTicket(number, failed);
-    if (failed) return Outcome::Failed;
-    if (!row) return Outcome::Nothing;
-    return toPort(EntryTicket::portEntryOnly(context, *row, number, colour));
+    return withTicket(number, [&](const TicketRecord& row) {
+        return toPort(EntryTicket::portEntryOnly(context, row, number, colour));
+    });
 }
 
 Outcome printEntryOnlyPage(const GatePrintContext& context, const QString& number) {
-    bool failed = false;
-    const auto row = readTicket(number, failed);
-    if (failed) return Outcome::Failed;
-    if (!row) return Outcome::Nothing;
-    return toPrinter(EntryTicket::pageEntryOnly(context, *row, number));
+    return withTicket(number, [&](const TicketRecord& row) {
+        return toPrinter(EntryTicket::pageEntryOnly(context, row, number));
+    });
 }
 
 Outcome printWaiting(const GatePrintContext& context, const QString& number) {
-    bool failed = false;
-    const auto row = readTicket(number, failed);
-    if (failed) return Outcome::Failed;
-    if (!row) return Outcome::Nothing;
-    return toPrinter(EntryTicket::pageWaiting(context, *row, number));
+    return withTicket(number, [&](const TicketRecord& row) {
+        return toPrinter(EntryTicket::pageWaiting(context, row, number));
+    });
 }
 
 Outcome printExitReprint(const GatePrintContext& context, const QString& number,
                          const QString& deskExitTime, const QString& deskTotal) {
-    bool failed = false;
-    const auto row = readTicket(number, failed);
-    if (failed) return Outcome::Failed;
-    if (!row) return Outcome::Nothing;
-    return toPrinter(EntryTicket::pageExitReprint(context, *row, number, deskExitTime, deskTotal));
+    return withTicket(number, [&](const TicketRecord& row) {
+        return toPrinter(
+            EntryTicket::pageExitReprint(context, row, number, deskExitTime, deskTotal));
+    });
 }
 
 }  // namespace zelvora::EntryTicketPrint
