@@ -8,13 +8,12 @@
 //   cmake --build build-bench --target bills_bench && build-bench/bills_bench
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include "BenchMain.h"
 #include "app/Installation.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
@@ -32,27 +31,22 @@ const QDate kMonthEnd(2026, 3, 31);
 // 100 open bills to pay due in March 2026, the others due from 1990 on, one in ten still open,
 // one in seven a bill to receive. Every bill has a document number of its own.
 QString folderWith(qint64 bills) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[bills];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    Database db = Database::open(BillStore::kFile);
-    Transaction transaction(db);
-    db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D9, BX) "
-        "SELECT printf('%06d', i), "
-        "  CASE WHEN i <= ?1 - ?2 AND i % 7 = 0 THEN 'Receber' ELSE 'Pagar' END, "
-        "  '2020-01-01', "
-        "  CASE WHEN i > ?1 - ?2 THEN date('2026-03-01', '+' || (i % 31) || ' days') "
-        "       ELSE date('1990-01-01', '+' || (i % 12000) || ' days') END, "
-        "  printf('NF-%07d', i), '12,50', 'Conta', 'Boleto', 'Fornecedor', "
-        "  CASE WHEN i > ?1 - ?2 OR i % 10 = 0 THEN 'A' ELSE 'F' END FROM n",
-        {bills, kInMonth});
-    transaction.commit();
-    return dir->path();
+    return bench::installedFolder(bills, [&] {
+        Database db = Database::open(BillStore::kFile);
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D9, BX) "
+            "SELECT printf('%06d', i), "
+            "  CASE WHEN i <= ?1 - ?2 AND i % 7 = 0 THEN 'Receber' ELSE 'Pagar' END, "
+            "  '2020-01-01', "
+            "  CASE WHEN i > ?1 - ?2 THEN date('2026-03-01', '+' || (i % 31) || ' days') "
+            "       ELSE date('1990-01-01', '+' || (i % 12000) || ' days') END, "
+            "  printf('NF-%07d', i), '12,50', 'Conta', 'Boleto', 'Fornecedor', "
+            "  CASE WHEN i > ?1 - ?2 OR i % 10 = 0 THEN 'A' ELSE 'F' END FROM n",
+            {bills, kInMonth});
+        transaction.commit();
+    });
 }
 
 void useFolder(benchmark::State& state) {

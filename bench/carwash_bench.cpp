@@ -8,13 +8,12 @@
 //   cmake --build build-bench --target carwash_bench && build-bench/carwash_bench
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include "BenchMain.h"
 #include "app/Installation.h"
 #include "carwash/OrderSearch.h"
 #include "carwash/ServiceOrders.h"
@@ -33,24 +32,19 @@ const QDate kToday(2026, 3, 15);
 // Generates a program folder with so many orders in one transaction: order i is dated
 // (orders - i) / 20 days before today, its plate is one of orders / 10, every third is closed.
 QString folderWith(qint64 orders) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[orders];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    Database db = Database::open(ServiceOrders::kFile);
-    Transaction transaction(db);
-    db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO servi (CODIGO, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11) "
-        "SELECT printf('%04d', i), "
-        "  strftime('%d/%m/%Y', '2026-03-15', '-' || ((?1 - i) / ?2) || ' days'), "
-        "  'CLIENTE ' || (i % 500), '', printf('P%06d', i % (?1 / ?3)), 'GOL', 'CARLOS', "
-        "  'LAVAGEM', '', CASE WHEN i % 3 = 0 THEN 'FECHADA' ELSE 'ABERTA' END, '25,00' FROM n",
-        {orders, kPerDay, kPerPlate});
-    transaction.commit();
-    return dir->path();
+    return bench::installedFolder(orders, [&] {
+        Database db = Database::open(ServiceOrders::kFile);
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO servi (CODIGO, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11) "
+            "SELECT printf('%04d', i), "
+            "  strftime('%d/%m/%Y', '2026-03-15', '-' || ((?1 - i) / ?2) || ' days'), "
+            "  'CLIENTE ' || (i % 500), '', printf('P%06d', i % (?1 / ?3)), 'GOL', 'CARLOS', "
+            "  'LAVAGEM', '', CASE WHEN i % 3 = 0 THEN 'FECHADA' ELSE 'ABERTA' END, '25,00' FROM n",
+            {orders, kPerDay, kPerPlate});
+        transaction.commit();
+    });
 }
 
 void useFolder(benchmark::State& state) {

@@ -9,13 +9,12 @@
 //   build-bench/cashbook_bench
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include "BenchMain.h"
 #include "app/Installation.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLedger.h"
@@ -39,27 +38,23 @@ const char* kPlate = "PLT0001";
 // every third a debit; 20 rows whose history is the plate. The triggers keep the sums as the
 // rows go in.
 QString folderWith(qint64 rows) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[rows];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    Database db = Database::open(CashBook::kFile);
-    Transaction transaction(db);
-    db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-        "SELECT printf('%07d', i), "
-        "  CASE WHEN i > ?1 - ?2 THEN ?3 "
-        "       ELSE date(?3, '-3650 days', '+' || ((i - 1) * 3650 / (?1 - ?2)) || ' days') END, "
-        "  CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, "
-        "  '', 'DINHEIRO', printf('%d,%02d', i % 500, i % 100), "
-        "  CASE WHEN i % (?1 / ?4) = 0 THEN ?5 ELSE printf('B%06d  -  GOL', i % 300000) END, "
-        "  '', '' FROM n",
-        {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
-    transaction.commit();
-    return dir->path();
+    return bench::installedFolder(rows, [&] {
+        Database db = Database::open(CashBook::kFile);
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), "
+            "  CASE WHEN i > ?1 - ?2 THEN ?3 "
+            "       ELSE date(?3, '-3650 days', '+' || ((i - 1) * 3650 / (?1 - ?2)) || ' days') "
+            "END, "
+            "  CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, "
+            "  '', 'DINHEIRO', printf('%d,%02d', i % 500, i % 100), "
+            "  CASE WHEN i % (?1 / ?4) = 0 THEN ?5 ELSE printf('B%06d  -  GOL', i % 300000) END, "
+            "  '', '' FROM n",
+            {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
+        transaction.commit();
+    });
 }
 
 void useFolder(benchmark::State& state) {

@@ -43,28 +43,23 @@ double peakMemoryMb() {
 // Generates a program folder with so many tickets in one transaction of bulk inserts: every
 // twentieth a fee receipt (no exit time), the newest 50 in the car park, the rest closed.
 QString folderWith(qint64 tickets) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[tickets];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    Database db = Database::open("CADA.mdb");
-    Transaction transaction(db);
-    db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
-        "SELECT printf('%05d', i), "
-        "  CASE WHEN i > ?1 - ?2 THEN printf('PRK%04d', i % 10000) "
-        "       ELSE printf('B%06d', i % 300000) || '*' END, "
-        "  '08:00', "
-        "  CASE WHEN i > ?1 - ?2 THEN '' WHEN i % 20 = 0 THEN NULL ELSE '10:00' END, "
-        "  '12,00', 'GOL', "
-        "  CASE WHEN i > ?1 - ?2 THEN '0' WHEN i % 20 = 0 THEN '5' ELSE 'N' END, "
-        "  '15/03/2026', 'NORMAL', 'Prata', 'MARIA' FROM n",
-        {tickets, kInCarPark});
-    transaction.commit();
-    return dir->path();
+    return bench::installedFolder(tickets, [&] {
+        Database db = Database::open("CADA.mdb");
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
+            "SELECT printf('%05d', i), "
+            "  CASE WHEN i > ?1 - ?2 THEN printf('PRK%04d', i % 10000) "
+            "       ELSE printf('B%06d', i % 300000) || '*' END, "
+            "  '08:00', "
+            "  CASE WHEN i > ?1 - ?2 THEN '' WHEN i % 20 = 0 THEN NULL ELSE '10:00' END, "
+            "  '12,00', 'GOL', "
+            "  CASE WHEN i > ?1 - ?2 THEN '0' WHEN i % 20 = 0 THEN '5' ELSE 'N' END, "
+            "  '15/03/2026', 'NORMAL', 'Prata', 'MARIA' FROM n",
+            {tickets, kInCarPark});
+        transaction.commit();
+    });
 }
 
 void useFolder(benchmark::State& state) {

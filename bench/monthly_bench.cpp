@@ -156,16 +156,11 @@ void writeEntries(qint64 rows) {
 }
 
 QString folderWith(qint64 rows) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[rows];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    writeCustomers();
-    writeLedger(rows);
-    writeEntries(rows);
-    return dir->path();
+    return bench::installedFolder(rows, [&] {
+        writeCustomers();
+        writeLedger(rows);
+        writeEntries(rows);
+    });
 }
 
 void useFolder(benchmark::State& state) {

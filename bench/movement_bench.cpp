@@ -9,13 +9,12 @@
 //   build-bench/movement_bench
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include "BenchMain.h"
 #include "app/Installation.h"
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovement.h"
@@ -34,29 +33,25 @@ const QDate kListedDay(2026, 3, 15);
 // A program folder with so many tickets: the history spread over 2023 to 2025, then the 200 rows
 // of the listed day (operators MARIA and JOSE by turns, every fourth an agreement stay).
 QString folderWith(qint64 tickets) {
-    static std::map<qint64, std::unique_ptr<QTemporaryDir>> folders;
-    auto& dir = folders[tickets];
-    if (dir) return dir->path();
-    dir = std::make_unique<QTemporaryDir>();
-    Installation::install(dir->path(), InstallOptions{"bench-admin", "bench-delete"});
-    ProgramFolder::set(dir->path());
-    Database db = Database::open("CADA.mdb");
-    Transaction transaction(db);
-    db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
-        "SELECT printf('%05d', i), "
-        "  CASE WHEN i > ?1 - ?2 THEN printf('DAY%04d', ?1 - i) "
-        "       ELSE printf('B%06d', i % 300000) || '*' END, "
-        "  '08:00', '10:00', '12,00', 'GOL', "
-        "  CASE WHEN i > ?1 - ?2 AND i % 4 = 0 THEN 'C' ELSE 'N' END, "
-        "  CASE WHEN i > ?1 - ?2 THEN '15/03/2026' "
-        "       ELSE strftime('%d/%m/%Y', date('2023-01-01', '+' || (i % 1095) || ' days')) END, "
-        "  CASE WHEN i > ?1 - ?2 AND i % 4 = 0 THEN 'PADARIA' ELSE 'NORMAL' END, "
-        "  'Prata', CASE WHEN i % 2 = 0 THEN 'MARIA' ELSE 'JOSE' END FROM n",
-        {tickets, kOnTheDay});
-    transaction.commit();
-    return dir->path();
+    return bench::installedFolder(tickets, [&] {
+        Database db = Database::open("CADA.mdb");
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
+            "SELECT printf('%05d', i), "
+            "  CASE WHEN i > ?1 - ?2 THEN printf('DAY%04d', ?1 - i) "
+            "       ELSE printf('B%06d', i % 300000) || '*' END, "
+            "  '08:00', '10:00', '12,00', 'GOL', "
+            "  CASE WHEN i > ?1 - ?2 AND i % 4 = 0 THEN 'C' ELSE 'N' END, "
+            "  CASE WHEN i > ?1 - ?2 THEN '15/03/2026' "
+            "       ELSE strftime('%d/%m/%Y', date('2023-01-01', '+' || (i % 1095) || ' days')) "
+            "END, "
+            "  CASE WHEN i > ?1 - ?2 AND i % 4 = 0 THEN 'PADARIA' ELSE 'NORMAL' END, "
+            "  'Prata', CASE WHEN i % 2 = 0 THEN 'MARIA' ELSE 'JOSE' END FROM n",
+            {tickets, kOnTheDay});
+        transaction.commit();
+    });
 }
 
 void useFolder(benchmark::State& state) {
