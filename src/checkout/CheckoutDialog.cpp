@@ -53,7 +53,7 @@ void setBackground(QWidget* field, const QColor& colour) {
 // the desk first, as the desk's own system-printer prints do.
 void takeDeskFontSize(ExitReceiptData& data) {
     if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
-        data.print.fontSize = QString::number(desk->printFontSize());
+        data.print.fontSize = desk->systemPrinterContext().fontSize;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "checkout/ExitReceipt.h"
 
 #include "data/Database.h"
+#include "gate/EntryTicket.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
@@ -105,10 +106,9 @@ ExitReceipt::Result ExitReceipt::printRaw(const ExitReceiptData& data) {
 ExitReceipt::Result ExitReceipt::printPage(const ExitReceiptData& data) {
     const auto ticket = ticketRow(data.print.ticketNumber);
     if (!ticket) return Result::NothingPrinted;
-    bool ok = false;
-    int points = data.print.fontSize.trimmed().toInt(&ok);
-    if (!ok || points <= 0) points = 9;
-    return Printout::toPrinter(page(data, *ticket, points)) ? Result::Printed : Result::Failed;
+    return Printout::toPrinter(page(data, *ticket, EntryTicket::fontPoints(data.print.fontSize)))
+               ? Result::Printed
+               : Result::Failed;
 }
 
 }  // namespace zelvora

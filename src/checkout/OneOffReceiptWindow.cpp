@@ -84,10 +84,8 @@ void OneOffReceiptWindow::print() {
     // they are read now, so a size the desk filled meanwhile is the one printed with. An empty
     // size becomes "9" on the desk first, as the desk's own system-printer prints do.
     GatePrintContext context;
-    if (auto* desk = WindowRegistry::instance().load<GateDesk>(GateDesk::kName)) {
-        desk->printFontSize();
-        context = desk->printContext();
-    }
+    if (auto* desk = WindowRegistry::instance().load<GateDesk>(GateDesk::kName))
+        context = desk->systemPrinterContext();
     OneOffReceipt::print(fields(), context, Clock::current().today());
 }
 

@@ -162,10 +162,6 @@ GatePrintContext EntryOnlyWindow::printContext() const {
     return c;
 }
 
-void EntryOnlyWindow::settleFontSize() {
-    if (company_.fontSize.trimmed().isEmpty()) company_.fontSize = "9";
-}
-
 // ---- Plate check ------------------------------------------------------------------------
 
 void EntryOnlyWindow::onPlateLeft() {
@@ -203,7 +199,7 @@ void EntryOnlyWindow::onRecordEntry() {
 void EntryOnlyWindow::imprime() {
     GatePrintContext c = printContext();
     if (c.printsOnSystemPrinter()) {
-        settleFontSize();
+        company_.fillEmptyFontSize();
         c.fontSize = company_.fontSize;
     }
     const auto outcome = EntryTicketPrint::printEntryOnly(c, number_, a9_->currentText());
@@ -214,7 +210,7 @@ void EntryOnlyWindow::imprime() {
 }
 
 void EntryOnlyWindow::onPrintPage() {
-    settleFontSize();
+    company_.fillEmptyFontSize();
     if (number_.isEmpty()) return;
     EntryTicketPrint::printEntryOnlyPage(printContext(), number_);
 }

@@ -56,8 +56,6 @@ class EntryOnlyWindow : public FormWindow {
     void build();
     void loadModels();
     void onPlateLeft();
-    // The Windows-printer font size: empty becomes "9", and stays so.
-    void settleFontSize();
 
     QLineEdit* a1_;
     QComboBox* a10_;

@@ -10,17 +10,9 @@
 
 namespace zelvora::EntryTicketDesk {
 
-GatePrintContext context(GateDesk& desk) {
-    return desk.printContext();
-}
-
 void printEntry(GateDesk& desk) {
-    GatePrintContext c = context(desk);
-    if (c.channel == EntryTicket::kChannelSystemPrinter) {
-        // The Windows-printer ticket puts 9 into an empty font size, and it stays.
-        desk.printFontSize();
-        c.fontSize = desk.fieldText("X5");
-    }
+    GatePrintContext c = desk.printContext();
+    if (c.printsOnSystemPrinter()) c = desk.systemPrinterContext();
     const EntryTicketPrint::DeskState state{desk.ticketNumber(), desk.fieldText("A3"),
                                             desk.fieldText("A4"), desk.fieldText("A9")};
     if (EntryTicketPrint::printEntry(c, state) == EntryTicketPrint::Outcome::Failed) return;
@@ -28,9 +20,8 @@ void printEntry(GateDesk& desk) {
 }
 
 void printExitReprint(GateDesk& desk) {
-    desk.printFontSize();
-    EntryTicketPrint::printExitReprint(context(desk), desk.ticketNumber(), desk.fieldText("A4"),
-                                       desk.fieldText("vlr"));
+    EntryTicketPrint::printExitReprint(desk.systemPrinterContext(), desk.ticketNumber(),
+                                       desk.fieldText("A4"), desk.fieldText("vlr"));
 }
 
 void waitingTicket(GateDesk& desk) {
@@ -56,7 +47,7 @@ void waitingTicket(GateDesk& desk) {
     }
     desk.setTicketNumber(written.ticketNumber);
     desk.setFieldText("AVP", QString());
-    EntryTicketPrint::printWaiting(context(desk), written.ticketNumber);
+    EntryTicketPrint::printWaiting(desk.printContext(), written.ticketNumber);
 }
 
 }  // namespace zelvora::EntryTicketDesk

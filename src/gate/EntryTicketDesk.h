@@ -9,8 +9,6 @@ class GateDesk;
 // The desk's ticket printouts: "Reimpressão Entrada", "Reimpressão Saida" and "Imprime Senha".
 namespace EntryTicketDesk {
 
-// The desk's printing fields and the operator logged in now.
-GatePrintContext context(GateDesk& desk);
 // The entry ticket of the ticket in N on the desk's channel, then the desk reset. After a printer
 // failure the desk is left as it was, so that the ticket can be printed again.
 void printEntry(GateDesk& desk);

@@ -20,6 +20,7 @@
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
+#include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
 #include "shell/MainWindow.h"
@@ -427,11 +428,15 @@ GatePrintContext GateDesk::printContext() const {
     return c;
 }
 
+GatePrintContext GateDesk::systemPrinterContext() {
+    GatePrintContext c = printContext();
+    c.fillEmptyFontSize();
+    setFieldText("X5", c.fontSize);
+    return c;
+}
+
 int GateDesk::printFontSize() {
-    if (fieldText("X5").trimmed().isEmpty()) setFieldText("X5", "9");
-    bool ok = false;
-    const int points = fieldText("X5").trimmed().toInt(&ok);
-    return ok && points > 0 ? points : 9;
+    return EntryTicket::fontPoints(systemPrinterContext().fontSize);
 }
 
 // ---- Reset and lists --------------------------------------------------------------------

@@ -65,7 +65,9 @@ class GateDesk : public FormWindow {
     // The entry side and the exit side as the commands read them.
     DeskEntry entryState() const;
     DeskExit exitState() const;
-    // The Windows-printer font size: X5, set to "9" first when empty (the value stays).
+    // The print context of a system-printer print: X5 set to "9" first when empty (it stays).
+    GatePrintContext systemPrinterContext();
+    // That print's font size in points.
     int printFontSize();
 
     // Fields by name (line edits, labels, combos' text); "" for an unknown name.

@@ -24,6 +24,11 @@ struct GatePrintContext {
     QString entryFee;      // D5
     QString operatorName;
 
+    // A system-printer print puts 9 into an empty font size; the screen keeps it.
+    void fillEmptyFontSize() {
+        if (fontSize.trimmed().isEmpty()) fontSize = "9";
+    }
+
     bool printsOnPort() const { return channel == "LPT1"; }
     bool printsOnSystemPrinter() const { return channel == "USB"; }
 };
