@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "shell/common/Dialogs.h"
 #include "shell/common/Money.h"
 #include "shell/common/WindowRegistry.h"
 
@@ -25,7 +26,7 @@ class CashScreen : public FormWindow {
     Q_OBJECT
   public:
     static constexpr const char* kName = "CAIXA";
-    static constexpr const char* kFailed = "Operação não realizada.";
+    static constexpr const char* kFailed = kNotDoneMessage;
 
     explicit CashScreen(QWidget* parent = nullptr);
     void load() override;

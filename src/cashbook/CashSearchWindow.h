@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashbook/CashSearchModel.h"
+#include "shell/common/Dialogs.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -16,7 +17,7 @@ class CashSearchWindow : public FormWindow {
     Q_OBJECT
   public:
     static constexpr const char* kName = "BUSCAIXA";
-    static constexpr const char* kFailed = "Operação não realizada.";
+    static constexpr const char* kFailed = kNotDoneMessage;
     static QDate firstDay() { return QDate(2000, 1, 1); }
 
     explicit CashSearchWindow(QWidget* parent = nullptr);

@@ -47,7 +47,7 @@ void guarded(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception&) {
-        showMessage(QStringLiteral("Operação não realizada."));
+        showMessage(kNotDoneMessage);
     }
 }
 

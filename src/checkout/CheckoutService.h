@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checkout/CarWashAtCheckout.h"
+#include "shell/common/Dialogs.h"
 
 namespace zelvora {
 
@@ -32,7 +33,7 @@ class CheckoutService {
   public:
     static constexpr const char* kNoPaymentForm = "Selecione a forma de pagamento.";
     static constexpr const char* kNoPlate = "O campo de Entrada: [Placa] não pode ficar em branco.";
-    static constexpr const char* kFailed = "Operação não realizada.";
+    static constexpr const char* kFailed = kNotDoneMessage;
 
     struct Outcome {
         bool done = false;

@@ -34,7 +34,6 @@ namespace zelvora {
 
 namespace {
 
-constexpr const char* kNotDone = "Operação não realizada.";
 const QString kDayFormat = QString::fromUtf8(
     "Controle   | Placa         | Tipo  | Entrada | Saída    | Valor         | Detalhes        "
     "                                | Operador                          ");
@@ -243,7 +242,7 @@ void DayMovementWindow::showDay() {
     try {
         fillDayGrid(DayMovement::list(boxDate(a4_), a1_->currentText()));
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
     }
 }
 
@@ -255,7 +254,7 @@ void DayMovementWindow::printDay() {
         channel = record.printerChannel;
         company = record.name;
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     const QString operatorName = a1_->currentText();
@@ -264,7 +263,7 @@ void DayMovementWindow::printDay() {
     try {
         rows = DayMovement::rowsOfDay(boxDate(a4_), operatorName);
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     const DayMovementPrint::Request request{company, channel, !operatorName.isEmpty(),
@@ -277,7 +276,7 @@ void DayMovementWindow::purge() {
     if (!Settings::checkDeletionPassword(typed)) return;
     if (!askYesNo(QString::fromUtf8("Deseja apagar os registros de veículos agora?"))) return;
     if (!DayMovement::purge()) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     showMessage(QString::fromUtf8("Operação realizada com sucesso, o software será fechado."));
@@ -310,7 +309,7 @@ void DayMovementWindow::showAgreement() {
     try {
         period = AgreementMovement::select(first, last, combo1_->currentText());
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     resetGrid(grid4_);
@@ -336,7 +335,7 @@ void DayMovementWindow::printCoupon() {
     try {
         period = AgreementMovement::select(first, last, combo1_->currentText());
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     Printout::toPrinter(
@@ -375,7 +374,7 @@ void DayMovementWindow::showAgreementReport(const AgreementLines& linesOf,
         AgreementMovement::writeLines(linesOf(header, period));
         lines = AgreementMovement::readLines();
     } catch (const DbError&) {
-        showMessage(kNotDone);
+        showMessage(kNotDoneMessage);
         return;
     }
     Report report = layout(lines);

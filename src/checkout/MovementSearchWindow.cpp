@@ -34,7 +34,7 @@ void searching(Work work) {
         work();
     } catch (const DbError&) {
         QApplication::restoreOverrideCursor();
-        showMessage(QString::fromUtf8("Operação não realizada."));
+        showMessage(kNotDoneMessage);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -48,7 +48,7 @@ EntryOnlyRun record(const EntryOnlyScreen& screen, const std::function<void()>& 
     try {
         run.written = EntryOrder::writeHourly(draft);
     } catch (const DbError&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         run.outcome = EntryOnlyOutcome::Failed;
         return run;
     }

@@ -49,7 +49,7 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
     try {
         run.written = writeEntry(draft);
     } catch (const DbError&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         run.outcome = EntryOutcome::Failed;
         return run;
     }

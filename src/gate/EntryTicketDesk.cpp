@@ -42,7 +42,7 @@ void waitingTicket(GateDesk& desk) {
     try {
         written = EntryOrder::writeWaiting(draft);
     } catch (const DbError&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     desk.setTicketNumber(written.ticketNumber);

@@ -12,8 +12,6 @@ namespace zelvora::EntryTicketPrint {
 
 namespace {
 
-constexpr const char* kNotDoneMessage = "Operação não realizada.";
-
 // The ticket row, or nothing; a database that cannot be read is reported.
 std::optional<TicketRecord> readTicket(const QString& number, bool& failed) {
     failed = false;

@@ -131,7 +131,7 @@ void deleteEntries(GateDesk& desk) {
         Database db = Database::open("mensa.MDB");
         db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {desk.fieldText("A1")});
     } catch (const DbError&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     closePanel(desk);

@@ -19,7 +19,6 @@ namespace zelvora::CustomerPrintouts {
 
 namespace {
 
-constexpr const char* kFailed = "Operação não realizada.";
 constexpr int kBarColumn = 80;
 
 QString hyphens(int count) {
@@ -53,7 +52,7 @@ std::optional<Customers> readCustomers() {
     try {
         return MonthlyRegister::all();
     } catch (const DbError&) {
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return std::nullopt;
     }
 }

@@ -25,8 +25,6 @@ static WindowRegistration registration(navigation::kDueDates, [] { return new Du
 
 namespace {
 
-constexpr const char* kFailed = "Operação não realizada.";
-
 // A date box's date; empty or no real date counts as today.
 QDate boxDate(const QLineEdit* box) {
     const QDate date = ptbr::parseDate(box->text());
@@ -105,7 +103,7 @@ void DueDateListWindow::fillFrom(const std::function<QList<DueDateRow>()>& read)
         rows = read();
     } catch (const DbError&) {
         showRows({});
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return;
     }
     showRows(rows);
@@ -151,7 +149,7 @@ void DueDateListWindow::deleteCustomerOf(int row) {
     try {
         MonthlyRegister::remove(a1_->text());
     } catch (const DbError&) {
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return;
     }
     showMessage("Mensalista excluido.");

@@ -285,7 +285,7 @@ void FeeReceiptWindow::save() {
             return;
         }
     } catch (const std::exception&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     if (a6_->currentText().isEmpty()) {
@@ -306,7 +306,7 @@ void FeeReceiptWindow::save() {
             FeeReceipts::post({a1_->currentText(), nrcd_->text(), a3_->currentText(),
                                a2_->currentText(), *total, receiptDate, now.date(), now.time()});
     } catch (const std::exception&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     if (!posting.posted) {

@@ -449,7 +449,7 @@ void MonthlyRegisterWindow::save() {
             a17_->setText("0");
         if (!outcome.installments.isEmpty()) showInstallments(outcome.installments);
     } catch (const std::exception&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     showMessage("Operação realizada.");
@@ -478,7 +478,7 @@ void MonthlyRegisterWindow::remove() {
     try {
         MonthlyRegister::remove(a1_->currentText());
     } catch (const std::exception&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     clearScreen();

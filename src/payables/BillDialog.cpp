@@ -26,8 +26,6 @@ namespace {
 
 WindowRegistration registration(BillDialog::kName, [] { return new BillDialog; });
 
-constexpr const char* kFailed = "Operação não realizada.";
-
 }  // namespace
 
 BillDialog::BillDialog(QWidget* parent) : FormWindow(parent) {
@@ -124,7 +122,7 @@ void BillDialog::openBill(const QString& code) {
     try {
         bill = BillStore::find(code);
     } catch (const std::exception&) {
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
     }
     if (!bill) return;
     d1_->clear();
@@ -209,7 +207,7 @@ void BillDialog::change() {
         found = BillStore::change(fromScreen());
     } catch (const std::exception&) {
         wait.restore();
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return;
     }
     wait.restore();
@@ -231,7 +229,7 @@ void BillDialog::remove() {
         found = BillStore::remove(nn_->text());
     } catch (const std::exception&) {
         wait.restore();
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return;
     }
     wait.restore();
@@ -249,7 +247,7 @@ void BillDialog::settle() {
         result = BillStore::settle(fromScreen(), Clock::current().today());
     } catch (const std::exception&) {
         wait.restore();
-        showMessage(kFailed);
+        showMessage(kNotDoneMessage);
         return;
     }
     wait.restore();

@@ -93,7 +93,7 @@ void BillEntryWindow::load() {
     try {
         d9_->addItems(SupplierStore::names());
     } catch (const std::exception&) {
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
     }
     d9_->setEditText(QString());
     d2_->setFocus();
@@ -145,7 +145,7 @@ void BillEntryWindow::save() {
         BillStore::add(bill);
     } catch (const std::exception&) {
         wait.restore();
-        showMessage("Operação não realizada.");
+        showMessage(kNotDoneMessage);
         return;
     }
     wait.restore();

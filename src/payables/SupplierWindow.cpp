@@ -33,15 +33,13 @@ namespace {
 
 WindowRegistration registration(SupplierWindow::kName, [] { return new SupplierWindow; });
 
-constexpr const char* kFailed = "Operação não realizada.";
-
 // Runs a handler's data work; a data file that fails is reported, and the handler goes no further.
 bool attempt(const std::function<void()>& work, bool report = true) {
     try {
         work();
         return true;
     } catch (const std::exception&) {
-        if (report) showMessage(kFailed);
+        if (report) showMessage(kNotDoneMessage);
         return false;
     }
 }
@@ -391,7 +389,7 @@ void SupplierWindow::save() {
         attempt([&] { saved = SupplierStore::save(fromScreen(), contactsOnScreen()); }, false);
     wait.restore();
     if (!ok) {
-        showMessage(kFailed, kCaption);
+        showMessage(kNotDoneMessage, kCaption);
         return;
     }
     a1_->setText(saved);

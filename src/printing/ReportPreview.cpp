@@ -18,9 +18,7 @@
 
 namespace zelvora {
 
-namespace {
-constexpr const char* kNotDoneMessage = "Operação não realizada.";
-}  // namespace
+namespace {}  // namespace
 
 ReportPreview::ReportPreview(const Report& report, const PageDocument& pages, QWidget* parent)
     : QDialog(parent), report_(report), pages_(pages) {

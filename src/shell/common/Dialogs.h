@@ -30,6 +30,9 @@ class Dialogs {
 };
 
 // Shortcuts for the common boxes.
+// What the program says when a data file or a printer could not do what was asked.
+inline constexpr const char* kNotDoneMessage = "Operação não realizada.";
+
 void showMessage(const QString& text, const QString& caption = {},
                  Dialogs::Icon icon = Dialogs::Icon::None);
 // A Yes/No question with the question icon; true when the answer is Yes.
