@@ -12,7 +12,7 @@ namespace {
 const QString kRule = " -------------------------------------------  ";
 
 QString amount(const QString& box) {
-    const auto value = FeeReceipts::amountOf(box);
+    const auto value = Money::parse(box);
     return value ? value->formatPlain() : box;
 }
 

@@ -19,6 +19,7 @@
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -49,7 +50,7 @@ QString plainText(Money amount) {
 
 // A box that does not read as an amount counts as zero.
 Money valueOf(const QLineEdit* box) {
-    return FeeReceipts::amountOf(box->text()).value_or(Money());
+    return AmountBox::of(box)->amountOrZero();
 }
 
 }  // namespace
@@ -160,13 +161,10 @@ void FeeReceiptWindow::build() {
          {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_), static_cast<QWidget*>(a4_),
           static_cast<QWidget*>(a5_), static_cast<QWidget*>(a12_), static_cast<QWidget*>(nv_)})
         installFieldBehaviour(box, kEnterAsTab);
+    // The amounts are typed, read and shown as in every amount box of the program.
     for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) {
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
-        onLeave(box, [box] {
-            if (box->text().isEmpty()) box->setText("0,00");
-            if (const auto value = FeeReceipts::amountOf(box->text()))
-                box->setText(value->format());
-        });
+        AmountBox::attach(box);
     }
     // The computed boxes take their sum on entering, before their text is selected.
     onEnter(a9_, [this] { a9_->setText(plainText(valueOf(a7_) + valueOf(a8_))); });
@@ -190,8 +188,7 @@ void FeeReceiptWindow::build() {
 
 void FeeReceiptWindow::load() {
     CenterForm(this);
-    tpp_->setText("0");
-    clearGrid(grid3_);
+    showInstallments({});
     for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
     nv_->setText("1");
     if (MainWindow* main = MainWindow::instance()) {
@@ -227,45 +224,65 @@ void FeeReceiptWindow::load() {
 void FeeReceiptWindow::loadCustomer() {
     const QString name = a1_->currentText();
     // The chosen installment belongs to the customer it was chosen for.
-    if (!nrcd_->text().isEmpty() && name != chosenFor_) {
-        nrcd_->clear();
-        a11_->setText("0,00");
-    }
+    if (!nrcd_->text().isEmpty() && name != chosenFor_) dropChosenInstallment();
     a2_->clear();
     a3_->clear();
-    clearGrid(grid3_);
-    tpp_->setText("0");
+    showInstallments({});
+    QList<CustomerPlateRecord> plates;
+    std::optional<MonthlyCustomerRecord> record;
+    QList<FeeInstallmentRecord> open;
     try {
-        for (const CustomerPlateRecord& p : MonthlyRegister::plates(name)) {
-            a3_->addItem(p.plate);
-            a2_->addItem(p.model);
-        }
-        a2_->setEditText(QString());
-        a3_->setEditText(QString());
-        if (const auto record = MonthlyRegister::find(name)) {
-            a2_->setEditText(record->model);
-            a3_->setEditText(record->plate);
-            a7_->setText(record->fee);
-            a12_->setText(record->document);
-            text2_->setText(record->dueDay);
-        }
-        Money total;
-        for (const FeeInstallmentRecord& i : FeeReceipts::openInstallments(name)) {
-            const auto value = Money::parse(i.amount);
-            appendRow(grid3_, {i.dueDate, value ? value->format() : i.amount, i.status, i.number});
-            total += value.value_or(Money());
-        }
-        if (grid3_->rowCount() > 0) tpp_->setText(total.format());
+        plates = MonthlyRegister::plates(name);
+        record = MonthlyRegister::find(name);
+        open = FeeReceipts::openInstallments(name);
     } catch (const std::exception&) {
+        // Nothing that was not read can be paid: the list stays empty, no installment chosen.
+        dropChosenInstallment();
+        showMessage(kNotDoneMessage);
+        return;
     }
+    for (const CustomerPlateRecord& p : plates) {
+        a3_->addItem(p.plate);
+        a2_->addItem(p.model);
+    }
+    a2_->setEditText(QString());
+    a3_->setEditText(QString());
+    if (record) {
+        a2_->setEditText(record->model);
+        a3_->setEditText(record->plate);
+        a7_->setText(record->fee);
+        a12_->setText(record->document);
+        text2_->setText(record->dueDay);
+    }
+    showInstallments(open);
+}
+
+void FeeReceiptWindow::showInstallments(const QList<FeeInstallmentRecord>& open) {
+    clearGrid(grid3_);
+    listed_ = open;
+    Money total;
+    for (const FeeInstallmentRecord& i : open) {
+        const auto value = Money::parse(i.amount);
+        appendRow(grid3_, {i.dueDate, value ? value->format() : i.amount, i.status, i.number});
+        total += value.value_or(Money());
+    }
+    tpp_->setText(open.isEmpty() ? QString("0") : total.format());
     StripeGrid(grid3_);
 }
 
 void FeeReceiptWindow::chooseInstallment(int row) {
-    if (row < 0 || row >= grid3_->rowCount()) return;
+    if (row < 0 || row >= listed_.size() || row >= grid3_->rowCount()) return;
     a11_->setText(grid3_->item(row, 1)->text());
-    nrcd_->setText(grid3_->item(row, 3)->text());
+    nrcd_->setText(listed_.at(row).number);
+    chosen_ = listed_.at(row);
     chosenFor_ = a1_->currentText();
+}
+
+void FeeReceiptWindow::dropChosenInstallment() {
+    if (!nrcd_->text().isEmpty()) a11_->setText("0,00");
+    nrcd_->clear();
+    chosen_ = FeeInstallmentRecord();
+    chosenFor_.clear();
 }
 
 void FeeReceiptWindow::save() {
@@ -274,8 +291,9 @@ void FeeReceiptWindow::save() {
         return;
     }
     if (a11_->text().isEmpty()) a11_->setText("0,00");
-    const auto total = FeeReceipts::amountOf(a11_->text());
-    if (!total || total->isZero()) {
+    // A payment is an amount above zero.
+    const auto total = AmountBox::of(a11_)->amount();
+    if (!total || *total <= Money()) {
         showMessage("Sem valor  total, verifique.");
         return;
     }
@@ -303,14 +321,23 @@ void FeeReceiptWindow::save() {
     FeePosting posting;
     try {
         posting =
-            FeeReceipts::post({a1_->currentText(), nrcd_->text(), a3_->currentText(),
-                               a2_->currentText(), *total, receiptDate, now.date(), now.time()});
+            FeeReceipts::post({a1_->currentText(), chosen_, a3_->currentText(), a2_->currentText(),
+                               *total, receiptDate, now.date(), now.time()});
     } catch (const std::exception&) {
         showMessage(kNotDoneMessage);
         return;
     }
     if (!posting.posted) {
+        // Paid, removed or changed since it was listed: the list shows the ledger as it is now,
+        // and the operator chooses again.
+        dropChosenInstallment();
         showMessage(kChooseInstallment);
+        try {
+            showInstallments(FeeReceipts::openInstallments(a1_->currentText()));
+        } catch (const std::exception&) {
+            showInstallments({});
+            showMessage(kNotDoneMessage);
+        }
         return;
     }
     nnn_->setText(posting.receiptNumber);
@@ -363,8 +390,7 @@ void FeeReceiptWindow::print() {
 }
 
 void FeeReceiptWindow::clearScreen() {
-    nrcd_->clear();
-    chosenFor_.clear();
+    dropChosenInstallment();
     a1_->setEditText(QString());
     a2_->setEditText(QString());
     a3_->setEditText(QString());
@@ -372,10 +398,9 @@ void FeeReceiptWindow::clearScreen() {
     a6_->setEditText(QString());
     a12_->clear();
     nnn_->clear();
-    clearGrid(grid3_);
+    showInstallments({});
     a5_->setText(ptbr::formatDate(Clock::current().today()));
     for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
-    tpp_->setText("0");
     a1_->setFocus();
 }
 

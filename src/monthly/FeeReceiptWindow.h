@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+
 #include "monthly/FeeReceiptPrintout.h"
+#include "monthly/MonthlyCustomer.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -30,6 +33,9 @@ class FeeReceiptWindow : public FormWindow {
 
   private:
     void build();
+    void showInstallments(const QList<FeeInstallmentRecord>& open);
+    // No installment chosen any more: the next save asks for one.
+    void dropChosenInstallment();
     void print();
     FeeReceiptFields fields() const;
 
@@ -58,7 +64,10 @@ class FeeReceiptWindow : public FormWindow {
     QLineEdit* x5_ = nullptr;
     QLabel* label2_ = nullptr;
     QLineEdit* text1_ = nullptr;
-    // The customer whose installment nrcd names.
+    // The installments the list shows, row by row, as read.
+    QList<FeeInstallmentRecord> listed_;
+    // The installment nrcd names, as the list showed it, and the customer it was chosen for.
+    FeeInstallmentRecord chosen_;
     QString chosenFor_;
 };
 

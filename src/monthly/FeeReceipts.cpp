@@ -26,16 +26,19 @@ QString appendCashRow(Database& db, const FeePayment& p) {
 
 }  // namespace
 
+QString FeeReceipts::shownDueDate(const QString& stored) {
+    const QDate due = ptbr::fromIso(stored);
+    return due.isValid() ? ptbr::formatDate(due) : stored;
+}
+
 QList<FeeInstallmentRecord> FeeReceipts::openInstallments(const QString& customerName) {
     QList<FeeInstallmentRecord> open;
     Database db = Database::open(FeeInstallmentRecord::kFile);
     db.forEach("SELECT cd, data, valor, status FROM cada WHERE nome = ? ORDER BY rowid",
                {customerName.isNull() ? QString("") : customerName}, [&](const Row& row) {
                    if (row.value("status") != FeeInstallmentRecord::kOpen) return true;
-                   const QDate due = ptbr::fromIso(row.value("data"));
-                   open << FeeInstallmentRecord{
-                       row.value("cd"), due.isValid() ? ptbr::formatDate(due) : row.value("data"),
-                       row.value("valor"), row.value("status")};
+                   open << FeeInstallmentRecord{row.value("cd"), shownDueDate(row.value("data")),
+                                                row.value("valor"), row.value("status")};
                    return true;
                });
     return open;
@@ -49,17 +52,28 @@ bool FeeReceipts::receiptExists(const QString& number) {
 
 FeePosting FeeReceipts::post(const FeePayment& p) {
     FeePosting out;
+    if (p.total <= Money()) return out;  // a stored amount is never negative, nor a payment zero
     Database db = Database::open(TicketRecord::kFile);
     db.attach(CashBook::kFile, "cash");
     db.attach(FeeInstallmentRecord::kFile, "ledger");
     Transaction transaction(db);
 
+    // The installment as the list showed it; the ledger's numbers are drawn again after a
+    // customer's schedule is saved, so the number alone may name another installment by now.
+    const FeeInstallmentRecord& shown = p.installment;
+    const auto stored = db.first(
+        "SELECT data, valor FROM ledger.cada WHERE cd = ? AND nome = ? AND status = ? "
+        "COLLATE BINARY ORDER BY rowid LIMIT 1",
+        {shown.number, p.customerName, QString(FeeInstallmentRecord::kOpen)});
+    if (!stored || shownDueDate(stored->value("data")) != shown.dueDate ||
+        stored->value("valor") != shown.amount)
+        return out;  // rolled back: nothing written
     const int paid = db.execute(
-        "UPDATE ledger.cada SET status = ? WHERE cd = ? AND nome = ? AND status = ? "
-        "COLLATE BINARY",
-        {QString(FeeInstallmentRecord::kPaid), p.installment, p.customerName,
-         QString(FeeInstallmentRecord::kOpen)});
-    if (paid == 0) return out;  // rolled back: nothing written
+        "UPDATE ledger.cada SET status = ? WHERE cd = ? AND nome = ? AND data = ? AND valor = ? "
+        "AND status = ? COLLATE BINARY",
+        {QString(FeeInstallmentRecord::kPaid), shown.number, p.customerName, stored->value("data"),
+         stored->value("valor"), QString(FeeInstallmentRecord::kOpen)});
+    if (paid == 0) return out;
 
     out.cashNumber = appendCashRow(db, p);
     out.receiptNumber = Numbering::insertNext(
@@ -74,11 +88,6 @@ FeePosting FeeReceipts::post(const FeePayment& p) {
     transaction.commit();
     out.posted = true;
     return out;
-}
-
-std::optional<Money> FeeReceipts::amountOf(const QString& text) {
-    if (!text.contains(',') && text.contains('.')) return Money::parse(text + ",0");
-    return Money::parse(text);
 }
 
 QString FeeReceipts::dateText(const QDate& date) {

@@ -14,13 +14,14 @@ namespace zelvora {
 // The payment of one fee installment, as the receipt window hands it over.
 struct FeePayment {
     QString customerName;  // the name box
-    QString installment;   // the number of the chosen installment
-    QString plate;         // the plate box as typed
-    QString vehicle;       // the vehicle box as typed
-    Money total;           // the total box
-    QDate receiptDate;     // the date box
-    QDate today;           // the cash row's date
-    QTime time;            // the receipt row's time
+    // The chosen installment as the list showed it: number, due date and stored amount.
+    FeeInstallmentRecord installment;
+    QString plate;      // the plate box as typed
+    QString vehicle;    // the vehicle box as typed
+    Money total;        // the total box
+    QDate receiptDate;  // the date box
+    QDate today;        // the cash row's date
+    QTime time;         // the receipt row's time
 };
 
 // What a posting did.
@@ -37,21 +38,22 @@ class FeeReceipts {
     static constexpr const char* kCashPlan = "Receita Mensalista";
     static constexpr const char* kReceiptType = "5";
 
-    // The customer's installments still "Em aberto", in stored order.
+    // The customer's installments still "Em aberto", in stored order: the due date as shown
+    // (dd/mm/yyyy), the amount as stored.
     static QList<FeeInstallmentRecord> openInstallments(const QString& customerName);
     // True when a row of the ticket table holds this number ("" never matches).
     static bool receiptExists(const QString& number);
 
     // Posts the payment in one commit across the cash book, the fee ledger and the ticket table:
     // the "Crédito" cash row, the installment's "Pago" and the receipt row of type "5" numbered in
-    // the tickets' own sequence. Only the row with that number, that customer and "Em aberto" is
-    // paid; when there is none, nothing is written. Throws DbError when a file fails (nothing
-    // written then either).
+    // the tickets' own sequence. Only the installment as the list showed it is paid: that number,
+    // that customer, that due date, that amount, still "Em aberto". When the ledger no longer
+    // holds it so (paid, removed, renumbered or changed meanwhile), or the total is not above
+    // zero, nothing is written. Throws DbError when a file fails (nothing written then either).
     static FeePosting post(const FeePayment& payment);
 
-    // An amount as the receipt's boxes read it: a decimal comma, dots grouping thousands ("1.000"
-    // is a thousand); nothing for text that is not an amount.
-    static std::optional<Money> amountOf(const QString& text);
+    // A stored due date as the list shows it: dd/mm/yyyy, or the stored text when it is no date.
+    static QString shownDueDate(const QString& stored);
 
     // A receipt date as the masked date box's eight digits are laid out with "##/##/####": the
     // day loses its leading zero (5/12/2024).

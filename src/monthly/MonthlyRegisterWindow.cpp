@@ -318,11 +318,24 @@ void MonthlyRegisterWindow::fillCustomerList(
 
 void MonthlyRegisterWindow::loadByName() {
     const QString name = a1_->currentText();
-    guarded([&] {
-        showInstallments(MonthlyRegister::installments(name));
-        showPlates(MonthlyRegister::plates(name));
-        if (const auto record = MonthlyRegister::find(name)) display(*record);
-    });
+    QList<FeeInstallmentRecord> installments;
+    QList<CustomerPlateRecord> plates;
+    std::optional<MonthlyCustomerRecord> record;
+    try {
+        installments = MonthlyRegister::installments(name);
+        plates = MonthlyRegister::plates(name);
+        record = MonthlyRegister::find(name);
+    } catch (const std::exception&) {
+        // Nothing of the name was read: the screen stays as it was before the name changed, so
+        // a save never puts the rows shown under a name they do not belong to.
+        a1_->setEditText(loadedName_);
+        showMessage(kNotDoneMessage);
+        return;
+    }
+    showInstallments(installments);
+    showPlates(plates);
+    if (record) display(*record);
+    loadedName_ = a1_->currentText();
 }
 
 void MonthlyRegisterWindow::display(const MonthlyCustomerRecord& r) {
@@ -458,6 +471,7 @@ void MonthlyRegisterWindow::save() {
 void MonthlyRegisterWindow::clearScreen() {
     clearGrid(grid1_);
     clearGrid(grid3_);
+    loadedName_.clear();
     a1_->setEditText(QString());
     combo1_->setEditText(QString());
     guarded([this] {

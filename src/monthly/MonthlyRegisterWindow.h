@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 #include "monthly/MonthlyCustomer.h"
 #include "shell/common/WindowRegistry.h"
@@ -54,6 +55,8 @@ class MonthlyRegisterWindow : public FormWindow {
     QList<FeeInstallmentRecord> installmentsOnScreen() const;
     void removeInstallment(int row);
 
+    // The name whose rows the grids show (the name of the last load that read them).
+    QString loadedName_;
     QTabWidget* tabs_ = nullptr;
     // Record tab.
     QComboBox* a1_ = nullptr;

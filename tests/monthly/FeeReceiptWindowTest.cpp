@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "data/Database.h"
+#include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "shell/CompanyRecord.h"
 #include "support/ZelvoraTest.h"
@@ -111,11 +112,154 @@ TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     focus(box("A10"));
     box("A10")->setText("1.000");
     focus(box("a5"));
-    EXPECT_EQ(box("A11")->text(), "1150,5");
+    EXPECT_EQ(box("A11")->text(), "1.150,50");  // left: the amount pattern
     box("A10")->clear();
     focus(box("A10"));
     focus(box("a5"));
     EXPECT_EQ(box("A10")->text(), "0,00");
+}
+
+TEST_F(FeeReceiptWindowTest, ATotalMustBeAboveZero) {
+    openWindow();
+    chooseCustomer("Ana");
+    chooseInstallment(0);
+    box<QComboBox>("A6")->setEditText("MARIA");
+    // A minus sign cannot be typed into an amount box.
+    focus(box("A11"));
+    box("A11")->clear();
+    typeInto(box("A11"), "-5");
+    EXPECT_EQ(box("A11")->text(), "5");
+    // Nor does one put there otherwise pass.
+    for (const char* total : {"-5", "-0,01", "0,00"}) {
+        SCOPED_TRACE(total);
+        box("A11")->setText(total);
+        save();
+        EXPECT_EQ(dialogs.lastText(), "Sem valor  total, verifique.");
+        EXPECT_EQ(cashRows(), 0);
+        EXPECT_EQ(receiptRows(), 0);
+    }
+    EXPECT_EQ(FeeReceipts::openInstallments("Ana").size(), 2);
+}
+
+TEST_F(FeeReceiptWindowTest, TheAmountBoxesReadATypedAmountAsTheRegistersFeeBox) {
+    openWindow();
+    chooseCustomer("Ana");
+    EXPECT_EQ(box("A7")->text(), "150,00");  // the stored "150" in the amount pattern
+    QWidget* receipt = window;
+    QWidget* reg = open("CADASTRO");
+    struct Case {
+        QString typed;
+        QString shown;  // the box left, in the amount pattern
+    };
+    const QList<Case> cases = {{"2.5", "2,50"}, {"1.000", "1,00"}, {"12,5", "12,50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        activate(reg);
+        auto* fee = control<QLineEdit>(reg, "A17");
+        focus(fee);
+        fee->clear();
+        typeInto(fee, c.typed);
+        focus(control<QLineEdit>(reg, "A10"));
+        EXPECT_EQ(fee->text(), c.shown);
+
+        activate(receipt);
+        focus(box("A8"));
+        box("A8")->clear();
+        typeInto(box("A8"), c.typed);
+        focus(box("A9"));  // the sub-total takes fee + extra
+        EXPECT_EQ(box("A8")->text(), c.shown);
+        EXPECT_EQ(Money::parse(box("A9")->text()),
+                  Money::fromCents(15000) + *Money::parse(c.shown));
+        focus(box("A10"));
+        EXPECT_EQ(box("A9")->text(), (Money::fromCents(15000) + *Money::parse(c.shown)).format());
+    }
+}
+
+// The receipt pays the installment its list showed, or nothing.
+TEST_F(FeeReceiptWindowTest, StateRacesPayNothingTheListDidNotShow) {
+    MonthlyCustomerRecord bruno;
+    bruno.name = "Bruno";
+    bruno.fee = "200";
+    const auto restoreBruno = [&] {  // one installment, numbered 000004
+        MonthlyRegister::save(bruno, {}, {{{}, "10/11/2026", "200,00", "Em aberto"}});
+    };
+    // Another station holds the file for the length of the change.
+    const auto lock = [](const char* file) {
+        Database holder = Database::open(file);
+        holder.execute("BEGIN EXCLUSIVE");
+        return holder;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;  // after the installment was chosen
+        QString message;               // of the save
+        QStringList listedAfter;       // the due dates the list shows after the save
+    };
+    const QList<Case> cases = {
+        {"the register rebuilt the schedule, the new installment took the number",
+         [&] {
+             MonthlyRegister::save(bruno, {}, {{{}, "10/01/2027", "300,00", "Em aberto"}});
+         },
+         "De um duplo clique na parcela a receber.",
+         {"10/01/2027"}},
+        {"the amount changed",
+         [] {
+             Database::open("mensa2.MDB")
+                 .execute("UPDATE cada SET valor = '250,00' WHERE cd = ?", {QString("000004")});
+         },
+         "De um duplo clique na parcela a receber.",
+         {"10/11/2026"}},
+        {"the installment was removed",
+         [] {
+             Database::open("mensa2.MDB")
+                 .execute("DELETE FROM cada WHERE cd = ?", {QString("000004")});
+         },
+         "De um duplo clique na parcela a receber.",
+         {}},
+        {"the customer read again while the ledger was busy",
+         [&] {
+             auto holder = lock("mensa2.MDB");
+             chooseCustomer("Bruno");
+             EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+             EXPECT_EQ(box<QTableWidget>("Grid3")->rowCount(), 0);
+             EXPECT_EQ(box("nrcd")->text(), "");
+         },
+         "De um duplo clique na parcela a receber.",
+         {}},
+        {"another customer read while the plates were busy",
+         [&] {
+             auto holder = lock("PLACA.MDB");
+             chooseCustomer("Ana");
+             EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+             EXPECT_EQ(box("nrcd")->text(), "");
+         },
+         "De um duplo clique na parcela a receber.",
+         {}},
+    };
+    openWindow("none");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restoreBruno();
+        window->findChild<QAction*>("mnuNovo")->trigger();
+        settle();
+        chooseCustomer("Bruno");
+        chooseInstallment(0);
+        ASSERT_EQ(box("nrcd")->text(), "000004");
+        box<QComboBox>("A6")->setEditText("MARIA");
+        c.change();
+        save();
+        EXPECT_EQ(dialogs.lastText(), c.message);
+        EXPECT_EQ(cashRows(), 0);
+        EXPECT_EQ(receiptRows(), 0);
+        EXPECT_EQ(Database::open("mensa2.MDB")
+                      .scalar("SELECT COUNT(*) FROM cada WHERE status = 'Pago'")
+                      .toInt(),
+                  0);
+        QStringList listed;
+        auto* grid = box<QTableWidget>("Grid3");
+        for (int row = 0; row < grid->rowCount(); ++row) listed << grid->item(row, 0)->text();
+        EXPECT_EQ(listed, c.listedAfter);
+    }
 }
 
 TEST_F(FeeReceiptWindowTest, AReceiptDateThatIsNoDateBecomesToday) {

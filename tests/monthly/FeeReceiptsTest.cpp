@@ -31,9 +31,15 @@ class FeeReceiptsTest : public ZelvoraTest {
         bia.name = "Bia";
         MonthlyRegister::save(bia, {}, {{{}, "05/03/2026", "90,00", "Em aberto"}});
     }
+    // The installment as the receipt's list shows it.
+    static FeeInstallmentRecord shown(const QString& number) {
+        if (number == "000002") return {number, "05/04/2026", "150,00", "Em aberto"};
+        if (number == "000003") return {number, "05/03/2026", "90,00", "Em aberto"};
+        return {number, "05/03/2026", "150,00", "Em aberto"};
+    }
     FeePayment payment(const QString& installment = "000001", const QString& name = "Ana") {
         return {name,
-                installment,
+                shown(installment),
                 "abc1234",
                 "Gol",
                 Money::fromCents(15050),
@@ -108,6 +114,55 @@ TEST_F(FeeReceiptsTest, AnInstallmentThatIsNoLongerThisCustomersOpenOneWritesNot
     EXPECT_EQ(status("000003"), "Em aberto");
     // The name is matched as the database matches names, letter case ignored.
     EXPECT_TRUE(FeeReceipts::post(payment("000001", "ANA")).posted);
+}
+
+TEST_F(FeeReceiptsTest, OnlyTheInstallmentAsListedIsPaid) {
+    MonthlyCustomerRecord bia;
+    bia.name = "Bia";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const QList<Case> cases = {
+        {"the schedule rebuilt under the same number",
+         [&] {
+             MonthlyRegister::save(bia, {}, {{{}, "10/01/2027", "300,00", "Em aberto"}});
+         }},
+        {"the amount changed",
+         [] {
+             Database::open("mensa2.MDB")
+                 .execute("UPDATE cada SET valor = '95,00' WHERE cd = ?", {QString("000003")});
+         }},
+        {"the due date changed",
+         [] {
+             Database::open("mensa2.MDB")
+                 .execute("UPDATE cada SET data = '2026-04-05' WHERE cd = ?", {QString("000003")});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Bia's one installment, listed as 000003, 05/03/2026, 90,00.
+        MonthlyRegister::save(bia, {}, {{{}, "05/03/2026", "90,00", "Em aberto"}});
+        ASSERT_EQ(FeeReceipts::openInstallments("Bia"),
+                  QList<FeeInstallmentRecord>{shown("000003")});
+        c.change();
+        EXPECT_FALSE(FeeReceipts::post(payment("000003", "Bia")).posted);
+        EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(rows("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(status("000003"), "Em aberto");
+    }
+}
+
+TEST_F(FeeReceiptsTest, ATotalNotAboveZeroWritesNothing) {
+    for (const qint64 cents : {-500, -1, 0}) {
+        SCOPED_TRACE(cents);
+        FeePayment p = payment();
+        p.total = Money::fromCents(cents);
+        EXPECT_FALSE(FeeReceipts::post(p).posted);
+        EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(rows("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(status("000001"), "Em aberto");
+    }
 }
 
 TEST_F(FeeReceiptsTest, AFailureInTheLastFileLeavesNothingWritten) {

@@ -136,6 +136,33 @@ TEST_F(MonthlyRegisterWindowTest, LoadingAnUnknownNameKeepsTheBoxesAndEmptiesThe
     EXPECT_TRUE(column("Grid3", 0).isEmpty());
 }
 
+TEST_F(MonthlyRegisterWindowTest, AFailedLoadNeverShowsACustomersRowsUnderAnotherName) {
+    Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago'");
+    for (const char* busy : {"mensa2.MDB", "PLACA.MDB", "CADA.mdb"}) {
+        SCOPED_TRACE(busy);
+        dialogs.clear();
+        chooseName("Carla");
+        {
+            // Another station holds the file while the new name is loaded.
+            Database holder = Database::open(busy);
+            holder.execute("BEGIN EXCLUSIVE");
+            chooseName("Novo Cliente");
+            EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+        }
+        // The screen is as it was before the name changed: Carla with her rows.
+        EXPECT_EQ(name()->currentText(), "Carla");
+        EXPECT_EQ(column("Grid1", 0), QStringList{"CCC3333"});
+        EXPECT_EQ(column("Grid3", 2), QStringList{"Pago"});
+        menu("mnuGrava");
+        EXPECT_FALSE(MonthlyRegister::find("Novo Cliente"));
+        EXPECT_TRUE(MonthlyRegister::plates("Novo Cliente").isEmpty());
+        EXPECT_TRUE(MonthlyRegister::installments("Novo Cliente").isEmpty());
+        EXPECT_EQ(MonthlyRegister::plates("Carla").size(), 1);
+        ASSERT_EQ(MonthlyRegister::installments("Carla").size(), 1);
+        EXPECT_EQ(MonthlyRegister::installments("Carla")[0].status, "Pago");
+    }
+}
+
 TEST_F(MonthlyRegisterWindowTest, TheFeeIsShownFormattedAndStoredAsTyped) {
     chooseName("bruno");
     EXPECT_EQ(box("A17")->text(), "1.234,50");
