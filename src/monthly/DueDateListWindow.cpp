@@ -13,6 +13,7 @@
 #include "printing/Printout.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
+#include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
@@ -25,10 +26,15 @@ static WindowRegistration registration(navigation::kDueDates, [] { return new Du
 
 namespace {
 
-// A date box's date; empty or no real date counts as today.
-QDate boxDate(const QLineEdit* box) {
-    const QDate date = ptbr::parseDate(box->text());
-    return date.isValid() ? date : Clock::current().today();
+// A date box's date; a box that is empty or holds no real date (31/02/2026) takes today's date,
+// so that it shows the date the list uses.
+QDate boxDate(QLineEdit* box) {
+    QDate date = ptbr::parseDate(box->text());
+    if (!date.isValid()) {
+        date = Clock::current().today();
+        box->setText(ptbr::formatDate(date));
+    }
+    return date;
 }
 
 void yellow(QPushButton* button) {
@@ -65,6 +71,7 @@ DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
     // Kept out of the visible area: the amount of the row chosen for deletion.
     a3_ = form.lineEdit("a3", 9900, 5850, 1335, 315);
     QPushButton* printButton = form.button("Command4", "Imprimir", 7800, 5790, 1815, 435);
+    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [box] { boxDate(box); });
 
     connect(today, &QPushButton::clicked, this, [this] { listDueToday(); });
     connect(all, &QPushButton::clicked, this, [this] { listAll(); });

@@ -92,12 +92,14 @@ TEST_F(DueDateListWindowTest, DateBoxesEmptyOrWithoutARealDateCountAsToday) {
         QString d1;
         QString d2;
         QStringList amounts;
+        QString shown1;  // what the boxes show afterwards: the dates the list used
+        QString shown2;
     };
     const Case cases[] = {
-        {"", "", {"120,00"}},
-        {"31/02/2026", "16/03/2026", {"120,00", "110,00"}},
-        {"14/03/2026", "", {"150,00", "120,00"}},
-        {"14/03/2026", "12/03/20", {"150,00", "120,00"}},
+        {"", "", {"120,00"}, "15/03/2026", "15/03/2026"},
+        {"31/02/2026", "16/03/2026", {"120,00", "110,00"}, "15/03/2026", "16/03/2026"},
+        {"14/03/2026", "", {"150,00", "120,00"}, "14/03/2026", "15/03/2026"},
+        {"14/03/2026", "12/03/20", {"150,00", "120,00"}, "14/03/2026", "15/03/2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.d1 + " " + c.d2).toStdString());
@@ -105,7 +107,15 @@ TEST_F(DueDateListWindowTest, DateBoxesEmptyOrWithoutARealDateCountAsToday) {
         control<QLineEdit>(window, "d2")->setText(c.d2);
         click("Command3");
         EXPECT_EQ(column(3), c.amounts);
+        EXPECT_EQ(box("d1"), c.shown1);
+        EXPECT_EQ(box("d2"), c.shown2);
     }
+    // Leaving a box that holds no real date puts today's date in it.
+    auto* d1 = control<QLineEdit>(window, "d1");
+    focus(d1);
+    d1->setText("31/02/2026");
+    focus(control<QLineEdit>(window, "d2"));
+    EXPECT_EQ(box("d1"), "15/03/2026");
 }
 
 TEST_F(DueDateListWindowTest, DeletionAsksThePasswordThenTheQuestion) {
