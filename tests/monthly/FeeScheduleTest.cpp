@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"no customer", {"", "150", "15/11/2024", "3"}, {}, "Sem mensalista.", ""},
         BuildCase{"no amount", {"Ana", "", "15/11/2024", "3"}, {}, kNoAmount, ""},
         BuildCase{"lone comma", {"Ana", ",", "15/11/2024", "3"}, {}, kNoAmount, ""},
+        BuildCase{"negative amount", {"Ana", "-5", "15/11/2024", "3"}, {}, kNoAmount, ""},
         BuildCase{"pasted text amount", {"Ana", "abc", "15/11/2024", "3"}, {}, kNoAmount, ""},
         BuildCase{"empty date box", {"Ana", "150", "  /  /    ", "3"}, {}, kNoDate, ""},
         BuildCase{"day 00", {"Ana", "150", "00/11/2024", "3"}, {}, kNoDate, ""},
