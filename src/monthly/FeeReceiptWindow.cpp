@@ -198,12 +198,15 @@ void FeeReceiptWindow::load() {
         n4_->setText(main->companyCnpj());
     }
     a5_->setText(ptbr::formatDate(Clock::current().today()));
+    // Each read that fails leaves its part empty; the operator is told once.
+    bool failed = false;
     try {
         const CompanyRecord company = CompanyRecord::read();
         n2_->setText(company.address);
         label2_->setText(company.printerChannel);
         x5_->setText(company.fontSize);
     } catch (const std::exception&) {
+        failed = true;
     }
     try {
         const QString employee = a6_->currentText();
@@ -211,13 +214,16 @@ void FeeReceiptWindow::load() {
         a6_->addItems(OperatorStore::names());
         a6_->setEditText(employee);
     } catch (const std::exception&) {
+        failed = true;
     }
     try {
         a1_->clear();
         a1_->addItems(MonthlyRegister::names());
         a1_->setEditText(QString());
     } catch (const std::exception&) {
+        failed = true;
     }
+    if (failed) showMessage(kNotDoneMessage);
     a1_->setFocus();
 }
 

@@ -100,6 +100,22 @@ TEST_F(FeeReceiptWindowTest, LeavingTheNameLoadsPlatesFeeAndOpenInstallments) {
     EXPECT_EQ(box("A11")->text(), "150,00");
 }
 
+TEST_F(FeeReceiptWindowTest, AFailedReadAtTheLoadIsReported) {
+    setCompany("LPT1", "10");
+    for (const char* busy : {"CADA.mdb", "a5us.Mdb", "c15.mdb"}) {
+        SCOPED_TRACE(busy);
+        dialogs.clear();
+        {
+            Database holder = Database::open(busy);
+            holder.execute("BEGIN EXCLUSIVE");
+            window = open("RECIBO");
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+        window->close();
+        settle();
+    }
+}
+
 TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     openWindow();
     box("A7")->setText("100,1");
