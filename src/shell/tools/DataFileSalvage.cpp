@@ -291,12 +291,12 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
         // Tables that triggers keep (sums of other tables' rows) are not copied: the triggers
         // build them again from the rows that are saved, so they agree with those rows.
         QStringList triggers;
-        QSet<QString> kept;
+        QSet<QString> rebuiltByTriggers;
         db.forEach("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'", {},
                    [&](const Row& row) {
                        triggers << row.value("name");
                        for (const QString& table : tablesWrittenBy(row.value("sql")))
-                           kept.insert(table.toLower());
+                           rebuiltByTriggers.insert(table.toLower());
                        return true;
                    });
         db.begin();
@@ -312,7 +312,7 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
         for (const QString& table : tables) db.execute("DELETE FROM main." + quoted(table));
         for (const QString& sql : triggerSql) db.execute(sql);
         for (const QString& table : tables) {
-            if (kept.contains(table.toLower())) continue;
+            if (rebuiltByTriggers.contains(table.toLower())) continue;
             if (!hasRowid(db, table)) {
                 copyWithoutRowid(old, db, table, result);
                 continue;
@@ -361,9 +361,7 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
             }
             if (before >= 0) {
                 // A count read whole, from the table or an index, is the former size.
-                if (std::max<qint64>(before, reach.known.size()) > copied)
-                    result.lost << LostRows{
-                        table, std::max<qint64>(before, reach.known.size()) - copied, false};
+                if (before > copied) result.lost << LostRows{table, before - copied, false};
             } else if (!reach.whole) {
                 // The former size cannot be read: the rows some path named and none could give
                 // are the least number lost.
