@@ -98,23 +98,38 @@ bool InstallPlan::needsAdminPassword() const {
     return newFiles.contains(QLatin1String(OperatorStore::kFile));
 }
 
+QString InstallPlan::problem() const {
+    if (blocked.isEmpty()) return QString();
+    return blocked.size() == 1
+               ? QString("%1 existe na pasta, mas não é um arquivo").arg(blocked.first())
+               : QString("%1 existem na pasta, mas não são arquivos").arg(blocked.join(", "));
+}
+
 InstallPlan Installation::plan(const QString& folder) {
     InstallPlan plan;
     const QDir dir(folder);
-    for (const QString& file : dataFiles())
-        if (!QFileInfo::exists(dir.filePath(file))) plan.newFiles << file;
-    const QString ini = dir.filePath(Settings::kFileName);
-    plan.newSettings = !QFileInfo::exists(ini);
-    plan.lacksDeletionPassword = plan.newSettings || QSettings(ini, QSettings::IniFormat)
-                                                         .value(Settings::kDeletionPasswordHash)
-                                                         .toString()
-                                                         .isEmpty();
+    for (const QString& file : dataFiles()) {
+        const QFileInfo info(dir.filePath(file));
+        if (!info.exists())
+            plan.newFiles << file;
+        else if (!info.isFile())
+            plan.blocked << file;
+    }
+    const QFileInfo ini(dir.filePath(Settings::kFileName));
+    plan.newSettings = !ini.exists();
+    if (ini.exists() && !ini.isFile()) plan.blocked << Settings::kFileName;
+    plan.lacksDeletionPassword =
+        plan.newSettings || (ini.isFile() && QSettings(ini.filePath(), QSettings::IniFormat)
+                                                 .value(Settings::kDeletionPasswordHash)
+                                                 .toString()
+                                                 .isEmpty());
     return plan;
 }
 
 void Installation::install(const QString& folder, const InstallOptions& options) {
     // Every input is checked before the first file is written.
     const InstallPlan plan = Installation::plan(folder);
+    if (!plan.blocked.isEmpty()) throw std::invalid_argument(plan.problem().toStdString());
     if (plan.needsAdminPassword() && options.adminPassword.isEmpty())
         throw std::invalid_argument("a senha do primeiro operador não foi informada");
     std::map<QString, QString> schemas;

@@ -16,6 +16,11 @@ struct InstallPlan {
     QStringList newFiles;                // the data files the folder lacks
     bool newSettings = false;            // zelvora.ini is missing
     bool lacksDeletionPassword = false;  // no deletion password is stored (or none will be)
+    // Names the installation makes that exist in the folder but are not files (a folder of that
+    // name): nothing can be installed until they are cleared.
+    QStringList blocked;
+    // What stops the installation, as said to the person installing ("" when nothing does).
+    QString problem() const;
     // The operators' file is new: its first operator needs a password.
     bool needsAdminPassword() const;
     bool createsSomething() const { return !newFiles.isEmpty() || newSettings; }
@@ -30,7 +35,8 @@ class Installation {
     // The data files (and zelvora.ini) the folder lacks.
     static QStringList missing(const QString& folder);
     static InstallPlan plan(const QString& folder);
-    // Checks every input first (std::invalid_argument, nothing written), then creates the folder's
+    // Checks the folder and every input first (std::invalid_argument, nothing written: a name
+    // taken by something that is not a file is refused), then creates the folder's
     // missing files as one set: all of them, or none when one fails (std::runtime_error or
     // DbError; the folder is left as it was). A deletion password given for a folder whose
     // settings hold none is stored; one that exists is never replaced.

@@ -91,6 +91,11 @@ int main(int argc, char* argv[]) {
     // A folder that lacks files is installed; "--install" also stores a deletion password that an
     // existing folder lacks. Only the passwords the installation needs are asked for.
     const InstallPlan plan = Installation::plan(folder);
+    if (!plan.blocked.isEmpty()) {
+        std::cerr << "Falha na instalação em " << folder.toStdString() << ": "
+                  << plan.problem().toStdString() << std::endl;
+        return 1;
+    }
     if (plan.createsSomething() || (installOnly && plan.lacksDeletionPassword)) {
         InstallOptions options;
         if (plan.needsAdminPassword())

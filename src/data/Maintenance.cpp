@@ -1,7 +1,14 @@
 #include "data/Maintenance.h"
 
+#include <sqlite3.h>
+
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -35,6 +42,120 @@ bool Maintenance::replaceAtomically(const QString& source, const QString& target
     return std::rename(QFile::encodeName(source).constData(),
                        QFile::encodeName(target).constData()) == 0;
 #endif
+}
+
+struct DataSnapshot::Held {
+    std::map<QString, sqlite3*> files;  // by path, each in an open read transaction
+};
+
+DataSnapshot::DataSnapshot() : held_(std::make_unique<Held>()) {}
+
+DataSnapshot::~DataSnapshot() {
+    release();
+}
+
+void DataSnapshot::release() {
+    for (auto& [path, db] : held_->files) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    held_->files.clear();
+}
+
+namespace {
+enum class Lock { Held, Busy, NotADatabase };
+
+// Opens one file and takes its read lock without waiting.
+Lock lockOne(const QString& path, sqlite3** out) {
+    *out = nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return Lock::NotADatabase;
+    }
+    sqlite3_busy_timeout(db, 0);
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // The first read takes the lock, and keeps it until the transaction ends.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        *out = db;
+        return Lock::Held;
+    }
+    const int primary = rc & 0xFF;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Lock::Busy : Lock::NotADatabase;
+}
+}  // namespace
+
+void DataSnapshot::take(const QStringList& paths) {
+    release();
+    QDeadlineTimer deadline(Database::busyTimeoutMs());
+    for (;;) {
+        QString busy;
+        for (const QString& path : paths) {
+            sqlite3* db = nullptr;
+            const Lock lock = lockOne(path, &db);
+            if (lock == Lock::Held) held_->files[path] = db;
+            if (lock == Lock::Busy) {
+                busy = path;
+                break;
+            }
+        }
+        if (busy.isEmpty()) return;
+        release();
+        if (deadline.hasExpired())
+            throw DbError(DbError::Kind::Busy,
+                          QString("O arquivo %1 está em uso por outra estação.")
+                              .arg(QFileInfo(busy).fileName()));
+        QThread::msleep(10);
+    }
+}
+
+bool DataSnapshot::holds(const QString& path) const {
+    return held_->files.count(path) > 0;
+}
+
+bool DataSnapshot::copyTo(const QString& path, const QString& target, QString* error) const {
+    auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    const auto found = held_->files.find(path);
+    if (found == held_->files.end()) return fail("o arquivo não está preso à cópia");
+    // The file's own handle: opening the file a second time in this process and closing it
+    // would give back the locks that keep it still.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(found->second, "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        !file || !file->pMethods)
+        return fail("o arquivo não pôde ser lido");
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return fail("o tamanho do arquivo não pôde ser lido");
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return fail(out.errorString());
+    QByteArray chunk;
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int n = int(std::min<sqlite3_int64>(size - at, 1 << 16));
+        chunk.resize(n);
+        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK) {
+            out.close();
+            out.remove();
+            return fail("o arquivo não pôde ser lido");
+        }
+        if (out.write(chunk) != n) {
+            const QString reason = out.errorString();
+            out.close();
+            out.remove();
+            return fail(reason);
+        }
+        at += n;
+    }
+    if (!out.flush()) return fail(out.errorString());
+    return true;
 }
 
 }  // namespace zelvora

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace zelvora {
 
@@ -15,6 +17,34 @@ class Maintenance {
     static void compactInto(const QString& path, const QString& workPath);
     // Replaces target by source in one step; false when the rename failed (target untouched).
     static bool replaceAtomically(const QString& source, const QString& target);
+};
+
+// Several data files held still together, as they stood at one moment: each file is opened and
+// read-locked, and the locks are taken all at once, so that no commit of a station (which writes
+// several files in one step) falls between two of them. While held, stations read on and their
+// writes wait (within their busy timeout) until the snapshot is released.
+class DataSnapshot {
+  public:
+    DataSnapshot();
+    ~DataSnapshot();
+    DataSnapshot(const DataSnapshot&) = delete;
+    DataSnapshot& operator=(const DataSnapshot&) = delete;
+
+    // Locks every file of paths that is a database; a file that is not one is left out. Never
+    // waits on one file while holding another: when a station is committing, every lock taken so
+    // far is given back and the whole set is tried again, for as long as the busy timeout.
+    // DbError (Busy) when the files stayed busy past it.
+    void take(const QStringList& paths);
+    bool holds(const QString& path) const;
+    // Writes the held file's bytes, unchanged, to target (a new file), reading them through the
+    // connection that holds the lock. False with the reason when it could not.
+    bool copyTo(const QString& path, const QString& target, QString* error) const;
+    // Gives every lock back.
+    void release();
+
+  private:
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace zelvora

@@ -3,7 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <atomic>
+#include <thread>
 
+#include "data/Database.h"
+#include "data/Maintenance.h"
 #include "shell/tools/BackupWindow.h"
 #include "shell/tools/DataBackup.h"
 #include "support/ZelvoraTest.h"
@@ -29,11 +33,14 @@ QStringList filesIn(const QString& path) {
 class BackupTest : public ZelvoraTest {
   protected:
     QString today() const { return file("Backup 15.03.2026"); }
-    // Files of the program folder a backup copies: every plain file but DT.MDB and DT.ldb.
+    // Files of the program folder a backup copies: every plain file but DT.MDB, DT.ldb and the
+    // journals of the data files.
     QStringList expectedCopies() const {
         QStringList names = QDir(folder()).entryList(QDir::Files, QDir::Name);
         names.removeAll("DT.MDB");
         names.removeAll("DT.ldb");
+        names.removeIf(
+            [](const QString& name) { return name.endsWith("-journal") || name.contains("-mj"); });
         return names;
     }
     // Folders of the program folder (backups and anything left over).
@@ -48,6 +55,9 @@ TEST_F(BackupTest, CopiesEveryFileButTheLeftOutNamesAndCountsThemAll) {
     writeText(file("DT.ldb"), "fora");
     writeText(file("dt.mdb"), "dentro");  // another letter case: copied
     writeText(file(".oculto"), "x");
+    // The names a crash leaves behind: a journal and the journal of a commit over several files.
+    writeText(file("Caixa.Mdb-journal"), "");
+    writeText(file("CADA.mdb-mj1A2B3C4D"), "CADA.mdb");
     QDir(folder()).mkdir("Backup 14.03.2026");
     writeText(file("Backup 14.03.2026/antigo.txt"), "ontem");
 
@@ -60,7 +70,10 @@ TEST_F(BackupTest, CopiesEveryFileButTheLeftOutNamesAndCountsThemAll) {
     EXPECT_TRUE(filesIn(today()).contains("dt.mdb"));
     EXPECT_FALSE(filesIn(today()).contains("DT.MDB"));
     EXPECT_FALSE(filesIn(today()).contains(".oculto"));
+    EXPECT_FALSE(filesIn(today()).contains("Caixa.Mdb-journal"));
+    EXPECT_FALSE(filesIn(today()).contains("CADA.mdb-mj1A2B3C4D"));
     EXPECT_EQ(readText(today() + "/c15.mdb"), readText(file("c15.mdb")));
+    EXPECT_EQ(readText(today() + "/Caixa.Mdb"), readText(file("Caixa.Mdb")));
     // Every plain file is counted, the two left-out names included, one at a time.
     const int plainFiles = int(QDir(folder()).entryList(QDir::Files).size());
     EXPECT_EQ(result.counted, plainFiles);
@@ -159,6 +172,69 @@ TEST_F(BackupTest, WindowCountsAcrossRunsShowsTheFolderAndOpensItOnYes) {
     EXPECT_EQ(counter->text(), QString::number(2 * plainFiles));
     ASSERT_EQ(desktop.urls.size(), 1);
     EXPECT_EQ(desktop.urls.first(), QUrl::fromLocalFile(today()));
+}
+
+// Stations keep writing while the backup runs: each of its copies is the data as it stood at one
+// moment across every file, never a commit seen in one file and not in another.
+TEST_F(BackupTest, BackupTakenWhileAStationWritesHoldsWholeEntriesOnly) {
+    const int testTimeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(5000);  // the program's own
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::atomic<int> failures{0};
+    // A station's entry: the ticket and its cash row, committed together across the two files.
+    std::thread station([&] {
+        for (int n = 1; !stop.load(); ++n) {
+            try {
+                Database db = Database::open("CADA.mdb");
+                db.attach("Caixa.Mdb", "caixa");
+                Transaction transaction(db);
+                const QString number = QString("%1").arg(n, 5, 10, QChar('0'));
+                db.execute(
+                    "INSERT INTO PEDIDO (Codigo, A1, A2, A4, A11, D) "
+                    "VALUES (?, 'BKP1234', '10:30', '', '0', '15/03/2026')",
+                    {number});
+                db.execute(
+                    "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A5, A6) "
+                    "VALUES (?, '2026-03-15', 'Crédito', ?, '5,00', 'BKP1234')",
+                    {QString("%1").arg(n, 7, 10, QChar('0')), number});
+                transaction.commit();
+                ++written;
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+    });
+
+    QStringList results;
+    for (int run = 0; run < 6; ++run) {
+        const int before = written.load();
+        const BackupResult result = DataBackup(folder()).run(QDate(2026, 3, 15));
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        if (!result.ok) continue;
+        EXPECT_FALSE(filesIn(today()).join(" ").contains("-journal"));
+        Database tickets = Database::openPath(today() + "/CADA.mdb");
+        tickets.execute("ATTACH DATABASE ? AS caixa", {today() + "/Caixa.Mdb"});
+        const qint64 copied = tickets.scalar("SELECT count(*) FROM PEDIDO").toLongLong();
+        EXPECT_GE(copied, before);
+        EXPECT_EQ(tickets.scalar("SELECT count(*) FROM caixa.Cada").toLongLong(), copied);
+        EXPECT_EQ(tickets
+                      .scalar("SELECT count(*) FROM PEDIDO p WHERE NOT EXISTS "
+                              "(SELECT 1 FROM caixa.Cada c WHERE c.A3 = p.Codigo)")
+                      .toLongLong(),
+                  0);
+        for (const char* name : {"CADA.mdb", "Caixa.Mdb"})
+            EXPECT_EQ(Maintenance::integrityCheck(today() + "/" + name), "ok") << name;
+        results << QString::number(copied);
+    }
+    stop = true;
+    station.join();
+    Database::setBusyTimeoutMs(testTimeout);
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GT(written.load(), 0);
+    // The station went on writing between the copies.
+    EXPECT_GT(results.size(), 1);
+    EXPECT_NE(results.first(), results.last()) << results.join(" ").toStdString();
 }
 
 }  // namespace

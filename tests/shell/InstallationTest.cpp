@@ -47,6 +47,43 @@ TEST_F(InstallationTest, AMissingInputIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(snapshot(folder()), before);
 }
 
+// A name the installation makes that is taken by something other than a file (a folder) is an
+// error, said as such, with nothing written: in a new folder and in one that lacks nothing else.
+TEST_F(InstallationTest, ANameTakenByAFolderIsRefusedWithNothingWritten) {
+    struct Case {
+        const char* name;
+        bool installed;  // the folder holds every other file already
+    };
+    const Case cases[] = {
+        {"t1.MDB", false},
+        {"t1.MDB", true},
+        {"a5us.Mdb", true},
+        {"zelvora.ini", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.installed ? " installed" : " new"));
+        const QString target = QDir(scratch.path()).filePath("caso");
+        QDir(target).removeRecursively();
+        if (c.installed) Installation::install(target, {"segredo", "Apagar1"});
+        const QString taken = QDir(target).filePath(c.name);
+        QFile::remove(taken);
+        ASSERT_TRUE(QDir().mkpath(QDir(taken).filePath("dentro")));
+        const auto before = snapshot(target);
+
+        const InstallPlan plan = Installation::plan(target);
+        EXPECT_EQ(plan.blocked, QStringList{c.name});
+        EXPECT_EQ(plan.problem().toStdString(),
+                  QString("%1 existe na pasta, mas não é um arquivo").arg(c.name).toStdString());
+        try {
+            Installation::install(target, {"segredo", "Apagar1"});
+            ADD_FAILURE() << "installed over a folder";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), plan.problem());
+        }
+        EXPECT_EQ(snapshot(target), before);
+    }
+}
+
 TEST_F(InstallationTest, AFileThatCannotBeMadeLeavesTheFolderAsItWas) {
     // The installation builds each new file under a work name; a directory in the way of one of
     // the last files makes that one fail after the others were built.

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -199,7 +200,7 @@ TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
             EXPECT_LT(rows, 300);
             EXPECT_TRUE(outcome.listText().startsWith("notas.mdb - REPARADO: "));
             EXPECT_TRUE(outcome.listText().endsWith(" perdidos em notas"));
-            if (outcome.lost.value(0).second >= 0) {
+            if (outcome.lost.value(0).rows >= 0 && !outcome.lost.value(0).atLeast) {
                 EXPECT_EQ(outcome.listText(),
                           QString("notas.mdb - REPARADO: %1 registros perdidos em notas")
                               .arg(300 - rows));
@@ -209,6 +210,205 @@ TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
         EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
         QFile::remove(path);
         QFile::remove(path + ".danificado");
+    }
+}
+
+// The counted monthly entries (mensa.MDB) with 3 000 rows over several table and index pages.
+void fillMonthlyEntries(const QString& path) {
+    Database db = Database::openPath(path);
+    db.begin();
+    for (int i = 0; i < 3000; ++i)
+        db.execute("INSERT INTO cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)",
+                   {QString("2026-03-%1").arg(i % 28 + 1, 2, 10, QChar('0')),
+                    QString("10:%1").arg(i % 60, 2, 10, QChar('0')),
+                    QString("ABC%1").arg(i % 500, 4, 10, QChar('0'))});
+    db.commit();
+}
+
+// The leaf pages of a table or index, in key order.
+QList<int> leafPages(const QString& path, const QString& name) {
+    QList<int> pages;
+    Database db = Database::openPath(path);
+    db.forEach("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+               {name}, [&](const Row& row) {
+                   pages << row.raw("pageno").toInt();
+                   return true;
+               });
+    return pages;
+}
+
+void fillPage(const QString& path, int page, char byte) {
+    QByteArray bytes = bytesOf(path);
+    for (qsizetype i = qsizetype(page - 1) * 4096; i < qsizetype(page) * 4096; ++i) bytes[i] = byte;
+    writeBytes(path, bytes);
+}
+
+// Every row the damaged file still gives when asked for by its rowid.
+std::map<qint64, QStringList> readableByRowid(const QString& path, int highest) {
+    std::map<qint64, QStringList> rows;
+    Database db = Database::openDamaged(path);
+    for (qint64 rowid = 1; rowid <= highest; ++rowid) {
+        try {
+            if (const auto row =
+                    db.first("SELECT data, entrada, placa, qt FROM cada WHERE rowid = ?", {rowid}))
+                rows[rowid] = {row->value("data"), row->value("entrada"), row->value("placa"),
+                               row->value("qt")};
+        } catch (const DbError&) {
+        }
+    }
+    return rows;
+}
+
+TEST_F(RepairTest, DamageInTheMiddleOfATableKeepsEveryRowThatCanStillBeRead) {
+    struct Case {
+        const char* damage;
+        int tableLeaf;  // which leaf of the table is zeroed: 0 the first, 1 a third in, 2 the last
+        bool indexDamaged;  // a leaf of the table's index filled with 0xFF as well
+    };
+    const Case cases[] = {
+        {"table leaf zeroed", 1, false},
+        {"table leaf zeroed and index leaf garbled", 1, true},
+        {"first table leaf zeroed and index leaf garbled", 0, true},
+        {"last table leaf zeroed and index leaf garbled", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const QString path = file("mensa.MDB");
+        Database::openPath(path).execute("DELETE FROM cada");
+        fillMonthlyEntries(path);
+        const QList<int> table = leafPages(path, "cada");
+        const QList<int> index = leafPages(path, "cada_placa");
+        ASSERT_GE(table.size(), 10);
+        ASSERT_GE(index.size(), 10);
+        fillPage(path,
+                 table.at(c.tableLeaf == 0   ? 0
+                          : c.tableLeaf == 1 ? table.size() / 3
+                                             : table.size() - 1),
+                 0);
+        if (c.indexDamaged) fillPage(path, index.at(index.size() / 2), char(0xFF));
+
+        const auto readable = readableByRowid(path, 3000);
+        ASSERT_LT(readable.size(), 3000u);
+        ASSERT_GT(readable.size(), 2500u);
+        const qint64 reallyLost = 3000 - qint64(readable.size());
+
+        const RepairOutcome outcome = repair().treat("mensa.MDB");
+        ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        const auto kept = readableByRowid(path, 3000);
+        // Rows on both sides of the damaged page, and every other row that could be read.
+        int missing = 0;
+        for (const auto& [rowid, row] : readable)
+            missing += kept.count(rowid) ? kept.at(rowid) != row : 1;
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(kept.size(), readable.size());
+        EXPECT_TRUE(c.tableLeaf == 0 || kept.count(1));
+        EXPECT_TRUE(c.tableLeaf == 2 || kept.count(3000));
+        Database db = Database::openPath(path);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM cada").toLongLong(), qint64(readable.size()));
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM cada WHERE placa = 'ABC0007'").toLongLong(),
+                  db.scalar("SELECT count(*) FROM cada NOT INDEXED WHERE placa = 'ABC0007'")
+                      .toLongLong());
+
+        // The count of lost rows never claims more than was lost, and is exact unless it says
+        // it is a least number.
+        ASSERT_EQ(outcome.lost.size(), 1);
+        EXPECT_EQ(outcome.lost.first().table, "cada");
+        if (!c.indexDamaged) {
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      QString("mensa.MDB - REPARADO: %1 registros perdidos em cada")
+                          .arg(reallyLost)
+                          .toStdString());
+        } else {
+            EXPECT_GT(outcome.lost.first().rows, 0);
+            EXPECT_LE(outcome.lost.first().rows, reallyLost);
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      QString("mensa.MDB - REPARADO: %1%2 registros perdidos em cada")
+                          .arg(outcome.lost.first().atLeast ? "pelo menos " : "")
+                          .arg(outcome.lost.first().rows)
+                          .toStdString());
+            if (!outcome.lost.first().atLeast) {
+                EXPECT_EQ(outcome.lost.first().rows, reallyLost);
+            }
+        }
+        QFile::remove(path + ".danificado");
+    }
+}
+
+TEST_F(RepairTest, AFileCutInHalfKeepsEveryRowItStillHolds) {
+    const QString path = file("mensa.MDB");
+    fillMonthlyEntries(path);
+    const QByteArray whole = bytesOf(path);
+    writeBytes(path, whole.left(whole.size() / 2 / 4096 * 4096));
+    const auto readable = readableByRowid(path, 3000);
+    ASSERT_GT(readable.size(), 1000u);
+    ASSERT_LT(readable.size(), 3000u);
+
+    const RepairOutcome outcome = repair().treat("mensa.MDB");
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+    EXPECT_TRUE(readableByRowid(path, 3000) == readable);
+    EXPECT_EQ(Database::openPath(path).scalar("SELECT count(*) FROM cada").toLongLong(),
+              qint64(readable.size()));
+    ASSERT_EQ(outcome.lost.size(), 1);
+    EXPECT_EQ(outcome.lost.first().table, "cada");
+    EXPECT_TRUE(outcome.listText().startsWith("mensa.MDB - REPARADO: "));
+    EXPECT_TRUE(outcome.listText().endsWith(" perdidos em cada"));
+    EXPECT_LE(outcome.lost.first().rows, 3000 - qint64(readable.size()));
+    // What was cut off stays within reach beside the repaired file.
+    EXPECT_EQ(bytesOf(path + ".danificado").size(), whole.size() / 2 / 4096 * 4096);
+}
+
+TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {
+    const QString path = file("Caixa.Mdb");
+    {
+        Database db = Database::openPath(path);
+        db.begin();
+        for (int i = 0; i < 3000; ++i)
+            db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
+                       {QString("%1").arg(i + 1, 7, 10, QChar('0')),
+                        QString("2026-%1-%2")
+                            .arg(i / 1000 + 1, 2, 10, QChar('0'))
+                            .arg(i % 28 + 1, 2, 10, QChar('0')),
+                        i % 3 ? "Crédito" : "Débito", QString("%1,50").arg(i % 90),
+                        QString("historico %1").arg(i)});
+        db.commit();
+    }
+    const QList<int> table = leafPages(path, "Cada");
+    ASSERT_GE(table.size(), 10);
+    fillPage(path, table.at(table.size() / 2), 0);
+
+    const RepairOutcome outcome = repair().treat("Caixa.Mdb");
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+    Database db = Database::openPath(path);
+    const qint64 kept = db.scalar("SELECT count(*) FROM Cada").toLongLong();
+    EXPECT_GT(kept, 2500);
+    EXPECT_LT(kept, 3000);
+    // Only cash rows are lost; the day and month sums are those of the rows that were saved.
+    EXPECT_EQ(outcome.listText().toStdString(),
+              QString("Caixa.Mdb - REPARADO: %1 registros perdidos em Cada")
+                  .arg(3000 - kept)
+                  .toStdString());
+    const char* const sums[][2] = {
+        {"SELECT A1 AS k, credito AS c, debito AS d FROM CadaDia ORDER BY A1",
+         "SELECT A1 AS k, sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
+         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
+         "GROUP BY A1 ORDER BY A1"},
+        {"SELECT mes AS k, credito AS c, debito AS d FROM CadaMes ORDER BY mes",
+         "SELECT substr(A1, 1, 7) AS k, "
+         "sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
+         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
+         "GROUP BY substr(A1, 1, 7) ORDER BY 1"},
+    };
+    for (const auto& [stored, fromRows] : sums) {
+        SCOPED_TRACE(stored);
+        QStringList have, want;
+        for (const Row& row : db.select(stored))
+            have << row.value("k") + " " + row.value("c") + " " + row.value("d");
+        for (const Row& row : db.select(fromRows))
+            want << row.value("k") + " " + row.value("c") + " " + row.value("d");
+        EXPECT_FALSE(want.isEmpty());
+        EXPECT_EQ(have.join("\n").toStdString(), want.join("\n").toStdString());
     }
 }
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include "data/DbError.h"
+#include "data/Maintenance.h"
 
 namespace zelvora {
 
@@ -26,8 +30,7 @@ bool holdsSubfolder(const QString& path) {
 }
 }  // namespace
 
-DataBackup::DataBackup(QString programFolder)
-    : folder_(std::move(programFolder)), copy_(copyWithQt) {}
+DataBackup::DataBackup(QString programFolder) : folder_(std::move(programFolder)) {}
 
 QString DataBackup::folderFor(const QDate& date) const {
     return QDir(folder_).filePath("Backup " + date.toString("dd.MM.yyyy"));
@@ -35,6 +38,12 @@ QString DataBackup::folderFor(const QDate& date) const {
 
 bool DataBackup::isLeftOut(const QString& name) {
     return name == "DT.MDB" || name == "DT.ldb";
+}
+
+bool DataBackup::isJournal(const QString& name) {
+    static const QRegularExpression journal("-(journal|wal|shm|mj[0-9a-f]+)$",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return journal.match(name).hasMatch();
 }
 
 BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& onCounted) const {
@@ -67,16 +76,36 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
 
     // Files directly in the program folder, hidden and system files left out, in name order.
     const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    auto copied = [](const QFileInfo& file) {
+        return !isLeftOut(file.fileName()) && !isJournal(file.fileName());
+    };
+    // The data files are held still together for the whole copy.
+    DataSnapshot snapshot;
+    QStringList dataFiles;
+    for (const QFileInfo& file : files)
+        if (copied(file) && file.fileName().endsWith(".mdb", Qt::CaseInsensitive))
+            dataFiles << file.filePath();
+    try {
+        snapshot.take(dataFiles);
+    } catch (const DbError& error) {
+        return fail(error.description());
+    }
     for (const QFileInfo& file : files) {
-        if (!isLeftOut(file.fileName())) {
+        if (copied(file)) {
+            const QString target = QDir(building).filePath(file.fileName());
             QString error;
-            if (!copy_(file.filePath(), QDir(building).filePath(file.fileName()), &error))
+            const bool done = copy_ ? copy_(file.filePath(), target, &error)
+                              : snapshot.holds(file.filePath())
+                                  ? snapshot.copyTo(file.filePath(), target, &error)
+                                  : copyWithQt(file.filePath(), target, &error);
+            if (!done)
                 return fail(QString("Não foi possível copiar o arquivo %1: %2")
                                 .arg(file.fileName(), error));
         }
         ++result.counted;
         if (onCounted) onCounted(result.counted);
     }
+    snapshot.release();
 
     // Every file is copied: the new folder takes the day's name.
     if (replacing && !QDir().rename(result.folder, earlier))

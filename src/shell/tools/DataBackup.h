@@ -15,9 +15,12 @@ struct BackupResult {
 };
 
 // Copies every file directly in the program folder (not hidden, no subfolders) into the folder
-// "Backup dd.mm.yyyy" of the program folder, but DT.MDB and DT.ldb. A second backup on the same
-// day builds the new copy beside the day's folder and replaces it only once every file is copied,
-// so a backup that fails leaves the earlier copy as it was.
+// "Backup dd.mm.yyyy" of the program folder, but DT.MDB and DT.ldb and the journals the database
+// engine keeps beside a data file while it commits (or that a crash left behind). The data files
+// ("*.Mdb") are copied unchanged as one snapshot, held still together while stations go on
+// working, so the copy never holds half of a commit that wrote several files. A second backup on
+// the same day builds the new copy beside the day's folder and replaces it only once every file
+// is copied, so a backup that fails leaves the earlier copy as it was.
 class DataBackup {
   public:
     // Copies source to target; on failure gives false with the reason.
@@ -29,11 +32,14 @@ class DataBackup {
     QString folderFor(const QDate& date) const;
     // DT.MDB and DT.ldb, exactly so (letter case counts), are counted but not copied.
     static bool isLeftOut(const QString& name);
+    // A journal of a data file ("name-journal", "-wal", "-shm", or "name-mjXXXXXXXXX" of a commit
+    // over several files): counted, never copied.
+    static bool isJournal(const QString& name);
 
     // onCounted runs after each file handled, with the number handled so far in this run.
     BackupResult run(const QDate& date, const std::function<void(int)>& onCounted = {}) const;
 
-    // Tests replace the copying to make it fail.
+    // Tests replace the copying of each file to make it fail.
     void setCopyFile(CopyFile copy) { copy_ = std::move(copy); }
 
   private:

@@ -29,12 +29,14 @@ QString RepairOutcome::listText() const {
     if (!repaired()) return file + " - NÃO REPARADO: " + reason();
     if (lost.isEmpty()) return file + " - REPARADO";
     QStringList parts;
-    for (const auto& [table, rows] : lost)
-        parts << (rows < 0
-                      ? QString("registros perdidos em %1").arg(table)
-                      : QString("%1 %2 em %3")
-                            .arg(rows)
-                            .arg(rows == 1 ? "registro perdido" : "registros perdidos", table));
+    for (const LostRows& table : lost)
+        parts << (table.rows < 0
+                      ? QString("registros perdidos em %1").arg(table.table)
+                      : QString("%1%2 %3 em %4")
+                            .arg(table.atLeast ? "pelo menos " : "")
+                            .arg(table.rows)
+                            .arg(table.rows == 1 ? "registro perdido" : "registros perdidos",
+                                 table.table));
     return file + " - REPARADO: " + parts.join("; ");
 }
 

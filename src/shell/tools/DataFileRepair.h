@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <utility>
+
+#include "shell/tools/DataFileSalvage.h"
 
 namespace zelvora {
 
@@ -19,15 +20,16 @@ struct RepairOutcome {
     QString file;
     Status status = Status::Failed;
     QString detail;  // the engine's description, for a file that was not repaired
-    // Rows that could not be saved, per table, for a damaged file rebuilt from what was readable
-    // (-1: how many is not known). The original is then kept beside it as "name.danificado".
-    QList<std::pair<QString, qint64>> lost;
+    // Rows that could not be saved, per table, for a damaged file rebuilt from what was readable.
+    // The original is then kept beside it as "name.danificado".
+    QList<LostRows> lost;
 
     bool repaired() const { return status == Status::Repaired; }
     // Why the file was not repaired, as the screens tell it ("" when it was).
     QString reason() const;
     // The line of the repaired-files list: "name - REPARADO", "name - REPARADO: N registros
-    // perdidos em TABELA" or "name - NÃO REPARADO: reason".
+    // perdidos em TABELA" ("pelo menos N registros" when only a least number is known, no number
+    // when none is) or "name - NÃO REPARADO: reason".
     QString listText() const;
 };
 

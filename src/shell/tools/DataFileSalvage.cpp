@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -65,15 +69,165 @@ qint64 formerCount(Database& db, const QString& table, const QStringList& indexe
     return best;
 }
 
-// The rowids still reachable: by walking the table up to its first unreadable page, and through
-// each index.
-QList<qint64> reachableRowids(Database& db, const QString& table, const QStringList& indexes,
-                              bool& tableWalked) {
-    QSet<qint64> seen;
-    auto collect = [&](const QString& sql) {
+// The rowids a damaged table still gives, by every path that can reach them.
+struct Reachable {
+    QSet<qint64> rows;   // rowids of the table's own pages: their rows can be read
+    QSet<qint64> known;  // every rowid met, the indexes' included (some may name lost rows)
+    bool whole = true;   // the table was walked without meeting a damaged page
+};
+
+// Reads rowids from the table's pages while they can be read; false when a damaged page stopped
+// the walk before its end.
+bool walk(Database& db, const QString& sql, const Params& params,
+          const std::function<bool(qint64)>& take) {
+    try {
+        db.forEach(sql, params, [&](const Row& row) { return take(row.raw("r").toLongLong()); });
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Walks the table by rowid around its damaged pages: upward until a page cannot be read, then a
+// seek to ever further rowids (each seek passes over the damaged page through the table's
+// interior pages) until one lands on a readable page, from where the walk goes back down to the
+// damage and on upward again.
+void walkTable(Database& db, const QString& table, Reachable& reach) {
+    const QString up = QString("SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid");
+    const QString down = QString("SELECT rowid AS r FROM %1 WHERE rowid < ? ORDER BY rowid DESC");
+    const QString next =
+        QString("SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1");
+    qint64 last = std::numeric_limits<qint64>::min();
+    auto takeUp = [&](qint64 rowid) {
+        reach.rows.insert(rowid);
+        last = rowid;
+        return true;
+    };
+    bool ended = walk(db, QString("SELECT rowid AS r FROM %1 ORDER BY rowid").arg(quoted(table)),
+                      {}, takeUp);
+    while (!ended) {
+        reach.whole = false;
+        const qint64 damagedAfter = last;
+        auto takeDown = [&](qint64 rowid) {
+            if (rowid <= damagedAfter) return false;
+            reach.rows.insert(rowid);
+            return true;
+        };
+        // Damage before the first row read: rowids are counted from 1.
+        const qint64 from = damagedAfter == std::numeric_limits<qint64>::min() ? 0 : damagedAfter;
+        ended = true;
+        for (int bit = 0; bit < 63; ++bit) {
+            const qint64 step = qint64(1) << bit;
+            if (from > std::numeric_limits<qint64>::max() - step) break;
+            const qint64 probe = from + step;
+            std::optional<Row> found;
+            try {
+                found = db.first(next.arg(quoted(table)), {probe});
+            } catch (const DbError&) {
+                continue;  // still inside the damage
+            }
+            if (!found) {
+                // Nothing beyond the probe: what lies between the damage and it, backwards.
+                walk(db, down.arg(quoted(table)),
+                     {probe + (probe < std::numeric_limits<qint64>::max())}, takeDown);
+                break;
+            }
+            const qint64 landed = found->raw("r").toLongLong();
+            walk(db, down.arg(quoted(table)), {landed}, takeDown);
+            last = landed - 1;
+            ended = walk(db, up.arg(quoted(table)), {landed - 1}, takeUp);
+            break;
+        }
+    }
+}
+
+// An index's rowids, walked from its first entry up to a damaged page and from its last entry
+// down to one.
+void walkIndex(Database& db, const QString& table, const QString& index, Reachable& reach) {
+    auto take = [&](qint64 rowid) {
+        reach.known.insert(rowid);
+        return true;
+    };
+    if (walk(db,
+             QString("SELECT rowid AS r FROM %1 INDEXED BY %2").arg(quoted(table), quoted(index)),
+             {}, take))
+        return;
+    QStringList order;
+    try {
+        db.forEach(QString("PRAGMA index_xinfo(%1)").arg(quoted(index)), {}, [&](const Row& row) {
+            if (row.raw("key").toInt() == 0) return true;
+            if (row.raw("cid").toInt() < 0) {
+                order.clear();  // an expression or the rowid: no backward walk by columns
+                return false;
+            }
+            order << QString("%1 COLLATE %2 %3")
+                         .arg(quoted(row.value("name")), quoted(row.value("coll")),
+                              row.raw("desc").toInt() ? "ASC" : "DESC");
+            return true;
+        });
+    } catch (const DbError&) {
+        return;
+    }
+    if (order.isEmpty()) return;
+    walk(db,
+         QString("SELECT rowid AS r FROM %1 INDEXED BY %2 ORDER BY %3")
+             .arg(quoted(table), quoted(index), order.join(", ")),
+         {}, take);
+}
+
+Reachable reachableRowids(Database& db, const QString& table, const QStringList& indexes) {
+    Reachable reach;
+    walkTable(db, table, reach);
+    for (const QString& index : indexes) walkIndex(db, table, index, reach);
+    reach.known.unite(reach.rows);
+    return reach;
+}
+
+// The tables a trigger's body writes to.
+QStringList tablesWrittenBy(const QString& triggerSql) {
+    const qsizetype body = triggerSql.indexOf(
+        QRegularExpression("\\bBEGIN\\b", QRegularExpression::CaseInsensitiveOption));
+    if (body < 0) return {};
+    static const QRegularExpression write(
+        "\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|REPLACE\\s+INTO|UPDATE(?:\\s+OR\\s+\\w+)?|"
+        "DELETE\\s+FROM)"
+        "\\s+(?:main\\.)?[\"`\\[]?(\\w+)",
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (auto it = write.globalMatch(triggerSql.mid(body)); it.hasNext();)
+        tables << it.next().captured(1);
+    return tables;
+}
+
+bool hasRowid(Database& db, const QString& table) {
+    try {
+        db.select(QString("SELECT rowid FROM main.%1 LIMIT 0").arg(quoted(table)));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// A table without rowids is read in its key order from both ends, as far as its pages allow.
+void copyWithoutRowid(Database& old, Database& db, const QString& table, SalvageResult& result) {
+    QStringList columns, key;
+    db.forEach(QString("PRAGMA main.table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
+        columns << quoted(row.value("name"));
+        if (row.raw("pk").toInt() > 0) key << quoted(row.value("name")) + " DESC";
+        return true;
+    });
+    const QString list = columns.join(", ");
+    const QString write =
+        QString("INSERT OR IGNORE INTO main.%1 (%2) VALUES (?%3)")
+            .arg(quoted(table), list, QString(", ?").repeated(int(columns.size()) - 1));
+    qint64 copied = 0;
+    bool whole = true;
+    auto copy = [&](const QString& sql) {
         try {
-            db.forEach(sql, {}, [&](const Row& row) {
-                seen.insert(row.raw("r").toLongLong());
+            old.forEach(sql, {}, [&](const Row& row) {
+                QVariantList values;
+                for (int i = 0; i < columns.size(); ++i) values << row.raw(row.columns().value(i));
+                copied += db.execute(write, values);
                 return true;
             });
             return true;
@@ -81,13 +235,21 @@ QList<qint64> reachableRowids(Database& db, const QString& table, const QStringL
             return false;
         }
     };
-    tableWalked = collect("SELECT rowid AS r FROM " + quoted(table) + " NOT INDEXED");
-    for (const QString& index : indexes)
-        collect(
-            QString("SELECT rowid AS r FROM %1 INDEXED BY %2").arg(quoted(table), quoted(index)));
-    QList<qint64> rowids(seen.begin(), seen.end());
-    std::sort(rowids.begin(), rowids.end());
-    return rowids;
+    const QString read = QString("SELECT %2 FROM %1").arg(quoted(table), list);
+    if (!copy(read)) {
+        whole = false;
+        if (!key.isEmpty()) copy(read + " ORDER BY " + key.join(", "));
+    }
+    if (whole) return;
+    qint64 before = -1;
+    try {
+        before = old.scalar("SELECT count(*) FROM " + quoted(table)).toLongLong();
+    } catch (const DbError&) {
+    }
+    if (before < 0)
+        result.lost << LostRows{table, -1, false};
+    else if (before > copied)
+        result.lost << LostRows{table, before - copied, false};
 }
 
 // Step 2: a fresh file from the schema with every row that can be read.
@@ -125,20 +287,36 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
                 tables << row.value("name");
                 return true;
             });
-        // The rows that ship with a new file are not the file's rows, and triggers would count
-        // the copied rows a second time: both are set aside while the rows are copied.
+        // The rows that ship with a new file are not the file's rows: every table starts empty.
+        // Tables that triggers keep (sums of other tables' rows) are not copied: the triggers
+        // build them again from the rows that are saved, so they agree with those rows.
         QStringList triggers;
+        QSet<QString> rebuiltByTriggers;
         db.forEach("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'", {},
                    [&](const Row& row) {
-                       triggers << row.value("sql");
+                       triggers << row.value("name");
+                       for (const QString& table : tablesWrittenBy(row.value("sql")))
+                           rebuiltByTriggers.insert(table.toLower());
                        return true;
                    });
         db.begin();
-        for (const Row& row :
-             db.select("SELECT name FROM main.sqlite_master WHERE type = 'trigger'"))
-            db.execute("DROP TRIGGER main." + quoted(row.value("name")));
+        QStringList triggerSql;
+        for (const QString& trigger : triggers) {
+            triggerSql << db.scalar(
+                                "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' "
+                                "AND name = ?",
+                                {trigger})
+                              .toString();
+            db.execute("DROP TRIGGER main." + quoted(trigger));
+        }
         for (const QString& table : tables) db.execute("DELETE FROM main." + quoted(table));
+        for (const QString& sql : triggerSql) db.execute(sql);
         for (const QString& table : tables) {
+            if (rebuiltByTriggers.contains(table.toLower())) continue;
+            if (!hasRowid(db, table)) {
+                copyWithoutRowid(old, db, table, result);
+                continue;
+            }
             QStringList indexes;
             try {
                 old.forEach("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?",
@@ -164,9 +342,12 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
                     .arg(quoted(table), list, QString(", ?").repeated(int(columns.size())));
             stage = "count " + table;
             const qint64 before = formerCount(old, table, indexes);
+            const Reachable reach = reachableRowids(old, table, indexes);
+            // Rowids only an index names are tried as well: a row the table walk missed.
+            QList<qint64> rowids(reach.known.begin(), reach.known.end());
+            std::sort(rowids.begin(), rowids.end());
             qint64 copied = 0;
-            bool tableWalked = false;
-            for (qint64 rowid : reachableRowids(old, table, indexes, tableWalked)) {
+            for (qint64 rowid : rowids) {
                 try {
                     const auto row = old.first(read, {rowid});
                     if (!row) continue;
@@ -178,15 +359,18 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
                     // An unreadable row, or one the fresh schema refuses: it is lost.
                 }
             }
-            if (before < 0 && !tableWalked) {
-                // Part of the table could not be read and neither can its former size.
-                result.lost << std::make_pair(table, qint64(-1));
-            } else if (before > copied) {
-                result.lost << std::make_pair(table, before - copied);
+            if (before >= 0) {
+                // A count read whole, from the table or an index, is the former size.
+                if (before > copied) result.lost << LostRows{table, before - copied, false};
+            } else if (!reach.whole) {
+                // The former size cannot be read: the rows some path named and none could give
+                // are the least number lost.
+                const qint64 named = reach.known.size() - copied;
+                result.lost << (named > 0 ? LostRows{table, named, true}
+                                          : LostRows{table, -1, false});
             }
         }
         stage = "commit";
-        for (const QString& trigger : triggers) db.execute(trigger);
         db.commit();
     } catch (const DbError& error) {
         removeWork(workPath);

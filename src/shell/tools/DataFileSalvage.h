@@ -2,22 +2,28 @@
 
 #include <QList>
 #include <QString>
-#include <utility>
 
 namespace zelvora {
+
+// The rows of one table that a salvage could not save.
+struct LostRows {
+    QString table;
+    qint64 rows = -1;      // -1: rows were lost, how many is not known
+    bool atLeast = false;  // rows is the least number lost: the former count could not be read
+};
 
 // What the salvage of a damaged data file gave.
 struct SalvageResult {
     bool sound = false;  // the work file passed the integrity check
-    // The rows that could not be read, per table (tables that lost none are not listed);
-    // -1 when a table's former row count could not be read either.
-    QList<std::pair<QString, qint64>> lost;
+    // The rows that could not be read, per table (tables that lost none are not listed).
+    QList<LostRows> lost;
     QString detail;  // why no sound copy could be made
 };
 
 // Makes a sound copy of a damaged data file at workPath: a byte copy with its indexes rebuilt
-// (REINDEX), kept only when it passes the integrity check. The damaged file itself is only read.
-// The rows of a damaged table page are not salvaged yet: such a file gives no sound copy.
+// (REINDEX), kept only when it passes the integrity check; else a fresh file from the schema with
+// every row that any path still reads: the table walked by rowid around its damaged pages, and
+// the rowids of each index walked from both ends. The damaged file itself is only read.
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
                               const QString& schema);
 
