@@ -30,6 +30,19 @@ const CashSelection::Order kOrders[] = {
     CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
     CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
 
+// The list: its open cell editor can be committed from outside, when the window closes.
+class SearchGrid : public QTableView {
+  public:
+    using QTableView::QTableView;
+    void commitOpenEditor() {
+        if (state() != QAbstractItemView::EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
 }  // namespace
 
 static WindowRegistration registration(CashSearchWindow::kName,
@@ -64,7 +77,7 @@ void CashSearchWindow::build() {
     exit->setToolTip("Volta");
 
     model_ = new CashSearchModel(this);
-    grid_ = form.add<QTableView>("DBGrid1", 210, 1080, 7935, 4335);
+    grid_ = form.add<SearchGrid>("DBGrid1", 210, 1080, 7935, 4335);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -100,12 +113,23 @@ void CashSearchWindow::build() {
     connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(eraseAll, &QPushButton::clicked, this, [this] { this->eraseAll(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.row() != previous.row()) model_->commitPending();
+            });
+    connect(model_, &CashSearchModel::writeBackRefused, this,
+            [this](CashSearchModel::WriteBack result) {
+                showMessage(result == CashSearchModel::WriteBack::Refused
+                                ? CashSearchModel::kChangedElsewhere
+                                : kFailed);
+            });
+    // A refused cell is told once its editor has closed.
     connect(
-        grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current, const QModelIndex& previous) {
-            if (current.row() != previous.row() && model_->hasPending() && !model_->commitPending())
-                showMessage(kFailed);
-        });
+        model_, &CashSearchModel::cellRefused, this,
+        [this](const QString& message) {
+            if (isVisible()) showMessage(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void CashSearchWindow::resetDates() {
@@ -123,7 +147,9 @@ void CashSearchWindow::load() {
 }
 
 void CashSearchWindow::done(int result) {
-    if (model_->hasPending() && !model_->commitPending()) showMessage(kFailed);
+    // Closing keeps the cell being edited: its editor is committed and the row written back.
+    static_cast<SearchGrid*>(grid_)->commitOpenEditor();
+    model_->commitPending();
     FormWindow::done(result);
 }
 
@@ -137,6 +163,8 @@ QDate CashSearchWindow::checkDate(QLineEdit* box) {
 }
 
 void CashSearchWindow::list(const CashSelection& selection) {
+    // A pending edit is written back (or refused, and told) before the list is replaced.
+    model_->commitPending();
     try {
         model_->select(selection);
     } catch (const std::exception&) {

@@ -45,6 +45,23 @@ TEST_F(CashEntryTest, NoWritesNothingAndChangesNoField) {
     EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
 }
 
+// The totals shown add what the book stores: an amount is kept in cents from the moment it is read.
+TEST_F(CashEntryTest, TheTotalsAddTheAmountsAsStored) {
+    for (int i = 0; i < 2; ++i) {
+        fill("Crédito", "0,125", "troco");
+        dialogs.answerYes();
+        click("Command16");
+    }
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(db.scalar("SELECT group_concat(A5, ' ') FROM Cada WHERE A6 = 'troco'").toString(),
+              "0,13 0,13");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,26", "10,26"}));
+    EXPECT_EQ(column(4).mid(1), (QStringList{"0,13", "0,13"}));
+    // Listing the day again gives the same totals.
+    leaveDateWith("15/03/2026");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,26", "10,26"}));
+}
+
 TEST_F(CashEntryTest, YesAppendsTheRowTheLineAndMovesTheTotals) {
     leaveDateWith("14/03/2026");
     fill("Débito", "0,5", "troco");

@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QTableView>
 
 #include "cashbook/CashReport.h"
@@ -88,17 +89,47 @@ TEST_F(CashSearchTest, AnEditIsWrittenBackWhenTheRowChangesAndBadCellsAreRefused
         int column;
         const char* value;
     };
-    const Case refused[] = {
-        {CashSearchModel::kDate, "31/02/2026"},  {CashSearchModel::kOperation, "Estorno"},
-        {CashSearchModel::kOperation, "débito"}, {CashSearchModel::kAmount, "-5,00"},
-        {CashSearchModel::kAmount, "abc"},       {CashSearchModel::kNumber, "0000009"}};
-    for (const Case& c : refused) {
+    struct Refused {
+        int column;
+        const char* value;
+        const char* message;  // told once the editor closed; none for a cell not editable
+    };
+    const Refused refused[] = {
+        {CashSearchModel::kDate, "31/02/2026", "Data inválida."},
+        {CashSearchModel::kOperation, "Estorno", "A operação é Débito ou Crédito."},
+        {CashSearchModel::kOperation, "Debito", "A operação é Débito ou Crédito."},
+        {CashSearchModel::kAmount, "-5,00", "Valor inválido."},
+        {CashSearchModel::kAmount, "abc", "Valor inválido."},
+        {CashSearchModel::kNumber, "0000009", nullptr}};
+    for (const Refused& c : refused) {
         SCOPED_TRACE(c.value);
+        dialogs.clear();
         const QVariant before = m->data(m->index(1, c.column), Qt::EditRole);
         EXPECT_FALSE(m->setData(m->index(1, c.column), QString(c.value)));
+        settle();
         EXPECT_EQ(m->data(m->index(1, c.column), Qt::EditRole), before);
+        EXPECT_EQ(dialogs.texts(), c.message ? QStringList{c.message} : QStringList{});
     }
     EXPECT_FALSE(m->hasPending());
+
+    // The operation is read as every reader of the book reads it, letter case ignored, and
+    // stored as the word; an amount keeps cents only.
+    const Case accepted[] = {{CashSearchModel::kOperation, "débito"},
+                             {CashSearchModel::kOperation, "CRÉDITO"},
+                             {CashSearchModel::kAmount, "0,125"}};
+    const char* shown[] = {"Débito", "Crédito", "0,13"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(accepted[i].value);
+        EXPECT_TRUE(m->setData(m->index(0, accepted[i].column), QString(accepted[i].value)));
+        EXPECT_EQ(m->data(m->index(0, accepted[i].column), Qt::EditRole).toString(), shown[i]);
+    }
+    EXPECT_EQ(m->record(0).amount, Money::fromCents(13));
+    EXPECT_EQ(m->commitPending(), CashSearchModel::WriteBack::Written);
+    {
+        Database db = Database::open(CashBook::kFile);
+        EXPECT_EQ(db.scalar("SELECT A2 || ' ' || A5 FROM Cada WHERE codigo = '0000001'").toString(),
+                  "Crédito 0,13");
+    }
 
     auto* grid = box<QTableView>("DBGrid1");
     grid->setCurrentIndex(m->index(1, 4));
@@ -198,6 +229,50 @@ TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
     }
     EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 5)), "5/12/2024");
     EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 25)), "25/12/2024");
+}
+
+// A long report reads the cash book a slice at a time: a station posting a cash row meanwhile,
+// under the program's busy timeout, is not kept waiting until the report ends.
+TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
+    const int programTimeout = 5000;
+    const int testTimeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(programTimeout);
+    const int entries = CashReport::kSliceRows + 5;
+    {
+        Database db = Database::open(CashBook::kFile);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+            "'linha', '', '' FROM n",
+            {entries});
+    }
+    std::vector<QString> posted;
+    CashReport::setBetweenSlicesHook([&] {
+        // Another station's gate entry fee, dated today, after the period.
+        CashEntryRecord fee;
+        fee.date = QDate(2026, 3, 15);
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(5);
+        fee.history = QString("ABC1234  -  GOL  -  PRETO");
+        try {
+            posted.push_back(CashBook::append(fee));
+        } catch (const DbError&) {
+            posted.push_back(QString());
+        }
+    });
+    const auto lines = CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                        CashReportOption::Complete, QString());
+    CashReport::setBetweenSlicesHook({});
+    Database::setBusyTimeoutMs(testTimeout);
+
+    EXPECT_EQ(posted, std::vector<QString>{QString::number(entries + 1).rightJustified(7, '0')});
+    ASSERT_EQ(int(lines.size()), entries);
+    QSet<QString> numbers;
+    for (const auto& line : lines) numbers.insert(line.number);
+    EXPECT_EQ(numbers.size(), entries);
+    for (size_t i = 1; i < lines.size(); ++i) ASSERT_LE(lines[i - 1].date, lines[i].date);
 }
 
 TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
