@@ -72,27 +72,45 @@ QVariant optionalText(const std::optional<QString>& value) {
 CashSearchModel::CashSearchModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CashSearchModel::prepare(Database& db) {
-    const auto prepared = [&] {
-        return db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
-                   .toInt() > 0;
+    QStringList indexes;
+    for (CashSelection::Order order : kSortOrders) indexes << "'" + indexOf(order) + "'";
+    const auto missing = [&] {
+        return int(std::size(kSortOrders)) + 1 -
+               db.scalar(QString("SELECT (SELECT count(*) FROM pragma_table_info('Cada') WHERE "
+                                 "name = 'chave') + (SELECT count(*) FROM sqlite_master WHERE "
+                                 "type = 'index' AND name IN (%1))")
+                             .arg(indexes.join(", ")))
+                   .toInt();
     };
-    if (prepared()) return;
-    Transaction tx(db);
-    if (prepared()) return;  // another station was first
-    // The counter only grows: the key of a deleted row is never handed out again.
-    db.executeScript(
-        "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
-        "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
-        "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM CadaChave);"
-        "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS NULL "
-        "BEGIN "
-        "  UPDATE CadaChave SET ultima = ultima + 1;"
-        "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
-        "END;");
-    for (CashSelection::Order order : kSortOrders)
+    if (missing() == 0) return;
+    {
+        Transaction tx(db);
+        const bool keyed =
+            db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
+                .toInt() > 0;  // another station may have been first
+        if (!keyed) {
+            // The counter only grows: the key of a deleted row is never handed out again.
+            db.executeScript(
+                "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
+                "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
+                "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                "CadaChave);"
+                "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS "
+                "NULL BEGIN "
+                "  UPDATE CadaChave SET ultima = ultima + 1;"
+                "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
+                "END;");
+        }
+        tx.commit();
+    }
+    // One index per transaction: on a long book each takes about a second, and the stations
+    // writing meanwhile wait for one index, not for all of them.
+    for (CashSelection::Order order : kSortOrders) {
+        Transaction tx(db);
         db.execute(QString("CREATE INDEX IF NOT EXISTS %1 ON Cada (%2)")
                        .arg(indexOf(order), keyOf(order)));
-    tx.commit();
+        tx.commit();
+    }
 }
 
 CashSearchModel::Listed CashSearchModel::listedOf(const Row& row) {

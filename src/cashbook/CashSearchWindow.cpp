@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "cashbook/CashBook.h"
+#include "cashbook/PeriodBox.h"
 #include "data/Database.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -108,7 +109,7 @@ void CashSearchWindow::build() {
         QTimer::singleShot(0, a2_, [this] { a2_->selectAll(); });
     });
     onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
-    onLeave(a2_, [this] { checkDate(a2_); });
+    onLeave(a2_, [this] { periodDate(a2_); });
     onLeave(a3_, [this] { search(); });
     connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
@@ -153,15 +154,6 @@ void CashSearchWindow::done(int result) {
     FormWindow::done(result);
 }
 
-QDate CashSearchWindow::checkDate(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
-    if (!date.isValid()) {
-        date = Clock::current().today();
-        box->setText(ptbr::formatDate(date));
-    }
-    return date;
-}
-
 void CashSearchWindow::list(const CashSelection& selection) {
     // A pending edit is written back (or refused, and told) before the list is replaced.
     model_->commitPending();
@@ -188,8 +180,8 @@ void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
 void CashSearchWindow::search() {
     if (!askYesNo("Confirma consulta?")) return;
     for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
-    const QDate from = checkDate(a2_);
-    const QDate to = checkDate(a3_);
+    const QDate from = periodDate(a2_);
+    const QDate to = periodDate(a3_);
     CashSelection period;
     period.from = from;
     period.to = to;
@@ -200,8 +192,8 @@ void CashSearchWindow::search() {
 void CashSearchWindow::sort(int choice) {
     if (choice < 0 || choice >= int(kSorts.size())) return;
     CashSelection period;
-    period.from = checkDate(a2_);
-    period.to = checkDate(a3_);
+    period.from = periodDate(a2_);
+    period.to = periodDate(a3_);
     period.order = kOrders[choice];
     list(period);
 }

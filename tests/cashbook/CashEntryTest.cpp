@@ -62,6 +62,36 @@ TEST_F(CashEntryTest, TheTotalsAddTheAmountsAsStored) {
     EXPECT_EQ(totals(), (QStringList{"0,00", "10,26", "10,26"}));
 }
 
+// "Grava" from the menu with the focus still in the date box: the date is checked and its day
+// listed first, and the entry takes the date as checked.
+TEST_F(CashEntryTest, TheMenuSaveChecksTheDateLeftInTheDateBox) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {{"14/03/2026", "14/03/2026", "2026-03-14"},
+                          {"31/02/2026", "15/03/2026", "2026-03-15"},
+                          {"", "15/03/2026", "2026-03-15"}};
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fill("Crédito", "1,00", "troco");
+        focus(box("A1"));
+        box("A1")->setText(c.typed);
+        dialogs.answerYes();
+        menu("mnuGrava");
+        ++n;
+        const QString number = QString::number(n).rightJustified(7, '0');
+        EXPECT_EQ(box("A1")->text(), c.shown);
+        EXPECT_EQ(Database::open(CashBook::kFile)
+                      .scalar("SELECT A1 FROM Cada WHERE codigo = ?", {number})
+                      .toString(),
+                  c.stored);
+        EXPECT_EQ(column(6).last(), number);
+    }
+}
+
 TEST_F(CashEntryTest, YesAppendsTheRowTheLineAndMovesTheTotals) {
     leaveDateWith("14/03/2026");
     fill("Débito", "0,5", "troco");
