@@ -118,6 +118,23 @@ TEST_F(CashWriteBackTest, ARowKeyedAfterTheListWasReadyIsNotTakenForItsSuccessor
     EXPECT_EQ(station.commitPending(), CashSearchModel::WriteBack::Refused);
     EXPECT_EQ(stored("0000004", "A5"), "5,00");
 
+    // Every writer's rows get their key, also a writer that reaches the book attached to another
+    // file, as the checkout, the receipt and the bills do.
+    {
+        Database cada = Database::open("CADA.mdb");
+        cada.attach(CashBook::kFile, "cx");
+        Transaction tx(cada);
+        CashEntryRecord fee;
+        fee.date = QDate(2026, 3, 5);
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(2);
+        EXPECT_EQ(CashBook::append(cada, fee, "cx"), "0000005");
+        tx.commit();
+    }
+    EXPECT_FALSE(Database::open(CashBook::kFile)
+                     .first("SELECT chave FROM Cada WHERE codigo = '0000005'")
+                     ->isNull("chave"));
+
     // Getting the book ready again changes nothing, from any connection.
     Database other = Database::open(CashBook::kFile);
     CashSearchModel::prepare(other);
