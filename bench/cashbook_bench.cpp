@@ -1,8 +1,11 @@
 // The cash book's data work on program folders holding 1 000 and 1 000 000 cash rows over ten
 // years: the day list with today's balance, the balance over every earlier day ("Novo"), a plate
-// search, one manual save, the search window's opening and a one-month search, and the report
-// balance up to today. The listed day holds 200 rows and the plate 20 rows in both folders, so the
-// timings of the two sizes should stay close: the cost must not grow with the stored rows.
+// search, one manual save, the search window's opening and a one-month search, the search sorted
+// by value and by type over 01/01/2000 to today with five pages scrolled, and the report balance
+// up to today. The listed day holds 200 rows and the plate 20 rows in both folders, so the timings
+// of the two sizes should stay close: the cost must not grow with the stored rows. The ten-year
+// report copies every row of the book into the work table, so it grows with the rows; it is timed
+// to show what a station posting cash rows meanwhile waits at most (one slice of the copy).
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target cashbook_bench
@@ -10,7 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -54,6 +60,12 @@ QString folderWith(qint64 rows) {
             "  '', '' FROM n",
             {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
         transaction.commit();
+        // The search window makes the book ready for edits once, on its first opening.
+        QElapsedTimer once;
+        once.start();
+        CashSearchModel::prepare(db);
+        std::fprintf(stderr, "%lld rows: book made ready for the search in %lld ms\n",
+                     static_cast<long long>(rows), static_cast<long long>(once.elapsed()));
     });
 }
 
@@ -113,6 +125,50 @@ void BM_SearchOneMonth(benchmark::State& state) {
     }
 }
 
+// The search sorted by a column over 01/01/2000 to today: the first rows and five more pages, as
+// the operator scrolls.
+void searchSorted(benchmark::State& state, CashSelection::Order order) {
+    useFolder(state);
+    CashSearchModel model;
+    CashSelection sorted;
+    sorted.from = QDate(2000, 1, 1);
+    sorted.to = kToday;
+    sorted.order = order;
+    for (auto _ : state) {
+        model.select(sorted);
+        for (int page = 0; page < 5; ++page) model.fetchMore({});
+        if (model.rowCount() != 6 * CashSearchModel::kBatch) state.SkipWithError("short pages");
+    }
+}
+
+void BM_SearchSortedByValue(benchmark::State& state) {
+    searchSorted(state, CashSelection::Order::Amount);
+}
+
+void BM_SearchSortedByType(benchmark::State& state) {
+    searchSorted(state, CashSelection::Order::Form);
+}
+
+// The complete report over the ten years before today; the slowest slice of the copy is what a
+// station posting a cash row meanwhile waits at most.
+void BM_ReportTenYears(benchmark::State& state) {
+    useFolder(state);
+    qint64 slowestSlice = 0;
+    QElapsedTimer slice;
+    CashReport::setBetweenSlicesHook([&] {
+        slowestSlice = std::max(slowestSlice, slice.nsecsElapsed());
+        slice.start();
+    });
+    for (auto _ : state) {
+        slice.start();
+        const auto lines =
+            CashReport::fill(kToday.addYears(-10), kToday, CashReportOption::Complete, QString());
+        if (lines.size() < size_t(kRowsToday)) state.SkipWithError("short report");
+    }
+    CashReport::setBetweenSlicesHook({});
+    state.counters["slowest_slice_ms"] = double(slowestSlice) / 1e6;
+}
+
 void BM_ReportBalance(benchmark::State& state) {
     useFolder(state);
     for (auto _ : state) benchmark::DoNotOptimize(CashReport::balanceText(kToday));
@@ -142,6 +198,9 @@ BENCHMARK(BM_NovoBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_PlateSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchOpening)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchOneMonth)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchSortedByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchSortedByType)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportTenYears)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ManualSave)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

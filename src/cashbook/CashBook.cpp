@@ -82,6 +82,22 @@ bool CashBook::isDebit(const QString& operation) {
     return operation.compare(kDebit, Qt::CaseInsensitive) == 0;
 }
 
+QString CashBook::operationOf(const QString& typed) {
+    if (isCredit(typed)) return kCredit;
+    if (isDebit(typed)) return kDebit;
+    return QString();
+}
+
+QString CashBook::sqlIs(const QString& column, const char* word) {
+    // The collation ignores letter case as isCredit and isDebit do; the triggers that keep the
+    // sums per day use the same comparison.
+    return QString("%1 = '%2' COLLATE %3").arg(column, QString::fromUtf8(word), kCaseFoldCollation);
+}
+
+Money CashBook::toCents(Money amount) {
+    return Money::parseOrZero(amount.toText());
+}
+
 Money CashBook::signedAmount(const QString& operation, Money amount) {
     if (isCredit(operation)) return amount;
     if (isDebit(operation)) return -amount;

@@ -40,6 +40,14 @@ class CashBook {
     static Money signedAmount(const QString& operation, Money amount);
     static bool isCredit(const QString& operation);
     static bool isDebit(const QString& operation);
+    // The operation a typed text names, as it is stored ("Débito" or "Crédito"), letter case
+    // ignored as every reader of the book ignores it; empty for any other text.
+    static QString operationOf(const QString& typed);
+    // The same rule as SQL: true when `column` names the operation `word` (kCredit or kDebit).
+    static QString sqlIs(const QString& column, const char* word);
+    // A typed amount as the book keeps it: rounded to cents, half away from zero, so that the
+    // totals a screen adds are those of the stored rows.
+    static Money toCents(Money amount);
 
     // Credits and debits of the rows dated from..to (both included), from the per-day and
     // per-month sums: a few hundred rows at most, whatever the book holds.

@@ -1,6 +1,7 @@
 #include "cashbook/CashReport.h"
 
 #include <QDateTime>
+#include <limits>
 
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
@@ -29,6 +30,11 @@ CashReportLineRecord lineOf(const Row& row) {
     line.credit = Money::parseOrZero(row.value("CR"));
     line.kind = row.value("L");
     return line;
+}
+
+std::function<void()>& betweenSlicesHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 }  // namespace
@@ -68,35 +74,55 @@ std::vector<CashReportLineRecord> CashReport::fill(const QDate& from, const QDat
     const QString balance = balanceText(to);
     Database db = Database::open(kFile);
     db.attach(CashBook::kFile, "cx");
-    Transaction tx(db);
-    db.execute("DELETE FROM Rela2");
+    const QString debit = CashBook::sqlIs("A2", CashBook::kDebit);
+    const QString credit = CashBook::sqlIs("A2", CashBook::kCredit);
     QString only;
-    if (option == CashReportOption::DebitsOnly) only = "AND A2 = 'Débito' COLLATE UNICASE";
-    if (option == CashReportOption::CreditsOnly) only = "AND A2 = 'Crédito' COLLATE UNICASE";
+    if (option == CashReportOption::DebitsOnly) only = "AND " + debit;
+    if (option == CashReportOption::CreditsOnly) only = "AND " + credit;
     const QString name = option == CashReportOption::Coupon ? "?" : "NOME";
-    Params params{layoutDate(from), layoutDate(to)};
-    if (option == CashReportOption::Coupon) params << companyName;
-    params << balance << ptbr::isoDate(from) << ptbr::isoDate(to);
-    db.execute(
-        QString("INSERT INTO Rela2 (CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
-                "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
-                "CASE WHEN A2 = 'Débito' COLLATE UNICASE THEN COALESCE(A5, '0,00') "
-                "ELSE '0,00' END, "
-                "CASE WHEN A2 = 'Crédito' COLLATE UNICASE THEN COALESCE(A5, '0,00') "
-                "ELSE '0,00' END, "
-                "CASE WHEN A2 = 'Débito' COLLATE UNICASE THEN 'D' "
-                "WHEN A2 = 'Crédito' COLLATE UNICASE THEN 'C' END "
-                "FROM cx.Cada WHERE A1 BETWEEN ? AND ? %2 "
-                "ORDER BY A1, CAST(codigo AS INTEGER)")
-            .arg(name, only),
-        params);
+    // The work table is the report's own: emptied and filled without a transaction that spans the
+    // cash book. Each step copies a slice of the period in date and number order, reading the
+    // cash book only while that one statement runs, so the stations that post cash rows wait at
+    // most one slice, however long the period.
+    const QString copy =
+        QString(
+            "INSERT INTO main.Rela2 (CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
+            "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
+            "CASE WHEN %3 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+            "CASE WHEN %4 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+            "CASE WHEN %3 THEN 'D' WHEN %4 THEN 'C' END "
+            "FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND A1 >= ? "
+            "AND NOT (A1 = ? AND CAST(codigo AS INTEGER) <= ?) %2 "
+            "ORDER BY A1, CAST(codigo AS INTEGER) LIMIT ?")
+            .arg(name, only, debit, credit);
+    db.execute("DELETE FROM main.Rela2");
+    QString lastDate = ptbr::isoDate(from);
+    qint64 lastNumber = std::numeric_limits<qint64>::min();
+    for (;;) {
+        Params params{layoutDate(from), layoutDate(to)};
+        if (option == CashReportOption::Coupon) params << companyName;
+        params << balance << ptbr::isoDate(from) << ptbr::isoDate(to) << lastDate << lastDate
+               << lastNumber << kSliceRows;
+        const int copied = db.execute(copy, params);
+        if (copied < kSliceRows) break;
+        const auto last =
+            db.first("SELECT A1, CAST(CODIGO AS INTEGER) AS n FROM main.Rela2 WHERE rowid = ?",
+                     {db.lastInsertRowid()});
+        if (!last) break;
+        lastDate = last->value("A1");
+        lastNumber = last->raw("n").toLongLong();
+        if (betweenSlicesHook()) betweenSlicesHook()();
+    }
     std::vector<CashReportLineRecord> lines;
-    db.forEach("SELECT * FROM Rela2 ORDER BY A1, rowid", {}, [&](const Row& row) {
+    db.forEach("SELECT * FROM main.Rela2 ORDER BY A1, rowid", {}, [&](const Row& row) {
         lines.push_back(lineOf(row));
         return true;
     });
-    tx.commit();
     return lines;
+}
+
+void CashReport::setBetweenSlicesHook(std::function<void()> hook) {
+    betweenSlicesHook() = std::move(hook);
 }
 
 Report CashReport::report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "printing/Report.h"
@@ -35,6 +36,8 @@ enum class CashReportOption { Complete, DebitsOnly, CreditsOnly, Coupon };
 class CashReport {
   public:
     static constexpr const char* kFile = "Rela2.MDB";
+    // The entries one step of the fill copies while it reads the cash book.
+    static constexpr int kSliceRows = 20000;
     // The first day the balance counts.
     static QDate balanceStart() { return QDate(1980, 1, 1); }
 
@@ -48,8 +51,8 @@ class CashReport {
     static QString layoutDate(const QDate& date);
 
     // Empties the work table and fills it with one line per entry of the period in date order,
-    // as the option says, in one transaction; `companyName` goes into NOME on a coupon's lines.
-    // Gives the lines written, read back in the same transaction.
+    // as the option says, a slice of kSliceRows entries at a time; `companyName` goes into NOME
+    // on a coupon's lines. Gives the lines written, read back.
     static std::vector<CashReportLineRecord> fill(const QDate& from, const QDate& to,
                                                   CashReportOption option,
                                                   const QString& companyName);
@@ -65,6 +68,9 @@ class CashReport {
     static Report report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
                          const QDate& from, const QDate& to, const QString& companyName,
                          const QString& balance);
+
+    // For tests: runs between two slices of a fill, as another station writing then would.
+    static void setBetweenSlicesHook(std::function<void()> hook);
 };
 
 }  // namespace zelvora

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "cashbook/PeriodBox.h"
 #include "printing/PagePrinter.h"
 #include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
@@ -82,11 +83,6 @@ void CashReportWindow::build() {
         form.label("Label2", "LIGUE A IMPRESSORA E COLOQUE O PAPEL.", 120, 2520, 6870, 300);
     FormBuilder::setFont(hint, "Arial", 8.25, true);
 
-    tt_ = form.maskedEdit("TT", "##/##/####", 0, 0, 100, 100);
-    tt_->hide();
-    a9_ = form.lineEdit("A9", 0, 0, 100, 100);
-    a9_->hide();
-
     const QList<QWidget*> order = {a2_, a3_, combo1_, back, select, printButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -95,15 +91,13 @@ void CashReportWindow::build() {
     onEnter(a2_, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    onLeave(a2_, [this] { checkDate(a2_); });
-    onEnter(a3_, [this] { a9_->clear(); });
-    onLeave(a3_, [this] { leaveEndDate(); });
+    onLeave(a2_, [this] { periodDate(a2_); });
+    // The balance of the print is taken when the print runs, up to the end date then in the box.
+    onLeave(a3_, [this] { periodDate(a3_); });
 }
 
 void CashReportWindow::load() {
     CenterForm(this);
-    a9_->setText("0,00");
-    tt_->setText(ptbr::formatDate(CashReport::balanceStart()));
     combo1_->clear();
     combo1_->addItems(CashReport::optionNames());
     combo1_->setCurrentIndex(-1);
@@ -113,30 +107,11 @@ void CashReportWindow::load() {
     a2_->setFocus(Qt::OtherFocusReason);
 }
 
-QDate CashReportWindow::checkDate(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
-    if (!date.isValid()) {
-        date = Clock::current().today();
-        box->setText(ptbr::formatDate(date));
-    }
-    return date;
-}
-
-void CashReportWindow::leaveEndDate() {
-    const QDate to = checkDate(a3_);
-    try {
-        a9_->setText(CashReport::balanceText(to));
-    } catch (const std::exception&) {
-        a9_->clear();
-        showMessage(kPrintFailed);
-    }
-}
-
 void CashReportWindow::print() {
     if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
     const CashReportOption option = CashReport::optionOf(combo1_->currentText());
-    const QDate from = checkDate(a2_);
-    const QDate to = checkDate(a3_);
+    const QDate from = periodDate(a2_);
+    const QDate to = periodDate(a3_);
     std::vector<CashReportLineRecord> lines;
     try {
         lines = CashReport::fill(from, to, option,

@@ -27,8 +27,6 @@ class CashReportWindow : public FormWindow {
 
   private:
     void build();
-    QDate checkDate(QLineEdit* box);
-    void leaveEndDate();
     void printCoupon(const std::vector<CashReportLineRecord>& lines);
     void showReport(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
                     const QDate& from, const QDate& to);
@@ -36,8 +34,6 @@ class CashReportWindow : public FormWindow {
     QLineEdit* a2_ = nullptr;
     QLineEdit* a3_ = nullptr;
     QComboBox* combo1_ = nullptr;
-    QLineEdit* tt_ = nullptr;
-    QLineEdit* a9_ = nullptr;
     QString printerName_;  // empty: the default printer
 };
 

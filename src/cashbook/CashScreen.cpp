@@ -310,7 +310,7 @@ void CashScreen::save() {
     entry.operation = a2_->currentText();
     entry.document = a3_->text();
     entry.form = a4_->currentText();
-    entry.amount = *amount;
+    entry.amount = CashBook::toCents(*amount);
     entry.history = a6_->currentText();
     entry.plan = combo1_->currentText();
     entry.companyName = nome_->text();

@@ -1,9 +1,9 @@
 #include "cashbook/CashSearchModel.h"
 
 #include <limits>
+#include <map>
 
 #include "cashbook/CashBook.h"
-#include "data/Database.h"
 #include "shell/common/PtBr.h"
 
 namespace zelvora {
@@ -13,7 +13,8 @@ namespace {
 const QStringList kCaptions = {"Data",       "Operação", "Nr.Doc.",  "Tipo", "Valor",
                                "Descritivo", "Controle", "Operador", "Plano"};
 
-// The sort key of each order, as SQL; text keys ignore letter case as every selection does.
+// The sort key of each order, as SQL; text keys ignore letter case as every selection does. Each
+// key but the number's has an index on the same expression, named by indexOf.
 QString keyOf(CashSelection::Order order) {
     switch (order) {
         case CashSelection::Order::Number:
@@ -34,6 +35,34 @@ QString keyOf(CashSelection::Order order) {
     return "CAST(codigo AS INTEGER)";
 }
 
+QString indexOf(CashSelection::Order order) {
+    switch (order) {
+        case CashSelection::Order::Number:
+            return "Cada_numero";
+        case CashSelection::Order::Operation:
+            return "Cada_ordem_operacao";
+        case CashSelection::Order::Document:
+            return "Cada_ordem_documento";
+        case CashSelection::Order::Amount:
+            return "Cada_ordem_valor";
+        case CashSelection::Order::Form:
+            return "Cada_ordem_forma";
+        case CashSelection::Order::Plan:
+            return "Cada_ordem_plano";
+        case CashSelection::Order::History:
+            return "Cada_ordem_historico";
+    }
+    return "Cada_numero";
+}
+
+const CashSelection::Order kSortOrders[] = {
+    CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
+    CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
+
+// The stored values a write-back compares with what the list read, letter case included.
+const QStringList kStoredColumns = {"codigo", "A1", "A2",    "A3",   "A4",
+                                    "A5",     "A6", "PLANO", "NOME", "X1"};
+
 QVariant optionalText(const std::optional<QString>& value) {
     return value ? QVariant(*value) : QVariant();
 }
@@ -41,6 +70,58 @@ QVariant optionalText(const std::optional<QString>& value) {
 }  // namespace
 
 CashSearchModel::CashSearchModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CashSearchModel::prepare(Database& db) {
+    QStringList indexes;
+    for (CashSelection::Order order : kSortOrders) indexes << "'" + indexOf(order) + "'";
+    const auto missing = [&] {
+        return int(std::size(kSortOrders)) + 1 -
+               db.scalar(QString("SELECT (SELECT count(*) FROM pragma_table_info('Cada') WHERE "
+                                 "name = 'chave') + (SELECT count(*) FROM sqlite_master WHERE "
+                                 "type = 'index' AND name IN (%1))")
+                             .arg(indexes.join(", ")))
+                   .toInt();
+    };
+    if (missing() == 0) return;
+    {
+        Transaction tx(db);
+        const bool keyed =
+            db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
+                .toInt() > 0;  // another station may have been first
+        if (!keyed) {
+            // The counter only grows: the key of a deleted row is never handed out again.
+            db.executeScript(
+                "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
+                "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
+                "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                "CadaChave);"
+                "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS "
+                "NULL BEGIN "
+                "  UPDATE CadaChave SET ultima = ultima + 1;"
+                "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
+                "END;");
+        }
+        tx.commit();
+    }
+    // One index per transaction: on a long book each takes about a second, and the stations
+    // writing meanwhile wait for one index, not for all of them.
+    for (CashSelection::Order order : kSortOrders) {
+        Transaction tx(db);
+        db.execute(QString("CREATE INDEX IF NOT EXISTS %1 ON Cada (%2)")
+                       .arg(indexOf(order), keyOf(order)));
+        tx.commit();
+    }
+}
+
+CashSearchModel::Listed CashSearchModel::listedOf(const Row& row) {
+    Listed listed;
+    listed.rowid = row.rowid();
+    listed.chave = row.raw("chave");
+    for (const QString& column : kStoredColumns) listed.stored << row.raw(column);
+    listed.key = row.raw("sortkey");
+    listed.entry = CashBook::fromRow(row);
+    return listed;
+}
 
 void CashSearchModel::select(const CashSelection& selection) {
     commitPending();
@@ -50,7 +131,33 @@ void CashSearchModel::select(const CashSelection& selection) {
     selection_ = selection;
     exhausted_ = false;
     firstNumber_ = std::numeric_limits<qint64>::min();
+    sorted_.reset();
+    taken_ = 0;
     try {
+        {
+            Database db = Database::open(CashBook::kFile);
+            prepare(db);
+            if (selection_.order != CashSelection::Order::Number && selection_.from) {
+                const Params period{ptbr::isoDate(*selection_.from), ptbr::isoDate(selection_.to)};
+                const int count =
+                    db.scalar(
+                          "SELECT count(*) FROM (SELECT 1 FROM Cada INDEXED BY Cada_data "
+                          "WHERE A1 BETWEEN ? AND ? LIMIT ?)",
+                          period + Params{kSortedAtOnce + 1})
+                        .toInt();
+                if (count <= kSortedAtOnce) {
+                    // A short period is sorted once; its pages are then read by rowid.
+                    sorted_.emplace();
+                    db.forEach(QString("SELECT rowid FROM Cada INDEXED BY Cada_data WHERE A1 "
+                                       "BETWEEN ? AND ? ORDER BY %1, rowid")
+                                   .arg(keyOf(selection_.order)),
+                               period, [&](const Row& row) {
+                                   sorted_->push_back(row.rowid());
+                                   return true;
+                               });
+                }
+            }
+        }
         if (selection_.order == CashSelection::Order::Number && selection_.from) {
             // The lowest number of the period, one index seek per day that holds rows; the scan
             // in number order starts there instead of at the first entry of the book.
@@ -80,12 +187,37 @@ void CashSearchModel::select(const CashSelection& selection) {
 void CashSearchModel::clear() {
     beginResetModel();
     rows_.clear();
+    sorted_.reset();
     pendingRow_ = -1;
     exhausted_ = true;
     endResetModel();
 }
 
-std::vector<CashSearchModel::Listed> CashSearchModel::fetch(int limit) const {
+std::vector<CashSearchModel::Listed> CashSearchModel::fetchSorted(int limit) {
+    std::vector<Listed> rows;
+    Database db = Database::open(CashBook::kFile);
+    while (rows.size() < size_t(limit) && taken_ < sorted_->size()) {
+        const size_t end = std::min(sorted_->size(), taken_ + size_t(limit) - rows.size());
+        Params ids;
+        std::map<qint64, Listed> found;
+        for (size_t i = taken_; i < end; ++i) ids << (*sorted_)[i];
+        db.forEach(QString("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE rowid IN (%1)")
+                       .arg(QStringList(int(ids.size()), "?").join(", ")),
+                   ids, [&](const Row& row) {
+                       found.emplace(row.rowid(), listedOf(row));
+                       return true;
+                   });
+        // A row deleted since the selection is passed over.
+        for (size_t i = taken_; i < end; ++i)
+            if (auto it = found.find((*sorted_)[i]); it != found.end())
+                rows.push_back(std::move(it->second));
+        taken_ = end;
+    }
+    return rows;
+}
+
+std::vector<CashSearchModel::Listed> CashSearchModel::fetch(int limit) {
+    if (sorted_) return fetchSorted(limit);
     const QString key = keyOf(selection_.order);
     const bool byNumber = selection_.order == CashSelection::Order::Number;
     QStringList where;
@@ -100,7 +232,8 @@ std::vector<CashSearchModel::Listed> CashSearchModel::fetch(int limit) const {
             params << rows_.back().key << rows_.back().rowid;
         }
     } else if (!rows_.empty()) {
-        where << QString("(%1 > ? OR (%1 = ? AND rowid > ?))").arg(key);
+        // A range on the key, so that the walk starts in the index where the list stopped.
+        where << QString("%1 >= ?").arg(key) << QString("NOT (%1 = ? AND rowid <= ?)").arg(key);
         params << rows_.back().key << rows_.back().key << rows_.back().rowid;
     }
     if (selection_.from) {
@@ -108,14 +241,18 @@ std::vector<CashSearchModel::Listed> CashSearchModel::fetch(int limit) const {
         params << ptbr::isoDate(*selection_.from) << ptbr::isoDate(selection_.to);
     }
     params << limit;
+    // A long period (or the whole book) is read in the order of the key's index: most rows of the
+    // index belong to it, so a page costs about its own rows.
     const QString sql =
-        QString("SELECT %1 AS sortkey, rowid, * FROM Cada%2%3 ORDER BY %1, rowid LIMIT ?")
-            .arg(key, byNumber ? " INDEXED BY Cada_numero" : "",
+        QString(
+            "SELECT %1 AS sortkey, rowid, * FROM Cada INDEXED BY %2%3 ORDER BY %1, rowid "
+            "LIMIT ?")
+            .arg(key, indexOf(selection_.order),
                  where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
     std::vector<Listed> rows;
     Database db = Database::open(CashBook::kFile);
     db.forEach(sql, params, [&](const Row& row) {
-        rows.push_back(Listed{row.rowid(), row.raw("sortkey"), CashBook::fromRow(row)});
+        rows.push_back(listedOf(row));
         return true;
     });
     return rows;
@@ -170,18 +307,30 @@ QVariant CashSearchModel::data(const QModelIndex& index, int role) const {
 
 bool CashSearchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= int(rows_.size())) return false;
+    if (pendingRow_ >= 0 && pendingRow_ != index.row()) {
+        // Another row's edit goes first; when its row left the list, this index is stale.
+        const int before = rowCount();
+        commitPending();
+        if (rowCount() != before) return false;
+    }
     const QString text = value.toString();
     CashEntryRecord edited = rows_[size_t(index.row())].entry;
     switch (index.column()) {
         case kDate: {
             const QDate date = ptbr::parseDate(text.trimmed());
-            if (!date.isValid()) return false;
+            if (!date.isValid()) {
+                emit cellRefused("Data inválida.");
+                return false;
+            }
             edited.date = date;
             break;
         }
         case kOperation:
-            if (text != CashBook::kDebit && text != CashBook::kCredit) return false;
-            edited.operation = text;
+            edited.operation = CashBook::operationOf(text.trimmed());
+            if (edited.operation.isEmpty()) {
+                emit cellRefused("A operação é Débito ou Crédito.");
+                return false;
+            }
             break;
         case kDocument:
             edited.document = text;
@@ -191,8 +340,11 @@ bool CashSearchModel::setData(const QModelIndex& index, const QVariant& value, i
             break;
         case kAmount: {
             const std::optional<Money> amount = Money::parse(text);
-            if (!amount || *amount < Money()) return false;
-            edited.amount = *amount;
+            if (!amount || *amount < Money()) {
+                emit cellRefused("Valor inválido.");
+                return false;
+            }
+            edited.amount = CashBook::toCents(*amount);
             break;
         }
         case kHistory:
@@ -204,43 +356,77 @@ bool CashSearchModel::setData(const QModelIndex& index, const QVariant& value, i
         default:
             return false;
     }
-    if (pendingRow_ >= 0 && pendingRow_ != index.row()) commitPending();
     rows_[size_t(index.row())].entry = edited;
     pendingRow_ = index.row();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kPlan));
     return true;
 }
 
-bool CashSearchModel::commitPending() {
+CashSearchModel::WriteBack CashSearchModel::commitPending() {
     if (pendingRow_ < 0 || pendingRow_ >= int(rows_.size())) {
         pendingRow_ = -1;
-        return true;
+        return WriteBack::Written;
     }
     const int row = pendingRow_;
     pendingRow_ = -1;
     Listed& listed = rows_[size_t(row)];
     const CashEntryRecord& e = listed.entry;
+    const QString sameRow = "rowid = ? AND chave IS ?";
+    QStringList unchanged;
+    for (const QString& column : kStoredColumns) unchanged << column + " IS ? COLLATE BINARY";
+    Params params{ptbr::isoDate(e.date), e.operation,       optionalText(e.document),
+                  optionalText(e.form),  e.amount.toText(), optionalText(e.history),
+                  optionalText(e.plan),  listed.rowid,      listed.chave};
+    params += listed.stored;
+    std::optional<Row> stored;
+    int changed = 0;
     try {
         Database db = Database::open(CashBook::kFile);
         Transaction tx(db);
-        db.execute(
-            "UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? "
-            "WHERE rowid = ?",
-            {ptbr::isoDate(e.date), e.operation, optionalText(e.document), optionalText(e.form),
-             e.amount.toText(), optionalText(e.history), optionalText(e.plan), listed.rowid});
+        changed = db.execute(
+            QString("UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? "
+                    "WHERE %1 AND %2")
+                .arg(sameRow, unchanged.join(" AND ")),
+            params);
+        stored =
+            db.first(QString("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE %1").arg(sameRow),
+                     {listed.rowid, listed.chave});
         tx.commit();
-        return true;
     } catch (const std::exception&) {
         // The row shows what the book holds again.
         try {
             Database db = Database::open(CashBook::kFile);
-            if (auto stored = db.first("SELECT * FROM Cada WHERE rowid = ?", {listed.rowid}))
-                listed.entry = CashBook::fromRow(*stored);
+            stored = db.first(
+                "SELECT NULL AS sortkey, rowid, * FROM Cada WHERE rowid = ? AND "
+                "chave IS ?",
+                {listed.rowid, listed.chave});
         } catch (const std::exception&) {
         }
+        if (stored) {
+            const QVariant key = listed.key;
+            listed = listedOf(*stored);
+            listed.key = key;
+        }
         emit dataChanged(index(row, 0), index(row, kPlan));
-        return false;
+        emit writeBackRefused(WriteBack::Failed);
+        return WriteBack::Failed;
     }
+    if (!stored) {
+        // Deleted by another station, perhaps with its number given to a new row: it leaves the
+        // list.
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        endRemoveRows();
+        emit writeBackRefused(WriteBack::Refused);
+        return WriteBack::Refused;
+    }
+    const QVariant key = listed.key;
+    listed = listedOf(*stored);
+    listed.key = key;
+    emit dataChanged(index(row, 0), index(row, kPlan));
+    if (changed > 0) return WriteBack::Written;
+    emit writeBackRefused(WriteBack::Refused);
+    return WriteBack::Refused;
 }
 
 bool CashSearchModel::canFetchMore(const QModelIndex& parent) const {

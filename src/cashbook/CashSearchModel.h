@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cashbook/CashEntryRecord.h"
+#include "data/Database.h"
 
 namespace zelvora {
 
@@ -20,8 +21,10 @@ struct CashSelection {
 
 // The search window's list: a model over a selection of the cash book that fetches rows as the
 // view scrolls, each fetch opening the file for itself. Cells can be edited in place, except the
-// number and the operator; an edited row is written back by its rowid when commitPending() runs
-// (the view moved to another row, the window closes, a new selection replaces the list).
+// number and the operator; an edited row is written back when commitPending() runs (the view moved
+// to another row, the window closes, a new selection replaces the list), and only while the stored
+// row still holds every value the list read: another station's correction, deletion or a new row
+// that took the place of a deleted one is never overwritten.
 class CashSearchModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -37,14 +40,32 @@ class CashSearchModel : public QAbstractTableModel {
         kPlan
     };
     static constexpr int kBatch = 100;
+    // A sorted period of at most so many rows is sorted once, when it is selected; a longer one is
+    // read in the order of the sort column's index.
+    static constexpr int kSortedAtOnce = 20000;
+    static constexpr const char* kChangedElsewhere =
+        "Lançamento alterado ou excluído em outra estação. A alteração não foi gravada.";
+
+    enum class WriteBack {
+        Written,  // nothing pending, or the row now holds the edit
+        Refused,  // the stored row is no longer what the list read: the row shows it now, or
+                  // leaves the list when it is gone
+        Failed    // the file could not be written: the row shows what the book holds
+    };
 
     explicit CashSearchModel(QObject* parent = nullptr);
+
+    // Makes the book ready for the list, once per file (idempotent, safe when two stations run it
+    // at once; a file already prepared costs one read): every new row gets a key `chave` that is
+    // never given again, also after the newest row was deleted and its number and rowid reused,
+    // and the sort columns get their indexes. Rows written before keep no key (NULL); their
+    // rowid, never shared with a keyed row, tells them apart. Throws DbError.
+    static void prepare(Database& db);
 
     // Replaces the list (pending edits are written first). Throws DbError when the file cannot
     // be read; the list is then empty.
     void select(const CashSelection& selection);
-    // Writes the edited row back; false (and the row read again) when it cannot be written.
-    bool commitPending();
+    WriteBack commitPending();
     bool hasPending() const { return pendingRow_ >= 0; }
     // Forgets the rows and any pending edit (after the book was emptied).
     void clear();
@@ -55,24 +76,37 @@ class CashSearchModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Refuses a cell that would break the book: a date that is not real, an operation other than
-    // "Débito" or "Crédito", an amount that does not read as a non-negative amount.
+    // Refuses a cell that would break the book, with cellRefused: a date that is not real, an
+    // operation other than "Débito" or "Crédito" (letter case ignored; stored as the word), an
+    // amount that does not read as a non-negative amount (kept rounded to cents).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
     const CashEntryRecord& record(int row) const { return rows_[size_t(row)].entry; }
 
+  signals:
+    void cellRefused(const QString& message);
+    // A write-back that did not store the edit (commitPending says the same).
+    void writeBackRefused(CashSearchModel::WriteBack result);
+
   private:
     struct Listed {
         qint64 rowid = 0;
-        QVariant key;  // the value of the sort key, for the next fetch
+        QVariant chave;       // the row's key; NULL on rows written before keys were given
+        QVariantList stored;  // the stored values as read, compared on write-back
+        QVariant key;         // the value of the sort key, for the next fetch
         CashEntryRecord entry;
     };
-    std::vector<Listed> fetch(int limit) const;
+    static Listed listedOf(const Row& row);
+    std::vector<Listed> fetch(int limit);
+    std::vector<Listed> fetchSorted(int limit);
 
     CashSelection selection_;
     std::vector<Listed> rows_;
+    // A short sorted period: its rowids in order, read once; the next fetch starts at taken_.
+    std::optional<std::vector<qint64>> sorted_;
+    size_t taken_ = 0;
     bool exhausted_ = true;
     int pendingRow_ = -1;
     // The lowest number of the period: the scan by number starts there.

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "cashbook/CashBook.h"
+#include "cashbook/PeriodBox.h"
 #include "data/Database.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -29,6 +30,19 @@ const QStringList kSorts = {"OPERAÇÃO", "Nº DOC", "VALOR", "TIPO", "PLANO", "
 const CashSelection::Order kOrders[] = {
     CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
     CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
+
+// The list: its open cell editor can be committed from outside, when the window closes.
+class SearchGrid : public QTableView {
+  public:
+    using QTableView::QTableView;
+    void commitOpenEditor() {
+        if (state() != QAbstractItemView::EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
 
 }  // namespace
 
@@ -64,7 +78,7 @@ void CashSearchWindow::build() {
     exit->setToolTip("Volta");
 
     model_ = new CashSearchModel(this);
-    grid_ = form.add<QTableView>("DBGrid1", 210, 1080, 7935, 4335);
+    grid_ = form.add<SearchGrid>("DBGrid1", 210, 1080, 7935, 4335);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -95,17 +109,28 @@ void CashSearchWindow::build() {
         QTimer::singleShot(0, a2_, [this] { a2_->selectAll(); });
     });
     onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
-    onLeave(a2_, [this] { checkDate(a2_); });
+    onLeave(a2_, [this] { periodDate(a2_); });
     onLeave(a3_, [this] { search(); });
     connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(eraseAll, &QPushButton::clicked, this, [this] { this->eraseAll(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.row() != previous.row()) model_->commitPending();
+            });
+    connect(model_, &CashSearchModel::writeBackRefused, this,
+            [this](CashSearchModel::WriteBack result) {
+                showMessage(result == CashSearchModel::WriteBack::Refused
+                                ? CashSearchModel::kChangedElsewhere
+                                : kFailed);
+            });
+    // A refused cell is told once its editor has closed.
     connect(
-        grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current, const QModelIndex& previous) {
-            if (current.row() != previous.row() && model_->hasPending() && !model_->commitPending())
-                showMessage(kFailed);
-        });
+        model_, &CashSearchModel::cellRefused, this,
+        [this](const QString& message) {
+            if (isVisible()) showMessage(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void CashSearchWindow::resetDates() {
@@ -123,20 +148,15 @@ void CashSearchWindow::load() {
 }
 
 void CashSearchWindow::done(int result) {
-    if (model_->hasPending() && !model_->commitPending()) showMessage(kFailed);
+    // Closing keeps the cell being edited: its editor is committed and the row written back.
+    static_cast<SearchGrid*>(grid_)->commitOpenEditor();
+    model_->commitPending();
     FormWindow::done(result);
 }
 
-QDate CashSearchWindow::checkDate(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
-    if (!date.isValid()) {
-        date = Clock::current().today();
-        box->setText(ptbr::formatDate(date));
-    }
-    return date;
-}
-
 void CashSearchWindow::list(const CashSelection& selection) {
+    // A pending edit is written back (or refused, and told) before the list is replaced.
+    model_->commitPending();
     try {
         model_->select(selection);
     } catch (const std::exception&) {
@@ -160,8 +180,8 @@ void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
 void CashSearchWindow::search() {
     if (!askYesNo("Confirma consulta?")) return;
     for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
-    const QDate from = checkDate(a2_);
-    const QDate to = checkDate(a3_);
+    const QDate from = periodDate(a2_);
+    const QDate to = periodDate(a3_);
     CashSelection period;
     period.from = from;
     period.to = to;
@@ -172,8 +192,8 @@ void CashSearchWindow::search() {
 void CashSearchWindow::sort(int choice) {
     if (choice < 0 || choice >= int(kSorts.size())) return;
     CashSelection period;
-    period.from = checkDate(a2_);
-    period.to = checkDate(a3_);
+    period.from = periodDate(a2_);
+    period.to = periodDate(a3_);
     period.order = kOrders[choice];
     list(period);
 }

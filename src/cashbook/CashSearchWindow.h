@@ -34,8 +34,6 @@ class CashSearchWindow : public FormWindow {
   private:
     void build();
     void resetDates();
-    // The date in the box, or today's (put in the box) when it holds no real date.
-    QDate checkDate(QLineEdit* box);
     void showSums(const QDate& from, const QDate& to);
     void list(const CashSelection& selection);
 

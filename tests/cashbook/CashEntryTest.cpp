@@ -45,6 +45,53 @@ TEST_F(CashEntryTest, NoWritesNothingAndChangesNoField) {
     EXPECT_EQ(totals(), (QStringList{"0,00", "10,00", "10,00"}));
 }
 
+// The totals shown add what the book stores: an amount is kept in cents from the moment it is read.
+TEST_F(CashEntryTest, TheTotalsAddTheAmountsAsStored) {
+    for (int i = 0; i < 2; ++i) {
+        fill("Crédito", "0,125", "troco");
+        dialogs.answerYes();
+        click("Command16");
+    }
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(db.scalar("SELECT group_concat(A5, ' ') FROM Cada WHERE A6 = 'troco'").toString(),
+              "0,13 0,13");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,26", "10,26"}));
+    EXPECT_EQ(column(4).mid(1), (QStringList{"0,13", "0,13"}));
+    // Listing the day again gives the same totals.
+    leaveDateWith("15/03/2026");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "10,26", "10,26"}));
+}
+
+// "Grava" from the menu with the focus still in the date box: the date is checked and its day
+// listed first, and the entry takes the date as checked.
+TEST_F(CashEntryTest, TheMenuSaveChecksTheDateLeftInTheDateBox) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {{"14/03/2026", "14/03/2026", "2026-03-14"},
+                          {"31/02/2026", "15/03/2026", "2026-03-15"},
+                          {"", "15/03/2026", "2026-03-15"}};
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fill("Crédito", "1,00", "troco");
+        focus(box("A1"));
+        box("A1")->setText(c.typed);
+        dialogs.answerYes();
+        menu("mnuGrava");
+        ++n;
+        const QString number = QString::number(n).rightJustified(7, '0');
+        EXPECT_EQ(box("A1")->text(), c.shown);
+        EXPECT_EQ(Database::open(CashBook::kFile)
+                      .scalar("SELECT A1 FROM Cada WHERE codigo = ?", {number})
+                      .toString(),
+                  c.stored);
+        EXPECT_EQ(column(6).last(), number);
+    }
+}
+
 TEST_F(CashEntryTest, YesAppendsTheRowTheLineAndMovesTheTotals) {
     leaveDateWith("14/03/2026");
     fill("Débito", "0,5", "troco");

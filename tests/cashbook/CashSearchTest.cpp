@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QTableView>
 
 #include "cashbook/CashReport.h"
@@ -6,6 +7,7 @@
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
 #include "printing/ReportLayout.h"
+#include "shell/common/PtBr.h"
 
 namespace zelvora {
 namespace {
@@ -88,17 +90,47 @@ TEST_F(CashSearchTest, AnEditIsWrittenBackWhenTheRowChangesAndBadCellsAreRefused
         int column;
         const char* value;
     };
-    const Case refused[] = {
-        {CashSearchModel::kDate, "31/02/2026"},  {CashSearchModel::kOperation, "Estorno"},
-        {CashSearchModel::kOperation, "débito"}, {CashSearchModel::kAmount, "-5,00"},
-        {CashSearchModel::kAmount, "abc"},       {CashSearchModel::kNumber, "0000009"}};
-    for (const Case& c : refused) {
+    struct Refused {
+        int column;
+        const char* value;
+        const char* message;  // told once the editor closed; none for a cell not editable
+    };
+    const Refused refused[] = {
+        {CashSearchModel::kDate, "31/02/2026", "Data inválida."},
+        {CashSearchModel::kOperation, "Estorno", "A operação é Débito ou Crédito."},
+        {CashSearchModel::kOperation, "Debito", "A operação é Débito ou Crédito."},
+        {CashSearchModel::kAmount, "-5,00", "Valor inválido."},
+        {CashSearchModel::kAmount, "abc", "Valor inválido."},
+        {CashSearchModel::kNumber, "0000009", nullptr}};
+    for (const Refused& c : refused) {
         SCOPED_TRACE(c.value);
+        dialogs.clear();
         const QVariant before = m->data(m->index(1, c.column), Qt::EditRole);
         EXPECT_FALSE(m->setData(m->index(1, c.column), QString(c.value)));
+        settle();
         EXPECT_EQ(m->data(m->index(1, c.column), Qt::EditRole), before);
+        EXPECT_EQ(dialogs.texts(), c.message ? QStringList{c.message} : QStringList{});
     }
     EXPECT_FALSE(m->hasPending());
+
+    // The operation is read as every reader of the book reads it, letter case ignored, and
+    // stored as the word; an amount keeps cents only.
+    const Case accepted[] = {{CashSearchModel::kOperation, "débito"},
+                             {CashSearchModel::kOperation, "CRÉDITO"},
+                             {CashSearchModel::kAmount, "0,125"}};
+    const char* shown[] = {"Débito", "Crédito", "0,13"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(accepted[i].value);
+        EXPECT_TRUE(m->setData(m->index(0, accepted[i].column), QString(accepted[i].value)));
+        EXPECT_EQ(m->data(m->index(0, accepted[i].column), Qt::EditRole).toString(), shown[i]);
+    }
+    EXPECT_EQ(m->record(0).amount, Money::fromCents(13));
+    EXPECT_EQ(m->commitPending(), CashSearchModel::WriteBack::Written);
+    {
+        Database db = Database::open(CashBook::kFile);
+        EXPECT_EQ(db.scalar("SELECT A2 || ' ' || A5 FROM Cada WHERE codigo = '0000001'").toString(),
+                  "Crédito 0,13");
+    }
 
     auto* grid = box<QTableView>("DBGrid1");
     grid->setCurrentIndex(m->index(1, 4));
@@ -113,6 +145,63 @@ TEST_F(CashSearchTest, AnEditIsWrittenBackWhenTheRowChangesAndBadCellsAreRefused
     // The kept sums follow the edit.
     EXPECT_EQ(CashBook::totals(db, QDate(2026, 3, 1), QDate(2026, 3, 1)).credit,
               *Money::parse("1500,50"));
+}
+
+// A sort lists the whole period in the column's order, page after page, each row once: a short
+// period and one too long to sort at once alike.
+TEST_F(CashSearchTest, ASortedPeriodIsListedWholeInOrderPageAfterPage) {
+    {
+        Database db = Database::open(CashBook::kFile);
+        db.execute("DELETE FROM Cada");
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 300) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' WHEN i % 3 = 1 THEN 'crédito' ELSE 'Crédito' END, "
+            "'', CASE WHEN i % 7 = 0 THEN NULL ELSE 'F' || (i % 11) END, "
+            "printf('%d,%02d', i % 50, i % 100), 'h', '', '' FROM n",
+            {CashSearchModel::kSortedAtOnce + 250});
+    }
+    struct Case {
+        const char* name;
+        QDate from, to;
+        CashSelection::Order order;
+    };
+    const Case cases[] = {
+        {"short period by amount", {2025, 3, 1}, {2025, 3, 10}, CashSelection::Order::Amount},
+        {"short period by form", {2025, 3, 1}, {2025, 3, 10}, CashSelection::Order::Form},
+        {"long period by amount", {2025, 1, 1}, {2025, 12, 31}, CashSelection::Order::Amount},
+        {"long period by operation", {2025, 1, 1}, {2025, 12, 31}, CashSelection::Order::Operation},
+        {"long period by form", {2025, 1, 1}, {2025, 10, 20}, CashSelection::Order::Form},
+    };
+    Database db = Database::open(CashBook::kFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashSelection selection{c.from, c.to, c.order};
+        model()->select(selection);
+        while (model()->canFetchMore({})) model()->fetchMore({});
+        const int expected = db.scalar("SELECT count(*) FROM Cada WHERE A1 BETWEEN ? AND ?",
+                                       {ptbr::isoDate(c.from), ptbr::isoDate(c.to)})
+                                 .toInt();
+        ASSERT_EQ(model()->rowCount(), expected);
+        QSet<QString> seen;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            const CashEntryRecord& e = model()->record(r);
+            seen.insert(e.number);
+            ASSERT_TRUE(e.date >= c.from && e.date <= c.to);
+            if (r == 0) continue;
+            const CashEntryRecord& p = model()->record(r - 1);
+            if (c.order == CashSelection::Order::Amount) ASSERT_LE(p.amount, e.amount) << r;
+            if (c.order == CashSelection::Order::Operation)
+                ASSERT_LE(QString::compare(p.operation, e.operation, Qt::CaseInsensitive), 0) << r;
+            if (c.order == CashSelection::Order::Form)
+                ASSERT_LE(
+                    QString::compare(p.form.value_or(""), e.form.value_or(""), Qt::CaseInsensitive),
+                    0)
+                    << r;
+        }
+        EXPECT_EQ(seen.size(), expected);
+    }
 }
 
 TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
@@ -200,21 +289,91 @@ TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
     EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 25)), "25/12/2024");
 }
 
+// A long report reads the cash book a slice at a time: a station posting a cash row meanwhile,
+// under the program's busy timeout, is not kept waiting until the report ends.
+TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
+    const int programTimeout = 5000;
+    const int testTimeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(programTimeout);
+    const int entries = CashReport::kSliceRows + 5;
+    {
+        Database db = Database::open(CashBook::kFile);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+            "'linha', '', '' FROM n",
+            {entries});
+    }
+    std::vector<QString> posted;
+    CashReport::setBetweenSlicesHook([&] {
+        // Another station's gate entry fee, dated today, after the period.
+        CashEntryRecord fee;
+        fee.date = QDate(2026, 3, 15);
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(5);
+        fee.history = QString("ABC1234  -  GOL  -  PRETO");
+        try {
+            posted.push_back(CashBook::append(fee));
+        } catch (const DbError&) {
+            posted.push_back(QString());
+        }
+    });
+    const auto lines = CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                        CashReportOption::Complete, QString());
+    CashReport::setBetweenSlicesHook({});
+    Database::setBusyTimeoutMs(testTimeout);
+
+    EXPECT_EQ(posted, std::vector<QString>{QString::number(entries + 1).rightJustified(7, '0')});
+    ASSERT_EQ(int(lines.size()), entries);
+    QSet<QString> numbers;
+    for (const auto& line : lines) numbers.insert(line.number);
+    EXPECT_EQ(numbers.size(), entries);
+    for (size_t i = 1; i < lines.size(); ++i) ASSERT_LE(lines[i - 1].date, lines[i].date);
+}
+
 TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
     const QDateTime now(QDate(2024, 12, 15), QTime(14, 30, 5));
     QStringList empty = CashReport::couponLines({}, now);
-    EXPECT_EQ(empty[6], " DATA: 15/12/2024 HORA:14:30:05");
-    EXPECT_TRUE(empty.contains("  SALDO EM CAIXA: 0,00"));
-    EXPECT_EQ(empty.last(), QString("\x1bi"));
+    const QStringList heading = {"  ",
+                                 " ",
+                                 " ",
+                                 " ",
+                                 " -------------------------------------  ",
+                                 "        MOVIMENTO DE CAIXA  ",
+                                 " DATA: 15/12/2024 HORA:14:30:05",
+                                 "  ",
+                                 " DESCRITIVO            VALOR",
+                                 "  "};
+    const auto closing = [](const QString& total) {
+        return QStringList{"  ",
+                           "  ",
+                           "  SALDO EM CAIXA: " + total,
+                           "  ",
+                           "  ",
+                           "      -------------------------",
+                           "          Ass. funcionario ",
+                           "",
+                           "",
+                           "",
+                           " ",
+                           " ",
+                           " ",
+                           " ",
+                           " ",
+                           " ",
+                           QString("\x1bi")};
+    };
+    EXPECT_EQ(empty, heading + closing("0,00"));
 
     post(QDate(2024, 12, 4), "Débito", "40,00", "luz");
     post(QDate(2024, 12, 5), "Débito", "2,50", "água");
     const auto lines =
         CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), CashReportOption::Coupon, "EMP");
     const QStringList coupon = CashReport::couponLines(lines, now);
-    EXPECT_EQ(coupon[10], "luz  x  -40,00");
-    EXPECT_EQ(coupon[11], "água  x  -2,50");
-    EXPECT_TRUE(coupon.contains("  SALDO EM CAIXA: -42,50"));
+    const QStringList entries = {"luz  x  -40,00", "água  x  -2,50"};
+    EXPECT_EQ(coupon, heading + entries + closing("-42,50"));
     EXPECT_EQ(lines[0].name, "EMP");
 }
 
@@ -259,6 +418,22 @@ TEST_F(CashReportTest, TheA4ReportListsTheOptionsLinesWithTotalsAndTheBalance) {
     settle();
     EXPECT_EQ(dialogs.lastText(), CashReportWindow::kPrintFailed);
     EXPECT_TRUE(WindowRegistry::instance().isLoaded("Impecx"));
+}
+
+// Leaving the end date checks the date and reads nothing: a cash book held by another station
+// brings no message there; the print reads the balance when it runs.
+TEST_F(CashReportTest, LeavingTheEndDateReadsNothing) {
+    QWidget* window = open("Impecx");
+    focus(control<QLineEdit>(window, "A3"));
+    control<QLineEdit>(window, "A3")->setText("31/02/2024");
+    {
+        Database other = Database::open(CashBook::kFile);
+        other.execute("BEGIN EXCLUSIVE");
+        focus(control<QComboBox>(window, "Combo1"));
+        other.rollback();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(control<QLineEdit>(window, "A3")->text(), "15/03/2026");
 }
 
 TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {

@@ -1,0 +1,216 @@
+#include <QAbstractItemDelegate>
+#include <QTableView>
+#include <functional>
+
+#include "cashbook/CashLedger.h"
+#include "cashbook/CashScreenFixture.h"
+#include "cashbook/CashSearchModel.h"
+#include "cashbook/CashSearchWindow.h"
+
+namespace zelvora {
+namespace {
+
+using namespace test;
+
+// Two stations with "Busca - Caixa" open on one program folder: each list reads and writes through
+// connections of its own, under the production busy timeout.
+class CashWriteBackTest : public CashScreenTest {
+  public:
+    // How long the program waits for a file another station holds busy.
+    static constexpr int kProgramBusyTimeoutMs = 5000;
+    int testTimeout_ = 0;
+    void SetUp() override {
+        CashScreenTest::SetUp();
+        testTimeout_ = Database::busyTimeoutMs();
+        Database::setBusyTimeoutMs(kProgramBusyTimeoutMs);
+        postThree();
+    }
+    void TearDown() override {
+        Database::setBusyTimeoutMs(testTimeout_);
+        CashScreenTest::TearDown();
+    }
+    static void postThree() {
+        post(QDate(2026, 3, 1), "Débito", "150,00", "aluguel");  // 0000001
+        post(QDate(2026, 3, 2), "Crédito", "100,00", "vendas");  // 0000002
+        post(QDate(2026, 3, 3), "Crédito", "30,00", "lavagem");  // 0000003, the newest
+    }
+    static int rowOf(const CashSearchModel& model, const QString& number) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.record(r).number == number) return r;
+        return -1;
+    }
+    static QString stored(const QString& number, const char* column) {
+        return Database::open(CashBook::kFile)
+            .scalar(QString("SELECT %1 FROM Cada WHERE codigo = ?").arg(column), {number})
+            .toString();
+    }
+    static bool edit(CashSearchModel& model, const QString& number, int column,
+                     const QString& value) {
+        const int row = rowOf(model, number);
+        return row >= 0 && model.setData(model.index(row, column), value);
+    }
+};
+
+TEST_F(CashWriteBackTest, AWriteBackChangesOnlyTheRowTheListRead) {
+    using WriteBack = CashSearchModel::WriteBack;
+    struct Case {
+        const char* name;
+        // What the other station does after both lists were read.
+        std::function<void(CashSearchModel& other)> otherStation;
+        QString number;        // the row this station then corrects
+        WriteBack result;      // of this station's write-back
+        QString historyAfter;  // what the book holds in that row's history afterwards
+        bool listedAfter;      // whether this station still lists the row
+    };
+    const Case cases[] = {
+        {"nobody else touched the row", [](CashSearchModel&) {}, "0000002", WriteBack::Written,
+         "vendas do dia", true},
+        {"the other station corrected the row first",
+         [](CashSearchModel& other) {
+             ASSERT_TRUE(edit(other, "0000002", CashSearchModel::kHistory, "vendas corrigidas"));
+             ASSERT_EQ(other.commitPending(), WriteBack::Written);
+         },
+         "0000002", WriteBack::Refused, "vendas corrigidas", true},
+        {"the other station deleted the row",
+         [](CashSearchModel&) { CashLedger::remove("0000002"); }, "0000002", WriteBack::Refused, "",
+         false},
+        {"the newest row was deleted and a new entry took its number and place",
+         [](CashSearchModel&) {
+             ASSERT_TRUE(CashLedger::remove("0000003"));
+             ASSERT_EQ(post(QDate(2026, 3, 3), "Crédito", "30,00", "lavagem"), "0000003");
+         },
+         "0000003", WriteBack::Refused, "lavagem", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the three rows as posted (the first before the book was ever
+        // listed, the others after).
+        Database::open(CashBook::kFile).execute("DELETE FROM Cada");
+        postThree();
+        CashSearchModel station, other;
+        station.select(CashSelection{});
+        other.select(CashSelection{});
+        const QString amountBefore = stored(c.number, "A5");
+        c.otherStation(other);
+
+        ASSERT_TRUE(edit(station, c.number, CashSearchModel::kHistory, "vendas do dia"));
+        ASSERT_TRUE(edit(station, c.number, CashSearchModel::kAmount, "99,00"));
+        EXPECT_EQ(station.commitPending(), c.result);
+        EXPECT_EQ(stored(c.number, "A6"), c.historyAfter);
+        if (c.result == WriteBack::Refused && !c.historyAfter.isEmpty())
+            EXPECT_EQ(stored(c.number, "A5"), amountBefore);
+        EXPECT_EQ(rowOf(station, c.number) >= 0, c.listedAfter);
+        if (c.listedAfter)
+            EXPECT_EQ(station.record(rowOf(station, c.number)).history, c.historyAfter);
+        EXPECT_FALSE(station.hasPending());
+    }
+}
+
+TEST_F(CashWriteBackTest, ARowKeyedAfterTheListWasReadyIsNotTakenForItsSuccessor) {
+    CashSearchModel station;
+    station.select(CashSelection{});  // the book is ready for edits from here on
+    EXPECT_EQ(post(QDate(2026, 3, 4), "Débito", "5,00", "troco"), "0000004");
+    station.select(CashSelection{});
+    ASSERT_TRUE(CashLedger::remove("0000004"));
+    EXPECT_EQ(post(QDate(2026, 3, 4), "Débito", "5,00", "troco"), "0000004");
+
+    ASSERT_TRUE(edit(station, "0000004", CashSearchModel::kAmount, "50,00"));
+    EXPECT_EQ(station.commitPending(), CashSearchModel::WriteBack::Refused);
+    EXPECT_EQ(stored("0000004", "A5"), "5,00");
+
+    // Every writer's rows get their key, also a writer that reaches the book attached to another
+    // file, as the checkout, the receipt and the bills do.
+    {
+        Database cada = Database::open("CADA.mdb");
+        cada.attach(CashBook::kFile, "cx");
+        Transaction tx(cada);
+        CashEntryRecord fee;
+        fee.date = QDate(2026, 3, 5);
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(2);
+        EXPECT_EQ(CashBook::append(cada, fee, "cx"), "0000005");
+        tx.commit();
+    }
+    EXPECT_FALSE(Database::open(CashBook::kFile)
+                     .first("SELECT chave FROM Cada WHERE codigo = '0000005'")
+                     ->isNull("chave"));
+
+    // Getting the book ready again changes nothing, from any connection.
+    Database other = Database::open(CashBook::kFile);
+    CashSearchModel::prepare(other);
+    station.select(CashSelection{});
+    ASSERT_TRUE(edit(station, "0000004", CashSearchModel::kAmount, "50,00"));
+    EXPECT_EQ(station.commitPending(), CashSearchModel::WriteBack::Written);
+    EXPECT_EQ(stored("0000004", "A5"), "50,00");
+}
+
+TEST_F(CashWriteBackTest, TheWindowTellsAStaleWriteBackAndShowsTheStoredRow) {
+    window = open("BUSCAIXA");
+    ASSERT_NE(window, nullptr);
+    CashSearchModel* model = static_cast<CashSearchWindow*>(window)->model();
+    auto* grid = box<QTableView>("DBGrid1");
+    grid->setCurrentIndex(model->index(rowOf(*model, "0000002"), CashSearchModel::kAmount));
+    {
+        CashSearchModel other;
+        other.select(CashSelection{});
+        ASSERT_TRUE(edit(other, "0000002", CashSearchModel::kHistory, "vendas corrigidas"));
+        ASSERT_EQ(other.commitPending(), CashSearchModel::WriteBack::Written);
+    }
+    ASSERT_TRUE(edit(*model, "0000002", CashSearchModel::kAmount, "1,00"));
+    grid->setCurrentIndex(model->index(rowOf(*model, "0000001"), CashSearchModel::kAmount));
+    settle();
+    EXPECT_EQ(dialogs.lastText(), CashSearchModel::kChangedElsewhere);
+    EXPECT_EQ(stored("0000002", "A5"), "100,00");
+    EXPECT_EQ(model->record(rowOf(*model, "0000002")).history, "vendas corrigidas");
+}
+
+// The grid's own editor, left open: closing the window, or a new selection, keeps what it holds.
+TEST_F(CashWriteBackTest, AnOpenCellEditorIsKeptWhenTheListIsLeft) {
+    struct Case {
+        const char* name;
+        std::function<void(CashScreenTest&)> leave;
+        bool windowOpenAfter;
+    };
+    const Case cases[] = {
+        {"close box", [](CashScreenTest& t) { t.window->close(); }, false},
+        {"Volta", [](CashScreenTest& t) { t.click("SSCommand1"); }, false},
+        {"a sort chosen",
+         [](CashScreenTest& t) {
+             auto* sort = t.box<QComboBox>("Combo2");
+             mouseClick(sort);
+             sort->setCurrentIndex(2);
+             emit sort->activated(2);
+         },
+         true},
+    };
+    const char* values[] = {"corrigido no fechamento", "corrigido no Volta",
+                            "corrigido antes da ordem"};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = open("BUSCAIXA");
+        ASSERT_NE(window, nullptr);
+        CashSearchModel* model = static_cast<CashSearchWindow*>(window)->model();
+        auto* grid = box<QTableView>("DBGrid1");
+        const QModelIndex cell = model->index(rowOf(*model, "0000002"), CashSearchModel::kHistory);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        settle();
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(values[i]);
+        c.leave(*this);
+        settle();
+        EXPECT_EQ(stored("0000002", "A6"), values[i]);
+        EXPECT_EQ(WindowRegistry::instance().isLoaded("BUSCAIXA"), c.windowOpenAfter);
+        if (c.windowOpenAfter) {
+            window->close();
+            settle();
+        }
+        ++i;
+    }
+}
+
+}  // namespace
+}  // namespace zelvora
