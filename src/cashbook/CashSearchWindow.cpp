@@ -14,6 +14,7 @@
 
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -62,6 +63,7 @@ void CashSearchWindow::build() {
     combo2_->setCurrentIndex(-1);
     QPushButton* exit = form.button("SSCommand1", QString(), 7300, 120, 735, 700, band);
     exit->setToolTip("Volta");
+    ButtonPictures::show(exit, ButtonPicture::Back);
 
     model_ = new CashSearchModel(this);
     grid_ = form.add<QTableView>("DBGrid1", 210, 1080, 7935, 4335);

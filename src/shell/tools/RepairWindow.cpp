@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "data/ProgramFolder.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
@@ -51,12 +52,10 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     b.client()->setAutoFillBackground(true);
 
     command3_ = b.button("Command3", QString(), 0, 0, 735, 735);
-    command3_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    command3_->setIconSize(QSize(32, 32));
+    ButtonPictures::show(command3_, ButtonPicture::Repair);
     command3_->setToolTip("Repara e Compacta.");
     command4_ = b.button("Command4", QString(), 720, 0, 735, 735);
-    command4_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    command4_->setIconSize(QSize(32, 32));
+    ButtonPictures::show(command4_, ButtonPicture::Back);
     command4_->setToolTip("Volta");
 
     QFrame* shape = b.frame("Shape1", 120, 840, 6015, 1935);
