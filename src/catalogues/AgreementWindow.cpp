@@ -99,7 +99,6 @@ void AgreementWindow::build() {
 
     grid2_ = form.grid("Grid2", {"Nome" + QString(112, ' '), " Telefone" + QString(28, ' ')}, 60,
                        60, 9060, 5150, search);
-    grid2_->resizeColumnsToContents();
 
     const QList<QWidget*> order = {a1_, a12_, a3_,  a4_,  a5_, a6_, a2_,
                                    a8_, a9_,  a10_, a17_, x1_, a13_};

@@ -179,7 +179,6 @@ void SupplierWindow::build() {
 
     grid1_ = form.grid("Grid1", {padded("CONTATO", 26), padded("EMAIL", 45), padded("DT.NASC.", 8)},
                        5460, 4335, 4695, 2055, record);
-    grid1_->resizeColumnsToContents();
     connect(grid1_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { removeContact(row); });
 
@@ -187,7 +186,6 @@ void SupplierWindow::build() {
                        {padded("Código", 9), padded("Fornecedor", 97), padded("Telefone", 27),
                         padded("Linha", 38)},
                        120, 120, 9855, 5895, search);
-    grid2_->resizeColumnsToContents();
     connect(grid2_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openFromSearchList(row); });
 

@@ -61,9 +61,9 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     QFrame* shape = b.frame("Shape1", 120, 840, 6015, 1935);
     shape->setFrameShape(QFrame::Box);
     QLabel* filesLabel = b.label("Label1", "BANCOS DE DADOS :", 240, 960, 2655, 240);
-    file1_ = b.add<QListWidget>("File1", 240, 1200, 2655, 1455);
+    file1_ = b.listBox("File1", 240, 1200, 2655, 1455);
     QLabel* doneLabel = b.label("Label2", "BANCOS DE DADOS REPARADOS:", 3000, 960, 2655, 240);
-    list1_ = b.add<QListWidget>("List1", 3000, 1200, 2655, 1425);
+    list1_ = b.listBox("List1", 3000, 1200, 2655, 1425);
     for (QLabel* label : {filesLabel, doneLabel}) FormBuilder::setFont(label, "Arial", 6.75);
 
     QMenuBar* bar = b.menuBar();
