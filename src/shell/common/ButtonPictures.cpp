@@ -186,7 +186,7 @@ class PictureAboveCaption : public QObject {
     }
 };
 
-PictureAboveCaption* abovecaption() {
+PictureAboveCaption* aboveCaption() {
     static PictureAboveCaption* filter = new PictureAboveCaption;
     return filter;
 }
@@ -220,13 +220,13 @@ void show(QAbstractButton* button, ButtonPicture what) {
     const int textHeight = button->fontMetrics().height();
     const int above = area.height() - textHeight - 10;
     if (above < 16) {
-        button->setIconSize(
-            QSize(qBound(12, area.height() - 12, 32), qBound(12, area.height() - 12, 32)));
+        const int side = qBound(12, area.height() - 12, 32);
+        button->setIconSize(QSize(side, side));
         return;
     }
     const int side = qBound(12, qMin(area.width() - 10, above), 32);
     button->setIconSize(QSize(side, side));
-    button->installEventFilter(abovecaption());
+    button->installEventFilter(aboveCaption());
 }
 
 std::optional<ButtonPicture> shownOn(const QAbstractButton* button) {
