@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/Installation.h"
+#include "app/QtTranslations.h"
 #include "app/Wiring.h"
 #include "data/DbError.h"
 #include "data/ProgramFolder.h"
@@ -70,6 +72,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName("Zelvora");
     QCoreApplication::setOrganizationName("Zelvora");
+    // Qt's own dialogs (save file, print, printer choice) speak the program's language.
+    QTranslator qtTexts;
+    if (loadQtPortuguese(qtTexts)) QCoreApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Zelvora: estacionamento e lava-rápido");

@@ -9,6 +9,7 @@
 #include "carwash/WashServices.h"
 #include "catalogues/ScreenHelpers.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -50,6 +51,7 @@ ServiceCatalogueWindow::ServiceCatalogueWindow(QWidget* parent) : FormWindow(par
     a2_->setAlignment(Qt::AlignRight);
     command1_ = form.button("Command1", "< GRAVA", 8400, 420, 1200, 435);
     volta_ = form.button("SSCommand8", "&Volta", 9720, 420, 1200, 435);
+    ButtonPictures::show(volta_, ButtonPicture::Back);
     grid1_ = form.grid("Grid1",
                        {QString("DESCRIÇÃO DO SERVIÇO").leftJustified(129),
                         QString(" VALOR").leftJustified(15), "CODIGO"},

@@ -18,6 +18,7 @@
 #include "data/Numbering.h"
 #include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -57,9 +58,14 @@ void ServiceOrderWindow::build() {
     for (const auto& [name, caption] : items) menu->addAction(caption)->setObjectName(name);
 
     int left = 120;
-    for (const char* name : {"Command16", "Command8", "Command11", "Command7"}) {
+    const std::pair<const char*, ButtonPicture> pictures[] = {{"Command16", ButtonPicture::Save},
+                                                              {"Command8", ButtonPicture::New},
+                                                              {"Command11", ButtonPicture::Delete},
+                                                              {"Command7", ButtonPicture::Back}};
+    for (const auto& [name, shown] : pictures) {
         auto* button = form.button(name, QString(), left, 60, 600, 540);
         button->setToolTip(QString());
+        ButtonPictures::show(button, shown);
         left += 660;
     }
 

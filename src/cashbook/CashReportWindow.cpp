@@ -14,6 +14,7 @@
 #include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
 #include "shell/MainWindow.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -58,15 +59,20 @@ void CashReportWindow::build() {
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
     title->setPalette(grey);
 
-    auto picture = [&](const QString& name, const QString& caption, int left, auto handler) {
+    auto picture = [&](const QString& name, const QString& caption, int left, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, caption, left, 60, 735, 975);
         FormBuilder::setFont(button, "Arial", 6.75);
+        ButtonPictures::show(button, shown);
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    QPushButton* printButton = picture("SSCommand7", "&Imprime", 4740, [this] { print(); });
-    QPushButton* select = picture("SSCommand1", "&Seleciona", 5520, [this] { choosePrinter(); });
-    QPushButton* back = picture("SSCommand5", "&Volta", 6300, [this] { close(); });
+    QPushButton* printButton =
+        picture("SSCommand7", "&Imprime", 4740, ButtonPicture::Print, [this] { print(); });
+    QPushButton* select = picture("SSCommand1", "&Seleciona", 5520, ButtonPicture::ChoosePrinter,
+                                  [this] { choosePrinter(); });
+    QPushButton* back =
+        picture("SSCommand5", "&Volta", 6300, ButtonPicture::Back, [this] { close(); });
 
     QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 1140, 6870, 1200);
     auto caption = [&](const QString& name, const QString& text, int left, int width) {

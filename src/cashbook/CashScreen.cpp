@@ -21,6 +21,7 @@
 #include "gate/TicketStore.h"
 #include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -91,19 +92,21 @@ void CashScreen::build() {
     command("mnuVolta", "Volta", [this] { close(); });
 
     QList<QPushButton*> toolbar;
-    auto picture = [&](const QString& name, int index, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int index, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), index * 735, 0, 735, 735);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         catalogues::setBackground(button, Qt::white);
         connect(button, &QPushButton::clicked, this, handler);
         toolbar << button;
     };
-    picture("Command16", 0, "Grava", [this] { save(); });
-    picture("Command8", 1, "Novo", [this] { startNew(); });
-    picture("Command11", 2, "Exclui", [this] { deleteEntry(); });
-    picture("Command23", 3, "Pesquisa", [this] { openSearch(); });
-    picture("Command5", 4, "Relatórios", [this] { openReports(); });
-    picture("Command7", 5, "Volta", [this] { close(); });
+    picture("Command16", 0, "Grava", ButtonPicture::Save, [this] { save(); });
+    picture("Command8", 1, "Novo", ButtonPicture::New, [this] { startNew(); });
+    picture("Command11", 2, "Exclui", ButtonPicture::Delete, [this] { deleteEntry(); });
+    picture("Command23", 3, "Pesquisa", ButtonPicture::Search, [this] { openSearch(); });
+    picture("Command5", 4, "Relatórios", ButtonPicture::Reports, [this] { openReports(); });
+    picture("Command7", 5, "Volta", ButtonPicture::Back, [this] { close(); });
 
     // The entry band.
     QGroupBox* entry = form.add<QGroupBox>("Frame1", 60, 780, 9480, 1440);
@@ -122,6 +125,7 @@ void CashScreen::build() {
     a4_ = form.combo("A4", 4280, 380, 2300, 315, true, entry);
     QPushButton* command2 = form.button("Command2", QString(), 6600, 380, 375, 315, entry);
     command2->setToolTip("Formas de pagamento");
+    ButtonPictures::show(command2, ButtonPicture::PaymentForms);
     caption("A5", "VALOR:", 7100, 180, 2200, entry);
     a5_ = form.lineEdit("A5", 7100, 380, 2200, 315, entry);
     a5_->setAlignment(Qt::AlignRight);

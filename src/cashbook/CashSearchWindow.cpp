@@ -15,6 +15,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/PeriodBox.h"
 #include "data/Database.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -76,6 +77,7 @@ void CashSearchWindow::build() {
     combo2_->setCurrentIndex(-1);
     QPushButton* exit = form.button("SSCommand1", QString(), 7300, 120, 735, 700, band);
     exit->setToolTip("Volta");
+    ButtonPictures::show(exit, ButtonPicture::Back);
 
     model_ = new CashSearchModel(this);
     grid_ = form.add<SearchGrid>("DBGrid1", 210, 1080, 7935, 4335);

@@ -14,6 +14,7 @@
 #include "catalogues/Agreements.h"
 #include "catalogues/PriceTables.h"
 #include "catalogues/ScreenHelpers.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -46,17 +47,19 @@ void AgreementWindow::build() {
     command("asdwe", "Volta         ", [this] { close(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
         button->setFocusPolicy(Qt::ClickFocus);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         button->setStyleSheet("background-color: white;");
         connect(button, &QPushButton::clicked, this, handler);
     };
-    picture("Command16", 60, "Grava", [this] { save(); });
-    picture("Command8", 855, "Novo", [this] { clearScreen(); });
-    picture("Command11", 1650, "Exclui", [this] { remove(); });
-    picture("Command7", 2445, "Volta", [this] { close(); });
+    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
+    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
+    picture("Command11", 1650, "Exclui", ButtonPicture::Delete, [this] { remove(); });
+    picture("Command7", 2445, "Volta", ButtonPicture::Back, [this] { close(); });
 
     tabs_ = form.tabControl("SSTab1", 60, 900, 9255, 5700,
                             {{"tabCadastro", "01- Cadastro"}, {"tabPesquisa", "02- Pesquisa"}});
@@ -96,7 +99,6 @@ void AgreementWindow::build() {
 
     grid2_ = form.grid("Grid2", {"Nome" + QString(112, ' '), " Telefone" + QString(28, ' ')}, 60,
                        60, 9060, 5150, search);
-    grid2_->resizeColumnsToContents();
 
     const QList<QWidget*> order = {a1_, a12_, a3_,  a4_,  a5_, a6_, a2_,
                                    a8_, a9_,  a10_, a17_, x1_, a13_};

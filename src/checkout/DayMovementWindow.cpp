@@ -20,6 +20,7 @@
 #include "printing/Printout.h"
 #include "printing/Reports.h"
 #include "shell/CompanyRecord.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
@@ -85,16 +86,21 @@ void DayMovementWindow::build() {
     command("mnuExclui", "Exclui  ", [this] { purge(); });
     command("mnuVolta", "Volta", [this] { close(); });
 
-    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), left, 0, 735, 735);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    QPushButton* command5 = picture("Command5", 0, "Imprimir", [this] { printDay(); });
-    QPushButton* command11 = picture("Command11", 720, "Exclui", [this] { purge(); });
-    QPushButton* command7 = picture("Command7", 1440, "Volta", [this] { close(); });
+    QPushButton* command5 =
+        picture("Command5", 0, "Imprimir", ButtonPicture::Print, [this] { printDay(); });
+    QPushButton* command11 =
+        picture("Command11", 720, "Exclui", ButtonPicture::Purge, [this] { purge(); });
+    QPushButton* command7 =
+        picture("Command7", 1440, "Volta", ButtonPicture::Back, [this] { close(); });
 
     form.label("Label1_23", "DATA", 2280, 120, 1095, 240);
     a4_ = form.maskedEdit("A4", "##/##/####", 2280, 360, 1095, 315);

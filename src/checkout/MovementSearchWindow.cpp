@@ -74,6 +74,7 @@ MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent)
     for (int i = 0; i < columns.size(); ++i)
         grid_->setColumnWidth(
             i, metrics.horizontalAdvance(columns[i].measure) + metrics.horizontalAdvance(' '));
+    FormBuilder::fitHeadings(grid_);
 
     connect(command1, &QPushButton::clicked, this, [this] { searchNumber(); });
     connect(command2, &QPushButton::clicked, this, [this] { searchPlate(); });

@@ -20,6 +20,7 @@
 #include "gate/EntryTicketPrint.h"
 #include "gate/YardReport.h"
 #include "shell/MainWindow.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -89,6 +90,7 @@ void EntryOnlyWindow::build() {
     bigFont(a10_);
     auto* command3 = f.button("Command3", QString(), 7320, 1560, 600, 600, frame);
     command3->setToolTip("Clique aqui para cadastrar novos veículos.");
+    ButtonPictures::show(command3, ButtonPicture::AddModel);
 
     bigLabel("Label4", "Cor.............", 2520);
     a9_ = f.combo("A9", 3360, 2520, 3000, 600, true, frame);

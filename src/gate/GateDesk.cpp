@@ -24,6 +24,7 @@
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
 #include "shell/MainWindow.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -131,6 +132,7 @@ void GateDesk::build() {
     bigFont(a10_);
     auto* command3 = f.button("Command3", QString(), 6000, 960, 510, 510);
     command3->setToolTip("Clique aqui para cadastrar novos veículos.");
+    ButtonPictures::show(command3, ButtonPicture::AddModel);
     f.label("Label5", "Cor.............", 120, 1560, 1900, 420);
     a9_ = f.combo("A9", 2040, 1500, 3000, 510);
     a9_->setInsertPolicy(QComboBox::NoInsert);
@@ -142,6 +144,7 @@ void GateDesk::build() {
     auto* image1 = f.button("Image1", QString(), 5400, 2100, 1000, 495);
     image1->setFlat(true);
     image1->setToolTip("Cadastro de Veículos");
+    ButtonPictures::show(image1, ButtonPicture::AddModel);
 
     auto* line = f.frame("Line1", 6840, 60, 30, 2600);
     line->setFrameShape(QFrame::VLine);
@@ -216,6 +219,7 @@ void GateDesk::build() {
     }
     auto* command2 = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
     command2->setToolTip("Volta");
+    ButtonPictures::show(command2, ButtonPicture::Back);
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
 
     f.label("Label11", "Vagas:", 120, 8760, 900, 300);

@@ -11,6 +11,7 @@
 #include "monthly/DueDateCoupon.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -56,8 +57,7 @@ DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
     for (QPushButton* button : {today, all, lastFour, overdue}) yellow(button);
 
     QPushButton* back = form.button("Command7", QString(), 8880, 120, 735, 735);
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    back->setIconSize(QSize(32, 32));
+    ButtonPictures::show(back, ButtonPicture::Back);
     back->setToolTip("Volta");
 
     grid_ = form.formattedGrid("Grid2", kListFormat, 120, 1020, 9495, 4455);

@@ -20,6 +20,7 @@
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -75,15 +76,17 @@ void FeeReceiptWindow::build() {
     command("mnuNovo", "Novo   ", [this] { clearScreen(); });
     command("mnuVolta", "Volta", [this] { close(); });
 
-    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
         button->setFocusPolicy(Qt::ClickFocus);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         connect(button, &QPushButton::clicked, this, handler);
     };
-    picture("Command16", 60, "Grava", [this] { save(); });
-    picture("Command8", 855, "Novo", [this] { clearScreen(); });
-    picture("Command7", 1650, "Volta", [this] { close(); });
+    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
+    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
+    picture("Command7", 1650, "Volta", ButtonPicture::Back, [this] { close(); });
 
     form.label("lblnv", "Recibo em quantas vias?:", 3400, 240, 2400, 255);
     nv_ = form.lineEdit("nv", 5850, 200, 420, 315);

@@ -23,6 +23,7 @@
 #include "shell/MainWindow.h"
 #include "shell/calendar/GetDate.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -89,16 +90,18 @@ void MonthlyRegisterWindow::build() {
     command(nullptr, "mnuManutencao", "Manutenção", [this] { clearEntryCounts(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
         button->setFocusPolicy(Qt::ClickFocus);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         connect(button, &QPushButton::clicked, this, handler);
     };
-    picture("Command16", 60, "Grava", [this] { save(); });
-    picture("Command8", 855, "Novo", [this] { clearScreen(); });
-    picture("Command11", 1650, "Exclui", [this] { remove(); });
-    picture("Command7", 2445, "Volta", [this] { close(); });
+    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
+    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
+    picture("Command11", 1650, "Exclui", ButtonPicture::Delete, [this] { remove(); });
+    picture("Command7", 2445, "Volta", ButtonPicture::Back, [this] { close(); });
 
     // The company name the printouts take their header from.
     n1_ = form.lineEdit("N1", 3300, 300, 4000, 315);
@@ -151,6 +154,7 @@ void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
     QPushButton* models = form.button("Command3", QString(), 6280, 2280, 465, 465, page);
     models->setToolTip("Clique aqui para cadastrar novos veículos.");
     models->setFocusPolicy(Qt::ClickFocus);
+    ButtonPictures::show(models, ButtonPicture::AddModel);
     a11_ = box("a11", "Período:", 6900, 2100, 3360);
     grid1_ = form.grid("Grid1", {QString(), QString()}, 120, 2820, 6140, 1740, page);
     FormBuilder::setColumnWidths(grid1_, {1800, 4000});
@@ -193,11 +197,13 @@ void MonthlyRegisterWindow::buildSearchTab(FormBuilder& form, QWidget* page) {
     combo1_ = form.combo("Combo1", 120, 375, 5000, 315, true, page);
     QPushButton* byName = form.button("Command2", QString(), 5200, 300, 465, 465, page);
     byName->setFocusPolicy(Qt::ClickFocus);
+    ButtonPictures::show(byName, ButtonPicture::Search);
     form.label("lblpp", "Psquisa por Placa:", 6000, 120, 2400, 255, page);
     pp_ = form.lineEdit("pp", 6000, 375, 1600, 315, page);
     pp_->setInputMask("aaa-9999; ");
     QPushButton* byPlate = form.button("Command4", QString(), 7680, 300, 465, 465, page);
     byPlate->setFocusPolicy(Qt::ClickFocus);
+    ButtonPictures::show(byPlate, ButtonPicture::Search);
     grid2_ = form.grid("Grid2", {"Nome", "Veículo", "Placa", "Dia", "Valor"}, 120, 900, 10140, 4860,
                        page);
     FormBuilder::setColumnWidths(grid2_, {4200, 2200, 1300, 700, 1500});
@@ -236,6 +242,7 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
     mm2_ = form.maskedEdit("mm2", "##/##/####", 1740, 375, 1500, 315, page);
     QPushButton* calendar = form.button("Command6", QString(), 3300, 300, 465, 465, page);
     calendar->setFocusPolicy(Qt::ClickFocus);
+    ButtonPictures::show(calendar, ButtonPicture::Calendar);
     form.label("lblmm3", "Nr. parcelas", 4200, 120, 1200, 255, page);
     mm3_ = form.lineEdit("mm3", 4200, 375, 900, 315, page);
     mm3_->setAlignment(Qt::AlignRight);

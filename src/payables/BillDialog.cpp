@@ -11,6 +11,7 @@
 #include "payables/BillSearchWindow.h"
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -45,15 +46,21 @@ void BillDialog::build() {
     FormBuilder::setFont(title, "Arial", 24, true);
     title->setStyleSheet("color: grey;");
 
-    auto button = [&](const QString& name, const QString& caption, int left, auto handler) {
+    auto button = [&](const QString& name, const QString& caption, int left, ButtonPicture shown,
+                      auto handler) {
         QPushButton* b = form.button(name, caption, left, 60, 1080, 600);
+        ButtonPictures::show(b, shown);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    QPushButton* confirm = button("SSCommand4", "&Confirma", 3960, [this] { settle(); });
-    QPushButton* alter = button("SSCommand1", "&Altera", 5100, [this] { change(); });
-    QPushButton* erase = button("SSCommand3", "A&paga", 6240, [this] { remove(); });
-    QPushButton* back = button("SSCommand5", "&Volta", 7380, [this] { close(); });
+    QPushButton* confirm =
+        button("SSCommand4", "&Confirma", 3960, ButtonPicture::Confirm, [this] { settle(); });
+    QPushButton* alter =
+        button("SSCommand1", "&Altera", 5100, ButtonPicture::Change, [this] { change(); });
+    QPushButton* erase =
+        button("SSCommand3", "A&paga", 6240, ButtonPicture::Delete, [this] { remove(); });
+    QPushButton* back =
+        button("SSCommand5", "&Volta", 7380, ButtonPicture::Back, [this] { close(); });
 
     QFrame* frame = form.frame("Frame1", 120, 780, 8400, 4260);
     frame->setFrameShape(QFrame::Box);

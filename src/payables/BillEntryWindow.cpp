@@ -11,6 +11,7 @@
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierStore.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -45,16 +46,22 @@ void BillEntryWindow::build() {
     command("mnuVolta", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    auto picture = [&](const QString& name, int left, const QString& tip, auto handler) {
+    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
+                       auto handler) {
         QPushButton* button = form.button(name, QString(), left, 60, 600, 600);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    QPushButton* command16 = picture("Command16", 60, "Grava", [this] { save(); });
-    QPushButton* command8 = picture("Command8", 720, "Novo", [this] { limpa(); });
-    QPushButton* command23 = picture("Command23", 1380, "Pesquisa", [this] { showSearch(); });
-    QPushButton* command7 = picture("Command7", 2040, "Volta", [this] { close(); });
+    QPushButton* command16 =
+        picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
+    QPushButton* command8 =
+        picture("Command8", 720, "Novo", ButtonPicture::New, [this] { limpa(); });
+    QPushButton* command23 =
+        picture("Command23", 1380, "Pesquisa", ButtonPicture::Search, [this] { showSearch(); });
+    QPushButton* command7 =
+        picture("Command7", 2040, "Volta", ButtonPicture::Back, [this] { close(); });
 
     auto caption = [&](const QString& name, const QString& text, int top) {
         form.label("lbl" + name, text, 120, top, 3000, 255);

@@ -14,6 +14,7 @@
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierStore.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -56,6 +57,7 @@ void BillSearchWindow::build() {
     for (QLineEdit* bold : {text1_, text2_}) FormBuilder::setFont(bold, "Arial", 9, true);
     QPushButton* close = form.button("SSCommand5", QString(), 12480, 60, 660, 660);
     close->setToolTip("Volta");
+    ButtonPictures::show(close, ButtonPicture::Back);
 
     form.label("lblD9", "FORNECEDOR:", 120, 840, 3000, 255);
     d9_ = form.combo("D9", 120, 1095, 5400, 315);

@@ -17,6 +17,7 @@
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierFieldRules.h"
 #include "payables/SupplierStore.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -76,23 +77,30 @@ void SupplierWindow::build() {
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
     auto picture = [&](const QString& name, int left, int top, int size, const QString& tip,
-                       auto handler, QWidget* parent = nullptr) {
-        QPushButton* button = form.button(name, QString(), left, top, size, size, parent);
+                       ButtonPicture shown, auto handler) {
+        QPushButton* button = form.button(name, QString(), left, top, size, size);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setToolTip(tip);
+        ButtonPictures::show(button, shown);
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    QPushButton* command16 = picture("Command16", 60, 60, 540, "Grava", [this] { save(); });
-    QPushButton* command3 = picture("Command3", 660, 60, 540, "Novo", [this] { clearScreen(); });
-    QPushButton* command2 = picture("Command2", 1260, 60, 540, "Apaga", [this] { remove(); });
-    QPushButton* command7 = picture("Command7", 1860, 60, 540, "Volta", [this] { close(); });
-    QPushButton* command9 =
-        picture("Command9", 8400, 120, 480, "Primeiro", [this] { showFirst(); });
-    QPushButton* command10 =
-        picture("Command10", 8900, 120, 480, "Volta", [this] { showPrevious(); });
-    QPushButton* command11 = picture("Command11", 9400, 120, 480, "Avança", [this] { showNext(); });
-    QPushButton* command12 = picture("Command12", 9900, 120, 480, "Último", [this] { showLast(); });
+    QPushButton* command16 =
+        picture("Command16", 60, 60, 540, "Grava", ButtonPicture::Save, [this] { save(); });
+    QPushButton* command3 =
+        picture("Command3", 660, 60, 540, "Novo", ButtonPicture::New, [this] { clearScreen(); });
+    QPushButton* command2 =
+        picture("Command2", 1260, 60, 540, "Apaga", ButtonPicture::Delete, [this] { remove(); });
+    QPushButton* command7 =
+        picture("Command7", 1860, 60, 540, "Volta", ButtonPicture::Back, [this] { close(); });
+    QPushButton* command9 = picture("Command9", 8400, 120, 480, "Primeiro", ButtonPicture::First,
+                                    [this] { showFirst(); });
+    QPushButton* command10 = picture("Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous,
+                                     [this] { showPrevious(); });
+    QPushButton* command11 =
+        picture("Command11", 9400, 120, 480, "Avança", ButtonPicture::Next, [this] { showNext(); });
+    QPushButton* command12 =
+        picture("Command12", 9900, 120, 480, "Último", ButtonPicture::Last, [this] { showLast(); });
 
     tabs_ = form.tabControl("SSTab1", 60, 660, 10425, 6915,
                             {{"tabCadastro", "Cadastro"}, {"tabPesquisa", "Pesquisa"}});
@@ -120,6 +128,7 @@ void SupplierWindow::build() {
     a2_ = comboBox("A2", "NOME", 120, 120, 4440);
     QPushButton* command17 = form.button("Command17", QString(), 4590, 315, 330, 315, record);
     command17->setFocusPolicy(Qt::StrongFocus);
+    ButtonPictures::show(command17, ButtonPicture::Search);
     connect(command17, &QPushButton::clicked, this, [this] { loadByName(); });
     a3_ = box("A3", "NOME FANTASIA", 4980, 120, 3420);
     caption("A4", "DT.CADASTRO", 8520, 120, 1500);
@@ -170,7 +179,6 @@ void SupplierWindow::build() {
 
     grid1_ = form.grid("Grid1", {padded("CONTATO", 26), padded("EMAIL", 45), padded("DT.NASC.", 8)},
                        5460, 4335, 4695, 2055, record);
-    grid1_->resizeColumnsToContents();
     connect(grid1_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { removeContact(row); });
 
@@ -178,7 +186,6 @@ void SupplierWindow::build() {
                        {padded("Código", 9), padded("Fornecedor", 97), padded("Telefone", 27),
                         padded("Linha", 38)},
                        120, 120, 9855, 5895, search);
-    grid2_->resizeColumnsToContents();
     connect(grid2_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openFromSearchList(row); });
 

@@ -13,6 +13,7 @@
 
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -84,19 +85,18 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
 
     struct Button {
         const char* name;
-        QStyle::StandardPixmap icon;
+        ButtonPicture picture;
         const char* tip;
     };
-    const Button buttons[] = {{"Command16", QStyle::SP_DialogSaveButton, "Grava"},
-                              {"Command8", QStyle::SP_FileIcon, "Novo"},
-                              {"Command11", QStyle::SP_TrashIcon, "Exclui"},
-                              {"Command7", QStyle::SP_ArrowBack, "Volta"}};
+    const Button buttons[] = {{"Command16", ButtonPicture::Save, "Grava"},
+                              {"Command8", ButtonPicture::New, "Novo"},
+                              {"Command11", ButtonPicture::Delete, "Exclui"},
+                              {"Command7", ButtonPicture::Back, "Volta"}};
     QList<QPushButton*> pictureButtons;
     int left = 120;
     for (const Button& picture : buttons) {
         QPushButton* button = b.button(picture.name, QString(), left, 120, 735, 735);
-        button->setIcon(style()->standardIcon(picture.icon));
-        button->setIconSize(QSize(32, 32));
+        ButtonPictures::show(button, picture.picture);
         button->setToolTip(picture.tip);
         pictureButtons << button;
         left += 780;

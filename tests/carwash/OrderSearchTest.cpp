@@ -96,7 +96,7 @@ TEST_F(OrderSearchTab, RowsShowTheCellsOfTheList) {
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(gridRow(grid, 1),
               (QStringList{"0003", "GOL", "CCC3333", "JOSE SILVA", "1.250,00", "PAGO"}));
-    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QString(" Cliente").leftJustified(50));
+    EXPECT_EQ(shownHeading(grid, 3).toStdString(), "Cliente");
     EXPECT_EQ(grid->item(1, 0)->background(), grid->item(0, 0)->background()) << "not striped";
 }
 

@@ -56,7 +56,7 @@ TEST_F(ServiceCatalogue, LoadListsByDescriptionAndAddAppendsAtTheEnd) {
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(gridRow(grid, 0), (QStringList{"ASPIRAÇÃO", "15,50", "000002"}));
     EXPECT_EQ(gridRow(grid, 1), (QStringList{"POLIMENTO", "1.250,00", "000001"}));
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text().size(), 129);
+    EXPECT_EQ(shownHeading(grid, 0).toStdString(), "DESCRIÇÃO DO SERVIÇO");
     EXPECT_EQ(text(w, "A2"), "0,00");
 
     // Added with the value box emptied: stored "0,00", listed last although "B" sorts first.

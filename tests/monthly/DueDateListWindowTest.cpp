@@ -1,8 +1,10 @@
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "monthly/DueDateCoupon.h"
 #include "monthly/DueDateFixture.h"
 #include "monthly/DueDateListWindow.h"
 #include "printing/PagePrinter.h"
@@ -264,8 +266,12 @@ TEST_F(DueDateListWindowTest, CouponPrintsTheShownListInDraft) {
     const PageText& first = printer.documents[0].pages[0][0];
     EXPECT_TRUE(first.bold);
     EXPECT_EQ(first.points, 10);
-    EXPECT_TRUE(first.family == "Draft" || QFontInfo(QFont(first.family)).fixedPitch())
-        << first.family.toStdString();
+    // The coupon asks for the draft face, or the system's fixed-pitch face where there is none;
+    // how the machine's fonts then render that face is not the program's choice.
+    const QString asked = QFontDatabase::hasFamily(DueDateCoupon::kFontFamily)
+                              ? QString(DueDateCoupon::kFontFamily)
+                              : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    EXPECT_EQ(first.family, asked);
 }
 
 TEST_F(DueDateListWindowTest, CouponFailuresAreReported) {

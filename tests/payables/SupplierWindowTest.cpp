@@ -63,8 +63,8 @@ TEST_F(SupplierWindowTest, OpensOnTheRegisterTabReadyForANewSupplier) {
     EXPECT_EQ(combo("A2")->count(), 2);
     EXPECT_EQ(combo("A2")->itemText(0), "Alfa");
     EXPECT_EQ(column(grid("Grid2"), 0), (QStringList{"000001", "000002"}));
-    EXPECT_EQ(grid("Grid1")->horizontalHeaderItem(0)->text(), "CONTATO" + QString(19, ' '));
-    EXPECT_EQ(grid("Grid2")->horizontalHeaderItem(1)->text().size(), 97);
+    EXPECT_EQ(shownHeading(grid("Grid1"), 0).toStdString(), "CONTATO");
+    EXPECT_EQ(shownHeading(grid("Grid2"), 1).toStdString(), "Fornecedor");
     EXPECT_EQ(control<QPushButton>(window(), "Command12")->toolTip(), "Último");
 }
 

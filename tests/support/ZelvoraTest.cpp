@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyleOptionHeader>
+#include <QTableView>
 
 #include "app/Installation.h"
 #include "app/Wiring.h"
@@ -141,6 +144,36 @@ void settle() {
 void mouseClick(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton);
     settle();
+}
+
+QString shownHeading(const QTableView* grid, int column) {
+    const QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemModel* model = grid->model();
+    const QString text = model->headerData(column, Qt::Horizontal).toString();
+    const QVariant aligned = model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    const Qt::Alignment alignment =
+        aligned.isValid() ? Qt::Alignment(aligned.toInt()) : header->defaultAlignment();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+    option.text = text;
+    option.textAlignment = alignment;
+    option.section = column;
+    const QRect box = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const QFontMetrics metrics(header->font());
+    const int width = metrics.horizontalAdvance(text);
+    int x = box.left();
+    if (alignment & Qt::AlignRight)
+        x = box.right() + 1 - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        const int from = x + metrics.horizontalAdvance(text.left(i));
+        const int to = x + metrics.horizontalAdvance(text.left(i + 1));
+        if (from >= box.left() && to <= box.right() + 1) shown += text[i];
+    }
+    return shown.trimmed();
 }
 
 }  // namespace zelvora::test

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+class QTableView;
+
 #include "support/Fakes.h"
 
 namespace zelvora::test {
@@ -70,5 +72,9 @@ void pressWithText(QWidget* widget, Qt::Key key, const QString& text,
 void mouseClick(QWidget* control);
 // Processes pending events (posted keys, deferred deletions).
 void settle();
+
+// The heading of a grid's column as the header draws it: the characters of its text that fall
+// inside the section's label box, trimmed ("úmero" when "Número" is clipped on both sides).
+QString shownHeading(const QTableView* grid, int column);
 
 }  // namespace zelvora::test

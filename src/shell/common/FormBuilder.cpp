@@ -6,14 +6,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 #include "shell/common/FieldBehaviour.h"
 
@@ -140,11 +144,21 @@ QTableWidget* FormBuilder::grid(const QString& name, const QStringList& headers,
                                 int width, int height, QWidget* parent) {
     auto* grid = add<QTableWidget>(name, left, top, width, height, parent);
     grid->setColumnCount(int(headers.size()));
-    grid->setHorizontalHeaderLabels(headers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
+    // A heading shows its text; its blanks only widen the column, on the left of it.
+    const QFontMetrics metrics(grid->font());
+    for (int i = 0; i < headers.size(); ++i) {
+        auto* header = new QTableWidgetItem(headers[i].trimmed());
+        if (headers[i] != headers[i].trimmed())
+            header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->setHorizontalHeaderItem(i, header);
+        grid->setColumnWidth(
+            i, metrics.horizontalAdvance(headers[i]) + metrics.horizontalAdvance(' '));
+    }
+    fitHeadings(grid);
     return grid;
 }
 
@@ -210,11 +224,48 @@ void FormBuilder::applyGridFormat(QTableWidget* grid, const QString& format) {
         grid->setHorizontalHeaderItem(i, header);
         grid->setColumnWidth(i, metrics.horizontalAdvance(columns[i].measure) + padding);
     }
+    fitHeadings(grid);
+
+    // The blanks widen the columns only as far as the grid is wide: columns that would run past
+    // its right edge each give up the same share of what they hold beyond their heading.
+    const int available = grid->width() - 2 * grid->frameWidth() -
+                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    QHeaderView* header = grid->horizontalHeader();
+    int total = 0;
+    int spare = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        total += grid->columnWidth(i);
+        spare += grid->columnWidth(i) - header->sectionSizeHint(i);
+    }
+    if (total <= available || spare <= 0) return;
+    const double kept = std::max(0.0, 1.0 - double(total - available) / spare);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int need = header->sectionSizeHint(i);
+        grid->setColumnWidth(i, need + int((grid->columnWidth(i) - need) * kept));
+    }
 }
 
 void FormBuilder::setColumnWidths(QTableWidget* grid, const QList<int>& widths) {
     for (int i = 0; i < widths.size() && i < grid->columnCount(); ++i)
         grid->setColumnWidth(i, twips::px(widths[i]));
+    fitHeadings(grid);
+}
+
+void FormBuilder::fitHeadings(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        grid->setColumnWidth(i, std::max(grid->columnWidth(i), header->sectionSizeHint(i)));
+}
+
+QListWidget* FormBuilder::listBox(const QString& name, int left, int top, int width, int height,
+                                  QWidget* parent) {
+    auto* list = add<QListWidget>(name, left, top, width, height, parent);
+    // A line wider than the box scrolls sideways a few characters a step, so no part of it is
+    // skipped (the list would otherwise step by its widest line).
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->horizontalScrollBar()->setSingleStep(list->fontMetrics().horizontalAdvance("MMM"));
+    list->setTextElideMode(Qt::ElideNone);
+    return list;
 }
 
 }  // namespace zelvora

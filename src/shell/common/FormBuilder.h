@@ -14,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 class QComboBox;
 class QTableWidget;
+class QTableView;
+class QListWidget;
 class QFrame;
 class QMenuBar;
 class QCheckBox;
@@ -78,6 +80,7 @@ class FormBuilder {
     QComboBox* combo(const QString& name, int left, int top, int width, int height,
                      bool editable = true, QWidget* parent = nullptr);
     // A list grid: one header row with the given captions, whole rows selected, read-only cells.
+    // A caption shows trimmed; its blanks widen its column, as in a grid format string.
     QTableWidget* grid(const QString& name, const QStringList& headers, int left, int top,
                        int width, int height, QWidget* parent = nullptr);
     QFrame* frame(const QString& name, int left, int top, int width, int height,
@@ -106,8 +109,13 @@ class FormBuilder {
     // as its text with its blanks in the grid's font.
     static void applyGridFormat(QTableWidget* grid, const QString& format);
 
-    // Column widths of a grid, in twips.
+    // Column widths of a grid, in twips (never narrower than the heading needs).
     static void setColumnWidths(QTableWidget* grid, const QList<int>& widths);
+    // Widens every column of a grid that is narrower than its heading needs to show whole.
+    static void fitHeadings(QTableView* grid);
+    // A list box whose lines, however long, can be scrolled into view.
+    QListWidget* listBox(const QString& name, int left, int top, int width, int height,
+                         QWidget* parent = nullptr);
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.
     static QString inputMask(const QString& mask);
     // Makes a one-line box refuse typed or pasted text holding a control character (every box

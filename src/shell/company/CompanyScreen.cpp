@@ -12,6 +12,7 @@
 
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -38,11 +39,10 @@ QLabel* smallLabel(FormBuilder& b, const QString& name, const QString& text, int
     return label;
 }
 
-QPushButton* pictureButton(FormBuilder& b, const QString& name, int left,
-                           QStyle::StandardPixmap icon, const QString& hint) {
+QPushButton* pictureButton(FormBuilder& b, const QString& name, int left, ButtonPicture picture,
+                           const QString& hint) {
     QPushButton* button = b.button(name, QString(), left, 0, 735, 735);
-    button->setIcon(b.client()->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
+    ButtonPictures::show(button, picture);
     button->setToolTip(hint);
     return button;
 }
@@ -56,8 +56,8 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 
-    command16_ = pictureButton(b, "Command16", 0, QStyle::SP_DialogSaveButton, "Grava");
-    command7_ = pictureButton(b, "Command7", 720, QStyle::SP_ArrowBack, "Volta");
+    command16_ = pictureButton(b, "Command16", 0, ButtonPicture::Save, "Grava");
+    command7_ = pictureButton(b, "Command7", 720, ButtonPicture::Back, "Volta");
     QMenuBar* bar = b.menuBar();
     QAction* saveAction = bar->addAction("Grava");
     saveAction->setObjectName("Grava");

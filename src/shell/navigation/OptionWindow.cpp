@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/navigation/Navigation.h"
@@ -124,12 +125,12 @@ OptionWindow::OptionWindow(const Layout& layout) : layout_(layout) {
     }
     QPushButton* advance =
         b.button("Command1", QString(), layout.advanceLeft, layout.advanceTop, 1575, 615);
-    advance->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ButtonPictures::show(advance, ButtonPicture::Next);
     advance->setToolTip("Avançar");
     FormBuilder::setFont(advance, "Arial", 8.25, true);
     advance->setStyleSheet("background: #E0E0E0;");
     QPushButton* back = b.button("Command11", QString(), layout.backLeft, layout.backTop, 975, 615);
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    ButtonPictures::show(back, ButtonPicture::Back);
     back->setToolTip("Volta");
     back->setStyleSheet("background: white;");
     if (previous) setTabOrder(previous, advance);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/tools/ContractText.h"
@@ -28,7 +29,7 @@ ContractWindow::ContractWindow(QWidget* parent) : FormWindow(parent) {
     QLabel* title = b.label("Label1", "Contrato de licença de uso.", 240, 240, 7800, 480);
     FormBuilder::setFont(title, "MS Sans Serif", 18, true);
     QPushButton* close = b.button("SSCommand5", QString(), 8400, 240, 615, 615);
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ButtonPictures::show(close, ButtonPicture::Back);
     close->setStyleSheet("background: white;");
     close->setToolTip("Volta");
     list1_ = b.add<QListWidget>("List1", 120, 960, 8895, 7470);

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "data/ProgramFolder.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
@@ -51,20 +52,18 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     b.client()->setAutoFillBackground(true);
 
     command3_ = b.button("Command3", QString(), 0, 0, 735, 735);
-    command3_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    command3_->setIconSize(QSize(32, 32));
+    ButtonPictures::show(command3_, ButtonPicture::Repair);
     command3_->setToolTip("Repara e Compacta.");
     command4_ = b.button("Command4", QString(), 720, 0, 735, 735);
-    command4_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    command4_->setIconSize(QSize(32, 32));
+    ButtonPictures::show(command4_, ButtonPicture::Back);
     command4_->setToolTip("Volta");
 
     QFrame* shape = b.frame("Shape1", 120, 840, 6015, 1935);
     shape->setFrameShape(QFrame::Box);
     QLabel* filesLabel = b.label("Label1", "BANCOS DE DADOS :", 240, 960, 2655, 240);
-    file1_ = b.add<QListWidget>("File1", 240, 1200, 2655, 1455);
+    file1_ = b.listBox("File1", 240, 1200, 2655, 1455);
     QLabel* doneLabel = b.label("Label2", "BANCOS DE DADOS REPARADOS:", 3000, 960, 2655, 240);
-    list1_ = b.add<QListWidget>("List1", 3000, 1200, 2655, 1425);
+    list1_ = b.listBox("List1", 3000, 1200, 2655, 1425);
     for (QLabel* label : {filesLabel, doneLabel}) FormBuilder::setFont(label, "Arial", 6.75);
 
     QMenuBar* bar = b.menuBar();
