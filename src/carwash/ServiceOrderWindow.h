@@ -90,6 +90,9 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     // The number of the stored order the screen shows (empty for a new order): only that order
     // is replaced by a save.
     QString loadedNumber_;
+    // The cash row the exit slip posted for the order shown before it was first stored: its save
+    // stores the order as paid by that row.
+    QString slipPaid_;
     // The period of the search that filled the list.
     QDate listedFrom_;
     QDate listedTo_;
