@@ -160,7 +160,7 @@ void ServiceOrderWindow::wire() {
     installFieldBehaviour(combo1_, kEnterAsTab | kAutoComplete);
     onLeave(r1_, [this] { loadTypedNumber(); });
     onLeave(r8_, [this] { copyCatalogPrice(); });
-    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { dateOf(box); });
+    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { dateOrToday(box); });
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"sdfsd", [this] { save(); }},
@@ -336,8 +336,8 @@ void ServiceOrderWindow::loadFromList() {
     r2_->setFocus();
 }
 
-QDate ServiceOrderWindow::dateOf(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
+QDate ServiceOrderWindow::dateOrToday(QLineEdit* box) {
+    QDate date = DateInBox(box);
     if (!date.isValid()) {
         date = Clock::current().today();
         box->setText(ptbr::formatDate(date));

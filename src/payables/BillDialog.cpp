@@ -139,7 +139,7 @@ void BillDialog::openBill(const QString& code) {
     d9_->setText(bill->supplier);
     nn_->setText(bill->code);
     vp_->setText(d5_->text());
-    const QDate due = dateIn(d3_);
+    const QDate due = DateInBox(d3_);
     g1_->setText(QString::number(due.isValid() ? due.daysTo(Clock::current().today()) : 0));
     pg_->setFocus();
 }

@@ -118,7 +118,7 @@ void BillEntryWindow::showSearch() {
 
 void BillEntryWindow::save() {
     if (!askYesNo("Confirma inclusão em:" + operation_)) return;
-    if (!dateIn(d3_).isValid()) showDate(d3_, Clock::current().today());
+    if (!DateInBox(d3_).isValid()) showDate(d3_, Clock::current().today());
     if (d6_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
         d6_->setFocus();

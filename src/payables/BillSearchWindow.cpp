@@ -149,12 +149,12 @@ void BillSearchWindow::emptyCodeBox() {
 }
 
 void BillSearchWindow::leaveStartDate() {
-    if (!dateIn(a2_).isValid()) showDate(a2_, kEarliest);
+    if (!DateInBox(a2_).isValid()) showDate(a2_, kEarliest);
 }
 
 void BillSearchWindow::leaveEndDate() {
     leaveStartDate();
-    if (!dateIn(a3_).isValid()) showDate(a3_, kLatest);
+    if (!DateInBox(a3_).isValid()) showDate(a3_, kLatest);
 }
 
 void BillSearchWindow::startList(bool counting) {
@@ -184,7 +184,7 @@ void BillSearchWindow::fill(
 void BillSearchWindow::searchByDate() {
     WaitCursor wait;
     startList(true);
-    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), {}, visit); },
          true);
     StripeGrid(grid1_);
@@ -194,7 +194,7 @@ void BillSearchWindow::searchBySupplier() {
     const QString supplier = d9_->currentText();
     if (supplier.isEmpty()) return;
     startList(true);
-    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), supplier, visit); },
          true);
     StripeGrid(grid1_);
@@ -244,12 +244,12 @@ void BillSearchWindow::openBill(const QString& code) {
 
 void BillSearchWindow::billListRefresh(bool emptyCodeFirst) {
     if (emptyCodeFirst) emptyCodeBox();
-    if (!dateIn(a3_).isValid()) showDate(a3_, Clock::current().today());
+    if (!DateInBox(a3_).isValid()) showDate(a3_, Clock::current().today());
     setTotal(QString());
     clearGrid(grid1_);
     Money total;
     try {
-        BillStore::forEachForRefresh(dateIn(a2_), dateIn(a3_), operation(),
+        BillStore::forEachForRefresh(DateInBox(a2_), DateInBox(a3_), operation(),
                                      [&](const BillRecord& bill) {
                                          appendRow(grid1_, billlist::cells(bill));
                                          total += Money::parseOrZero(bill.amount);
