@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
 
 #include "payables/BillSearchWindow.h"
 #include "payables/BillStore.h"
@@ -15,6 +14,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
 
@@ -119,11 +119,7 @@ void BillDialog::load() {
 void BillDialog::openBill(const QString& code) {
     nn_->setText(code);
     std::optional<BillRecord> bill;
-    try {
-        bill = BillStore::find(code);
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
-    }
+    guarded([&] { bill = BillStore::find(code); });
     if (!bill) return;
     d1_->clear();
     d1_->addItems({kOperationPay, kOperationReceive});
@@ -201,16 +197,14 @@ void BillDialog::finish(bool emptyCodeFirst) {
 
 void BillDialog::change() {
     if (!validate()) return;
-    WaitCursor wait;
     bool found = false;
-    try {
-        found = BillStore::change(fromScreen());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                found = BillStore::change(fromScreen());
+            },
+            {}, this))
         return;
-    }
-    wait.restore();
     if (!found) return;
     showMessage("Alteração realizada com sucesso.");
     finish(false);
@@ -223,16 +217,12 @@ void BillDialog::remove() {
         close();
         return;
     }
-    WaitCursor wait;
     bool found = false;
-    try {
-        found = BillStore::remove(nn_->text());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    if (!guarded([&] {
+            WaitCursor wait;
+            found = BillStore::remove(nn_->text());
+        }))
         return;
-    }
-    wait.restore();
     if (!found) return;
     showMessage("Exclusão realizada com sucesso.");
     finish(false);
@@ -241,16 +231,14 @@ void BillDialog::remove() {
 void BillDialog::settle() {
     if (!validate()) return;
     leavePaidAmount();
-    WaitCursor wait;
-    BillStore::Settlement result;
-    try {
-        result = BillStore::settle(fromScreen(), Clock::current().today());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    BillStore::Settlement result = BillStore::Settlement::NoBill;
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                result = BillStore::settle(fromScreen(), Clock::current().today());
+            },
+            {}, this))
         return;
-    }
-    wait.restore();
     switch (result) {
         case BillStore::Settlement::NoBill:
             return;

@@ -13,7 +13,9 @@ namespace zelvora {
 class Database;
 
 // The bills' data work: every call opens Contas.Mdb (and the cash book for a settlement) and
-// closes it before it returns. Failures of a file come out as DbError.
+// closes it before it returns. Failures of a file come out as DbError. Every write checks the
+// dates it stores (issue, due, and the payment date of a settlement): one that is not a real day
+// is Refused, naming its box, and nothing is written.
 class BillStore {
   public:
     static constexpr int kCodeWidth = 6;
