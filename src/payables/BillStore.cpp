@@ -95,11 +95,6 @@ void postCashRow(Database& db, const BillRecord& bill, const QString& operation,
 
 }  // namespace
 
-QString BillStore::nextCode() {
-    Database db = Database::open(kFile);
-    return Numbering::next(db, "CADA", "CODIGO", kCodeWidth);
-}
-
 QString BillStore::add(const BillRecord& bill) {
     checkDates(bill, false);
     Database db = Database::open(kFile);

@@ -21,8 +21,6 @@ class BillStore {
     static constexpr int kCodeWidth = 6;
     static constexpr const char* kFile = "Contas.Mdb";
 
-    // The control number the next bill would get.
-    static QString nextCode();
     // Adds a new open bill under the next free control number and returns that number.
     static QString add(const BillRecord& bill);
     static std::optional<BillRecord> find(const QString& code);
