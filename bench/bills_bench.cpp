@@ -1,8 +1,9 @@
 // The bills' data work on program folders holding 1 000 and 1 000 000 bills: a new bill stored
-// under the next control number (as the entry window saves it), a month's search of open bills to pay by due date and a search by document number.
-// Each folder has the same 100 open bills due in the searched month (the rest of the history
-// lies in earlier years, mostly settled), so the timings of the two sizes should stay close:
-// the cost must not grow with the number of stored bills.
+// under the next control number (as the entry window saves it), a month's search of open bills to
+// pay by due date and a search by document number. Each folder has the same 100 open bills due in
+// the searched month (the rest of the history lies in earlier years, mostly settled), so the
+// timings of the two sizes should stay close: the cost must not grow with the number of stored
+// bills.
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target bills_bench && build-bench/bills_bench

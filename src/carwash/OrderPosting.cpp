@@ -47,8 +47,8 @@ std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& o
     Transaction tx(db);
     const auto rowid = ServiceOrders::unpaidRow(db, kOrders, order.number);
     if (!rowid) return std::nullopt;
-    const QString cashRow = appendCredit(
-        db, {order.number, kSlipPlan, order.value, order.client, kClosingPlan}, today);
+    const QString cashRow =
+        appendCredit(db, {order.number, kSlipPlan, order.value, order.client, kClosingPlan}, today);
     if (!ServiceOrders::markPaid(db, kOrders, *rowid, cashRow, false)) return std::nullopt;
     tx.commit();
     return cashRow;

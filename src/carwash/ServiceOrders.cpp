@@ -88,7 +88,8 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     Transaction tx(db);
     std::optional<qint64> rowid;
     if (!order.number.isEmpty() && order.number == padNumber(loadedNumber)) {
-        if (const auto stored = db.first("SELECT rowid FROM servi WHERE CODIGO = ?", {order.number})) {
+        if (const auto stored =
+                db.first("SELECT rowid FROM servi WHERE CODIGO = ?", {order.number})) {
             Params params = fieldsOf(order);
             params << stored->rowid();
             db.execute(

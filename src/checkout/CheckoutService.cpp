@@ -76,11 +76,11 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
             CashBook::append(db, fee, "cx");
         }
         for (const CarWashAtCheckout::Order& order : carWashOrders) {
-            const QString cashRow = CashBook::append(
-                db,
-                creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime, order.value,
-                          r.plate + "-" + r.model, kCarWashPlan),
-                "cx");
+            const QString cashRow =
+                CashBook::append(db,
+                                 creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime,
+                                           order.value, r.plate + "-" + r.model, kCarWashPlan),
+                                 "cx");
             if (!ServiceOrders::markPaid(db, "sv", order.rowid, cashRow, true, true))
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");
         }

@@ -160,8 +160,12 @@ TEST_F(ServiceCatalogue, DeletionSaysWhatItDid) {
     const Case cases[] = {
         {"deleted", false, false, {"Deseja apagar este lançamento?", "Lançamento excluido."}, 1, 1},
         {"already gone", true, false, {"Deseja apagar este lançamento?"}, 1, 1},
-        {"file held", false, true, {"Deseja apagar este lançamento?", "Operação não realizada."},
-         2, 2},
+        {"file held",
+         false,
+         true,
+         {"Deseja apagar este lançamento?", "Operação não realizada."},
+         2,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,7 +77,11 @@ TEST_F(WashPayment, OneCashRowPerWashPaid) {
     const Case cases[] = {
         {"closed at the desk", {{New, "ABERTA"}, {Save, "FECHADA", 1, 1}, {Save, "FECHADA", 1}}},
         {"closed by the exit slip",
-         {{New, "ABERTA"}, {Slip, {}, 1}, {Save, "ABERTA", 1}, {Save, "FECHADA", 1}, {Slip, {}, 1}}},
+         {{New, "ABERTA"},
+          {Slip, {}, 1},
+          {Save, "ABERTA", 1},
+          {Save, "FECHADA", 1},
+          {Slip, {}, 1}}},
         {"charged at the checkout, then reopened and closed",
          {{New, "ABERTA"},
           {Checkout, {}, 1},

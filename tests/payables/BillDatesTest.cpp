@@ -60,7 +60,8 @@ TEST_F(BillDates, TheDialogRefusesADateThatIsNotARealDay) {
     storeBill({.code = "000001", .due = "2026-03-10", .amount = "100,00"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<BillDialog> dialog = WindowRegistry::instance().load<BillDialog>(BillDialog::kName);
+        QPointer<BillDialog> dialog =
+            WindowRegistry::instance().load<BillDialog>(BillDialog::kName);
         dialog->openBill("000001");
         activate(dialog);
         control<QLineEdit>(dialog, c.box)->setText("31022026");

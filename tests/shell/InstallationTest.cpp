@@ -96,9 +96,10 @@ void makeFirstVersionOrders(const QString& path) {
         "R5 TEXT COLLATE UNICASE, R6 TEXT, R7 TEXT, R8 TEXT, R9 TEXT, R10 TEXT, R11 TEXT);");
     for (const auto& [number, status] : std::vector<std::pair<QString, QString>>{
              {"0001", "FECHADA"}, {"0002", "ABERTA"}, {"0003", "ABERTA"}, {"0004", "PAGO"}})
-        db.execute("INSERT INTO servi (CODIGO, R2, R3, R10, R11) "
-                   "VALUES (?, '15/03/2026', 'Maria', ?, '10,00')",
-                   {number, status});
+        db.execute(
+            "INSERT INTO servi (CODIGO, R2, R3, R10, R11) "
+            "VALUES (?, '15/03/2026', 'Maria', ?, '10,00')",
+            {number, status});
 }
 
 }  // namespace
@@ -109,9 +110,10 @@ TEST_F(InstallationTest, AnEarlierOrdersFileIsUpgradedOnce) {
     makeFirstVersionOrders(file("servi.Mdb"));
     {
         Database cash = Database::open("Caixa.Mdb");
-        cash.execute("INSERT INTO Cada (codigo, A1, A2, A3, A5, PLANO) VALUES "
-                     "('0000007', '2026-03-15', 'Crédito', '0002', '10,00', 'O.S.'), "
-                     "('0000008', '2026-03-15', 'Crédito', '0003', '10,00', 'FORNECEDORES')");
+        cash.execute(
+            "INSERT INTO Cada (codigo, A1, A2, A3, A5, PLANO) VALUES "
+            "('0000007', '2026-03-15', 'Crédito', '0002', '10,00', 'O.S.'), "
+            "('0000008', '2026-03-15', 'Crédito', '0003', '10,00', 'FORNECEDORES')");
     }
     Installation::upgrade(folder());
     Installation::upgrade(folder());

@@ -106,8 +106,8 @@ TEST_F(RoutinesTest, CpfWithPlaceholderShowsTheConversionErrorAndGivesNothing) {
 
 TEST_F(RoutinesTest, ADocumentByItsDigitsIsACpfOrACnpjWithRightCheckDigits) {
     const std::pair<const char*, bool> cases[] = {
-        {"52998224725", true},     {"52998224724", false},     {"11222333000181", true},
-        {"11222333000180", false}, {"5299822472", false},      {"", false},
+        {"52998224725", true},     {"52998224724", false},    {"11222333000181", true},
+        {"11222333000180", false}, {"5299822472", false},     {"", false},
         {"5299822472٥", false},    {"529.982.247-25", false},
     };
     for (const auto& [digits, valid] : cases)
@@ -119,8 +119,10 @@ TEST_F(RoutinesTest, ADateBoxHoldsAWholeRealDayOrNone) {
     QLineEdit box;
     box.setInputMask("99/99/9999;_");
     const std::pair<const char*, QDate> cases[] = {
-        {"15032026", QDate(2026, 3, 15)}, {"29022028", QDate(2028, 2, 29)},
-        {"31022026", QDate()},             {"1503", QDate()},
+        {"15032026", QDate(2026, 3, 15)},
+        {"29022028", QDate(2028, 2, 29)},
+        {"31022026", QDate()},
+        {"1503", QDate()},
         {"", QDate()},
     };
     for (const auto& [typed, date] : cases) {
