@@ -80,6 +80,24 @@ TEST_F(BillDates, TheDialogRefusesADateThatIsNotARealDay) {
     }
 }
 
+// Once the date is put right, the same shortcut writes the bill.
+TEST_F(BillDates, TheShortcutWritesOnceTheDateIsRight) {
+    storeBill({.code = "000001", .due = "2026-03-10", .amount = "100,00"});
+    QPointer<BillDialog> dialog = WindowRegistry::instance().load<BillDialog>(BillDialog::kName);
+    dialog->openBill("000001");
+    activate(dialog);
+    QLineEdit* due = control<QLineEdit>(dialog, "D3");
+    due->setText("31022026");
+    start(dialog, Trigger::Shortcut, "SSCommand1", Qt::Key_A, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), due);
+    due->selectAll();
+    QTest::keyClicks(due, "20032026");
+    dialogs.clear();
+    start(dialog, Trigger::Shortcut, "SSCommand1", Qt::Key_A, nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Alteração realizada com sucesso."});
+    EXPECT_EQ(billField("000001", "D3"), "2026-03-20");
+}
+
 TEST_F(BillDates, TheEntryRefusesAnIssueDateThatIsNotARealDay) {
     for (const Trigger trigger : {Trigger::Button, Trigger::Menu}) {
         SCOPED_TRACE(trigger == Trigger::Button ? "button" : "menu");
