@@ -1,8 +1,9 @@
-// The bills' data work on program folders holding 1 000 and 1 000 000 bills: the next control
-// number, a month's search of open bills to pay by due date and a search by document number.
-// Each folder has the same 100 open bills due in the searched month (the rest of the history
-// lies in earlier years, mostly settled), so the timings of the two sizes should stay close:
-// the cost must not grow with the number of stored bills.
+// The bills' data work on program folders holding 1 000 and 1 000 000 bills: a new bill stored
+// under the next control number (as the entry window saves it), a month's search of open bills to
+// pay by due date and a search by document number. Each folder has the same 100 open bills due in
+// the searched month (the rest of the history lies in earlier years, mostly settled), so the
+// timings of the two sizes should stay close: the cost must not grow with the number of stored
+// bills.
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target bills_bench && build-bench/bills_bench
@@ -53,9 +54,18 @@ void useFolder(benchmark::State& state) {
     ProgramFolder::set(folderWith(state.range(0)));
 }
 
-void BM_NextControlNumber(benchmark::State& state) {
+// The entry window's save: the bill is stored under the next free control number. The bills
+// added fall due outside the searched month, so the searches below list what they did.
+void BM_AddBill(benchmark::State& state) {
     useFolder(state);
-    for (auto _ : state) benchmark::DoNotOptimize(BillStore::nextCode());
+    BillRecord bill;
+    bill.operation = kOperationPay;
+    bill.issueDate = "15/03/2026";
+    bill.dueDate = "15/01/2030";
+    bill.document = "BENCH";
+    bill.amount = "12,50";
+    bill.description = "Conta";
+    for (auto _ : state) benchmark::DoNotOptimize(BillStore::add(bill));
 }
 
 void BM_MonthDateSearch(benchmark::State& state) {
@@ -88,7 +98,7 @@ void BM_DocumentSearch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_NextControlNumber)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddBill)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthDateSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DocumentSearch)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,12 @@
 -- servi.Mdb: the car-wash service orders.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 -- ServiceOrderRecord: one order. CODIGO is the four-digit order number; R2 the order date as
 -- dd/mm/yyyy text; R5 the plate (matched without regard to letter case); R10 the status
 -- ("ABERTA", "FECHADA", "PAGO", "RECEBER", compared exactly); R11 the value as an amount text.
+-- CAIXA: whether the order has been paid, stored with it when its payment is posted: the number
+-- (codigo of Caixa.Mdb) of the cash row that paid it, by the desk's closing, the exit slip or the
+-- checkout; NULL while it is not paid. "-" marks an order counted as paid by an earlier version
+-- of the program, which did not keep the row's number.
 CREATE TABLE servi (
     CODIGO TEXT UNIQUE,
     R2     TEXT,
@@ -14,7 +18,8 @@ CREATE TABLE servi (
     R8     TEXT,
     R9     TEXT,
     R10    TEXT,
-    R11    TEXT
+    R11    TEXT,
+    CAIXA  TEXT
 );
 CREATE INDEX servi_codigo_num ON servi (CAST(CODIGO AS INTEGER));
 CREATE INDEX servi_r5 ON servi (R5);

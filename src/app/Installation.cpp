@@ -76,7 +76,46 @@ void createFile(const QString& work, const QString& fileName, const QString& sch
     transaction.commit();
 }
 
+// One step from a file's layout version to the next. The file is reachable as "sv" on a
+// connection to Caixa.Mdb, so the step can read the cash book in the same commit.
+struct UpgradeStep {
+    const char* file;
+    int from;
+    const char* script;
+};
+
+const UpgradeStep kUpgrades[] = {
+    // The car-wash orders keep whether they have been paid. The earlier version counted an order
+    // as paid when it was stored "FECHADA" or a car-wash row carried its number.
+    {"servi.Mdb", 1,
+     "ALTER TABLE sv.servi ADD COLUMN CAIXA TEXT;"
+     "UPDATE sv.servi SET CAIXA = '-' WHERE R10 = 'FECHADA';"
+     "UPDATE sv.servi SET CAIXA = (SELECT MAX(c.codigo) FROM main.Cada c WHERE c.A3 = "
+     "sv.servi.CODIGO AND c.PLANO IN ('O.S.', 'Receita O.S.')) WHERE CAIXA IS NULL;"
+     "PRAGMA sv.user_version = 2;"},
+};
+
 }  // namespace
+
+void Installation::upgrade(const QString& folder) {
+    const QString previous = ProgramFolder::path();
+    ProgramFolder::set(folder);
+    try {
+        for (const UpgradeStep& step : kUpgrades) {
+            if (!QFileInfo::exists(QDir(folder).filePath(step.file))) continue;
+            Database db = Database::open("Caixa.Mdb");
+            db.attach(step.file, "sv");
+            Transaction transaction(db);
+            if (db.scalar("PRAGMA sv.user_version").toInt() != step.from) continue;
+            db.executeScript(step.script);
+            transaction.commit();
+        }
+    } catch (...) {
+        ProgramFolder::set(previous);
+        throw;
+    }
+    ProgramFolder::set(previous);
+}
 
 QStringList Installation::dataFiles() {
     QStringList files;

@@ -41,6 +41,9 @@ class Installation {
     // DbError; the folder is left as it was). A deletion password given for a folder whose
     // settings hold none is stored; one that exists is never replaced.
     static void install(const QString& folder, const InstallOptions& options);
+    // Brings the data files an earlier version made up to the current layout, each step in one
+    // commit; what they hold stays readable as it was. Files already current are not touched.
+    static void upgrade(const QString& folder);
 };
 
 }  // namespace zelvora

@@ -117,6 +117,13 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    try {
+        Installation::upgrade(folder);
+    } catch (const std::exception& e) {
+        std::cerr << "Falha ao atualizar os arquivos de " << folder.toStdString() << ": "
+                  << e.what() << std::endl;
+        return 1;
+    }
     if (installOnly) {
         std::cout << "Instalação pronta em " << folder.toStdString() << std::endl;
         return 0;

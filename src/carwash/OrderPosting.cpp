@@ -17,9 +17,8 @@ struct CarWashCredit {
     QString plan;
 };
 
-// Appends the credit to the cash book reachable as schema. The operator is not written.
-QString appendCredit(Database& db, const QString& schema, const CarWashCredit& c,
-                     const QDate& day) {
+// Appends the credit to the cash book (the connection's main file). The operator is not written.
+QString appendCredit(Database& db, const CarWashCredit& c, const QDate& day) {
     CashEntryRecord entry;
     entry.date = day;
     entry.operation = CashBook::kCredit;
@@ -29,55 +28,49 @@ QString appendCredit(Database& db, const QString& schema, const CarWashCredit& c
     entry.history = c.history;
     entry.plan = c.plan;
     entry.companyName = QString("");
-    return CashBook::append(db, entry, schema);
+    return CashBook::append(db, entry, "main");
 }
 
-bool carries(Database& db, const QString& schema, const QString& number) {
-    return db
-        .scalar("SELECT 1 FROM " + schema + ".Cada WHERE A3 = ? AND PLANO IN (?, ?) LIMIT 1",
-                {number, OrderPosting::kSlipPlan, OrderPosting::kClosingPlan})
-        .isValid();
-}
+const char* const kOrders = "sv";
 
 }  // namespace
 
 Database OrderPosting::openWithCashBook() {
     Database db = Database::open(CashBook::kFile);
-    db.attach(ServiceOrders::kFile, "sv");
+    db.attach(ServiceOrders::kFile, kOrders);
     return db;
-}
-
-bool OrderPosting::carWashRowCarries(Database& db, const QString& number) {
-    return carries(db, "main", number);
 }
 
 std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& order,
                                                      const QDate& today) {
-    Database db = Database::open(CashBook::kFile);
-    Transaction tx(db);
-    if (carries(db, "main", order.number)) return std::nullopt;
-    const QString number = appendCredit(
-        db, "main", {order.number, kSlipPlan, order.value, order.client, kClosingPlan}, today);
-    tx.commit();
-    return number;
-}
-
-bool OrderPosting::postExitSlip(const ServiceOrderRecord& order, const QDate& today) {
     Database db = openWithCashBook();
     Transaction tx(db);
-    const bool storedClosed =
-        db.scalar("SELECT 1 FROM sv.servi WHERE CODIGO = ? AND R10 = ? LIMIT 1",
-                  {order.number, orderstatus::kClosed})
-            .isValid();
-    if (storedClosed || carries(db, "main", order.number)) return false;
-    appendCredit(
-        db, "main",
-        {order.number, order.doneBy, order.value, order.client + "-" + order.model, kSlipPlan},
-        today);
-    db.execute("UPDATE sv.servi SET R10 = ? WHERE CODIGO = ? AND R10 = ?",
-               {orderstatus::kClosed, order.number, orderstatus::kOpen});
+    const auto rowid = ServiceOrders::unpaidRow(db, kOrders, order.number);
+    if (!rowid) return std::nullopt;
+    const QString cashRow =
+        appendCredit(db, {order.number, kSlipPlan, order.value, order.client, kClosingPlan}, today);
+    if (!ServiceOrders::markPaid(db, kOrders, *rowid, cashRow, false)) return std::nullopt;
     tx.commit();
-    return true;
+    return cashRow;
+}
+
+OrderPosting::SlipPosting OrderPosting::postExitSlip(const ServiceOrderRecord& order, bool stored,
+                                                     const QDate& today) {
+    Database db = openWithCashBook();
+    Transaction tx(db);
+    std::optional<qint64> rowid;
+    if (stored) {
+        rowid = ServiceOrders::unpaidRow(db, kOrders, order.number);
+        if (!rowid) return {};
+    }
+    SlipPosting posting;
+    posting.cashRow = appendCredit(
+        db, {order.number, order.doneBy, order.value, order.client + "-" + order.model, kSlipPlan},
+        today);
+    if (rowid && !ServiceOrders::markPaid(db, kOrders, *rowid, posting.cashRow, true)) return {};
+    tx.commit();
+    posting.posted = true;
+    return posting;
 }
 
 }  // namespace zelvora

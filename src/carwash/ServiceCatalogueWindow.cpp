@@ -111,8 +111,8 @@ void ServiceCatalogueWindow::deleteCurrent() {
     a1_->setText(cell(0));
     a2_->setText(cell(1));
     guarded([&] {
-        WashServices::remove(cell(2));
-        showMessage(kDeleted);
+        // A service another station deleted first is only taken off the list.
+        if (WashServices::remove(cell(2))) showMessage(kDeleted);
         grid1_->removeRow(row);
         a1_->setFocus();
     });

@@ -166,7 +166,7 @@ void ServiceOrderWindow::wire() {
     installFieldBehaviour(combo1_, kEnterAsTab | kAutoComplete);
     onLeave(r1_, [this] { loadTypedNumber(); });
     onLeave(r8_, [this] { copyCatalogPrice(); });
-    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { dateOf(box); });
+    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { dateOrToday(box); });
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"sdfsd", [this] { save(); }},
@@ -228,6 +228,7 @@ void ServiceOrderWindow::fillLists() {
 // A new order: today's date, "ABERTA", "0,00", the next number and the count of orders.
 void ServiceOrderWindow::resetOrder() {
     loadedNumber_.clear();
+    slipPaid_.clear();
     r2_->setText(ptbr::formatDate(Clock::current().today()));
     for (QComboBox* box : {r3_, r6_, r7_, r8_}) box->setEditText(QString());
     for (QLineEdit* box : {r4_, r5_, r9_}) box->clear();
@@ -280,6 +281,7 @@ void ServiceOrderWindow::loadTypedNumber() {
         if (const auto stored = ServiceOrders::find(number)) {
             showOrder(*stored);
             loadedNumber_ = number;
+            slipPaid_.clear();
         }
     });
 }
@@ -300,25 +302,21 @@ void ServiceOrderWindow::save() {
     }
     const QDate today = Clock::current().today();
     std::optional<ServiceOrders::Saved> saved;
-    guarded([&] { saved = ServiceOrders::save(shownOrder(), loadedNumber_, today); });
+    guarded([&] { saved = ServiceOrders::save(shownOrder(), loadedNumber_, today, slipPaid_); });
     if (!saved) return;
     loadedNumber_ = saved->order.number;
+    slipPaid_.clear();
     r1_->setText(saved->order.number);
     r2_->setText(saved->order.date);
     r11_->setText(saved->order.value);
     showMessage(kSaved);
     if (!saved->offerPosting || !askYesNo(kPostQuestion)) return;
-    bool posted = false;
+    // A posting that fails leaves the order closed and still to be paid: the next closing asks
+    // again, and the exit slip posts it.
     guarded([&] {
         if (const auto number = OrderPosting::postClosedOrder(saved->order, today))
             nn_->setText(*number);
-        posted = true;
     });
-    if (posted) return;
-    // The cash row could not be written: the order goes back to its former status, so that it is
-    // not taken for posted and a later "FECHADA" save offers the posting again.
-    guarded([&] { ServiceOrders::setStatus(saved->order.number, saved->storedStatus); });
-    r10_->setEditText(saved->storedStatus);
 }
 
 void ServiceOrderWindow::newOrder() {
@@ -344,8 +342,8 @@ void ServiceOrderWindow::loadFromList() {
     r2_->setFocus();
 }
 
-QDate ServiceOrderWindow::dateOf(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
+QDate ServiceOrderWindow::dateOrToday(QLineEdit* box) {
+    QDate date = DateInBox(box);
     if (!date.isValid()) {
         date = Clock::current().today();
         box->setText(ptbr::formatDate(date));

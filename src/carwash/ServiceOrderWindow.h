@@ -53,7 +53,8 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     void copyCatalogPrice();
     void loadFromList();
     void search(bool byClient);
-    QDate dateOf(QLineEdit* box);
+    // The date a search date box holds; today, shown in the box, when it holds none.
+    QDate dateOrToday(QLineEdit* box);
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit* r1_ = nullptr;
@@ -90,6 +91,9 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     // The number of the stored order the screen shows (empty for a new order): only that order
     // is replaced by a save.
     QString loadedNumber_;
+    // The cash row the exit slip posted for the order shown before it was first stored: its save
+    // stores the order as paid by that row.
+    QString slipPaid_;
     // The period of the search that filled the list.
     QDate listedFrom_;
     QDate listedTo_;

@@ -31,8 +31,8 @@ void ServiceOrderWindow::searchByClient() {
 void ServiceOrderWindow::search(bool byClient) {
     grid2_->setRowCount(0);
     tl_->setText("0");
-    const QDate from = dateOf(d1_);
-    const QDate to = dateOf(d2_);
+    const QDate from = dateOrToday(d1_);
+    const QDate to = dateOrToday(d2_);
     listedFrom_ = from;
     listedTo_ = to;
     catalogues::guarded([&] {

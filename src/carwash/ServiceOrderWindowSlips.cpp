@@ -29,8 +29,15 @@ void ServiceOrderWindow::printSlip(OrderSlips::Kind kind) {
         catalogues::guarded([&] {
             ServiceOrderRecord order = shownOrder();
             order.number = ServiceOrders::padNumber(order.number);
-            if (OrderPosting::postExitSlip(order, now.date()))
-                r10_->setEditText(orderstatus::kClosed);
+            const bool stored = !loadedNumber_.isEmpty() && order.number == loadedNumber_;
+            OrderPosting::SlipPosting posting;
+            if (stored || slipPaid_.isEmpty())
+                posting = OrderPosting::postExitSlip(order, stored, now.date());
+            if (posting.posted) {
+                if (!stored) slipPaid_ = posting.cashRow;
+                if (r10_->currentText() == orderstatus::kOpen)
+                    r10_->setEditText(orderstatus::kClosed);
+            }
             failed = false;
         });
         if (failed) return;

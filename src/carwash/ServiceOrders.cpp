@@ -1,6 +1,5 @@
 #include "carwash/ServiceOrders.h"
 
-#include "carwash/OrderPosting.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "shell/common/Money.h"
@@ -9,6 +8,9 @@
 namespace zelvora {
 
 namespace {
+
+// The one rule of an order not paid yet: no cash row has been stored with it.
+const char* const kUnpaid = "COALESCE(CAIXA, '') = ''";
 
 ServiceOrderRecord fromRow(const Row& row) {
     return ServiceOrderRecord{row.value("CODIGO"), row.value("R2"), row.value("R3"),
@@ -72,7 +74,8 @@ std::optional<ServiceOrderRecord> ServiceOrders::find(const QString& number) {
 }
 
 ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
-                                         const QString& loadedNumber, const QDate& today) {
+                                         const QString& loadedNumber, const QDate& today,
+                                         const QString& paidBy) {
     Saved saved;
     ServiceOrderRecord& order = saved.order;
     order = shown;
@@ -81,40 +84,76 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     order.date = ptbr::formatDate(date.isValid() ? date : today);
     order.value = Money::parseOrZero(shown.value).toText();
 
-    Database db = OrderPosting::openWithCashBook();
+    Database db = Database::open(kFile);
     Transaction tx(db);
-    bool wasClosed = false;
-    bool replaced = false;
-    saved.storedStatus = orderstatus::kOpen;
+    std::optional<qint64> rowid;
     if (!order.number.isEmpty() && order.number == padNumber(loadedNumber)) {
         if (const auto stored =
-                db.first("SELECT rowid, R10 FROM servi WHERE CODIGO = ?", {order.number})) {
-            saved.storedStatus = stored->value("R10");
-            wasClosed = saved.storedStatus == orderstatus::kClosed;
+                db.first("SELECT rowid FROM servi WHERE CODIGO = ?", {order.number})) {
             Params params = fieldsOf(order);
             params << stored->rowid();
             db.execute(
                 "UPDATE servi SET R2 = ?, R3 = ?, R4 = ?, R5 = ?, R6 = ?, R7 = ?, R8 = ?, R9 = ?, "
                 "R10 = ?, R11 = ? WHERE rowid = ?",
                 params);
-            replaced = true;
+            rowid = stored->rowid();
         }
     }
-    if (!replaced) order.number = insertNew(db, order);
-    const bool posted = wasClosed || OrderPosting::carWashRowCarries(db, order.number);
+    if (!rowid) {
+        order.number = insertNew(db, order);
+        rowid = db.lastInsertRowid();
+        if (!paidBy.isEmpty())
+            db.execute("UPDATE servi SET CAIXA = ? WHERE rowid = ?", {paidBy, *rowid});
+    }
+    const bool paid = !unpaidRow(db, "main", order.number).has_value();
     tx.commit();
-    saved.offerPosting = order.status == orderstatus::kClosed && !posted;
+    saved.offerPosting = order.status == orderstatus::kClosed && !paid;
     return saved;
-}
-
-void ServiceOrders::setStatus(const QString& number, const QString& status) {
-    Database db = Database::open(kFile);
-    db.execute("UPDATE servi SET R10 = ? WHERE CODIGO = ?", {status, number});
 }
 
 bool ServiceOrders::remove(const QString& number) {
     Database db = Database::open(kFile);
     return db.execute("DELETE FROM servi WHERE CODIGO = ?", {number}) > 0;
+}
+
+std::vector<ServiceOrders::Charge> ServiceOrders::toChargeAtExit(const QString& plate,
+                                                                 const QDate& day) {
+    std::vector<Charge> orders;
+    if (plate.trimmed().isEmpty()) return orders;
+    Database db = Database::open(kFile);
+    for (const Row& row : db.select(QString("SELECT rowid, R2, R11 FROM servi WHERE R5 = ? AND "
+                                            "R10 = ? AND %1 ORDER BY rowid")
+                                        .arg(kUnpaid),
+                                    {plate, orderstatus::kOpen})) {
+        if (ptbr::parseDate(row.value("R2")) != day) continue;
+        orders.push_back(Charge{row.rowid(), Money::parseOrZero(row.value("R11"))});
+    }
+    return orders;
+}
+
+std::optional<qint64> ServiceOrders::unpaidRow(Database& db, const QString& schema,
+                                               const QString& number) {
+    const auto row =
+        db.first(QString("SELECT rowid FROM %1.servi WHERE CODIGO = ? AND %2").arg(schema, kUnpaid),
+                 {number});
+    if (!row) return std::nullopt;
+    return row->rowid();
+}
+
+bool ServiceOrders::markPaid(Database& db, const QString& schema, qint64 rowid,
+                             const QString& cashRow, bool closeIfOpen, bool onlyIfOpen) {
+    const QString status = closeIfOpen ? "CASE WHEN R10 = ? THEN ? ELSE R10 END" : "R10";
+    Params params{cashRow};
+    if (closeIfOpen) params << orderstatus::kOpen << orderstatus::kClosed;
+    params << rowid;
+    QString where = QString("rowid = ? AND %1").arg(kUnpaid);
+    if (onlyIfOpen) {
+        where += " AND R10 = ?";
+        params << orderstatus::kOpen;
+    }
+    return db.execute(QString("UPDATE %1.servi SET CAIXA = ?, R10 = %2 WHERE %3")
+                          .arg(schema, status, where),
+                      params) == 1;
 }
 
 }  // namespace zelvora

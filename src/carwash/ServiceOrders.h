@@ -3,16 +3,25 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "carwash/ServiceOrderRecord.h"
+#include "shell/common/Money.h"
 
 namespace zelvora {
 
-// The car-wash orders of servi.Mdb: numbering, loading, saving and deleting.
+class Database;
+
+// The car-wash orders of servi.Mdb: numbering, loading, saving and deleting, and the one writer of
+// an order's status and of its payment. Whether an order has been paid is a fact of the order,
+// stored with it (column CAIXA: the number of the cash row that paid it) in the same commit as the
+// cash row, whoever posts it: the desk's closing, the exit slip or the checkout.
 class ServiceOrders {
   public:
     static constexpr const char* kFile = "servi.Mdb";
     static constexpr int kNumberWidth = 4;
+    // What CAIXA holds for an order counted as paid before the row's number was kept.
+    static constexpr const char* kPaidUnknownRow = "-";
 
     // A typed order number as it is stored: "7" -> "0007"; empty stays empty.
     static QString padNumber(const QString& typed);
@@ -24,19 +33,38 @@ class ServiceOrders {
 
     struct Saved {
         ServiceOrderRecord order;   // as stored: its final number and date
-        bool offerPosting = false;  // it became "FECHADA" and nothing has posted it yet
-        QString storedStatus;       // the status it had before this save ("ABERTA" when new)
+        bool offerPosting = false;  // it is "FECHADA" and has not been paid
     };
     // Stores the order shown on the screen. loadedNumber is the number of the stored order the
-    // screen shows (empty for a new order): only that order is replaced. A new order takes the
-    // number in its box, or the next free one when the box is empty or the number is taken. A date
-    // that is not a real day is stored as today's. The value is stored as an amount text.
+    // screen shows (empty for a new order): only that order is replaced, and its payment is kept.
+    // A new order takes the number in its box, or the next free one when the box is empty or the
+    // number is taken; paidBy is the cash row that already paid the order shown before it was
+    // first stored (its exit slip), empty for none. A date that is not a real day is stored as
+    // today's. The value is stored as an amount text.
     static Saved save(const ServiceOrderRecord& shown, const QString& loadedNumber,
-                      const QDate& today);
-    // Deletes the order of that number; false when there was none.
+                      const QDate& today, const QString& paidBy = {});
+    // Deletes the order of that number (its payment goes with it); false when there was none.
     static bool remove(const QString& number);
-    // Puts a stored order's status back (a closing whose cash posting could not be written).
-    static void setStatus(const QString& number, const QString& status);
+
+    // An order a leaving vehicle pays at the checkout.
+    struct Charge {
+        qint64 rowid = 0;
+        Money value;
+    };
+    // The plate's orders dated day whose status is exactly "ABERTA" and that have not been paid,
+    // in the order the file holds them.
+    static std::vector<Charge> toChargeAtExit(const QString& plate, const QDate& day);
+
+    // Within a caller's transaction on a connection where servi.Mdb is reachable as schema: the
+    // stored order's row when it exists and has not been paid.
+    static std::optional<qint64> unpaidRow(Database& db, const QString& schema,
+                                           const QString& number);
+    // Within the caller's transaction: marks the unpaid order of that row paid by cashRow; a
+    // stored "ABERTA" becomes "FECHADA" (closeIfOpen) so the checkout no longer charges it, and
+    // onlyIfOpen marks it only when it is still "ABERTA". False when nothing was marked (the order
+    // was paid, deleted or closed meanwhile).
+    static bool markPaid(Database& db, const QString& schema, qint64 rowid, const QString& cashRow,
+                         bool closeIfOpen, bool onlyIfOpen = false);
 };
 
 }  // namespace zelvora

@@ -2,9 +2,6 @@
 
 #include <QTableWidget>
 #include <QWidget>
-#include <exception>
-
-#include "shell/common/Dialogs.h"
 
 namespace zelvora::catalogues {
 
@@ -41,14 +38,6 @@ void appendRow(QTableWidget* grid, const QStringList& cells) {
     grid->insertRow(row);
     for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
         grid->setItem(row, c, new QTableWidgetItem(cells[c]));
-}
-
-void guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
-    }
 }
 
 }  // namespace zelvora::catalogues

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "shell/common/Guard.h"
+
 class QWidget;
 class QTableWidget;
 
@@ -25,7 +27,7 @@ void clearGrid(QTableWidget* grid);
 // Appends a row of cells to a list grid.
 void appendRow(QTableWidget* grid, const QStringList& cells);
 
-// Runs a handler's data work; a failure of a data file is reported instead of ending the program.
-void guarded(const std::function<void()>& work);
+// Runs a handler's data work through the program's one guard.
+using zelvora::guarded;
 
 }  // namespace zelvora::catalogues

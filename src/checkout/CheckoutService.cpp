@@ -1,5 +1,6 @@
 #include "checkout/CheckoutService.h"
 
+#include "carwash/ServiceOrders.h"
 #include "cashbook/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
@@ -12,8 +13,6 @@ namespace zelvora {
 namespace {
 
 const char* kCarWashPlan = "SERVIÇO";
-const char* kClosedOrder = "FECHADA";
-const char* kOpenOrder = "ABERTA";
 
 CashEntryRecord creditRow(const QDate& date, const QString& document, const QString& form,
                           Money amount, const QString& history, const QString& plan) {
@@ -59,7 +58,7 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
     try {
         Database db = Database::open("CADA.mdb");
         db.attach("Caixa.Mdb", "cx");
-        if (postCarWash) db.attach("servi.Mdb", "sv");
+        if (postCarWash) db.attach(ServiceOrders::kFile, "sv");
         Transaction tx(db);
         const int closed = db.execute(
             "UPDATE PEDIDO SET ope = ?, A1 = ?, A2 = ?, A10 = ?, A11 = ?, A7 = ?, A4 = ?, x1 = ?, "
@@ -77,14 +76,12 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
             CashBook::append(db, fee, "cx");
         }
         for (const CarWashAtCheckout::Order& order : carWashOrders) {
-            const Money* carWash = &order.value;
-            CashBook::append(db,
-                             creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime, *carWash,
-                                       r.plate + "-" + r.model, kCarWashPlan),
-                             "cx");
-            const int marked = db.execute("UPDATE sv.servi SET R10 = ? WHERE rowid = ? AND R10 = ?",
-                                          {kClosedOrder, order.rowid, kOpenOrder});
-            if (marked != 1)
+            const QString cashRow =
+                CashBook::append(db,
+                                 creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime,
+                                           order.value, r.plate + "-" + r.model, kCarWashPlan),
+                                 "cx");
+            if (!ServiceOrders::markPaid(db, "sv", order.rowid, cashRow, true, true))
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");
         }
         tx.commit();

@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
 
 #include "payables/BillSearchWindow.h"
 #include "payables/BillStore.h"
@@ -16,6 +15,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
 
@@ -126,11 +126,7 @@ void BillDialog::load() {
 void BillDialog::openBill(const QString& code) {
     nn_->setText(code);
     std::optional<BillRecord> bill;
-    try {
-        bill = BillStore::find(code);
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
-    }
+    guarded([&] { bill = BillStore::find(code); });
     if (!bill) return;
     d1_->clear();
     d1_->addItems({kOperationPay, kOperationReceive});
@@ -146,7 +142,7 @@ void BillDialog::openBill(const QString& code) {
     d9_->setText(bill->supplier);
     nn_->setText(bill->code);
     vp_->setText(d5_->text());
-    const QDate due = dateIn(d3_);
+    const QDate due = DateInBox(d3_);
     g1_->setText(QString::number(due.isValid() ? due.daysTo(Clock::current().today()) : 0));
     pg_->setFocus();
 }
@@ -208,16 +204,14 @@ void BillDialog::finish(bool emptyCodeFirst) {
 
 void BillDialog::change() {
     if (!validate()) return;
-    WaitCursor wait;
     bool found = false;
-    try {
-        found = BillStore::change(fromScreen());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                found = BillStore::change(fromScreen());
+            },
+            {}, this))
         return;
-    }
-    wait.restore();
     if (!found) return;
     showMessage("Alteração realizada com sucesso.");
     finish(false);
@@ -230,16 +224,12 @@ void BillDialog::remove() {
         close();
         return;
     }
-    WaitCursor wait;
     bool found = false;
-    try {
-        found = BillStore::remove(nn_->text());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    if (!guarded([&] {
+            WaitCursor wait;
+            found = BillStore::remove(nn_->text());
+        }))
         return;
-    }
-    wait.restore();
     if (!found) return;
     showMessage("Exclusão realizada com sucesso.");
     finish(false);
@@ -248,16 +238,14 @@ void BillDialog::remove() {
 void BillDialog::settle() {
     if (!validate()) return;
     leavePaidAmount();
-    WaitCursor wait;
-    BillStore::Settlement result;
-    try {
-        result = BillStore::settle(fromScreen(), Clock::current().today());
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    BillStore::Settlement result = BillStore::Settlement::NoBill;
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                result = BillStore::settle(fromScreen(), Clock::current().today());
+            },
+            {}, this))
         return;
-    }
-    wait.restore();
     switch (result) {
         case BillStore::Settlement::NoBill:
             return;

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <exception>
 
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
@@ -16,6 +15,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Money.h"
 #include "shell/common/Routines.h"
 
@@ -97,11 +97,7 @@ void BillEntryWindow::build() {
 void BillEntryWindow::load() {
     CenterForm(this);
     limpa();
-    try {
-        d9_->addItems(SupplierStore::names());
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
-    }
+    guarded([this] { d9_->addItems(SupplierStore::names()); });
     d9_->setEditText(QString());
     d2_->setFocus();
 }
@@ -125,7 +121,7 @@ void BillEntryWindow::showSearch() {
 
 void BillEntryWindow::save() {
     if (!askYesNo("Confirma inclusão em:" + operation_)) return;
-    if (!dateIn(d3_).isValid()) showDate(d3_, Clock::current().today());
+    if (!DateInBox(d3_).isValid()) showDate(d3_, Clock::current().today());
     if (d6_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
         d6_->setFocus();
@@ -147,15 +143,13 @@ void BillEntryWindow::save() {
     bill.description = d6_->currentText();
     bill.documentType = d7_->currentText();
     bill.supplier = d9_->currentText();
-    WaitCursor wait;
-    try {
-        BillStore::add(bill);
-    } catch (const std::exception&) {
-        wait.restore();
-        showMessage(kNotDoneMessage);
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                BillStore::add(bill);
+            },
+            {}, this))
         return;
-    }
-    wait.restore();
     showMessage("Inclusão realizada com sucesso.");
     limpa();
 }

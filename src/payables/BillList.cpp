@@ -9,13 +9,4 @@ QStringList cells(const BillRecord& bill) {
             bill.description};
 }
 
-QString plainDecimal(Money amount) {
-    QString text = amount.toText();  // "1234,50"
-    if (text.contains(',')) {
-        while (text.endsWith('0')) text.chop(1);
-        if (text.endsWith(',')) text.chop(1);
-    }
-    return text;
-}
-
 }  // namespace zelvora::billlist

@@ -12,8 +12,4 @@ namespace zelvora::billlist {
 // document type, supplier, control number, description.
 QStringList cells(const BillRecord& bill);
 
-// An amount as plain decimal text: decimal comma, no thousands separator, no trailing zeros
-// ("112,5", "100", "0,05").
-QString plainDecimal(Money amount);
-
 }  // namespace zelvora::billlist

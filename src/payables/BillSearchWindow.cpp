@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <exception>
 
 #include "data/Numbering.h"
 #include "payables/BillDialog.h"
@@ -18,6 +17,7 @@
 #include "shell/common/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
@@ -123,10 +123,7 @@ void BillSearchWindow::build() {
 
 void BillSearchWindow::load() {
     CenterForm(this);
-    try {
-        d9_->addItems(SupplierStore::names());
-    } catch (const std::exception&) {
-    }
+    guardedQuietly([this] { d9_->addItems(SupplierStore::names()); });
     d9_->setEditText(QString());
     nn_->setText("0");
     const QDate today = Clock::current().today();
@@ -151,12 +148,12 @@ void BillSearchWindow::emptyCodeBox() {
 }
 
 void BillSearchWindow::leaveStartDate() {
-    if (!dateIn(a2_).isValid()) showDate(a2_, kEarliest);
+    if (!DateInBox(a2_).isValid()) showDate(a2_, kEarliest);
 }
 
 void BillSearchWindow::leaveEndDate() {
     leaveStartDate();
-    if (!dateIn(a3_).isValid()) showDate(a3_, kLatest);
+    if (!DateInBox(a3_).isValid()) showDate(a3_, kLatest);
 }
 
 void BillSearchWindow::startList(bool counting) {
@@ -169,16 +166,15 @@ void BillSearchWindow::fill(
     const std::function<void(const std::function<bool(const BillRecord&)>&)>& walk, bool counting) {
     Money total;
     qint64 count = 0;
-    try {
+    // The list shows what was read before a file that fails.
+    guardedQuietly([&] {
         walk([&](const BillRecord& bill) {
             appendRow(grid1_, billlist::cells(bill));
             total += Money::parseOrZero(bill.amount);
             ++count;
             return true;
         });
-    } catch (const std::exception&) {
-        // The list shows what was read before the file failed.
-    }
+    });
     setTotal(total.format());
     if (counting) nn_->setText(QString::number(count));
 }
@@ -186,7 +182,7 @@ void BillSearchWindow::fill(
 void BillSearchWindow::searchByDate() {
     WaitCursor wait;
     startList(true);
-    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), {}, visit); },
          true);
     StripeGrid(grid1_);
@@ -196,7 +192,7 @@ void BillSearchWindow::searchBySupplier() {
     const QString supplier = d9_->currentText();
     if (supplier.isEmpty()) return;
     startList(true);
-    const QDate from = dateIn(a2_), to = dateIn(a3_);
+    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), supplier, visit); },
          true);
     StripeGrid(grid1_);
@@ -246,22 +242,19 @@ void BillSearchWindow::openBill(const QString& code) {
 
 void BillSearchWindow::billListRefresh(bool emptyCodeFirst) {
     if (emptyCodeFirst) emptyCodeBox();
-    if (!dateIn(a3_).isValid()) showDate(a3_, Clock::current().today());
-    setTotal(QString());
-    clearGrid(grid1_);
-    Money total;
-    try {
-        BillStore::forEachForRefresh(dateIn(a2_), dateIn(a3_), operation(),
-                                     [&](const BillRecord& bill) {
-                                         appendRow(grid1_, billlist::cells(bill));
-                                         total += Money::parseOrZero(bill.amount);
-                                         setTotal(billlist::plainDecimal(total));
-                                         emptyCodeBox();
-                                         return true;
-                                     });
-    } catch (const std::exception&) {
-        // The list stays as far as it was rebuilt; the change itself is done.
-    }
+    if (!DateInBox(a3_).isValid()) showDate(a3_, Clock::current().today());
+    // The count and the total follow the list rebuilt, as after a search; the change itself is
+    // done, so a file that fails leaves the list as far as it was rebuilt.
+    startList(true);
+    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
+    fill(
+        [&](const auto& visit) {
+            BillStore::forEachForRefresh(from, to, operation(), [&](const BillRecord& bill) {
+                emptyCodeBox();
+                return visit(bill);
+            });
+        },
+        true);
 }
 
 }  // namespace zelvora

@@ -3,7 +3,9 @@
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "shell/common/Guard.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
 
 namespace zelvora {
 
@@ -18,6 +20,17 @@ const char* const kDueOrder = "ORDER BY D3, CAST(CODIGO AS INTEGER)";
 QVariant storedDate(const QString& shown) {
     const QDate date = ptbr::parseDate(shown);
     return date.isValid() ? QVariant(ptbr::isoDate(date)) : QVariant();
+}
+
+// Every date a write stores must be a real day: the issue and due dates, and the payment date of
+// a settlement. The refusal names the box that shows the date.
+void checkDates(const BillRecord& bill, bool settling) {
+    const std::pair<const QString*, const char*> dates[] = {
+        {&bill.issueDate, "D2"}, {&bill.dueDate, "D3"}, {&bill.paymentDate, "PG"}};
+    for (const auto& [text, box] : dates) {
+        if (!settling && text == &bill.paymentDate) continue;
+        if (!ptbr::parseDate(*text).isValid()) throw Refused(kInvalidDateMessage, box);
+    }
 }
 
 QString shownDate(const QString& stored) {
@@ -82,12 +95,8 @@ void postCashRow(Database& db, const BillRecord& bill, const QString& operation,
 
 }  // namespace
 
-QString BillStore::nextCode() {
-    Database db = Database::open(kFile);
-    return Numbering::next(db, "CADA", "CODIGO", kCodeWidth);
-}
-
 QString BillStore::add(const BillRecord& bill) {
+    checkDates(bill, false);
     Database db = Database::open(kFile);
     return Numbering::insertNext(db, "CADA", "CODIGO", kCodeWidth, [&](const QString& code) {
         db.execute(
@@ -138,6 +147,7 @@ void BillStore::forEachForRefresh(const QDate& from, const QDate& to, const QStr
 }
 
 bool BillStore::change(const BillRecord& bill) {
+    checkDates(bill, false);
     Database db = Database::open(kFile);
     return db.execute(
                "UPDATE CADA SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, "
@@ -151,6 +161,7 @@ bool BillStore::remove(const QString& code) {
 }
 
 BillStore::Settlement BillStore::settle(const BillRecord& bill, const QDate& today) {
+    checkDates(bill, true);
     Database db = Database::open(kFile);
     db.attach(CashBook::kFile, "caixa");
     Transaction transaction(db);

@@ -13,14 +13,14 @@ namespace zelvora {
 class Database;
 
 // The bills' data work: every call opens Contas.Mdb (and the cash book for a settlement) and
-// closes it before it returns. Failures of a file come out as DbError.
+// closes it before it returns. Failures of a file come out as DbError. Every write checks the
+// dates it stores (issue, due, and the payment date of a settlement): one that is not a real day
+// is Refused, naming its box, and nothing is written.
 class BillStore {
   public:
     static constexpr int kCodeWidth = 6;
     static constexpr const char* kFile = "Contas.Mdb";
 
-    // The control number the next bill would get.
-    static QString nextCode();
     // Adds a new open bill under the next free control number and returns that number.
     static QString add(const BillRecord& bill);
     static std::optional<BillRecord> find(const QString& code);

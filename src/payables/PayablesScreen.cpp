@@ -43,6 +43,7 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
 
 namespace zelvora::payables {
 
@@ -61,15 +62,8 @@ std::optional<Money> amountIn(const QLineEdit* box) {
 void dateBox(QLineEdit* box) {
     installFieldBehaviour(box, kHighlight | kEnterAsTab);
     onLeave(box, [box] {
-        if (!dateIn(box).isValid()) showDate(box, Clock::current().today());
+        if (!DateInBox(box).isValid()) showDate(box, Clock::current().today());
     });
-}
-
-QDate dateIn(const QLineEdit* box) {
-    QString digits;
-    for (QChar c : box->text())
-        if (c.isDigit()) digits += c;
-    return digits.size() == 8 ? ptbr::parseDate(digits) : QDate();
 }
 
 void showDate(QLineEdit* box, const QDate& date) {

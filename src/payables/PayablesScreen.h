@@ -58,8 +58,6 @@ std::optional<Money> amountIn(const QLineEdit* box);
 // The rules of a masked date box: colour and selection while focused, Enter as Tab, today when it
 // is left without a valid date.
 void dateBox(QLineEdit* box);
-// The date a masked date box holds, invalid when it holds none.
-QDate dateIn(const QLineEdit* box);
 // Shows a date ("dd/mm/yyyy") in a masked date box.
 void showDate(QLineEdit* box, const QDate& date);
 

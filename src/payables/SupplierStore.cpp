@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "shell/common/Guard.h"
+#include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
 
 namespace zelvora {
 
@@ -133,8 +136,17 @@ bool SupplierStore::exists(const QString& code) {
     return db.first("SELECT 1 FROM CLI WHERE a1 = ?", {code}).has_value();
 }
 
-QString SupplierStore::save(const SupplierRecord& record,
+QString SupplierStore::save(const SupplierRecord& shown,
                             const std::vector<SupplierContact>& contacts) {
+    SupplierRecord record = shown;
+    record.document = digitsOf(shown.document);
+    if (!record.document.isEmpty() && !ValidCpfOrCnpj(record.document))
+        throw Refused(kInvalidDocument, "A8");
+    const QString dateDigits = digitsOf(shown.registrationDate);
+    const QDate date = ptbr::parseDate(dateDigits);
+    if (!dateDigits.isEmpty() && (dateDigits.size() != 8 || !date.isValid()))
+        throw Refused(kInvalidDateMessage, "A4");
+    record.registrationDate = dateDigits.isEmpty() ? QString() : ptbr::formatDate(date);
     Database db = Database::open(kSuppliers);
     db.attach(kContacts, "contacts");
     Transaction transaction(db);

@@ -22,6 +22,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
 
@@ -34,25 +35,8 @@ namespace {
 
 WindowRegistration registration(SupplierWindow::kName, [] { return new SupplierWindow; });
 
-// Runs a handler's data work; a data file that fails is reported, and the handler goes no further.
-bool attempt(const std::function<void()>& work, bool report = true) {
-    try {
-        work();
-        return true;
-    } catch (const std::exception&) {
-        if (report) showMessage(kNotDoneMessage);
-        return false;
-    }
-}
-
 QString today() {
     return ptbr::formatDate(Clock::current().today());
-}
-
-// The masked date box's text as "dd/mm/yyyy" when it holds a whole valid date, else empty.
-QString validDate(const QLineEdit* box) {
-    const QDate date = ptbr::parseDate(digitsOf(box->text()));
-    return date.isValid() ? ptbr::formatDate(date) : QString();
 }
 
 }  // namespace
@@ -234,7 +218,7 @@ void SupplierWindow::load() {
     CenterForm(this);
     clearGrid(grid1_);
     a4_->setText(today());
-    attempt([this] { fillLists(); });
+    guarded([this] { fillLists(); });
     tabs_->setCurrentIndex(0);
     a2_->setEditText(QString());
     a2_->setFocus();
@@ -272,10 +256,10 @@ void SupplierWindow::leaveDocument() {
     bool passed = false;
     if (digits.size() == 11) {
         setDocumentLayout(rules::kCpfTyped);
-        passed = CheckCpf(digits) == "True";
+        passed = CheckCpf(digits);
     } else if (digits.size() == 14) {
         setDocumentLayout(rules::kCnpjTyped);
-        passed = CheckCnpj(rules::layOut(digits, rules::kCnpjTyped)) == "True";
+        passed = CheckCnpj(rules::layOut(digits, rules::kCnpjTyped));
     } else {
         // Neither a CPF nor a CNPJ: emptied, and the focus goes on.
         a8_->clear();
@@ -287,7 +271,7 @@ void SupplierWindow::leaveDocument() {
 }
 
 void SupplierWindow::leaveDate() {
-    if (validDate(a4_).isEmpty()) a4_->setText(today());
+    if (!DateInBox(a4_).isValid()) a4_->setText(today());
 }
 
 void SupplierWindow::display(const SupplierWithContacts& supplier, bool step) {
@@ -334,11 +318,11 @@ SupplierRecord SupplierWindow::fromScreen() const {
     r.code = a1_->text();
     r.name = a2_->currentText();
     r.tradeName = a3_->text();
-    r.registrationDate = validDate(a4_);
+    r.registrationDate = a4_->text();
     r.phone1 = a5_->text();
     r.phone2 = a6_->text();
     r.fax = a7_->text();
-    r.document = digitsOf(a8_->text());
+    r.document = a8_->text();
     r.stateRegistration = a9_->text();
     r.address = a10_->text();
     r.district = a11_->text();
@@ -359,8 +343,8 @@ void SupplierWindow::loadByCode() {
     const QString code = a1_->text();
     // An empty code names no supplier: the contacts typed for a new one stay.
     if (code.isEmpty()) return;
-    WaitCursor wait;
-    attempt([&] {
+    guarded([&] {
+        WaitCursor wait;
         if (const auto found = SupplierStore::findByCode(code))
             display(*found, false);
         else
@@ -370,7 +354,7 @@ void SupplierWindow::loadByCode() {
 
 void SupplierWindow::loadByName() {
     const QString name = a2_->currentText();
-    attempt([&] {
+    guarded([&] {
         // A name no supplier bears changes nothing: the contacts typed and not saved stay.
         if (const auto found = SupplierStore::findByName(name)) display(*found, false);
     });
@@ -390,15 +374,14 @@ void SupplierWindow::save() {
         a1_->setFocus();
         return;
     }
-    WaitCursor wait;
     QString saved;
-    const bool ok =
-        attempt([&] { saved = SupplierStore::save(fromScreen(), contactsOnScreen()); }, false);
-    wait.restore();
-    if (!ok) {
-        showMessage(kNotDoneMessage, kCaption);
+    if (!guarded(
+            [&] {
+                WaitCursor wait;
+                saved = SupplierStore::save(fromScreen(), contactsOnScreen());
+            },
+            kCaption, this))
         return;
-    }
     a1_->setText(saved);
     showMessage(" Operação realizada com  sucesso.", kCaption, Dialogs::Icon::Information);
 }
@@ -406,7 +389,7 @@ void SupplierWindow::save() {
 void SupplierWindow::clearScreen() {
     WaitCursor wait;
     a2_->setEditText(QString());
-    attempt([this] { fillLists(); });
+    guarded([this] { fillLists(); });
     clearGrid(grid1_);
     a4_->setText(today());
     for (QLineEdit* box : {a1_, a3_, a5_, a6_, a7_, a9_, a10_, a11_, a14_, a15_, a16_, a17_, a18_,
@@ -430,8 +413,11 @@ void SupplierWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
     const QString code = a1_->text();
     if (!code.isEmpty()) {
-        WaitCursor wait;
-        if (!attempt([&] { SupplierStore::remove(code); })) return;
+        if (!guarded([&] {
+                WaitCursor wait;
+                SupplierStore::remove(code);
+            }))
+            return;
     }
     clearScreen();
 }
@@ -453,7 +439,7 @@ void SupplierWindow::removeContact(int row) {
 void SupplierWindow::fillCarriers() {
     const QString typed = a24_->currentText();
     a24_->clear();
-    attempt([this] { a24_->addItems(SupplierStore::carriers()); });
+    guarded([this] { a24_->addItems(SupplierStore::carriers()); });
     a24_->setEditText(typed);
 }
 
@@ -469,19 +455,9 @@ void SupplierWindow::openFromSearchList(int row) {
 // as it was; it shows no message.
 void SupplierWindow::showEnd(const std::function<std::optional<SupplierWithContacts>()>& read) {
     std::optional<SupplierWithContacts> found;
-    std::vector<SupplierContact> contacts;
-    const QString code = a1_->text();
-    if (!attempt(
-            [&] {
-                found = read();
-                if (!found) contacts = SupplierStore::contactsOf(code);
-            },
-            false))
-        return;
-    if (found)
-        display(*found, true);
-    else
-        showContacts(contacts);
+    if (!guardedQuietly([&] { found = read(); })) return;
+    // An empty register shows nothing: the contacts typed for a new supplier stay.
+    if (found) display(*found, true);
 }
 
 void SupplierWindow::showFirst() {
@@ -496,11 +472,9 @@ void SupplierWindow::showPrevious() {
     const QString code = a1_->text();
     if (code.isEmpty()) return;
     std::optional<SupplierWithContacts> found;
-    if (!attempt(
-            [&] {
-                if (SupplierStore::exists(code)) found = SupplierStore::before(code);
-            },
-            false))
+    if (!guardedQuietly([&] {
+            if (SupplierStore::exists(code)) found = SupplierStore::before(code);
+        }))
         return;
     if (found) display(*found, true);
 }
@@ -510,12 +484,10 @@ void SupplierWindow::showNext() {
     if (code.isEmpty()) return;
     bool registered = false;
     std::optional<SupplierWithContacts> found;
-    if (!attempt(
-            [&] {
-                registered = SupplierStore::exists(code);
-                if (registered) found = SupplierStore::after(code);
-            },
-            false))
+    if (!guardedQuietly([&] {
+            registered = SupplierStore::exists(code);
+            if (registered) found = SupplierStore::after(code);
+        }))
         return;
     if (!registered) {
         showFirst();

@@ -24,6 +24,7 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
         int questions;      // how many times the posting was offered
         QStringList plans;  // PLANO of the rows carrying 0042 afterwards, oldest first
         QString finalStatus;
+        bool paidAtCheckout = false;  // the stored order was charged at the gate's checkout
     };
     using S = Step;
     const Case cases[] = {
@@ -32,8 +33,8 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
          "",
          {},
          {{S::Save, "FECHADA", false}, {S::Save, "FECHADA"}},
-         1,
-         {},
+         2,
+         {"Receita O.S."},
          "FECHADA"},
         {"stored open order closed, Yes",
          "ABERTA",
@@ -55,7 +56,8 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
          {{S::Save, "FECHADA"}},
          0,
          {},
-         "FECHADA"},
+         "FECHADA",
+         true},
         {"saved open, paid or in lower case",
          "ABERTA",
          {},
@@ -104,7 +106,7 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
          {},
          {{S::Save, "FECHADA", false}, {S::ExitSlip, "FECHADA"}},
          1,
-         {},
+         {"O.S."},
          "FECHADA"},
         {"charged at checkout, then an exit slip",
          "FECHADA",
@@ -112,7 +114,8 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
          {{S::ExitSlip, "FECHADA"}},
          0,
          {},
-         "FECHADA"},
+         "FECHADA",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +124,7 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
         if (!c.storedStatus.isEmpty())
             addOrder("0042", "15/03/2026", "JOSE SILVA", c.storedStatus, "35,00");
         for (const auto& [document, plan] : c.cashBefore) addCashRow(document, plan);
+        if (c.paidAtCheckout) exec("servi.Mdb", "UPDATE servi SET CAIXA = '0000001'");
 
         ServiceOrderWindow* w = openOrders();
         ASSERT_NE(w, nullptr);
@@ -160,6 +164,8 @@ TEST_F(OrderPostingRoads, OneCashPostingPerOrder) {
 }
 
 TEST_F(OrderPostingRoads, TheRowsCarryTheOrder) {
+    // An order paid by its exit slip and never saved, then a new order (it takes the same number)
+    // paid by its closing.
     ServiceOrderWindow* w = openOrders();
     setText(w, "R3", "Maria Souza");
     setText(w, "R6", "ONIX");
@@ -168,7 +174,10 @@ TEST_F(OrderPostingRoads, TheRowsCarryTheOrder) {
     dialogs.answerNo();
     w->printSlip(OrderSlips::Kind::Exit);
     EXPECT_EQ(text(w, "R10"), "FECHADA");
-    exec("Caixa.Mdb", "UPDATE Cada SET PLANO = 'outro'");  // so that the save offers its posting
+    w->newOrder();
+    setText(w, "R3", "JOSE SILVA");
+    setText(w, "R11", "30");
+    setText(w, "R10", "FECHADA");
     dialogs.clear();
     dialogs.answerYes();
     w->save();
@@ -184,9 +193,9 @@ TEST_F(OrderPostingRoads, TheRowsCarryTheOrder) {
         return values;
     };
     EXPECT_EQ(valuesOf(rows[0]), (QStringList{"0000001", "2026-03-15", "Crédito", "0001", "CARLOS",
-                                              "1250,00", "Maria Souza-ONIX", "outro", ""}));
+                                              "1250,00", "Maria Souza-ONIX", "O.S.", ""}));
     EXPECT_EQ(valuesOf(rows[1]), (QStringList{"0000002", "2026-03-15", "Crédito", "0001", "O.S.",
-                                              "1250,00", "Maria Souza", "Receita O.S.", ""}));
+                                              "30,00", "JOSE SILVA", "Receita O.S.", ""}));
     EXPECT_TRUE(rows[0].isNull("X1"));
     EXPECT_TRUE(rows[1].isNull("X1"));
     EXPECT_EQ(text(w, "nn"), "0000002");
@@ -215,8 +224,8 @@ TEST_F(OrderPostingRoads, CashNumberTakenMeanwhileIsNotDropped) {
     EXPECT_EQ(text(w, "nn"), "0000002");
 }
 
-// A closing whose cash row cannot be written leaves the order open, so that the next closing
-// offers the posting again and the cash book gets its row.
+// A closing whose cash row cannot be written leaves the order closed and not paid, so that the
+// next closing offers the posting again and the cash book gets its row.
 TEST_F(OrderPostingRoads, AFailedPostingLeavesTheOrderToBePostedLater) {
     ServiceOrderWindow* w = openOrders();
     setText(w, "R3", "Maria Souza");
@@ -231,20 +240,20 @@ TEST_F(OrderPostingRoads, AFailedPostingLeavesTheOrderToBePostedLater) {
                                             "Deseja lançar no caixa?", "Operação não realizada."}));
     EXPECT_TRUE(cashRows().empty());
     ASSERT_TRUE(order("0001"));
-    EXPECT_EQ(order("0001")->value("R10"), "ABERTA");
-    EXPECT_EQ(text(w, "R10"), "ABERTA");
+    EXPECT_EQ(order("0001")->value("R10"), "FECHADA");
+    EXPECT_EQ(order("0001")->value("CAIXA"), "");
 
     dialogs.clear();
     dialogs.answerYes();
-    setText(w, "R10", "FECHADA");
     w->save();
     EXPECT_EQ(dialogs.texts().count("Deseja lançar no caixa?"), 1);
     ASSERT_EQ(cashRows().size(), 1u);
     EXPECT_EQ(order("0001")->value("R10"), "FECHADA");
+    EXPECT_EQ(order("0001")->value("CAIXA"), cashRows()[0].value("codigo"));
 }
 
-// Without the cash book the save cannot tell whether the order was posted: it stores nothing and
-// says so.
+// Without the cash book the order is saved, closed and not paid; its posting says it failed, and
+// the exit slip neither posts nor prints.
 TEST_F(OrderPostingRoads, DataFileFailureWritesNothing) {
     ServiceOrderWindow* w = openOrders();
     setText(w, "R3", "Maria Souza");
@@ -252,8 +261,10 @@ TEST_F(OrderPostingRoads, DataFileFailureWritesNothing) {
     ASSERT_TRUE(QFile::remove(file("Caixa.Mdb")));
     dialogs.answerYes();
     w->save();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
-    EXPECT_FALSE(order("0001"));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Operação realizada com sucesso.",
+                                            "Deseja lançar no caixa?", "Operação não realizada."}));
+    ASSERT_TRUE(order("0001"));
+    EXPECT_EQ(order("0001")->value("CAIXA"), "");
     dialogs.clear();
     w->printSlip(OrderSlips::Kind::Exit);
     EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."}) << "no print question";

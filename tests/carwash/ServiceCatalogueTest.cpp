@@ -146,5 +146,53 @@ TEST_F(ServiceCatalogue, DeletionCopiesTheRowBackAndSavingStoresItAgain) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The deletion says what became of the service: deleted, already gone, or not deleted because
+// the file is held by another station (the production wait, then the failure).
+TEST_F(ServiceCatalogue, DeletionSaysWhatItDid) {
+    struct Case {
+        const char* name;
+        bool gone;    // another station deleted the service first
+        bool locked;  // another station holds the file
+        QStringList messages;
+        int rowsLeft;
+        int storedLeft;
+    };
+    const Case cases[] = {
+        {"deleted", false, false, {"Deseja apagar este lançamento?", "Lançamento excluido."}, 1, 1},
+        {"already gone", true, false, {"Deseja apagar este lançamento?"}, 1, 1},
+        {"file held",
+         false,
+         true,
+         {"Deseja apagar este lançamento?", "Operação não realizada."},
+         2,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("SERVI2.Mdb", "DELETE FROM SERVI");
+        store("000001", "POLIMENTO", "80,00");
+        store("000002", "LAVAGEM", "30,00");
+        auto* w = qobject_cast<ServiceCatalogueWindow*>(open("SERVI"));
+        auto* grid = control<QTableWidget>(w, "Grid1");
+        grid->setCurrentCell(0, 0);  // LAVAGEM
+        if (c.gone) exec("SERVI2.Mdb", "DELETE FROM SERVI WHERE cod = '000002'");
+        std::optional<Database> holder;
+        if (c.locked) {
+            holder.emplace(Database::open("SERVI2.Mdb"));
+            holder->execute("BEGIN EXCLUSIVE");
+        }
+        dialogs.clear();
+        dialogs.answerYes();
+        w->deleteCurrent();
+        if (holder) holder->rollback();
+        holder.reset();
+        EXPECT_EQ(dialogs.texts(), c.messages);
+        EXPECT_EQ(grid->rowCount(), c.rowsLeft);
+        EXPECT_EQ(int(select("SERVI2.Mdb", "SELECT * FROM SERVI").size()), c.storedLeft);
+        WindowRegistry::instance().unloadAll();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace zelvora::test

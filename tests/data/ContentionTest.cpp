@@ -121,7 +121,7 @@ TEST_F(ContentionTest, CheckoutAndCarWashDeskPostingAtOnceBothGoThrough) {
             order.value = "30,00";
             order.status = orderstatus::kOpen;
             try {
-                if (!OrderPosting::postExitSlip(order, today)) ++failures;
+                if (!OrderPosting::postExitSlip(order, true, today).posted) ++failures;
             } catch (const std::exception&) {
                 ++failures;
             }

@@ -265,8 +265,9 @@ TEST_F(BillDialogTest, ChangeRewritesTheBillAndRebuildsTheSearchList) {
     EXPECT_EQ(billField("000001", "BX"), "A");
     auto* grid = control<QTableWidget>(search, "Grid1");
     EXPECT_EQ(gridColumn(grid, 5), QStringList{"000002"});
-    EXPECT_EQ(control<QLabel>(search, "D11")->text(), "20");
-    EXPECT_EQ(control<QLabel>(search, "NN")->text(), "2");
+    // The count and the total follow the rebuilt list.
+    EXPECT_EQ(control<QLabel>(search, "D11")->text(), "20,00");
+    EXPECT_EQ(control<QLabel>(search, "NN")->text(), "1");
 }
 
 TEST_F(BillDialogTest, DeletionAsksFirst) {

@@ -138,8 +138,8 @@ TEST_F(BillSearchTest, SearchesAndRefreshListTheirBills) {
              search->billListRefresh();
          },
          {"000002", "000001", "000005"},
-         "6",
-         "113",
+         "3",
+         "113,00",
          false,
          ""},
         {"refresh with an invalid end date stops at today",
@@ -149,8 +149,8 @@ TEST_F(BillSearchTest, SearchesAndRefreshListTheirBills) {
              search->billListRefresh();
          },
          {"000002", "000001"},
-         "6",
-         "112,5",
+         "2",
+         "112,50",
          false,
          ""},
     };
@@ -183,6 +183,7 @@ TEST_F(BillSearchTest, RefreshWithNothingListedKeepsTheCodeBox) {
     search->billListRefresh();
     EXPECT_EQ(grid()->rowCount(), 0);
     EXPECT_EQ(label("D11"), "0,00");
+    EXPECT_EQ(label("NN"), "0");
     EXPECT_EQ(edit("Text1")->text(), "000001");
     search->billListRefresh(true);
     EXPECT_EQ(edit("Text1")->text(), "");

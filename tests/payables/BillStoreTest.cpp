@@ -47,7 +47,6 @@ TEST_F(BillStoreTest, ControlNumbersFollowTheHighestByValue) {
     for (const Case& c : cases) {
         Database::open("Contas.Mdb").execute("DELETE FROM CADA");
         for (const QString& code : c.stored) storeBill({.code = code, .due = "2026-03-15"});
-        EXPECT_EQ(BillStore::nextCode(), c.next);
         EXPECT_EQ(BillStore::add(bill("x")), c.next) << c.stored.join(",").toStdString();
     }
 }

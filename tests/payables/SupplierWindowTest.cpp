@@ -11,6 +11,7 @@
 #include "payables/PayablesTestHelpers.h"
 #include "payables/SupplierStore.h"
 #include "payables/SupplierWindow.h"
+#include "shell/common/Routines.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -354,6 +355,67 @@ TEST_F(SupplierWindowTest, AStepOnAFailingFileLeavesTheWindowAsItWas) {
     EXPECT_EQ(edit("A1")->text(), "000001");
     EXPECT_EQ(combo("A2")->currentText(), "Alfa");
     EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Ana"});
+}
+
+// The save checks what it writes, whatever started it (button or menu, the box left or not): a
+// CNPJ/CPF with wrong check digits and a registration date that is not a real day are refused
+// with a message, nothing is written, and the focus goes to the box.
+TEST_F(SupplierWindowTest, SaveRefusesAWrongDocumentOrAnImpossibleDate) {
+    struct Case {
+        const char* name;
+        QString document;  // digits in the CNPJ/CPF box
+        QString date;      // digits in the registration-date box
+        QString message;   // "" when saved
+        const char* box;
+    };
+    const QString wrongDocument = "CNPJ / CPF inválido.";
+    const QString wrongDate = kInvalidDateMessage;
+    const Case cases[] = {
+        {"CPF with wrong check digits", "52998224724", "15032026", wrongDocument, "A8"},
+        {"CNPJ with wrong check digits", withWrongCheckDigit(cnpjOf("112223330001")), "15032026",
+         wrongDocument, "A8"},
+        {"ten digits", "5299822472", "15032026", wrongDocument, "A8"},
+        {"the 31st of February", cpfOf("529982247"), "31022026", wrongDate, "A4"},
+        {"a date partly typed", "", "1503", wrongDate, "A4"},
+        {"a right CPF", cpfOf("529982247"), "15032026", "", ""},
+        {"a right CNPJ and no date", cnpjOf("112223330001"), "", "", ""},
+    };
+    for (const bool fromMenu : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromMenu ? " (menu)" : " (button)"));
+            menu("c2");
+            combo("A2")->setEditText("Gama");
+            edit("A8")->setText(c.document);
+            edit("A4")->setText(c.date);
+            dialogs.clear();
+            if (fromMenu)
+                menu("c1");
+            else
+                control<QPushButton>(window(), "Command16")->click(), settle();
+            const auto stored = SupplierStore::findByName("Gama");
+            if (c.message.isEmpty()) {
+                ASSERT_TRUE(stored);
+                EXPECT_EQ(stored->record.document, c.document);
+                SupplierStore::remove(stored->record.code);
+            } else {
+                EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+                EXPECT_FALSE(stored);
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), c.box);
+            }
+        }
+    }
+}
+
+// "Primeiro" and "Último" on an empty register keep the contacts typed for the new supplier.
+TEST_F(SupplierWindowTest, AnEmptyRegisterKeepsTheContactsTyped) {
+    edit("A31")->setText("Ana");
+    click("Command1");
+    ASSERT_EQ(grid("Grid1")->rowCount(), 1);
+    for (const char* button : {"Command9", "Command12", "Command10", "Command11"}) {
+        SCOPED_TRACE(button);
+        click(button);
+        EXPECT_EQ(column(grid("Grid1"), 0), QStringList{"Ana"});
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/Installation.h"
+#include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "shell/common/Settings.h"
 #include "shell/operators/OperatorLogin.h"
@@ -119,3 +120,44 @@ TEST_F(InstallationTest, ALaterInstallationAddsTheMissingDeletionPasswordAndKeep
 }
 
 }  // namespace
+
+namespace {
+
+// A car-wash orders file as the first version of the program made it: no payment column.
+void makeFirstVersionOrders(const QString& path) {
+    QFile::remove(path);
+    Database db = Database::create(path);
+    db.executeScript(
+        "PRAGMA user_version = 1;"
+        "CREATE TABLE servi (CODIGO TEXT UNIQUE, R2 TEXT, R3 TEXT COLLATE UNICASE, R4 TEXT, "
+        "R5 TEXT COLLATE UNICASE, R6 TEXT, R7 TEXT, R8 TEXT, R9 TEXT, R10 TEXT, R11 TEXT);");
+    for (const auto& [number, status] : std::vector<std::pair<QString, QString>>{
+             {"0001", "FECHADA"}, {"0002", "ABERTA"}, {"0003", "ABERTA"}, {"0004", "PAGO"}})
+        db.execute(
+            "INSERT INTO servi (CODIGO, R2, R3, R10, R11) "
+            "VALUES (?, '15/03/2026', 'Maria', ?, '10,00')",
+            {number, status});
+}
+
+}  // namespace
+
+// A folder of an earlier version keeps working: its orders file gets the payment column, and
+// the orders that version counted as paid (closed, or carried by a car-wash row) are paid.
+TEST_F(InstallationTest, AnEarlierOrdersFileIsUpgradedOnce) {
+    makeFirstVersionOrders(file("servi.Mdb"));
+    {
+        Database cash = Database::open("Caixa.Mdb");
+        cash.execute(
+            "INSERT INTO Cada (codigo, A1, A2, A3, A5, PLANO) VALUES "
+            "('0000007', '2026-03-15', 'Crédito', '0002', '10,00', 'O.S.'), "
+            "('0000008', '2026-03-15', 'Crédito', '0003', '10,00', 'FORNECEDORES')");
+    }
+    Installation::upgrade(folder());
+    Installation::upgrade(folder());
+    Database db = Database::open("servi.Mdb");
+    EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), 2);
+    QStringList paid;
+    for (const Row& row : db.select("SELECT CODIGO, CAIXA FROM servi ORDER BY CODIGO"))
+        paid << row.value("CODIGO") + ":" + row.value("CAIXA");
+    EXPECT_EQ(paid, (QStringList{"0001:-", "0002:0000007", "0003:", "0004:"}));
+}

@@ -129,29 +129,41 @@ int checkDigit(const QList<int>& digits, const QList<int>& weights) {
     return r < 2 ? 0 : 11 - r;
 }
 
-QString compareLastTwo(const QString& text, int c1, int c2) {
-    return text.right(2) == QString::number(c1) + QString::number(c2) ? QString("True")
-                                                                      : QString("False");
+bool compareLastTwo(const QString& text, int c1, int c2) {
+    return text.right(2) == QString::number(c1) + QString::number(c2);
 }
 
 }  // namespace
 
-QString CheckCpf(const QString& text) {
+bool CheckCpf(const QString& text) {
     QList<int> d;
-    if (!digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8}, d)) return QString("");
+    if (!digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8}, d)) return false;
     const int c1 = checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     d << c1;
     const int c2 = checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
     return compareLastTwo(text, c1, c2);
 }
 
-QString CheckCnpj(const QString& text) {
+bool CheckCnpj(const QString& text) {
     QList<int> d;
-    if (!digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}, d)) return QString("");
+    if (!digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}, d)) return false;
     const int c1 = checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     d << c1;
     const int c2 = checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     return compareLastTwo(text, c1, c2);
+}
+
+bool ValidCpfOrCnpj(const QString& digits) {
+    if (digitsOf(digits) != digits) return false;
+    if (digits.size() == 11) return CheckCpf(digits);
+    if (digits.size() == 14)
+        return CheckCnpj(digits.left(8) + '/' + digits.mid(8, 4) + '-' + digits.right(2));
+    return false;
+}
+
+QDate DateInBox(const QLineEdit* box) {
+    const QString digits = digitsOf(box->text());
+    return digits.size() == 8 ? ptbr::parseDate(digits) : QDate();
 }
 
 }  // namespace zelvora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 class QComboBox;
@@ -56,10 +57,20 @@ QString digitsOf(const QString& text);
 // "" for any other length or for a date that does not exist.
 QString FormatSqlDate(const QString& text);
 
-// "True" when the two check digits of a CPF ("#########-##") are right, "False" when not, and
-// "" after a message when one of the first nine characters is not a digit.
-QString CheckCpf(const QString& text);
+// Whether the two check digits of a CPF ("#########-##") are right; false, after a message, also
+// when one of the first nine characters is not a digit.
+bool CheckCpf(const QString& text);
 // The same for a CNPJ "########/####-##".
-QString CheckCnpj(const QString& text);
+bool CheckCnpj(const QString& text);
+// Whether a CNPJ or CPF given by its digits alone (14 or 11) has the right check digits; any
+// other count of digits, or a character that is not a digit, is not one. Shows no message.
+bool ValidCpfOrCnpj(const QString& digits);
+
+// A date in a masked date box: its eight digits read as day, month and four-digit year; an
+// invalid date when the box does not hold a whole real day (empty or partly typed included).
+QDate DateInBox(const QLineEdit* box);
+// What the program says when a date to be stored is not a real day.
+inline constexpr const char* kInvalidDateMessage =
+    "Data inválida: digite dia, mês e ano, como 15/03/2026.";
 
 }  // namespace zelvora

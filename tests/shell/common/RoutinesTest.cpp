@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "data/DbError.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "support/ZelvoraTest.h"
 
@@ -80,25 +83,73 @@ TEST_F(RoutinesTest, FormatSqlDateTakesDigitsOrSlashedDatesMonthFirst) {
 
 TEST_F(RoutinesTest, CpfAndCnpjCheckDigits) {
     struct Case {
-        QString (*check)(const QString&);
+        bool (*check)(const QString&);
         const char* text;
-        const char* expected;
+        bool expected;
     };
     const Case cases[] = {
-        {CheckCpf, "529982247-25", "True"},      {CheckCpf, "529982247-26", "False"},
-        {CheckCpf, "111444777-35", "True"},      {CheckCpf, "529982247-2X", "False"},
-        {CheckCnpj, "11222333/0001-81", "True"}, {CheckCnpj, "11222333/0001-80", "False"},
-        {CheckCnpj, "12345678/0001-95", "True"},
+        {CheckCpf, "529982247-25", true},      {CheckCpf, "529982247-26", false},
+        {CheckCpf, "111444777-35", true},      {CheckCpf, "529982247-2X", false},
+        {CheckCnpj, "11222333/0001-81", true}, {CheckCnpj, "11222333/0001-80", false},
+        {CheckCnpj, "12345678/0001-95", true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.expected) << c.text;
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(RoutinesTest, CpfWithPlaceholderShowsTheConversionErrorAndGivesNothing) {
-    EXPECT_EQ(CheckCpf("5299 2247-25"), "");
-    EXPECT_EQ(CheckCnpj("1122233_/0001-81"), "");
+    EXPECT_FALSE(CheckCpf("5299 2247-25"));
+    EXPECT_FALSE(CheckCnpj("1122233_/0001-81"));
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown()[0].text, "Tipo incompatível");
+}
+
+TEST_F(RoutinesTest, ADocumentByItsDigitsIsACpfOrACnpjWithRightCheckDigits) {
+    const std::pair<const char*, bool> cases[] = {
+        {"52998224725", true},     {"52998224724", false},    {"11222333000181", true},
+        {"11222333000180", false}, {"5299822472", false},     {"", false},
+        {"5299822472٥", false},    {"529.982.247-25", false},
+    };
+    for (const auto& [digits, valid] : cases)
+        EXPECT_EQ(ValidCpfOrCnpj(QString::fromUtf8(digits)), valid) << digits;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(RoutinesTest, ADateBoxHoldsAWholeRealDayOrNone) {
+    QLineEdit box;
+    box.setInputMask("99/99/9999;_");
+    const std::pair<const char*, QDate> cases[] = {
+        {"15032026", QDate(2026, 3, 15)},
+        {"29022028", QDate(2028, 2, 29)},
+        {"31022026", QDate()},
+        {"1503", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& [typed, date] : cases) {
+        box.setText(typed);
+        EXPECT_EQ(DateInBox(&box), date) << typed;
+    }
+    QLineEdit plain;
+    plain.setText("15/03/2026");
+    EXPECT_EQ(DateInBox(&plain), QDate(2026, 3, 15));
+    plain.setText("١٥/٠٣/٢٠٢٦");  // digits of another script are not a date
+    EXPECT_FALSE(DateInBox(&plain).isValid());
+}
+
+TEST_F(RoutinesTest, TheGuardReportsFailuresAndRefusals) {
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    box->setObjectName("D3");
+    test::activate(&window);
+    EXPECT_TRUE(guarded([] {}));
+    EXPECT_FALSE(guarded([] { throw DbError(DbError::Kind::Other, "falha"); }, "Contas"));
+    EXPECT_FALSE(guarded([] { throw Refused(kInvalidDateMessage, "D3"); }, {}, &window));
+    EXPECT_FALSE(guardedQuietly([] { throw DbError(DbError::Kind::Other, "falha"); }));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[0].text, "Operação não realizada.");
+    EXPECT_EQ(dialogs.shown()[0].caption, "Contas");
+    EXPECT_EQ(dialogs.shown()[1].text, kInvalidDateMessage);
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 TEST(StripeGrid, ColoursEverySecondDataRow) {
