@@ -235,7 +235,7 @@ void CheckoutDialog::priceByType(const QString& type) {
     query.days = label4_->text().trimmed().toLongLong(&ok);
     if (!ok) query.days = 0;
     query.customerType = type;
-    query.entryFee = handover_.entryFee;
+    query.paidAtEntry = handover_.paidAtEntry;
     query.dailyRate = Money::parse(handover_.dailyRate);
     const StayPrice priced = StayPricing::price(query);
     if (type != CheckoutPricing::kNormal) tt_->setText(priced.table);
@@ -299,7 +299,7 @@ void CheckoutDialog::confirm() {
     // A type typed or picked but not yet left is priced now: the stay is recorded with the
     // type in the box and that type's price.
     if (!type.isEmpty() && type != pricedType_) priceByType(type);
-    if (type == CheckoutPricing::kMonthly && !EntryFee::applies(handover_.entryFee))
+    if (type == CheckoutPricing::kMonthly && !EntryFee::applies(handover_.paidAtEntry))
         setPrice(Money());
 
     CheckoutConfirmation request;
@@ -312,7 +312,6 @@ void CheckoutDialog::confirm() {
     request.customerType = type;
     request.price = price_.toText();
     request.paymentForm = combo3_->currentText();
-    request.entryFee = handover_.entryFee;
     request.carWashOrders = carWashOrders_;
     request.operatorName = MainWindow::currentOperator();
     request.today = Clock::current().today();

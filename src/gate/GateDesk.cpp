@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "catalogues/StayPricing.h"
-#include "catalogues/TariffLookup.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
@@ -42,9 +41,9 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",   "dd",  "D5",    "ddd", "N5", "N6",       "N7",   "N8",  "N9",
-                               "n1",  "n2",  "n3",    "N4",  "X5", "ddx2",     "dd1",  "dd2", "tex",
-                               "TTM", "vte", "Text6", "A11", "A7", "Text1000", "Text1"};
+const QStringList kHiddenEdits{"H",   "dd",  "D5",  "ddd",   "N5",  "N6", "N7",       "N8",
+                               "N9",  "n1",  "n2",  "n3",    "N4",  "X5", "ddx2",     "dd1",
+                               "dd2", "tex", "TTM", "Text6", "A11", "A7", "Text1000", "Text1"};
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -401,10 +400,8 @@ DeskExit GateDesk::exitState() const {
     x.entryTime = a2_->text();
     x.exitTime = a4_->text();
     x.stayDate = fieldText("DDX");
-    x.stayKey = fieldText("TTM");
-    x.tablePrice = fieldText("vte");
     x.dailyRate = fieldText("ddd");
-    x.entryFee = fieldText("D5");
+    x.stay = exitStay_;
     x.print = printContext();
     return x;
 }
@@ -443,7 +440,7 @@ int GateDesk::printFontSize() {
 
 void GateDesk::limpa() {
     for (const char* name : {"dd1", "dd2", "Text6", "DDX", "ddx2", "X1", "A9", "A10", "nr", "A1",
-                             "A2", "A3", "A4", "A7", "tex", "vte", "N"})
+                             "A2", "A3", "A4", "A7", "tex", "N"})
         setFieldText(name, QString());
     setFieldText("A11", TicketRecord::kUnderCheckout);
     g2_->setText("0");
@@ -452,6 +449,7 @@ void GateDesk::limpa() {
     paged_.reset();
     loadedStay_ = LoadedStay::None;
     loadedTicket_.reset();
+    exitStay_.reset();
     try {
         const auto rows = TicketStore::carPark();
         fillList(rows, true);
@@ -551,6 +549,7 @@ void GateDesk::recount(int inUse) {
 void GateDesk::lookupTicket() {
     if (nr_->text().isEmpty()) return;
     setFieldText("TTM", QString());
+    exitStay_.reset();
     nr_->setText(Numbering::padTyped(nr_->text(), TicketRecord::kNumberWidth));
     setEntryLocked(true);
 
@@ -579,27 +578,17 @@ void GateDesk::lookupTicket() {
 void GateDesk::priceStay() {
     QDate today = ptbr::parseDate(fieldText("D"));
     if (!today.isValid()) today = Clock::current().today();
-    if (const auto stay =
-            ExitLookup::stayLength(a2_->text(), a4_->text(), fieldText("DDX"), today)) {
+    const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), fieldText("DDX"), today);
+    if (stay) {
         setFieldText("dd1", stay->entryMoment);
         setFieldText("dd2", stay->exitMoment);
         setFieldText("tex", stay->length);
         setFieldText("TTM", stay->key);
     }
-    setFieldText("vte", ExitLookup::priceText(fieldText("TTM"), [this](const QString& key) {
-                     return tariffPrice(key);
-                 }));
-}
-
-std::optional<QString> GateDesk::tariffPrice(const QString& key) const {
-    try {
-        const auto text = TariffLookup::normalPriceText(key);
-        // A price that is not an amount is no price: the hand-over then takes the daily rate.
-        if (text && !text->trimmed().isEmpty() && !Money::parse(*text)) return std::nullopt;
-        return text;
-    } catch (const DbError&) {
-        return std::nullopt;  // no general table: no price
-    }
+    // The one pricing of the stay, asked once here; the hand-over and the dialog take its answer.
+    exitStay_.reset();
+    if (loadedTicket_)
+        exitStay_ = ExitLookup::price(*loadedTicket_, stay, Money::parse(fieldText("ddd")));
 }
 
 bool GateDesk::holdsOpenStay() const {

@@ -119,7 +119,6 @@ class GateDesk : public FormWindow {
     void fetchMoreRows();
     void recount(int inUse);
     void priceStay();
-    std::optional<QString> tariffPrice(const QString& key) const;
 
     QLineEdit* a1_;
     QComboBox* a10_;
@@ -146,6 +145,7 @@ class GateDesk : public FormWindow {
 
     LoadedStay loadedStay_ = LoadedStay::None;
     std::optional<TicketRecord> loadedTicket_;
+    std::optional<ExitStay> exitStay_;
 };
 
 }  // namespace zelvora

@@ -36,6 +36,12 @@ void storePrice(const QString& key, const QString& price) {
     db.execute("INSERT INTO a1 (a1, a2) VALUES (?, ?)", {key, price});
 }
 
+// The price the lookup left for the stay on the desk ("" when it priced none).
+QString stayPrice(GateDesk* desk) {
+    const auto stay = desk->exitState().stay;
+    return stay ? stay->price.price.format() : QString();
+}
+
 QStringList column(QTableWidget* grid, int col) {
     QStringList cells;
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -180,7 +186,7 @@ TEST_F(GateDeskTest, F1ClearsButKeepsTheLockF3UnlocksAndFocusesThePlate) {
     EXPECT_EQ(desk->fieldText("A4"), "");
     EXPECT_EQ(desk->fieldText("N"), "");
     EXPECT_EQ(desk->fieldText("nr"), "");
-    EXPECT_EQ(desk->fieldText("vte"), "");
+    EXPECT_EQ(stayPrice(desk), "");
     EXPECT_TRUE(desk->entryLocked());
     EXPECT_EQ(desk->fieldText("TTM"), "02:15");  // F1 leaves the stay label
 
@@ -207,7 +213,7 @@ TEST_F(GateDeskTest, LookupByNumberLoadsTheStayAndPricesItFromTheGeneralTable) {
     EXPECT_EQ(desk->fieldText("DDX"), "15/03/2026");
     EXPECT_EQ(desk->fieldText("TTM"), "02:15");
     EXPECT_EQ(desk->fieldText("tex"), "02:15");
-    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_EQ(stayPrice(desk), "6,50");
     EXPECT_TRUE(desk->entryLocked());
     EXPECT_EQ(desk->loadedStay(), LoadedStay::Open);
     EXPECT_TRUE(desk->holdsOpenStay());
@@ -224,19 +230,34 @@ TEST_F(GateDeskTest, LookupOfAStayBegunYesterdayUsesTheWholeLengthAsKey) {
     EXPECT_EQ(desk->fieldText("dd2"), "15/03/2026 06:10:00");
     EXPECT_EQ(desk->fieldText("tex"), "26400");
     EXPECT_EQ(desk->fieldText("TTM"), "07:20");
-    EXPECT_EQ(desk->fieldText("vte"), "30,00");
+    EXPECT_EQ(stayPrice(desk), "30,00");
 }
 
-TEST_F(GateDeskTest, LookupWithoutATableRowLeavesZeroAndWithoutAnEntryTimeLeavesThePrice) {
+// The one pricing of a stay: no row, a blank price or a price that is not an amount in the
+// general table all price a same-day stay at the daily rate; a ticket without an entry time is
+// not priced, and keeps nothing of the stay looked up before it.
+TEST_F(GateDeskTest, LookupPricesEveryStayOnceOrNotAtAll) {
+    {
+        Database db = Database::open("ddd.MDB");
+        db.execute("UPDATE ddd SET ddd = '25,00'");
+    }
+    storePrice("01:00", "");
+    storePrice("01:30", "doze");
     storeTicket("00007", "ABC1234", QString(""), "0");
+    storeTicket("00006", "DEF5678", QString(""), "0", "09:30");
+    storeTicket("00005", "GHI9012", QString(""), "0", "09:00");
     storeTicket("00008", "SENHA01", QString(""), "0", "");
     GateDesk* desk = openDesk();
-    lookUp(desk, "7");
-    EXPECT_EQ(desk->fieldText("vte"), "0");
-    desk->setFieldText("A2", "");
-    desk->setFieldText("vte", "x");
+    for (const char* number : {"7", "6", "5"}) {
+        SCOPED_TRACE(number);
+        desk->setFieldText("nr", "");
+        lookUp(desk, number);
+        EXPECT_EQ(stayPrice(desk), "25,00");
+    }
+    desk->setFieldText("nr", "");
     lookUp(desk, "8");
-    EXPECT_EQ(desk->fieldText("vte"), "x");
+    EXPECT_EQ(desk->fieldText("N"), "00008");
+    EXPECT_EQ(stayPrice(desk), "");
 }
 
 TEST_F(GateDeskTest, ClosedStaysAndFeeReceiptsLoadForReprintButAreNotOpenForCheckout) {
@@ -310,7 +331,7 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     EXPECT_EQ(desk->fieldText("A3"), "ABC1234");
     EXPECT_EQ(desk->fieldText("nr"), "00005");
     EXPECT_EQ(desk->fieldText("N"), "00005");
-    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_EQ(stayPrice(desk), "6,50");
     EXPECT_TRUE(desk->holdsOpenStay());
     EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(desk, "Command6"));
     EXPECT_EQ(grid->rowCount(), 2);
