@@ -260,6 +260,8 @@ TEST_F(EntryOrderTest, MonthlyFlagComesFromThePlateWritten) {
     EXPECT_EQ(rows[1].value("A10"), "SENHA");
     EXPECT_EQ(rows[1].value("x2"), "");
     EXPECT_EQ(rows[1].value("A11"), "0");
+    // No fee was taken for it: its row holds no amount paid at the entry.
+    EXPECT_TRUE(rows[1].isNull("A7"));
     EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
     EXPECT_EQ(count("mensa.MDB", "cada"), 0);
 }
