@@ -16,7 +16,8 @@ class CarWashAtCheckout {
         qint64 rowid = 0;
         Money value;
     };
-    // In the order the file holds them; a missing file or table gives none.
+    // In the order the file holds them. Throws DbError when the file cannot be read (busy with
+    // another station, missing): a wash must never leave unpaid because its order went unseen.
     static std::vector<Order> openOrders(const QString& plate, const QDate& day);
 };
 

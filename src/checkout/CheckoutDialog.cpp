@@ -18,6 +18,7 @@
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
+#include "data/DbError.h"
 #include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
@@ -187,7 +188,7 @@ void CheckoutDialog::load() {
     combo2_->setEditText(CheckoutPricing::kNormal);
 }
 
-void CheckoutDialog::fill(const CheckoutHandover& h) {
+bool CheckoutDialog::fill(const CheckoutHandover& h) {
     handover_ = h;
     label2_->setText(h.entryDate);
     label3_->setText(h.exitDate);
@@ -206,7 +207,12 @@ void CheckoutDialog::fill(const CheckoutHandover& h) {
 
     // Every open order of the plate today is announced, and every one is paid at this exit:
     // the car-wash value is their sum.
-    carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+    try {
+        carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+    } catch (const DbError&) {
+        carWashOrders_.clear();
+        return false;
+    }
     Money carWash;
     for (const CarWashAtCheckout::Order& order : carWashOrders_) {
         showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
@@ -214,6 +220,7 @@ void CheckoutDialog::fill(const CheckoutHandover& h) {
     }
     xo_ = carWashOrders_.empty() ? QString("0") : carWash.format();
     combo3_->setEditText(CheckoutPricing::kCash);
+    return true;
 }
 
 void CheckoutDialog::showEvent(QShowEvent* event) {

@@ -103,7 +103,13 @@ void ExitHandover::run(GateDesk& desk) {
     }
     auto* dialog = registry.load<CheckoutDialog>(CheckoutDialog::kName);
     if (!dialog) return;
-    dialog->fill(handover);
+    if (!dialog->fill(handover)) {
+        // The car-wash file could not be read: nothing is written, the exit can be tried again.
+        dialog->close();
+        delete dialog;
+        showMessage(kNotDoneMessage);
+        return;
+    }
     QPointer<GateDesk> guard(&desk);
     const int result = registry.showModal(dialog);
     if (!guard || result != QDialog::Accepted) return;

@@ -231,6 +231,39 @@ TEST_F(CheckoutAtTheDesk, MissingDailyRateLeavesThePriceAtZero) {
     EXPECT_EQ(shownPrice, "0,00");
 }
 
+// Another station holds the car-wash file while the exit is handed over: the plate's open order
+// cannot be read, so the checkout stops before its dialog, nothing is written, and the same exit
+// can be started again once the file is free.
+TEST_F(CheckoutAtTheDesk, BusyCarWashFileStopsTheCheckout) {
+    addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    const int timeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(5000);  // the program's own
+    {
+        Database other = Database::open("servi.Mdb");
+        other.execute("BEGIN EXCLUSIVE");
+        dialogs.answerYes();
+        pressF2(desk);
+        other.rollback();
+    }
+    Database::setBusyTimeoutMs(timeout);
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Deseja registrar a saída do veículo agora?",
+                                            "Operação não realizada."}));
+    EXPECT_EQ(shownCheckouts(), 0);
+    EXPECT_TRUE(cashRows().empty());
+    EXPECT_EQ(ticket("00007")->value("A11"), "0");
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT R10 FROM servi").toString(), "ABERTA");
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+
+    dialogs.clear();
+    dialogs.answerYes();
+    QString carWash;
+    pressF2(desk, [&](CheckoutDialog* d) { carWash = d->carWashValue(); });
+    EXPECT_EQ(shownCheckouts(), 1);
+    EXPECT_EQ(carWash, "30,00");
+}
+
 TEST_F(CheckoutAtTheDesk, EveryHandOverGetsAFreshDialog) {
     exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC')");
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
