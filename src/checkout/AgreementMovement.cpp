@@ -17,9 +17,13 @@ QStringList AgreementReportHeader::lines() const {
 
 namespace AgreementMovement {
 
+bool tooLong(const QDate& first, const QDate& last) {
+    return first.isValid() && last.isValid() && first.daysTo(last) + 1 > kLongestPeriodDays;
+}
+
 AgreementPeriod select(const QDate& first, const QDate& last, const QString& agreement) {
     AgreementPeriod period;
-    if (!first.isValid() || !last.isValid() || first > last) return period;
+    if (!first.isValid() || !last.isValid() || first > last || tooLong(first, last)) return period;
     Database db = Database::open(TicketRecord::kFile);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const QStringList forms = DayMovement::dateForms(day);
