@@ -50,14 +50,6 @@ AgreementPeriod select(const QDate& first, const QDate& last, const QString& agr
     return period;
 }
 
-namespace {
-QString plainAmount(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatPlain() : stored;
-}
-}  // namespace
-
 PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketRecord>& stays) {
     Money total;
     for (const TicketRecord& stay : stays)
@@ -80,7 +72,8 @@ PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketReco
     w.printLine("  PLACA      ENTRADA / SAIDA       VALOR ");
     w.printLine(" " + QString(44, '-') + " ");
     for (const TicketRecord& stay : stays) {
-        w.printLine("  " + stay.number + " Tp: " + stay.type + " R$: " + plainAmount(stay.amount));
+        w.printLine("  " + stay.number + " Tp: " + stay.type +
+                    " R$: " + shownAmount(stay.amount, AmountPattern::Plain));
         w.print("  " + stay.plate);
         w.tab(15);
         if (!stay.entryTime.isEmpty()) w.print(stay.entryTime);

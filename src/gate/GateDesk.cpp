@@ -58,13 +58,6 @@ int leadingNumber(const QString& text) {
     return trimmed.left(end).toInt();
 }
 
-// An amount in the "Total" column: "###,###.00"; text that is not an amount shows as stored.
-QString gridAmount(const QString& stored) {
-    if (stored.trimmed().isEmpty()) return QString("");
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatGrid() : stored;
-}
-
 QString typeName(const QString& code) {
     if (code == TicketRecord::kHourly) return "Rotativo";
     if (code == TicketRecord::kMonthly) return GateDesk::kMonthlyMarker;
@@ -525,7 +518,7 @@ void GateDesk::appendRows(const std::vector<TicketRecord>& rows, bool carParkCel
             t.model,
             t.entryTime,
             t.exitTime,
-            carParkCells ? QString() : gridAmount(t.amount),
+            carParkCells ? QString() : shownAmount(t.amount, AmountPattern::Grid),
             t.type,
             t.date,
             carParkCells ? typeName(t.type) : QString(),

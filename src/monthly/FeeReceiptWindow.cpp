@@ -252,7 +252,8 @@ void FeeReceiptWindow::loadCustomer() {
         Money total;
         for (const FeeInstallmentRecord& i : FeeReceipts::openInstallments(name)) {
             const auto value = Money::parse(i.amount);
-            appendRow(grid3_, {i.dueDate, value ? value->format() : i.amount, i.status, i.number});
+            appendRow(grid3_,
+                      {i.dueDate, shownAmount(i.amount, AmountPattern::Total), i.status, i.number});
             total += value.value_or(Money());
         }
         if (grid3_->rowCount() > 0) tpp_->setText(total.format());
