@@ -257,7 +257,7 @@ TEST_F(EntryTicketTest, EntryOnlyPortTicketMatchesGoldenBytes) {
         const char* plate;
         const char* colour;
     };
-    // A plate stored with its own dash prints the dash twice and loses its last character.
+    // A plate stored with its own dash (older rows) prints with one dash and all its characters.
     for (const Case c : {Case{"entry-only-colour.bin", "ABC1D23", "Preto"},
                          Case{"entry-only-no-colour.bin", "ABC1D23", ""},
                          Case{"entry-only-stored-dash.bin", "ABC-1234", "Azul"}}) {

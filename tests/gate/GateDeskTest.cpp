@@ -395,7 +395,7 @@ TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {
     QTest::mouseClick(control<QPushButton>(desk, "Command7"), Qt::LeftButton);
     EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00003", "00002", "00001"}));
     EXPECT_EQ(column(grid, 1),
-              QStringList({"AAA--000", "DDD-4444", "CCC-3333", "BBB-2222", "AAA-1111"}));
+              QStringList({"AAA-0000", "DDD-4444", "CCC-3333", "BBB-2222", "AAA-1111"}));
     EXPECT_EQ(column(grid, 5), QStringList({"", "", ",00", "1.234,50", ""}));
     EXPECT_EQ(column(grid, 8), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(desk->fieldText("g2"), "1");  // counters stay
