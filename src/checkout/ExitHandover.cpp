@@ -79,7 +79,7 @@ void ExitHandover::run(GateDesk& desk) {
     const std::optional<MonthlyPlate> monthly =
         PlateLookup::monthlyPlate(Plate::normalise(exit.exitPlate));
     if (monthly) {
-        desk.setFieldText("A10", monthly->model);
+        desk.setEntryModel(monthly->model);
         showMessage(kMonthlyNotice + monthly->customerName);
         observation = kMonthly;
     }
@@ -90,7 +90,7 @@ void ExitHandover::run(GateDesk& desk) {
     }
     if (!askYesNo(kQuestion)) return;
 
-    desk.setFieldText("Text6", "*");
+    desk.setExitUnderWay(true);
     exit = desk.exitState();  // the model as the checks above left it
     CheckoutHandover handover = build(exit, Clock::current().today(), monthly);
     handover.observation = observation;
@@ -115,7 +115,7 @@ void ExitHandover::run(GateDesk& desk) {
     if (!guard || result != QDialog::Accepted) return;
     // The stay is closed: the desk shows no ticket, no exit plate and no times any more.
     desk.setEntryLocked(false);
-    for (const char* name : {"nr", "A3", "A2", "A4"}) desk.setFieldText(name, QString(""));
+    desk.clearExit();
 }
 
 }  // namespace zelvora

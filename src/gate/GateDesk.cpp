@@ -41,9 +41,8 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",   "dd",  "D5",  "ddd",   "N5",  "N6", "N7",       "N8",
-                               "N9",  "n1",  "n2",  "n3",    "N4",  "X5", "ddx2",     "dd1",
-                               "dd2", "tex", "TTM", "Text6", "A11", "A7", "Text1000", "Text1"};
+const QStringList kHiddenEdits{"H",  "dd", "D5", "ddd", "N5",  "N6",  "N7",  "N8",  "N9",  "n1",
+                               "n2", "n3", "N4", "X5",  "dd1", "dd2", "tex", "TTM", "A11", "Text1"};
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -62,6 +61,11 @@ QString typeName(const QString& code) {
     if (code == TicketRecord::kHourly) return "Rotativo";
     if (code == TicketRecord::kMonthly) return GateDesk::kMonthlyMarker;
     return QString("");
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    if (text.isEmpty()) combo->setCurrentIndex(-1);
+    combo->setEditText(text);
 }
 
 GateDeskActions& installedActions() {
@@ -221,8 +225,6 @@ void GateDesk::build() {
     for (const QString& name : kHiddenEdits) f.lineEdit(name, 0, 0, 900, 300)->hide();
     f.maskedEdit("D", "##/##/####", 0, 0, 1300, 300)->hide();
     f.maskedEdit("DDX", "##/##/####", 0, 0, 1300, 300)->hide();
-    f.label("vlr", QString(), 0, 0, 900, 300)->hide();
-    f.label("AVP", QString(), 0, 0, 900, 300)->hide();
     x1_ = f.combo("X1", 0, 0, 1800, 300);
     x1_->setEnabled(false);
     x1_->hide();
@@ -352,6 +354,36 @@ void GateDesk::setFieldText(const QString& name, const QString& text) {
     }
 }
 
+void GateDesk::setEntryPlate(const QString& plate) {
+    a1_->setText(plate);
+}
+
+void GateDesk::setEntryModel(const QString& model) {
+    setComboText(a10_, model);
+}
+
+void GateDesk::setEntryColour(const QString& colour) {
+    setComboText(a9_, colour);
+}
+
+void GateDesk::setEntryTime(const QString& time) {
+    a2_->setText(time);
+}
+
+void GateDesk::setDeskDate(const QDate& date) {
+    setFieldText("D", ptbr::formatDate(date));
+}
+
+void GateDesk::clearEntryVehicle() {
+    setEntryColour(QString());
+    setEntryPlate(QString());
+    setEntryModel(QString());
+}
+
+void GateDesk::clearExit() {
+    for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
+}
+
 QString GateDesk::ticketNumber() const {
     return n_->text();
 }
@@ -374,6 +406,7 @@ DeskEntry GateDesk::entryState() const {
     e.plate = a1_->text();
     e.model = a10_->currentText();
     e.colour = a9_->currentText();
+    e.entryTime = a2_->text();
     e.date = ptbr::parseDate(fieldText("D"));
     if (!e.date.isValid()) e.date = Clock::current().today();
     e.entryFee = fieldText("D5");
@@ -432,10 +465,11 @@ int GateDesk::printFontSize() {
 // ---- Reset and lists --------------------------------------------------------------------
 
 void GateDesk::limpa() {
-    for (const char* name : {"dd1", "dd2", "Text6", "DDX", "ddx2", "X1", "A9", "A10", "nr", "A1",
-                             "A2", "A3", "A4", "A7", "tex", "N"})
+    for (const char* name :
+         {"dd1", "dd2", "DDX", "X1", "A9", "A10", "nr", "A1", "A2", "A3", "A4", "tex", "N"})
         setFieldText(name, QString());
     setFieldText("A11", TicketRecord::kUnderCheckout);
+    exitUnderWay_ = false;
     g2_->setText("0");
     g3_->setText("0");
     grid1_->setRowCount(0);
@@ -557,9 +591,9 @@ void GateDesk::lookupTicket() {
         n_->setText(ticket->number);
         a1_->setText(ticket->plate);
         a2_->setText(ticket->entryTime);
-        setFieldText("A9", ticket->colour);
+        setEntryColour(ticket->colour);
         a3_->setText(ticket->plate);
-        setFieldText("A10", ticket->model);
+        setEntryModel(ticket->model);
         setFieldText("X1", ticket->customerType);
         setFieldText("DDX", ticket->date);
         a4_->setText(fieldText("H"));
@@ -592,7 +626,7 @@ bool GateDesk::holdsOpenStay() const {
 void GateDesk::exitPlateSearch() {
     const QString plate = Plate::normalise(a3_->text());
     a3_->setText(plate);
-    if (fieldText("Text6") == "*") return;
+    if (exitUnderWay_) return;
     const int rows = grid1_->rowCount();
     for (int r = 0; r < rows; ++r) {
         QTableWidgetItem* plateCell = grid1_->item(r, 1);
@@ -617,7 +651,7 @@ void GateDesk::onGridDoubleClick(int row) {
     QTableWidgetItem* total = grid1_->item(row, 5);
     nr_->setText(number ? number->text() : QString());
     nr_->setFocus();
-    setFieldText("vlr", total ? total->text() : QString());
+    listedTotal_ = total ? total->text() : QString();
 }
 
 // ---- Commands ---------------------------------------------------------------------------

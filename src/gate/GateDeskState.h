@@ -13,6 +13,7 @@ struct DeskEntry {
     QString plate;           // A1, as typed
     QString model;           // A10
     QString colour;          // A9
+    QString entryTime;       // A2
     QDate date;              // D (today when it cannot be read)
     QString entryFee;        // D5
     QString customerType;    // X1

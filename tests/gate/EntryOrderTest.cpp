@@ -351,7 +351,7 @@ TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     EXPECT_EQ(desk->fieldText("A10"), "");
     EXPECT_EQ(desk->fieldText("A9"), "");
     EXPECT_EQ(desk->fieldText("N"), "");
-    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPlateShown());
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
     EXPECT_EQ(desk->grid()->rowCount(), 1);
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
@@ -454,9 +454,9 @@ TEST_F(EntryOrderOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
 
 TEST_F(EntryOrderOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
     GateDesk* desk = openDesk();
-    desk->setFieldText("dd5", "1");
+    desk->setPanelDismissed(true);
     control<QPushButton>(desk, "Command1")->click();  // "F3 Nova"
-    EXPECT_EQ(desk->fieldText("dd5"), "");
+    EXPECT_FALSE(desk->panelDismissed());
 
     WindowRegistry::instance().clearRequests();
     onModal([](QDialog* dialog) { dialog->close(); });

@@ -316,7 +316,7 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     desk->onGridDoubleClick(1);
     EXPECT_FALSE(desk->entryLocked());
     EXPECT_EQ(desk->fieldText("nr"), "00004");
-    EXPECT_EQ(desk->fieldText("vlr"), "");
+    EXPECT_EQ(desk->listedTotal(), "");
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "nr"));
     press(control<QLineEdit>(desk, "nr"), Qt::Key_Return);
     EXPECT_EQ(desk->fieldText("A1"), "XYZ9876");
@@ -404,7 +404,7 @@ TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {
     EXPECT_EQ(column(grid, 0), QStringList({"00004", "00003", "00002"}));
 
     desk->onGridDoubleClick(2);
-    EXPECT_EQ(desk->fieldText("vlr"), "1.234,50");
+    EXPECT_EQ(desk->listedTotal(), "1.234,50");
 
     desk->limpa();
     EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00001"}));
@@ -432,7 +432,7 @@ TEST_F(GateDeskTest, TheDeskEntryIsWrittenByTheOneWriter) {
     desk->setFieldText("A1", "abc1234");
     desk->setFieldText("A10", "Gol");
     desk->setFieldText("A9", "Azul");
-    desk->setFieldText("AVP", "Mensalista");
+    desk->setMonthlyPlateShown(true);
     dialogs.answerYes();  // register the entry
     dialogs.answerNo();   // no ticket
     desk->onRecordEntry();
