@@ -41,8 +41,8 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",  "dd", "D5", "ddd", "N5",  "N6",  "N7",  "N8",  "N9",  "n1",
-                               "n2", "n3", "N4", "X5",  "dd1", "dd2", "tex", "TTM", "A11", "Text1"};
+const QStringList kHiddenEdits{"H",  "dd", "D5", "ddd", "N5", "N6", "N7",  "N8",
+                               "N9", "n1", "n2", "n3",  "N4", "X5", "A11", "Text1"};
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -224,7 +224,6 @@ void GateDesk::build() {
     // Working fields, off the visible area.
     for (const QString& name : kHiddenEdits) f.lineEdit(name, 0, 0, 900, 300)->hide();
     f.maskedEdit("D", "##/##/####", 0, 0, 1300, 300)->hide();
-    f.maskedEdit("DDX", "##/##/####", 0, 0, 1300, 300)->hide();
     x1_ = f.combo("X1", 0, 0, 1800, 300);
     x1_->setEnabled(false);
     x1_->hide();
@@ -425,7 +424,7 @@ DeskExit GateDesk::exitState() const {
     x.colour = a9_->currentText();
     x.entryTime = a2_->text();
     x.exitTime = a4_->text();
-    x.stayDate = fieldText("DDX");
+    x.stayDate = loadedTicket_ ? loadedTicket_->date : QString();
     x.dailyRate = fieldText("ddd");
     x.stay = exitStay_;
     x.print = printContext();
@@ -465,8 +464,7 @@ int GateDesk::printFontSize() {
 // ---- Reset and lists --------------------------------------------------------------------
 
 void GateDesk::limpa() {
-    for (const char* name :
-         {"dd1", "dd2", "DDX", "X1", "A9", "A10", "nr", "A1", "A2", "A3", "A4", "tex", "N"})
+    for (const char* name : {"X1", "A9", "A10", "nr", "A1", "A2", "A3", "A4", "N"})
         setFieldText(name, QString());
     setFieldText("A11", TicketRecord::kUnderCheckout);
     exitUnderWay_ = false;
@@ -575,7 +573,6 @@ void GateDesk::recount(int inUse) {
 
 void GateDesk::lookupTicket() {
     if (nr_->text().isEmpty()) return;
-    setFieldText("TTM", QString());
     exitStay_.reset();
     nr_->setText(Numbering::padTyped(nr_->text(), TicketRecord::kNumberWidth));
     setEntryLocked(true);
@@ -595,7 +592,6 @@ void GateDesk::lookupTicket() {
         a3_->setText(ticket->plate);
         setEntryModel(ticket->model);
         setFieldText("X1", ticket->customerType);
-        setFieldText("DDX", ticket->date);
         a4_->setText(fieldText("H"));
     }
     if (a2_->text().isEmpty()) return;
@@ -605,17 +601,12 @@ void GateDesk::lookupTicket() {
 void GateDesk::priceStay() {
     QDate today = ptbr::parseDate(fieldText("D"));
     if (!today.isValid()) today = Clock::current().today();
-    const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), fieldText("DDX"), today);
-    if (stay) {
-        setFieldText("dd1", stay->entryMoment);
-        setFieldText("dd2", stay->exitMoment);
-        setFieldText("tex", stay->length);
-        setFieldText("TTM", stay->key);
-    }
-    // The one pricing of the stay, asked once here; the hand-over and the dialog take its answer.
     exitStay_.reset();
-    if (loadedTicket_)
-        exitStay_ = ExitLookup::price(*loadedTicket_, stay, Money::parse(fieldText("ddd")));
+    if (!loadedTicket_) return;
+    // The length and the one pricing of the stay, worked out once here; the hand-over and the
+    // dialog take the answer.
+    const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), loadedTicket_->date, today);
+    exitStay_ = ExitLookup::price(*loadedTicket_, stay, Money::parse(fieldText("ddd")));
 }
 
 bool GateDesk::holdsOpenStay() const {
@@ -667,7 +658,7 @@ void GateDesk::onRecordExit() {
 void GateDesk::onNew() {
     setEntryLocked(false);
     limpa();
-    setFieldText("TTM", QString());
+    exitStay_.reset();
     a1_->setFocus();
     runAction(wiring().newStay, *this);
 }

@@ -36,6 +36,12 @@ void storePrice(const QString& key, const QString& price) {
     db.execute("INSERT INTO a1 (a1, a2) VALUES (?, ?)", {key, price});
 }
 
+// The length of stay the lookup left on the desk, when it worked one out.
+std::optional<StayLength> stayLength(GateDesk* desk) {
+    const auto stay = desk->exitState().stay;
+    return stay ? stay->length : std::nullopt;
+}
+
 // The price the lookup left for the stay on the desk ("" when it priced none).
 QString stayPrice(GateDesk* desk) {
     const auto stay = desk->exitState().stay;
@@ -187,12 +193,12 @@ TEST_F(GateDeskTest, F1ClearsButKeepsTheLockF3UnlocksAndFocusesThePlate) {
     EXPECT_EQ(desk->fieldText("N"), "");
     EXPECT_EQ(desk->fieldText("nr"), "");
     EXPECT_EQ(stayPrice(desk), "");
+    EXPECT_FALSE(stayLength(desk));  // F1 leaves nothing of the stay for F2
     EXPECT_TRUE(desk->entryLocked());
-    EXPECT_EQ(desk->fieldText("TTM"), "02:15");  // F1 leaves the stay label
 
     press(nr, Qt::Key_F3);
     EXPECT_FALSE(desk->entryLocked());
-    EXPECT_EQ(desk->fieldText("TTM"), "");
+    EXPECT_FALSE(stayLength(desk));
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
 }
 
@@ -210,9 +216,10 @@ TEST_F(GateDeskTest, LookupByNumberLoadsTheStayAndPricesItFromTheGeneralTable) {
     EXPECT_EQ(desk->fieldText("A4"), "10:30");
     EXPECT_EQ(desk->fieldText("A10"), "GOL");
     EXPECT_EQ(desk->fieldText("A9"), "Prata");
-    EXPECT_EQ(desk->fieldText("DDX"), "15/03/2026");
-    EXPECT_EQ(desk->fieldText("TTM"), "02:15");
-    EXPECT_EQ(desk->fieldText("tex"), "02:15");
+    EXPECT_EQ(desk->exitState().stayDate, "15/03/2026");
+    ASSERT_TRUE(stayLength(desk));
+    EXPECT_EQ(stayLength(desk)->key, "02:15");
+    EXPECT_EQ(stayLength(desk)->length, "02:15");
     EXPECT_EQ(stayPrice(desk), "6,50");
     EXPECT_TRUE(desk->entryLocked());
     EXPECT_EQ(desk->loadedStay(), LoadedStay::Open);
@@ -226,10 +233,13 @@ TEST_F(GateDeskTest, LookupOfAStayBegunYesterdayUsesTheWholeLengthAsKey) {
     clock.set(2026, 3, 15, 6, 10);
     GateDesk* desk = openDesk();
     lookUp(desk, "9");
-    EXPECT_EQ(desk->fieldText("dd1"), "14/03/2026 22:50:00");
-    EXPECT_EQ(desk->fieldText("dd2"), "15/03/2026 06:10:00");
-    EXPECT_EQ(desk->fieldText("tex"), "26400");
-    EXPECT_EQ(desk->fieldText("TTM"), "07:20");
+    const auto stay = stayLength(desk);
+    ASSERT_TRUE(stay);
+    EXPECT_EQ(stay->entryMoment, "14/03/2026 22:50:00");
+    EXPECT_EQ(stay->exitMoment, "15/03/2026 06:10:00");
+    EXPECT_EQ(stay->length, "26400");
+    EXPECT_EQ(stay->key, "07:20");
+    EXPECT_EQ(stay->days, 1);
     EXPECT_EQ(stayPrice(desk), "30,00");
 }
 
@@ -320,7 +330,8 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "nr"));
     press(control<QLineEdit>(desk, "nr"), Qt::Key_Return);
     EXPECT_EQ(desk->fieldText("A1"), "XYZ9876");
-    EXPECT_EQ(desk->fieldText("TTM"), "01:30");
+    ASSERT_TRUE(stayLength(desk));
+    EXPECT_EQ(stayLength(desk)->key, "01:30");
 
     // By plate: typed in lower case, found in the list.
     auto* a3 = control<QLineEdit>(desk, "A3");
