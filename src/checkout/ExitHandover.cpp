@@ -107,6 +107,7 @@ void ExitHandover::run(GateDesk& desk) {
         // The car-wash file could not be read: nothing is written, the exit can be tried again.
         dialog->close();
         delete dialog;
+        desk.setExitUnderWay(false);
         showMessage(kNotDoneMessage);
         return;
     }

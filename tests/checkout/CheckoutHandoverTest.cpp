@@ -255,6 +255,7 @@ TEST_F(CheckoutAtTheDesk, BusyCarWashFileStopsTheCheckout) {
     EXPECT_EQ(ticket("00007")->value("A11"), "0");
     EXPECT_EQ(scalar("servi.Mdb", "SELECT R10 FROM servi").toString(), "ABERTA");
     EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_FALSE(desk->exitUnderWay());  // the exit plate search works again
 
     dialogs.clear();
     dialogs.answerYes();
