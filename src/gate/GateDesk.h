@@ -174,6 +174,7 @@ class GateDesk : public FormWindow {
     bool monthlyPlateShown_ = false;
     QString listedTotal_;
     bool exitUnderWay_ = false;
+    bool tearingDown_ = false;
 };
 
 }  // namespace zelvora
