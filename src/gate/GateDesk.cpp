@@ -41,8 +41,8 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",  "dd", "D5", "ddd", "N5", "N6", "N7",  "N8",
-                               "N9", "n1", "n2", "n3",  "N4", "X5", "A11", "Text1"};
+const QStringList kHiddenEdits{"H",  "dd", "N5", "N6", "N7", "N8",  "N9",
+                               "n1", "n2", "n3", "N4", "X5", "A11", "Text1"};
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -282,7 +282,7 @@ void GateDesk::load() {
     paged_.reset();
     loadCompanyFields();
     const auto rate = StayPricing::dailyRate();
-    setFieldText("ddd", rate ? rate->format() : QString());
+    dailyRate_ = rate;
     reloadModels();
     tick();
     timer1_->start();
@@ -306,7 +306,7 @@ void GateDesk::loadCompanyFields() {
     setFieldText("X5", c.fontSize);
     g1_->setText(fields.spaces);
     label2_->setText(c.channel);
-    setFieldText("D5", c.entryFee);
+    entryFee_ = c.entryFee;
 }
 
 void GateDesk::reloadModels() {
@@ -419,7 +419,7 @@ DeskEntry GateDesk::entryState() const {
     e.entryTime = a2_->text();
     e.date = ptbr::parseDate(fieldText("D"));
     if (!e.date.isValid()) e.date = Clock::current().today();
-    e.entryFee = fieldText("D5");
+    e.entryFee = entryFee_;
     e.customerType = x1_->currentText();
     e.document = fieldText("Text1");
     e.exitShown = !a4_->text().isEmpty() || entryLocked();
@@ -436,7 +436,7 @@ DeskExit GateDesk::exitState() const {
     x.entryTime = a2_->text();
     x.exitTime = a4_->text();
     x.stayDate = loadedTicket_ ? loadedTicket_->date : QString();
-    x.dailyRate = fieldText("ddd");
+    x.dailyRate = dailyRate_ ? dailyRate_->format() : QString();
     x.stay = exitStay_;
     x.print = printContext();
     return x;
@@ -456,7 +456,7 @@ GatePrintContext GateDesk::printContext() const {
     c.note2 = fieldText("N7");
     c.note3 = fieldText("N8");
     c.note4 = fieldText("N9");
-    c.entryFee = fieldText("D5");
+    c.entryFee = entryFee_;
     c.operatorName = MainWindow::currentOperator();
     return c;
 }
@@ -617,7 +617,7 @@ void GateDesk::priceStay() {
     // The length and the one pricing of the stay, worked out once here; the hand-over and the
     // dialog take the answer.
     const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), loadedTicket_->date, today);
-    exitStay_ = ExitLookup::price(*loadedTicket_, stay, Money::parse(fieldText("ddd")));
+    exitStay_ = ExitLookup::price(*loadedTicket_, stay, dailyRate_);
 }
 
 bool GateDesk::holdsOpenStay() const {

@@ -9,6 +9,7 @@
 #include "gate/GatePrintContext.h"
 #include "gate/TicketRecord.h"
 #include "gate/TicketStore.h"
+#include "shell/common/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -175,6 +176,10 @@ class GateDesk : public FormWindow {
     QString listedTotal_;
     bool exitUnderWay_ = false;
     bool tearingDown_ = false;
+    // Copied from the company record and the daily-rate file at the load: an open desk goes on
+    // with them until it is loaded again.
+    QString entryFee_;
+    std::optional<Money> dailyRate_;
 };
 
 }  // namespace zelvora

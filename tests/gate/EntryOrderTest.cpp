@@ -319,9 +319,9 @@ class EntryOrderOnDeskTest : public EntryOrderTest {
 
 TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     makeMonthly("ABC1234");
+    Database::open("c15.mdb").execute("UPDATE c15 SET A5 = '5,00'");
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
-    desk->setFieldText("D5", "5,00");
     typeEntry(desk, "abc1234", "Civic", "Azul");
     dialogs.clear();
     dialogs.answerYes(2);
@@ -381,8 +381,8 @@ class WatchingDialogs : public Dialogs {
 };
 
 TEST_F(EntryOrderOnDeskTest, EntryTimeShowsBeforeTheQuestionsAndTheNumberBeforeThePrintQuestion) {
+    Database::open("c15.mdb").execute("UPDATE c15 SET A5 = '5,00'");
     GateDesk* desk = openDesk();
-    desk->setFieldText("D5", "5,00");
     desk->setFieldText("Label2", "");  // a channel that prints nothing
     typeEntry(desk, "ABC1234", "GOL", "Preto");
     ASSERT_EQ(desk->fieldText("A2"), "");

@@ -105,8 +105,8 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(context.channel, "USB");
     EXPECT_EQ(context.fontSize, "9");
     EXPECT_EQ(context.ticketNumber, "");
-    EXPECT_EQ(desk->fieldText("ddd"), "25,00");
-    EXPECT_EQ(desk->fieldText("D5"), "0,00");
+    EXPECT_EQ(desk->exitState().dailyRate, "25,00");
+    EXPECT_EQ(desk->entryState().entryFee, "0,00");
     EXPECT_EQ(desk->fieldText("N6"), "NAO NOS RESPONSABILIZAMOS POR OBJETOS");
     EXPECT_EQ(desk->fieldText("D"), "15/03/2026");
     EXPECT_EQ(desk->fieldText("H"), "10:30");
@@ -471,7 +471,7 @@ TEST_F(GateDeskTest, MissingFilesAndAnEmptyCompanyTableLeaveTheirFieldsEmpty) {
     ASSERT_TRUE(QFile::remove(file("ddd.MDB")));
     ASSERT_TRUE(QFile::remove(file("CADA.mdb")));
     GateDesk* desk = openDesk();
-    EXPECT_EQ(desk->fieldText("ddd"), "");
+    EXPECT_EQ(desk->exitState().dailyRate, "");
     EXPECT_EQ(desk->fieldText("g1"), "");
     EXPECT_EQ(desk->fieldText("Label2"), "");
     EXPECT_EQ(desk->fieldText("g2"), "0");
