@@ -42,9 +42,8 @@ void showRows(QTableWidget* grid, const std::vector<TariffRow>& rows) {
     grid->setRowCount(int(rows.size()));
     int r = 0;
     for (const TariffRow& row : rows) {
-        const auto amount = Money::parse(row.price);
         grid->setItem(r, 0, new QTableWidgetItem(row.stay));
-        grid->setItem(r, 1, new QTableWidgetItem(amount ? amount->format() : row.price));
+        grid->setItem(r, 1, new QTableWidgetItem(shownAmount(row.price, AmountPattern::Total)));
         ++r;
     }
     StripeGrid(grid);

@@ -36,7 +36,7 @@ std::optional<Money> StayPricing::dailyRate() {
 
 StayPrice StayPricing::price(const StayQuery& q) {
     StayPrice result;
-    if (const auto fee = EntryFee::charged(q.entryFee)) {
+    if (const auto fee = EntryFee::charged(q.paidAtEntry)) {
         result.price = *fee;
         result.prepaid = true;
         return result;

@@ -25,8 +25,9 @@ struct StayQuery {
     qint64 days = 0;
     // "NORMAL", "MENSALISTA" (a monthly customer's plate), an agreement, or a special table name.
     QString customerType = "NORMAL";
-    // The company's fixed entry fee as stored: when charged, the stay was paid at the entry.
-    QString entryFee;
+    // What the stay's ticket holds as paid at its entry: when it is an amount above zero, the
+    // stay was paid there. Never the fee setting of the day of the exit.
+    QString paidAtEntry;
     // The daily rate; read from the daily-rate file when not given.
     std::optional<Money> dailyRate;
 };

@@ -17,9 +17,13 @@ QStringList AgreementReportHeader::lines() const {
 
 namespace AgreementMovement {
 
+bool tooLong(const QDate& first, const QDate& last) {
+    return first.isValid() && last.isValid() && first.daysTo(last) + 1 > kLongestPeriodDays;
+}
+
 AgreementPeriod select(const QDate& first, const QDate& last, const QString& agreement) {
     AgreementPeriod period;
-    if (!first.isValid() || !last.isValid() || first > last) return period;
+    if (!first.isValid() || !last.isValid() || first > last || tooLong(first, last)) return period;
     Database db = Database::open(TicketRecord::kFile);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const QStringList forms = DayMovement::dateForms(day);
@@ -46,14 +50,6 @@ AgreementPeriod select(const QDate& first, const QDate& last, const QString& agr
     return period;
 }
 
-namespace {
-QString plainAmount(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatPlain() : stored;
-}
-}  // namespace
-
 PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketRecord>& stays) {
     Money total;
     for (const TicketRecord& stay : stays)
@@ -76,7 +72,8 @@ PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketReco
     w.printLine("  PLACA      ENTRADA / SAIDA       VALOR ");
     w.printLine(" " + QString(44, '-') + " ");
     for (const TicketRecord& stay : stays) {
-        w.printLine("  " + stay.number + " Tp: " + stay.type + " R$: " + plainAmount(stay.amount));
+        w.printLine("  " + stay.number + " Tp: " + stay.type +
+                    " R$: " + shownAmount(stay.amount, AmountPattern::Plain));
         w.print("  " + stay.plate);
         w.tab(15);
         if (!stay.entryTime.isEmpty()) w.print(stay.entryTime);

@@ -46,7 +46,15 @@ struct MovementReportLineRecord {
 
 namespace AgreementMovement {
 
-// Nothing when the first day is after the last. Throws DbError.
+// The longest period listed, in days counting both ends: a year, a leap year included. Each day
+// is a line of the list, so a mistyped year (0026 for 2026) must not build hundreds of thousands
+// of them.
+constexpr qint64 kLongestPeriodDays = 366;
+constexpr const char* kPeriodTooLong = "Período muito longo, o limite é de 366 dias, verifique.";
+// A period of valid days longer than kLongestPeriodDays.
+bool tooLong(const QDate& first, const QDate& last);
+
+// Nothing when the first day is after the last, or the period is too long. Throws DbError.
 AgreementPeriod select(const QDate& first, const QDate& last, const QString& agreement);
 
 // The coupon on the system printer (10 pt): header, two lines per stay, the total of the stays

@@ -9,14 +9,15 @@
 namespace zelvora {
 
 // The car-wash orders a leaving vehicle pays at checkout: the plate's orders dated the day of the
-// exit whose status is exactly "ABERTA".
+// exit that are open and not yet paid.
 class CarWashAtCheckout {
   public:
     struct Order {
         qint64 rowid = 0;
         Money value;
     };
-    // In the order the file holds them; a missing file or table gives none.
+    // In the order the file holds them. Throws DbError when the file cannot be read (busy with
+    // another station, missing): a wash must never leave unpaid because its order went unseen.
     static std::vector<Order> openOrders(const QString& plate, const QDate& day);
 };
 

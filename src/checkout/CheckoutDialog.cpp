@@ -18,6 +18,7 @@
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
+#include "data/DbError.h"
 #include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
@@ -187,7 +188,7 @@ void CheckoutDialog::load() {
     combo2_->setEditText(CheckoutPricing::kNormal);
 }
 
-void CheckoutDialog::fill(const CheckoutHandover& h) {
+bool CheckoutDialog::fill(const CheckoutHandover& h) {
     handover_ = h;
     label2_->setText(h.entryDate);
     label3_->setText(h.exitDate);
@@ -206,7 +207,12 @@ void CheckoutDialog::fill(const CheckoutHandover& h) {
 
     // Every open order of the plate today is announced, and every one is paid at this exit:
     // the car-wash value is their sum.
-    carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+    try {
+        carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+    } catch (const DbError&) {
+        carWashOrders_.clear();
+        return false;
+    }
     Money carWash;
     for (const CarWashAtCheckout::Order& order : carWashOrders_) {
         showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
@@ -214,6 +220,7 @@ void CheckoutDialog::fill(const CheckoutHandover& h) {
     }
     xo_ = carWashOrders_.empty() ? QString("0") : carWash.format();
     combo3_->setEditText(CheckoutPricing::kCash);
+    return true;
 }
 
 void CheckoutDialog::showEvent(QShowEvent* event) {
@@ -235,7 +242,7 @@ void CheckoutDialog::priceByType(const QString& type) {
     query.days = label4_->text().trimmed().toLongLong(&ok);
     if (!ok) query.days = 0;
     query.customerType = type;
-    query.entryFee = handover_.entryFee;
+    query.paidAtEntry = handover_.paidAtEntry;
     query.dailyRate = Money::parse(handover_.dailyRate);
     const StayPrice priced = StayPricing::price(query);
     if (type != CheckoutPricing::kNormal) tt_->setText(priced.table);
@@ -299,7 +306,7 @@ void CheckoutDialog::confirm() {
     // A type typed or picked but not yet left is priced now: the stay is recorded with the
     // type in the box and that type's price.
     if (!type.isEmpty() && type != pricedType_) priceByType(type);
-    if (type == CheckoutPricing::kMonthly && !EntryFee::applies(handover_.entryFee))
+    if (type == CheckoutPricing::kMonthly && !EntryFee::applies(handover_.paidAtEntry))
         setPrice(Money());
 
     CheckoutConfirmation request;
@@ -312,7 +319,6 @@ void CheckoutDialog::confirm() {
     request.customerType = type;
     request.price = price_.toText();
     request.paymentForm = combo3_->currentText();
-    request.entryFee = handover_.entryFee;
     request.carWashOrders = carWashOrders_;
     request.operatorName = MainWindow::currentOperator();
     request.today = Clock::current().today();

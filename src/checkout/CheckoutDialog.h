@@ -29,7 +29,9 @@ class CheckoutDialog : public FormWindow {
 
     // Fills the dialog with the stay handed over by the gate desk and looks up the plate's open
     // car-wash order of the day.
-    void fill(const CheckoutHandover& handover);
+    // False, announcing nothing, when the plate's car-wash orders cannot be read: the checkout
+    // must not go on without them.
+    bool fill(const CheckoutHandover& handover);
 
     // The confirmation (F1, "F1 - CONFIRMA", Enter in the observation box).
     void confirm();

@@ -21,11 +21,11 @@ struct CheckoutHandover {
     QString exitDate;      // Label3 dd/mm/yyyy
     QString days;          // Label4: calendar days from entry to exit, empty when unknown
     QString price;         // A7 "###,##0.00"
-    QString paid;          // A5: the fixed entry fee when one is charged
+    QString paid;          // A5: the fee, when the stay was paid at its entry
     QString customerType;  // Combo2: "MENSALISTA" for a monthly customer's plate
     QString observation;   // OB: "MENSALISTA" for a monthly customer's plate
     QString dailyRate;     // the desk's daily rate "###,##0.00"
-    QString entryFee;      // the company's fixed entry fee as stored (empty or zero: none)
+    QString paidAtEntry;   // what the ticket holds as paid at the entry ("" when nothing)
     GatePrintContext print;
 };
 

@@ -47,19 +47,27 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
         out.message = kFailed;
         return out;
     }
-    const bool feeTakenAtEntry = EntryFee::applies(r.entryFee);
     std::vector<CarWashAtCheckout::Order> carWashOrders;
     for (const CarWashAtCheckout::Order& order : r.carWashOrders)
         if (!order.value.isZero() && order.rowid > 0) carWashOrders.push_back(order);
     const bool postCarWash = !carWashOrders.empty();
     const QString typeCode = CheckoutPricing::typeCode(r.customerType);
-    const QString storedPrice = price->toText();
+    QString storedPrice = price->toText();
 
     try {
         Database db = Database::open("CADA.mdb");
         db.attach("Caixa.Mdb", "cx");
         if (postCarWash) db.attach(ServiceOrders::kFile, "sv");
         Transaction tx(db);
+        // What the stay paid at its entry is a fact of its row, written with the fee's cash row.
+        const auto open = db.first(
+            "SELECT A7 FROM PEDIDO WHERE Codigo = ? AND COALESCE(A4, '') = '' AND A11 IN ('0', "
+            "'2')",
+            {r.ticket});
+        if (!open) throw DbError(DbError::Kind::Other, "the ticket is not open");
+        const QString paidAtEntry = open->value("A7");
+        const bool feeTakenAtEntry = EntryFee::applies(paidAtEntry);
+        if (feeTakenAtEntry) storedPrice = paidAtEntry;
         const int closed = db.execute(
             "UPDATE PEDIDO SET ope = ?, A1 = ?, A2 = ?, A10 = ?, A11 = ?, A7 = ?, A4 = ?, x1 = ?, "
             "D = ? "

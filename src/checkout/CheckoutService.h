@@ -20,7 +20,6 @@ struct CheckoutConfirmation {
     QString customerType;  // type text: "NORMAL", "MENSALISTA", an agreement, a table
     QString price;         // amount due for the stay; empty counts as zero
     QString paymentForm;
-    QString entryFee;  // the company's fixed entry fee; empty or zero: none was taken
     // The plate's open car-wash orders of the day: each is posted as its own row and closed.
     std::vector<CarWashAtCheckout::Order> carWashOrders;
     QString operatorName;
@@ -39,11 +38,14 @@ class CheckoutService {
         bool done = false;
         QString message;     // shown when not done
         QString focusField;  // control that takes the focus when not done ("" for none)
-        QString price;       // the stored price ("0,00" for an empty or zero price)
+        QString price;       // the stored price ("0,00" for an empty or zero price; the fee paid
+                             // at the entry for a stay paid there)
     };
 
     // Checks everything first, then writes every row at once; on any failure nothing is written.
     // The ticket row must be open (no exit time, type "0" or "2"): it is never added, only closed.
+    // A stay whose ticket holds the fee paid at its entry gets no fee row and keeps that amount:
+    // what the stay paid is read from its row, never from today's fee setting.
     static Outcome confirm(const CheckoutConfirmation& request);
 };
 

@@ -69,15 +69,9 @@ DayList list(const QDate& day, const QString& operatorName) {
     return summarise(rowsOfDay(day, operatorName));
 }
 
-QString gridAmount(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatGrid() : stored;
-}
-
 QStringList cells(const TicketRecord& row) {
     return {row.number,       row.plate,       row.type,
-            row.entryTime,    row.exitTime,    gridAmount(row.amount),
+            row.entryTime,    row.exitTime,    shownAmount(row.amount, AmountPattern::Grid),
             row.customerType, row.operatorName};
 }
 

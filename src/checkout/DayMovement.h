@@ -51,8 +51,6 @@ DayList summarise(std::vector<TicketRecord> rows);
 // The eight cells of a row in the lists: number, plate, type, entry, exit, amount
 // ("###,###.00"; a stored text that is no amount shows as stored), customer type, operator.
 QStringList cells(const TicketRecord& row);
-// "###,###.00" of a stored amount; empty stays empty, a text that is no amount shows as stored.
-QString gridAmount(const QString& stored);
 
 // Deletes every ticket row in one transaction. False when the file could not be changed (then
 // nothing is deleted).

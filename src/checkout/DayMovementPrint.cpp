@@ -16,17 +16,11 @@ QString threeDigits(int count) {
     return QString("%1").arg(count, 3, 10, QChar('0'));
 }
 
-// "###.00" of a row's amount; a text that is no amount prints as stored.
-QString plainAmount(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatPlain() : stored;
-}
-
 // The two lines of a row: number, type and amount; then plate, entry time at column 15 and exit
 // time at column 22.
 void rowLines(PageWriter& w, const TicketRecord& row, const QString& indent) {
-    w.printLine(indent + row.number + " Tp: " + row.type + " R$: " + plainAmount(row.amount));
+    w.printLine(indent + row.number + " Tp: " + row.type +
+                " R$: " + shownAmount(row.amount, AmountPattern::Plain));
     w.print(indent + row.plate);
     w.tab(15);
     if (!row.entryTime.isEmpty()) w.print(row.entryTime);

@@ -306,9 +306,17 @@ AgreementReportHeader reportHeader(const QString& agreement, const QDate& first,
 }
 }  // namespace
 
-void DayMovementWindow::showAgreement() {
+bool DayMovementWindow::periodAccepted() {
     checkDate(xd1_);
     checkDate(xd2_);
+    if (!AgreementMovement::tooLong(boxDate(xd1_), boxDate(xd2_))) return true;
+    showMessage(QString::fromUtf8(AgreementMovement::kPeriodTooLong));
+    xd1_->setFocus();
+    return false;
+}
+
+void DayMovementWindow::showAgreement() {
+    if (!periodAccepted()) return;
     const QDate first = boxDate(xd1_);
     const QDate last = boxDate(xd2_);
     AgreementPeriod period;
@@ -333,8 +341,7 @@ void DayMovementWindow::showAgreement() {
 
 void DayMovementWindow::printCoupon() {
     if (!askYesNo(QString::fromUtf8("Confirma impressão da movimentação por convênio?"))) return;
-    checkDate(xd1_);
-    checkDate(xd2_);
+    if (!periodAccepted()) return;
     const QDate first = boxDate(xd1_);
     const QDate last = boxDate(xd2_);
     AgreementPeriod period;
@@ -349,8 +356,7 @@ void DayMovementWindow::printCoupon() {
 }
 
 void DayMovementWindow::printStaysReport() {
-    checkDate(xd1_);
-    checkDate(xd2_);
+    if (!periodAccepted()) return;
     showAgreementReport(
         [](const AgreementReportHeader& header, const AgreementPeriod& period) {
             return AgreementMovement::stayLines(header, period.stays);
@@ -361,6 +367,7 @@ void DayMovementWindow::printStaysReport() {
 void DayMovementWindow::printDaysReport() {
     // The lines are built from the boxes at the click, as "< Ver" would, so header, lines and
     // screen agree.
+    if (!periodAccepted()) return;
     showAgreement();
     showAgreementReport(
         [](const AgreementReportHeader& header, const AgreementPeriod& period) {

@@ -40,6 +40,9 @@ class DayMovementWindow : public FormWindow {
     void build();
     void fillDayGrid(const DayList& list);
     void checkDate(QLineEdit* box);
+    // The period of the agreement tab, its boxes checked: false, after the message, when it is
+    // longer than the list takes.
+    bool periodAccepted();
     // The A4 report of the agreement and period in the boxes: linesOf makes the work table's
     // lines of the period, layout the report of those lines.
     using MovementReportLines = std::vector<MovementReportLineRecord>;

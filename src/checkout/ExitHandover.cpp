@@ -34,40 +34,30 @@ CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
     h.colour = desk.colour;
     h.entryTime = desk.entryTime;
     h.exitTime = desk.exitTime;
-    h.stay = desk.stayKey;
     h.exitDate = ptbr::formatDate(today);
     h.dailyRate = desk.dailyRate;
-    h.entryFee = desk.entryFee;
     h.print = desk.print;
 
     const QDate entryDate = ptbr::parseDate(desk.stayDate);
-    qint64 days = 0;
     h.entryDate = entryDate.isValid() ? ptbr::formatDate(entryDate) : desk.stayDate;
-    if (entryDate.isValid()) {
-        // An entry date after today (a wrong clock at entry) counts as a same-day stay.
-        days = std::max<qint64>(0, entryDate.daysTo(today));
-        h.days = QString::number(days);
-        if (days > 0) {
-            const QTime entry = ptbr::parseTime(desk.entryTime);
-            const QTime exit = ptbr::parseTime(desk.exitTime);
-            if (entry.isValid() && exit.isValid()) {
-                // Whole days and times of day, as the desk counts them: a change of the clocks
-                // during the stay does not alter its length.
-                const qint64 seconds = days * 86400 + entry.secsTo(exit);
-                h.stay = ExitLookup::hoursAndMinutes(std::max<qint64>(0, seconds) / 60);
-            }
-        }
+    if (!desk.stay) return h;
+    const ExitStay& stay = *desk.stay;
+    // The length and the price as the lookup worked them out: they are not worked out again.
+    if (stay.length) {
+        h.days = QString::number(stay.length->days);
+        h.stay = stay.length->key;
     }
-    StayQuery query;
-    query.stay = h.stay;
-    query.days = days;
-    query.customerType = monthly ? StayPricing::kMonthly : StayPricing::kNormal;
-    query.entryFee = desk.entryFee;
-    query.dailyRate = Money::parse(desk.dailyRate);
-    const StayPrice price = StayPricing::price(query);
+    h.paidAtEntry = stay.paidAtEntry;
+    StayPrice price = stay.price;
+    if (monthly) {
+        StayQuery query;
+        query.customerType = StayPricing::kMonthly;
+        query.paidAtEntry = stay.paidAtEntry;
+        price = StayPricing::price(query);
+        h.customerType = kMonthly;
+    }
     h.price = price.price.format();
     if (price.prepaid) h.paid = h.price;
-    if (monthly) h.customerType = kMonthly;
     return h;
 }
 
@@ -89,23 +79,19 @@ void ExitHandover::run(GateDesk& desk) {
     const std::optional<MonthlyPlate> monthly =
         PlateLookup::monthlyPlate(Plate::normalise(exit.exitPlate));
     if (monthly) {
-        desk.setFieldText("A10", monthly->model);
+        desk.setEntryModel(monthly->model);
         showMessage(kMonthlyNotice + monthly->customerName);
         observation = kMonthly;
     }
-    // No table price: the daily rate, when ddd.MDB holds one (else the price stays "0").
-    if (exit.tablePrice == "0") {
-        if (const auto rate = StayPricing::dailyRate()) desk.setFieldText("vte", rate->format());
-    }
-    if (desk.exitState().tablePrice.isEmpty()) {
+    if (!exit.stay) {
         showMessage(kNoStay);
         focusTicketNumber(desk);
         return;
     }
     if (!askYesNo(kQuestion)) return;
 
-    desk.setFieldText("Text6", "*");
-    exit = desk.exitState();  // the model and price as the checks above left them
+    desk.setExitUnderWay(true);
+    exit = desk.exitState();  // the model as the checks above left it
     CheckoutHandover handover = build(exit, Clock::current().today(), monthly);
     handover.observation = observation;
 
@@ -117,13 +103,20 @@ void ExitHandover::run(GateDesk& desk) {
     }
     auto* dialog = registry.load<CheckoutDialog>(CheckoutDialog::kName);
     if (!dialog) return;
-    dialog->fill(handover);
+    if (!dialog->fill(handover)) {
+        // The car-wash file could not be read: nothing is written, the exit can be tried again.
+        dialog->close();
+        delete dialog;
+        desk.setExitUnderWay(false);
+        showMessage(kNotDoneMessage);
+        return;
+    }
     QPointer<GateDesk> guard(&desk);
     const int result = registry.showModal(dialog);
     if (!guard || result != QDialog::Accepted) return;
     // The stay is closed: the desk shows no ticket, no exit plate and no times any more.
     desk.setEntryLocked(false);
-    for (const char* name : {"nr", "A3", "A2", "A4"}) desk.setFieldText(name, QString(""));
+    desk.clearExit();
 }
 
 }  // namespace zelvora

@@ -118,7 +118,9 @@ EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) 
     ticket.entryTime = d.entryTime;
     ticket.date = d.date;
     ticket.monthly = monthly;
-    ticket.entryFee = d.entryFee;
+    // The ticket holds the fee only when its cash row is written with it: that is what the stay
+    // paid at its entry.
+    ticket.entryFee = postFee ? d.entryFee : QString();
     ticket.customerType = d.customerType;
     ticket.operatorName = d.operatorName;
     // An entry is never written closed: no exit time goes with it.

@@ -16,10 +16,6 @@ namespace zelvora {
 
 namespace {
 
-void emptyEntryBoxes(GateDesk& desk) {
-    for (const char* name : {"A9", "A1", "A10"}) desk.setFieldText(name, QString());
-}
-
 // "F6 Grava Entrada".
 void recordEntry(GateDesk& desk) {
     // A ticket looked up for exit is still on the desk: its plate and model are not a new
@@ -42,16 +38,16 @@ void recordEntry(GateDesk& desk) {
 
     if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
         desk.monthlyPanel()->hide();
-        desk.setFieldText("dd5", "1");
+        desk.setPanelDismissed(true);
     }
 
     // The entry time shows before the fee notice and the question, the new ticket's number
     // before the print question.
     EntryShown shown;
-    shown.entryTime = [&desk](const QString& time) { desk.setFieldText("A2", time); };
+    shown.entryTime = [&desk](const QString& time) { desk.setEntryTime(time); };
     shown.written = [&desk](const EntryWritten& written) {
         desk.setTicketNumber(written.ticketNumber);
-        desk.setFieldText("AVP", QString());
+        desk.setMonthlyPlateShown(false);
     };
     const EntryRun run = EntryOrder::order(
         draft, false, [&desk](const EntryWritten&) { EntryTicketDesk::printEntry(desk); }, shown);
@@ -63,26 +59,27 @@ void recordEntry(GateDesk& desk) {
         case EntryOutcome::ExitLookup:
             return;
         case EntryOutcome::Declined:
-            emptyEntryBoxes(desk);
+            desk.clearEntryVehicle();
             return;
         case EntryOutcome::Failed:
             // Nothing was written: the boxes stay for another try.
             return;
         case EntryOutcome::Written:
             desk.onNew();
-            emptyEntryBoxes(desk);
+            desk.clearEntryVehicle();
             return;
     }
 }
 
 // "F3 Nova": the desk resets itself; the panel flag is emptied too.
 void newStay(GateDesk& desk) {
-    desk.setFieldText("dd5", QString());
+    desk.setPanelDismissed(false);
 }
 
 // "F7 Lavacar": a new car-wash order for the vehicle on the desk.
 void carWash(GateDesk& desk) {
-    openCarWashOrder(WashOrderPrefill{desk.fieldText("A1"), desk.fieldText("A10")});
+    const DeskEntry entry = desk.entryState();
+    openCarWashOrder(WashOrderPrefill{entry.plate, entry.model});
 }
 
 }  // namespace

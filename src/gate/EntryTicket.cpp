@@ -11,13 +11,6 @@ namespace EntryTicket {
 
 namespace {
 
-// "###,###.00" for the port's amount; text that is not an amount prints as stored.
-QString gridAmount(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatGrid() : stored;
-}
-
 PageWriter pageWriter(double points) {
     PageWriter writer;
     writer.setFont(kFontFamily, points, true);
@@ -99,7 +92,7 @@ QByteArray portExit(const GatePrintContext& c, const TicketRecord& row) {
     t.condensed("   PLACA DO VEICULO..  " + Plate::dashed(row.plate));
     t.condensed("   HORARIO DE ENTRADA  " + row.entryTime);
     t.condensed("   HORARIO DE SAIDA..  " + row.exitTime);
-    t.condensed("   VALOR A PAGAR.....  " + gridAmount(row.amount));
+    t.condensed("   VALOR A PAGAR.....  " + shownAmount(row.amount, AmountPattern::Grid));
     t.condensed(rule());
     t.condensed(" " + c.operatorName);
     t.condensed(" RECIBO DE PAGAMENTO - COMPROVANTE DO CLIENTE");

@@ -13,30 +13,32 @@ namespace zelvora::EntryTicketDesk {
 void printEntry(GateDesk& desk) {
     GatePrintContext c = desk.printContext();
     if (c.printsOnSystemPrinter()) c = desk.systemPrinterContext();
-    const EntryTicketPrint::DeskState state{desk.ticketNumber(), desk.fieldText("A3"),
-                                            desk.fieldText("A4"), desk.fieldText("A9")};
+    const DeskExit exit = desk.exitState();
+    const EntryTicketPrint::DeskState state{desk.ticketNumber(), exit.exitPlate, exit.exitTime,
+                                            exit.colour};
     if (EntryTicketPrint::printEntry(c, state) == EntryTicketPrint::Outcome::Failed) return;
     desk.limpa();
 }
 
 void printExitReprint(GateDesk& desk) {
     EntryTicketPrint::printExitReprint(desk.systemPrinterContext(), desk.ticketNumber(),
-                                       desk.fieldText("A4"), desk.fieldText("vlr"));
+                                       desk.exitState().exitTime, desk.listedTotal());
 }
 
 void waitingTicket(GateDesk& desk) {
     const QDateTime now = Clock::current().now();
-    desk.setFieldText("A1", EntryOrder::kWaitingPlate);
-    desk.setFieldText("A10", EntryOrder::kWaitingModel);
-    desk.setFieldText("A9", QString());
-    desk.setFieldText("A2", ptbr::formatTime(now.time()));
-    desk.setFieldText("D", ptbr::formatDate(now.date()));
+    desk.setEntryPlate(EntryOrder::kWaitingPlate);
+    desk.setEntryModel(EntryOrder::kWaitingModel);
+    desk.setEntryColour(QString());
+    desk.setEntryTime(ptbr::formatTime(now.time()));
+    desk.setDeskDate(now.date());
 
+    const DeskEntry entry = desk.entryState();
     EntryDraft draft;
-    draft.entryTime = desk.fieldText("A2");
+    draft.entryTime = entry.entryTime;
     draft.date = now.date();
-    draft.entryFee = desk.fieldText("D5");
-    draft.customerType = desk.fieldText("X1");
+    draft.entryFee = entry.entryFee;
+    draft.customerType = entry.customerType;
     draft.operatorName = MainWindow::currentOperator();
     EntryWritten written;
     try {
@@ -46,7 +48,7 @@ void waitingTicket(GateDesk& desk) {
         return;
     }
     desk.setTicketNumber(written.ticketNumber);
-    desk.setFieldText("AVP", QString());
+    desk.setMonthlyPlateShown(false);
     EntryTicketPrint::printWaiting(desk.printContext(), written.ticketNumber);
 }
 

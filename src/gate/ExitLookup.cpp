@@ -27,6 +27,7 @@ std::optional<StayLength> ExitLookup::stayLength(const QString& entryTime, const
     if (!entry.isValid() || !exit.isValid() || !date.isValid()) return std::nullopt;
 
     StayLength stay;
+    stay.days = std::max<qint64>(0, date.daysTo(today));
     if (date == today) {
         const qint64 minutes = std::llabs(entry.secsTo(exit)) / 60;
         stay.entryMoment = ptbr::formatDate(date);
@@ -47,13 +48,24 @@ std::optional<StayLength> ExitLookup::stayLength(const QString& entryTime, const
     return stay;
 }
 
-QString ExitLookup::priceText(const QString& key, const TariffFn& tariff) {
-    if (key.isEmpty() || !tariff) return "0";
-    const std::optional<QString> price = tariff(key);
-    if (!price) return "0";
-    if (price->trimmed().isEmpty()) return QString("");
-    const auto amount = Money::parse(*price);
-    return amount ? amount->format() : *price;
+QString ExitLookup::paidAtEntry(const TicketRecord& ticket) {
+    if (!ticket.isOpenStay()) return QString("");
+    return EntryFee::charged(ticket.amount) ? ticket.amount : QString("");
+}
+
+ExitStay ExitLookup::price(const TicketRecord& ticket, const std::optional<StayLength>& length,
+                           const std::optional<Money>& dailyRate) {
+    ExitStay exit;
+    exit.length = length;
+    exit.paidAtEntry = paidAtEntry(ticket);
+    StayQuery query;
+    query.stay = exit.length ? exit.length->key : QString();
+    query.days = exit.length ? exit.length->days : 0;
+    query.customerType = StayPricing::kNormal;
+    query.paidAtEntry = exit.paidAtEntry;
+    query.dailyRate = dailyRate;
+    exit.price = StayPricing::price(query);
+    return exit;
 }
 
 }  // namespace zelvora

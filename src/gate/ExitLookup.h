@@ -2,9 +2,9 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <optional>
 
+#include "catalogues/StayPricing.h"
 #include "gate/TicketRecord.h"
 
 namespace zelvora {
@@ -26,11 +26,18 @@ struct StayLength {
     QString length;       // tex: same day "hh:mm"; across days the seconds
     QString key;          // TTM: the general price table's key "hh:mm" (hours past 24 across days)
     bool acrossDays = false;
+    // Calendar days from the stay's date to today; 0 for an entry dated after today.
+    qint64 days = 0;
 };
 
-// The price of a length of stay in the general table: the stored price text, or nothing when the
-// table has no row for the key.
-using TariffFn = std::function<std::optional<QString>(const QString& key)>;
+// A stay as the exit lookup prices it: its length and its one price as "NORMAL", with what its
+// ticket says it paid at the entry.
+struct ExitStay {
+    std::optional<StayLength> length;  // nothing when a time or the date cannot be read
+    StayPrice price;
+    // The amount the ticket row holds as paid at the entry ("" when nothing was paid there).
+    QString paidAtEntry;
+};
 
 class ExitLookup {
   public:
@@ -42,9 +49,13 @@ class ExitLookup {
                                                 const QString& stayDate, const QDate& today);
     // "hh:mm" from minutes: hours at least two digits, more when needed ("26:05").
     static QString hoursAndMinutes(qint64 minutes);
-    // The desk's price box for a key: the table price formatted "###,##0.00", "0" when the table
-    // has no row for the key (an empty key included), empty text for an empty price.
-    static QString priceText(const QString& key, const TariffFn& tariff);
+    // The amount an open stay paid at its entry, read from its ticket row: the entry writes the
+    // fee into the row's amount in the same commit as the fee's cash row. "" when none was paid.
+    static QString paidAtEntry(const TicketRecord& ticket);
+    // The one price of the stay of a ticket with the length worked out at its exit. The daily
+    // rate is read from its file when not given.
+    static ExitStay price(const TicketRecord& ticket, const std::optional<StayLength>& length,
+                          const std::optional<Money>& dailyRate);
 };
 
 }  // namespace zelvora

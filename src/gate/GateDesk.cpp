@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "catalogues/StayPricing.h"
-#include "catalogues/TariffLookup.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
@@ -43,9 +42,8 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",   "dd",  "D5",    "ddd", "N5", "N6",       "N7",   "N8",  "N9",
-                               "n1",  "n2",  "n3",    "N4",  "X5", "ddx2",     "dd1",  "dd2", "tex",
-                               "TTM", "vte", "Text6", "A11", "A7", "Text1000", "Text1"};
+const QStringList kHiddenEdits{"H",  "dd", "N5", "N6", "N7", "N8",  "N9",
+                               "n1", "n2", "n3", "N4", "X5", "A11", "Text1"};
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -60,17 +58,15 @@ int leadingNumber(const QString& text) {
     return trimmed.left(end).toInt();
 }
 
-// An amount in the "Total" column: "###,###.00"; text that is not an amount shows as stored.
-QString gridAmount(const QString& stored) {
-    if (stored.trimmed().isEmpty()) return QString("");
-    const auto amount = Money::parse(stored);
-    return amount ? amount->formatGrid() : stored;
-}
-
 QString typeName(const QString& code) {
     if (code == TicketRecord::kHourly) return "Rotativo";
     if (code == TicketRecord::kMonthly) return GateDesk::kMonthlyMarker;
     return QString("");
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    if (text.isEmpty()) combo->setCurrentIndex(-1);
+    combo->setEditText(text);
 }
 
 GateDeskActions& installedActions() {
@@ -101,6 +97,11 @@ GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
 
 GateDesk::~GateDesk() {
     qApp->removeEventFilter(this);
+    // The focus leaves the desk's boxes now, while they all stand, and their leave work does not
+    // run: no plate check or lookup once the teardown has begun.
+    tearingDown_ = true;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void GateDesk::build() {
@@ -232,9 +233,6 @@ void GateDesk::build() {
     // Working fields, off the visible area.
     for (const QString& name : kHiddenEdits) f.lineEdit(name, 0, 0, 900, 300)->hide();
     f.maskedEdit("D", "##/##/####", 0, 0, 1300, 300)->hide();
-    f.maskedEdit("DDX", "##/##/####", 0, 0, 1300, 300)->hide();
-    f.label("vlr", QString(), 0, 0, 900, 300)->hide();
-    f.label("AVP", QString(), 0, 0, 900, 300)->hide();
     x1_ = f.combo("X1", 0, 0, 1800, 300);
     x1_->setEnabled(false);
     x1_->hide();
@@ -248,11 +246,17 @@ void GateDesk::build() {
         if (key > 0 && key != kKeyBackspace && key != 9 && key != 27 && !(key >= '0' && key <= '9'))
             key = 0;
     });
-    onLeave(nr_, [this] { lookupTicket(); });
+    onLeave(nr_, [this] {
+        if (!tearingDown_) lookupTicket();
+    });
     installFieldBehaviour(a3_, kHighlight | kEnterAsTab);
     onEnter(a3_, [this] { a3_->clear(); });
-    onLeave(a3_, [this] { onExitPlateLeft(); });
-    onLeave(a1_, [this] { onEntryPlateLeft(); });
+    onLeave(a3_, [this] {
+        if (!tearingDown_) onExitPlateLeft();
+    });
+    onLeave(a1_, [this] {
+        if (!tearingDown_) onEntryPlateLeft();
+    });
 
     connect(command5_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
     connect(command6_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
@@ -282,7 +286,7 @@ void GateDesk::load() {
     paged_.reset();
     loadCompanyFields();
     const auto rate = StayPricing::dailyRate();
-    setFieldText("ddd", rate ? rate->format() : QString());
+    dailyRate_ = rate;
     reloadModels();
     tick();
     timer1_->start();
@@ -306,7 +310,7 @@ void GateDesk::loadCompanyFields() {
     setFieldText("X5", c.fontSize);
     g1_->setText(fields.spaces);
     label2_->setText(c.channel);
-    setFieldText("D5", c.entryFee);
+    entryFee_ = c.entryFee;
 }
 
 void GateDesk::reloadModels() {
@@ -364,6 +368,36 @@ void GateDesk::setFieldText(const QString& name, const QString& text) {
     }
 }
 
+void GateDesk::setEntryPlate(const QString& plate) {
+    a1_->setText(plate);
+}
+
+void GateDesk::setEntryModel(const QString& model) {
+    setComboText(a10_, model);
+}
+
+void GateDesk::setEntryColour(const QString& colour) {
+    setComboText(a9_, colour);
+}
+
+void GateDesk::setEntryTime(const QString& time) {
+    a2_->setText(time);
+}
+
+void GateDesk::setDeskDate(const QDate& date) {
+    setFieldText("D", ptbr::formatDate(date));
+}
+
+void GateDesk::clearEntryVehicle() {
+    setEntryColour(QString());
+    setEntryPlate(QString());
+    setEntryModel(QString());
+}
+
+void GateDesk::clearExit() {
+    for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
+}
+
 QString GateDesk::ticketNumber() const {
     return n_->text();
 }
@@ -386,9 +420,10 @@ DeskEntry GateDesk::entryState() const {
     e.plate = a1_->text();
     e.model = a10_->currentText();
     e.colour = a9_->currentText();
+    e.entryTime = a2_->text();
     e.date = ptbr::parseDate(fieldText("D"));
     if (!e.date.isValid()) e.date = Clock::current().today();
-    e.entryFee = fieldText("D5");
+    e.entryFee = entryFee_;
     e.customerType = x1_->currentText();
     e.document = fieldText("Text1");
     e.exitShown = !a4_->text().isEmpty() || entryLocked();
@@ -404,11 +439,9 @@ DeskExit GateDesk::exitState() const {
     x.colour = a9_->currentText();
     x.entryTime = a2_->text();
     x.exitTime = a4_->text();
-    x.stayDate = fieldText("DDX");
-    x.stayKey = fieldText("TTM");
-    x.tablePrice = fieldText("vte");
-    x.dailyRate = fieldText("ddd");
-    x.entryFee = fieldText("D5");
+    x.stayDate = loadedTicket_ ? loadedTicket_->date : QString();
+    x.dailyRate = dailyRate_ ? dailyRate_->format() : QString();
+    x.stay = exitStay_;
     x.print = printContext();
     return x;
 }
@@ -427,7 +460,7 @@ GatePrintContext GateDesk::printContext() const {
     c.note2 = fieldText("N7");
     c.note3 = fieldText("N8");
     c.note4 = fieldText("N9");
-    c.entryFee = fieldText("D5");
+    c.entryFee = entryFee_;
     c.operatorName = MainWindow::currentOperator();
     return c;
 }
@@ -446,16 +479,17 @@ int GateDesk::printFontSize() {
 // ---- Reset and lists --------------------------------------------------------------------
 
 void GateDesk::limpa() {
-    for (const char* name : {"dd1", "dd2", "Text6", "DDX", "ddx2", "X1", "A9", "A10", "nr", "A1",
-                             "A2", "A3", "A4", "A7", "tex", "vte", "N"})
+    for (const char* name : {"X1", "A9", "A10", "nr", "A1", "A2", "A3", "A4", "N"})
         setFieldText(name, QString());
     setFieldText("A11", TicketRecord::kUnderCheckout);
+    exitUnderWay_ = false;
     g2_->setText("0");
     g3_->setText("0");
     grid1_->setRowCount(0);
     paged_.reset();
     loadedStay_ = LoadedStay::None;
     loadedTicket_.reset();
+    exitStay_.reset();
     try {
         const auto rows = TicketStore::carPark();
         fillList(rows, true);
@@ -531,7 +565,7 @@ void GateDesk::appendRows(const std::vector<TicketRecord>& rows, bool carParkCel
             t.model,
             t.entryTime,
             t.exitTime,
-            carParkCells ? QString() : gridAmount(t.amount),
+            carParkCells ? QString() : shownAmount(t.amount, AmountPattern::Grid),
             t.type,
             t.date,
             carParkCells ? typeName(t.type) : QString(),
@@ -554,7 +588,7 @@ void GateDesk::recount(int inUse) {
 
 void GateDesk::lookupTicket() {
     if (nr_->text().isEmpty()) return;
-    setFieldText("TTM", QString());
+    exitStay_.reset();
     nr_->setText(Numbering::padTyped(nr_->text(), TicketRecord::kNumberWidth));
     setEntryLocked(true);
 
@@ -569,11 +603,10 @@ void GateDesk::lookupTicket() {
         n_->setText(ticket->number);
         a1_->setText(ticket->plate);
         a2_->setText(ticket->entryTime);
-        setFieldText("A9", ticket->colour);
+        setEntryColour(ticket->colour);
         a3_->setText(ticket->plate);
-        setFieldText("A10", ticket->model);
+        setEntryModel(ticket->model);
         setFieldText("X1", ticket->customerType);
-        setFieldText("DDX", ticket->date);
         a4_->setText(fieldText("H"));
     }
     if (a2_->text().isEmpty()) return;
@@ -583,27 +616,12 @@ void GateDesk::lookupTicket() {
 void GateDesk::priceStay() {
     QDate today = ptbr::parseDate(fieldText("D"));
     if (!today.isValid()) today = Clock::current().today();
-    if (const auto stay =
-            ExitLookup::stayLength(a2_->text(), a4_->text(), fieldText("DDX"), today)) {
-        setFieldText("dd1", stay->entryMoment);
-        setFieldText("dd2", stay->exitMoment);
-        setFieldText("tex", stay->length);
-        setFieldText("TTM", stay->key);
-    }
-    setFieldText("vte", ExitLookup::priceText(fieldText("TTM"), [this](const QString& key) {
-                     return tariffPrice(key);
-                 }));
-}
-
-std::optional<QString> GateDesk::tariffPrice(const QString& key) const {
-    try {
-        const auto text = TariffLookup::normalPriceText(key);
-        // A price that is not an amount is no price: the hand-over then takes the daily rate.
-        if (text && !text->trimmed().isEmpty() && !Money::parse(*text)) return std::nullopt;
-        return text;
-    } catch (const DbError&) {
-        return std::nullopt;  // no general table: no price
-    }
+    exitStay_.reset();
+    if (!loadedTicket_) return;
+    // The length and the one pricing of the stay, worked out once here; the hand-over and the
+    // dialog take the answer.
+    const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), loadedTicket_->date, today);
+    exitStay_ = ExitLookup::price(*loadedTicket_, stay, dailyRate_);
 }
 
 bool GateDesk::holdsOpenStay() const {
@@ -614,7 +632,7 @@ bool GateDesk::holdsOpenStay() const {
 void GateDesk::exitPlateSearch() {
     const QString plate = Plate::normalise(a3_->text());
     a3_->setText(plate);
-    if (fieldText("Text6") == "*") return;
+    if (exitUnderWay_) return;
     const int rows = grid1_->rowCount();
     for (int r = 0; r < rows; ++r) {
         QTableWidgetItem* plateCell = grid1_->item(r, 1);
@@ -639,7 +657,7 @@ void GateDesk::onGridDoubleClick(int row) {
     QTableWidgetItem* total = grid1_->item(row, 5);
     nr_->setText(number ? number->text() : QString());
     nr_->setFocus();
-    setFieldText("vlr", total ? total->text() : QString());
+    listedTotal_ = total ? total->text() : QString();
 }
 
 // ---- Commands ---------------------------------------------------------------------------
@@ -655,7 +673,7 @@ void GateDesk::onRecordExit() {
 void GateDesk::onNew() {
     setEntryLocked(false);
     limpa();
-    setFieldText("TTM", QString());
+    exitStay_.reset();
     a1_->setFocus();
     runAction(wiring().newStay, *this);
 }

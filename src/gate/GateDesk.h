@@ -9,6 +9,7 @@
 #include "gate/GatePrintContext.h"
 #include "gate/TicketRecord.h"
 #include "gate/TicketStore.h"
+#include "shell/common/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -74,6 +75,30 @@ class GateDesk : public FormWindow {
     QString fieldText(const QString& name) const;
     void setFieldText(const QString& name, const QString& text);
 
+    // The entry side's boxes as the commands write them.
+    void setEntryPlate(const QString& plate);    // A1
+    void setEntryModel(const QString& model);    // A10
+    void setEntryColour(const QString& colour);  // A9
+    void setEntryTime(const QString& time);      // A2
+    void setDeskDate(const QDate& date);         // D
+    void clearEntryVehicle();                    // A9, A1 and A10 emptied
+    // The exit side emptied once its stay is closed: nr, A3, A2 and A4.
+    void clearExit();
+
+    // State the commands share, held by the desk (none of it is a box of the window).
+    // The monthly-customer panel was closed by the operator (or by an entry) since the plate box
+    // was last entered: the plate check neither announces the customer again nor reopens it.
+    bool panelDismissed() const { return panelDismissed_; }
+    void setPanelDismissed(bool dismissed) { panelDismissed_ = dismissed; }
+    // The last plate check found a monthly customer's plate.
+    bool monthlyPlateShown() const { return monthlyPlateShown_; }
+    void setMonthlyPlateShown(bool shown) { monthlyPlateShown_ = shown; }
+    // The "Total" cell of the list row double-clicked last (the exit reprint's amount).
+    QString listedTotal() const { return listedTotal_; }
+    // The exit hand-over of the stay on the desk is under way: the exit plate search waits.
+    bool exitUnderWay() const { return exitUnderWay_; }
+    void setExitUnderWay(bool underWay) { exitUnderWay_ = underWay; }
+
     QString ticketNumber() const;  // N
     void setTicketNumber(const QString& number);
     // Locks (or unlocks) the entry plate A1 and the model A10.
@@ -119,7 +144,6 @@ class GateDesk : public FormWindow {
     void fetchMoreRows();
     void recount(int inUse);
     void priceStay();
-    std::optional<QString> tariffPrice(const QString& key) const;
 
     QLineEdit* a1_;
     QComboBox* a10_;
@@ -146,6 +170,16 @@ class GateDesk : public FormWindow {
 
     LoadedStay loadedStay_ = LoadedStay::None;
     std::optional<TicketRecord> loadedTicket_;
+    std::optional<ExitStay> exitStay_;
+    bool panelDismissed_ = false;
+    bool monthlyPlateShown_ = false;
+    QString listedTotal_;
+    bool exitUnderWay_ = false;
+    bool tearingDown_ = false;
+    // Copied from the company record and the daily-rate file at the load: an open desk goes on
+    // with them until it is loaded again.
+    QString entryFee_;
+    std::optional<Money> dailyRate_;
 };
 
 }  // namespace zelvora

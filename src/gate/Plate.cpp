@@ -15,7 +15,8 @@ QString normalise(const QString& typed) {
 }
 
 QString dashed(const QString& plate) {
-    const QList<uint> chars = plate.normalized(QString::NormalizationForm_C).toUcs4();
+    // A plate stored with a dash or blanks (older rows) gets its one dash too.
+    const QList<uint> chars = normalise(plate).toUcs4();
     auto part = [&chars](qsizetype from, qsizetype count) {
         const QList<uint> slice = chars.mid(from, count);
         return QString::fromUcs4(reinterpret_cast<const char32_t*>(slice.constData()),

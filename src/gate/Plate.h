@@ -12,8 +12,9 @@ namespace Plate {
 // form. A text of blanks (or dashes) only is the empty plate.
 QString normalise(const QString& typed);
 // The plate as tickets and receipts print it: the first three characters, "-", the next four
-// ("ABC1234" -> "ABC-1234"). Characters are counted as the reader sees them, never by halves of
-// a pair, so a symbol outside the basic plane takes one place.
+// ("ABC1234" -> "ABC-1234"), of the plate in its stored form ("ABC-1234" -> "ABC-1234"). Characters
+// are counted as the reader sees them, never by halves of a pair, so a symbol outside the basic
+// plane takes one place.
 QString dashed(const QString& plate);
 
 }  // namespace Plate

@@ -21,11 +21,6 @@ T readOr(T fallback, Fn&& fn) {
     }
 }
 
-QString formatAmount(const QString& stored) {
-    const auto amount = Money::parse(stored);
-    return amount ? amount->format() : stored;
-}
-
 }  // namespace
 
 bool MonthlyPanel::anyOverdue() const {
@@ -86,7 +81,8 @@ std::optional<MonthlyCustomerInfo> PlateLookup::customer(const QString& name) {
                 {name});
             if (!row) return std::nullopt;
             return MonthlyCustomerInfo{row->value("A1"), row->value("a10"),
-                                       formatAmount(row->value("a17")), row->value("a13")};
+                                       shownAmount(row->value("a17"), AmountPattern::Total),
+                                       row->value("a13")};
         });
 }
 
@@ -117,7 +113,7 @@ QList<OpenInstallment> PlateLookup::openInstallments(const QString& customerName
                 QDate due = ptbr::fromIso(stored);
                 if (!due.isValid()) due = ptbr::parseDate(stored);
                 i.dueDate = due.isValid() ? ptbr::formatDate(due) : stored;
-                i.amount = formatAmount(row.value("valor"));
+                i.amount = shownAmount(row.value("valor"), AmountPattern::Total);
                 i.status = row.value("status");
                 i.overdue = !due.isValid() || due < today;
                 list << i;

@@ -26,8 +26,6 @@ namespace zelvora {
 
 namespace {
 
-constexpr const char* kPanelFlag = "dd5";
-
 template <typename W>
 W* place(W* widget, const QString& name, int left, int top, int width, int height) {
     widget->setObjectName(name);
@@ -47,9 +45,17 @@ W* panelControl(GateDesk& desk, const QString& name) {
     return desk.monthlyPanel() ? desk.monthlyPanel()->findChild<W*>(name) : nullptr;
 }
 
+// A label of the panel, built with it in buildPanel below: a name it does not hold is a fault of
+// this file, never a silent write.
+void showOnPanel(GateDesk& desk, const char* name, const QString& text) {
+    auto* shown = panelControl<QLabel>(desk, name);
+    Q_ASSERT_X(shown, "showOnPanel", name);
+    if (shown) shown->setText(text);
+}
+
 void closePanel(GateDesk& desk) {
     desk.monthlyPanel()->hide();
-    desk.setFieldText(kPanelFlag, "1");
+    desk.setPanelDismissed(true);
 }
 
 void openPanel(GateDesk& desk, const QString& plate, const QString& customerName) {
@@ -58,9 +64,9 @@ void openPanel(GateDesk& desk, const QString& plate, const QString& customerName
     desk.monthlyPanel()->show();
     desk.monthlyPanel()->raise();
     const MonthlyPanel panel = PlateLookup::panel(plate, customerName, today);
-    desk.setFieldText("d1", ptbr::formatDate(panel.from));
-    desk.setFieldText("d2", ptbr::formatDate(panel.to));
-    desk.setFieldText("EMM", QString::number(panel.entriesThisMonth));
+    showOnPanel(desk, "d1", ptbr::formatDate(panel.from));
+    showOnPanel(desk, "d2", ptbr::formatDate(panel.to));
+    showOnPanel(desk, "EMM", QString::number(panel.entriesThisMonth));
 
     auto* grid = panelControl<QTableWidget>(desk, "Grid3");
     if (!grid) return;
@@ -79,14 +85,15 @@ void openPanel(GateDesk& desk, const QString& plate, const QString& customerName
 
 // The plate check, run when the entry plate box is left.
 void checkPlate(GateDesk& desk) {
-    const QString typed = desk.fieldText("A1");
+    const QString typed = desk.entryState().plate;
     QString customerName;
+    QString plate;
     if (typed.isEmpty()) {
         // An empty box is no plate: no earlier customer's panel and no monthly flag.
-        desk.setFieldText("AVP", QString());
+        desk.setMonthlyPlateShown(false);
     } else {
-        const QString plate = PlateLookup::normalise(typed);
-        desk.setFieldText("A1", plate);
+        plate = PlateLookup::normalise(typed);
+        desk.setEntryPlate(plate);
 
         QStringList listed;
         QTableWidget* grid = desk.grid();
@@ -96,31 +103,30 @@ void checkPlate(GateDesk& desk) {
             showMessage("Aviso a placa digitada está registrada na tabela abaixo.");
 
         if (const auto memory = PlateLookup::remembered(plate)) {
-            desk.setFieldText("A10", memory->model);
-            desk.setFieldText("A9", memory->colour);
+            desk.setEntryModel(memory->model);
+            desk.setEntryColour(memory->colour);
         }
 
-        desk.setFieldText("AVP", QString());
+        desk.setMonthlyPlateShown(false);
         if (const auto monthly = PlateLookup::monthlyPlate(plate)) {
-            desk.setFieldText("A10", monthly->model);
-            if (desk.fieldText(kPanelFlag) != "1")
+            desk.setEntryModel(monthly->model);
+            if (!desk.panelDismissed())
                 showMessage("Aviso: Placa do mensalista: " + monthly->customerName);
             customerName = monthly->customerName;
-            desk.setFieldText("AVP", GateDesk::kMonthlyMarker);
+            desk.setMonthlyPlateShown(true);
         }
 
         if (const auto customer = PlateLookup::customer(customerName)) {
-            desk.setFieldText("m1", customer->name);
-            desk.setFieldText("m2", customer->dueDay);
-            desk.setFieldText("m3", customer->monthlyFee);
+            showOnPanel(desk, "m1", customer->name);
+            showOnPanel(desk, "m2", customer->dueDay);
+            showOnPanel(desk, "m3", customer->monthlyFee);
             if (!customer->note.isEmpty()) showMessage("Aviso: Obs.: " + customer->note);
         }
     }
 
-    if (!typed.isEmpty() && desk.fieldText(kPanelFlag) != "1" &&
-        desk.fieldText("AVP") == GateDesk::kMonthlyMarker)
-        openPanel(desk, desk.fieldText("A1"), customerName);
-    desk.setFieldText(kPanelFlag, QString());
+    if (!typed.isEmpty() && !desk.panelDismissed() && desk.monthlyPlateShown())
+        openPanel(desk, plate, customerName);
+    desk.setPanelDismissed(false);
 }
 
 // "Apaga": the plate's counted monthly entries, behind the deletion password.
@@ -129,7 +135,7 @@ void deleteEntries(GateDesk& desk) {
     if (!Settings::checkDeletionPassword(typed)) return;
     try {
         Database db = Database::open("mensa.MDB");
-        db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {desk.fieldText("A1")});
+        db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {desk.entryState().plate});
     } catch (const DbError&) {
         showMessage(kNotDoneMessage);
         return;
@@ -139,9 +145,8 @@ void deleteEntries(GateDesk& desk) {
 
 void buildPanel(GateDesk& desk) {
     QFrame* frame = desk.monthlyPanel();
-    QWidget* client = frame->parentWidget();
-    for (const char* name : {kPanelFlag, "d1", "d2"})
-        label(client, name, QString(), 0, 0, 900, 300)->hide();
+    // The period the panel counts the entries of, kept with the panel and not shown.
+    for (const char* name : {"d1", "d2"}) label(frame, name, QString(), 0, 0, 900, 300)->hide();
 
     label(frame, "Label14", "Nome:", 240, 480, 1500, 300);
     label(frame, "m1", QString(), 1800, 480, 5400, 300);
@@ -177,7 +182,7 @@ void buildPanel(GateDesk& desk) {
     if (auto* plate = desk.findChild<QLineEdit*>("A1")) {
         plate->setMaxLength(64);
         installFieldBehaviour(plate, kColourOnFocus | kEnterAsTab);
-        onEnter(plate, [&desk] { desk.setFieldText(kPanelFlag, QString()); });
+        onEnter(plate, [&desk] { desk.setPanelDismissed(false); });
     }
     for (const char* name : {"A10", "A9"})
         if (auto* combo = desk.findChild<QComboBox*>(name))

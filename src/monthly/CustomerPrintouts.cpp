@@ -70,9 +70,7 @@ void printRaw(const QString& company, QByteArray (*job)(const Customers&, const 
 }  // namespace
 
 QString plainFee(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    const auto fee = Money::parse(stored);
-    return fee ? fee->formatPlain() : stored;
+    return shownAmount(stored, AmountPattern::Plain);
 }
 
 QByteArray remindersJob(const Customers& customers, const QString& company) {

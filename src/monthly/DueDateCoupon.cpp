@@ -16,8 +16,8 @@ QStringList lines(const QList<DueDateRow>& rows, const QDate& today) {
         " ",    " ", kDashes, "  Vencimento mensalistas", "  Data: " + ptbr::formatDate(today),
         kDashes};
     for (const DueDateRow& row : rows) {
-        const auto amount = Money::parse(row.amount);
-        out << " " + row.name + " " + row.day + " R$ " + (amount ? amount->format() : row.amount);
+        out << " " + row.name + " " + row.day + " R$ " +
+                   shownAmount(row.amount, AmountPattern::Total);
     }
     out << " " << kDashes << " "
         << " "

@@ -14,8 +14,7 @@ namespace {
 
 // "###,##0.00"; a stored text that is not an amount shows as stored.
 QString listedAmount(const QString& stored) {
-    const auto amount = Money::parse(stored);
-    return amount ? amount->format() : stored;
+    return shownAmount(stored, AmountPattern::Total);
 }
 
 DueDateRow customerRow(const MonthlyCustomerRecord& c) {

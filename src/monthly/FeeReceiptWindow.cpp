@@ -272,7 +272,8 @@ void FeeReceiptWindow::showInstallments(const QList<FeeInstallmentRecord>& open)
     Money total;
     for (const FeeInstallmentRecord& i : open) {
         const auto value = Money::parse(i.amount);
-        appendRow(grid3_, {i.dueDate, value ? value->format() : i.amount, i.status, i.number});
+        appendRow(grid3_,
+                  {i.dueDate, shownAmount(i.amount, AmountPattern::Total), i.status, i.number});
         total += value.value_or(Money());
     }
     tpp_->setText(open.isEmpty() ? QString("0") : total.format());

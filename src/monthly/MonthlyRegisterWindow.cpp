@@ -46,8 +46,7 @@ const char* kScheduleFormat =
     "Vencimento      |  Valor                           |  Status                   ";
 
 QString listedFee(const QString& fee) {
-    const auto amount = Money::parse(fee);
-    return amount ? amount->format() : fee;
+    return shownAmount(fee, AmountPattern::Total);
 }
 
 }  // namespace

@@ -134,8 +134,7 @@ void BillDialog::openBill(const QString& code) {
     d2_->setText(bill->issueDate);
     d3_->setText(bill->dueDate);
     d4_->setText(bill->document);
-    const auto amount = Money::parse(bill->amount);
-    d5_->setText(amount ? amount->format() : bill->amount);
+    d5_->setText(shownAmount(bill->amount, AmountPattern::Total));
     d6_->setEditText(bill->description);
     d7_->setEditText(bill->documentType);
     d8_->setEditText(bill->accountPlan);

@@ -3,8 +3,7 @@
 namespace zelvora::billlist {
 
 QStringList cells(const BillRecord& bill) {
-    const auto amount = Money::parse(bill.amount);
-    return {bill.dueDate,      bill.document, amount ? amount->formatGrid() : bill.amount,
+    return {bill.dueDate,      bill.document, shownAmount(bill.amount, AmountPattern::Grid),
             bill.documentType, bill.supplier, bill.code,
             bill.description};
 }

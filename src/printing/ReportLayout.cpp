@@ -175,10 +175,8 @@ class Placer {
 
 QString cellText(const ReportColumn& column, const QString& stored) {
     switch (column.kind) {
-        case ReportColumn::Kind::Amount: {
-            const auto amount = Money::parse(stored);
-            return amount ? amount->format() : stored;
-        }
+        case ReportColumn::Kind::Amount:
+            return shownAmount(stored, AmountPattern::Total);
         case ReportColumn::Kind::Count: {
             const auto count = wholeNumber(stored);
             return count ? QString::number(*count) : stored;

@@ -53,7 +53,7 @@ TEST_F(StayPricingTest, OnePriceForEveryKindOfStay) {
         q.stay = c.stay;
         q.days = c.days;
         q.customerType = c.type;
-        q.entryFee = c.fee;
+        q.paidAtEntry = c.fee;
         const StayPrice p = StayPricing::price(q);
         EXPECT_EQ(p.price.format(), c.price);
         EXPECT_EQ(p.table, c.table);

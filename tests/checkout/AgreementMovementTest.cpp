@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <tuple>
 
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovementWindow.h"
@@ -110,6 +111,50 @@ TEST_F(AgreementMovementTest, ViewListsDaysAndStays) {
         EXPECT_EQ(column(grid2, 0), c.stays);
         EXPECT_EQ(control<QLabel>(w, "tc1")->text(), c.total);
         EXPECT_EQ(control<QLabel>(w, "T1")->text(), dayTotal);  // the first tabs stay as shown
+        w->close();
+        settle();
+    }
+}
+
+// A mistyped year would list hundreds of thousands of days: a period longer than a year (a leap
+// year included) is refused with a message by every command of the tab, and a year still lists.
+TEST_F(AgreementMovementTest, PeriodLongerThanAYearIsRefused) {
+    const QString refused =
+        QString::fromUtf8("Período muito longo, o limite é de 366 dias, verifique.");
+    struct Command {
+        const char* name;
+        void (DayMovementWindow::*run)();
+    };
+    const Command commands[] = {{"view", &DayMovementWindow::showAgreement},
+                                {"coupon", &DayMovementWindow::printCoupon},
+                                {"stays report", &DayMovementWindow::printStaysReport},
+                                {"days report", &DayMovementWindow::printDaysReport}};
+    for (const Command& command : commands) {
+        for (const QString& first : {QString("01/01/0026"), QString("30/12/2024")}) {
+            SCOPED_TRACE(std::string(command.name) + " from " + first.toStdString());
+            DayMovementWindow* w = openWindow(first, "31/12/2025", "PADARIA");
+            ASSERT_NE(w, nullptr);
+            dialogs.clear();
+            dialogs.answerYes();  // the coupon's question
+            (w->*command.run)();
+            EXPECT_EQ(dialogs.lastText(), refused);
+            EXPECT_EQ(dialogs.texts().count(refused), 1);
+            EXPECT_EQ(control<QTableWidget>(w, "Grid4")->rowCount(), 0);
+            EXPECT_TRUE(printer.documents.isEmpty());
+            EXPECT_TRUE(reports.reports.isEmpty());
+            w->close();
+            settle();
+        }
+    }
+    for (const auto& [first, last, days] : {std::tuple{"01/01/2024", "31/12/2024", 366},
+                                            std::tuple{"31/12/2024", "30/12/2025", 365}}) {
+        SCOPED_TRACE(first);
+        DayMovementWindow* w = openWindow(first, last, "PADARIA");
+        ASSERT_NE(w, nullptr);
+        dialogs.clear();
+        w->showAgreement();
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+        EXPECT_EQ(control<QTableWidget>(w, "Grid4")->rowCount(), days);
         w->close();
         settle();
     }

@@ -133,10 +133,11 @@ TEST_F(CheckoutDialogTest, PaidAmountGivesTheChange) {
 // A stay whose fee was taken at the entry leaves with that fee as its price, whatever the type:
 // nothing more to pay, and no second fee row.
 TEST_F(CheckoutDialogTest, StayPaidAtTheEntryCostsItsFeeAndNothingMore) {
+    exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");  // paid at the entry
     auto h = stay();
     h.price = "5,00";
     h.paid = "5,00";
-    h.entryFee = "5,00";
+    h.paidAtEntry = "5,00";
     CheckoutDialog* dialog = openDialog(h);
     EXPECT_EQ(text(dialog, "A7"), "5,00");
     EXPECT_EQ(text(dialog, "A5"), "5,00");

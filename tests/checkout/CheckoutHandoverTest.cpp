@@ -13,8 +13,10 @@
 namespace zelvora::test {
 namespace {
 
+// The desk's exit fields after the lookup of ticket 00007 entered on that date and time and
+// leaving on 15/03/2026: its length and price worked out as the desk does.
 DeskExit deskExit(const QString& date, const QString& entry = "08:15",
-                  const QString& exit = "10:30") {
+                  const QString& exit = "10:30", const QString& paidAtEntry = "") {
     DeskExit d;
     d.ticket = "00007";
     d.plate = "ABC1234";
@@ -23,10 +25,17 @@ DeskExit deskExit(const QString& date, const QString& entry = "08:15",
     d.entryTime = entry;
     d.exitTime = exit;
     d.stayDate = date;
-    d.stayKey = "02:15";
-    d.tablePrice = "12,50";
     d.dailyRate = "20,00";
-    d.entryFee = "";
+    TicketRecord t;
+    t.number = d.ticket;
+    t.plate = d.plate;
+    t.entryTime = entry;
+    t.exitTime = "";
+    t.type = TicketRecord::kHourly;
+    t.date = date;
+    t.amount = paidAtEntry;
+    d.stay = ExitLookup::price(t, ExitLookup::stayLength(entry, exit, date, QDate(2026, 3, 15)),
+                               Money::parse(d.dailyRate));
     return d;
 }
 
@@ -42,34 +51,30 @@ TEST_F(CheckoutHandoverPricing, PricesDaysFeeAndMonthlyPlates) {
         bool monthly;
         QString days, price, paid, stay, type, entryDate;
     };
-    auto withFee = [](DeskExit d, const QString& fee) {
-        d.entryFee = fee;
-        return d;
-    };
-    auto withKey = [](DeskExit d, const QString& key) {
-        d.stayKey = key;
-        return d;
+    auto withFee = [](const QString& date, const QString& fee) {
+        return deskExit(date, "08:15", "10:30", fee);
     };
     const std::vector<Case> cases{
         {"same day", deskExit("15/03/2026"), false, "0", "12,50", "", "02:15", "", "15/03/2026"},
         {"yesterday: daily rate plus table price, total hours",
-         withKey(deskExit("14/03/2026", "22:50", "06:10"), "x"), false, "1", "50,00", "", "07:20",
-         "", "14/03/2026"},
+         deskExit("14/03/2026", "22:50", "06:10"), false, "1", "50,00", "", "07:20", "",
+         "14/03/2026"},
         {"two days: twice the daily rate", deskExit("13/03/2026"), false, "2", "40,00", "", "50:15",
          "", "13/03/2026"},
         {"seven days", deskExit("08/03/2026"), false, "7", "140,00", "", "170:15", "",
          "08/03/2026"},
-        {"fixed entry fee", withFee(deskExit("13/03/2026"), "5"), false, "2", "5,00", "5,00",
-         "50:15", "", "13/03/2026"},
-        {"zero entry fee is none", withFee(deskExit("15/03/2026"), "0,00"), false, "0", "12,50", "",
-         "02:15", "", "15/03/2026"},
+        {"fixed entry fee", withFee("13/03/2026", "5"), false, "2", "5,00", "5,00", "50:15", "",
+         "13/03/2026"},
+        {"zero entry fee is none", withFee("15/03/2026", "0,00"), false, "0", "12,50", "", "02:15",
+         "", "15/03/2026"},
         {"monthly plate", deskExit("15/03/2026"), true, "0", "0,00", "", "02:15", "MENSALISTA",
          "15/03/2026"},
-        {"monthly plate that paid the fee at the entry", withFee(deskExit("15/03/2026"), "5,00"),
-         true, "0", "5,00", "5,00", "02:15", "MENSALISTA", "15/03/2026"},
-        {"unreadable entry date", deskExit("xx"), false, "", "12,50", "", "02:15", "", "xx"},
-        {"entry date after today", deskExit("16/03/2026"), false, "0", "12,50", "", "02:15", "",
-         "16/03/2026"},
+        {"monthly plate that paid the fee at the entry", withFee("15/03/2026", "5,00"), true, "0",
+         "5,00", "5,00", "02:15", "MENSALISTA", "15/03/2026"},
+        {"unreadable entry date: no length, the daily rate", deskExit("xx"), false, "", "20,00", "",
+         "", "", "xx"},
+        {"entry date after today: a length without sign, no day", deskExit("16/03/2026"), false,
+         "0", "20,00", "", "21:45", "", "16/03/2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,14 +206,14 @@ TEST_F(CheckoutAtTheDesk, SameDayStayWithoutTableRowGoesOutAtTheDailyRate) {
     exec("CADA.mdb", "UPDATE PEDIDO SET A2 = '07:00'");  // 03:30 has no row
     GateDesk* desk = openDesk();
     lookUp(desk, "7");
-    EXPECT_EQ(desk->fieldText("vte"), "0");
+    ASSERT_TRUE(desk->exitState().stay);
+    EXPECT_EQ(desk->exitState().stay->price.price.format(), "20,00");
     dialogs.answerYes();
     QString shownPrice, stay;
     pressF2(desk, [&](CheckoutDialog* d) {
         shownPrice = control<QLabel>(d, "A7")->text();
         stay = control<QLabel>(d, "Text2")->text();
     });
-    EXPECT_EQ(desk->fieldText("vte"), "20,00");
     EXPECT_EQ(stay, "03:30");
     EXPECT_EQ(shownPrice, "20,00");
 }
@@ -223,8 +228,41 @@ TEST_F(CheckoutAtTheDesk, MissingDailyRateLeavesThePriceAtZero) {
     pressF2(desk, [&](CheckoutDialog* d) { shownPrice = control<QLabel>(d, "A7")->text(); });
     EXPECT_EQ(dialogs.texts(), QStringList{"Deseja registrar a saída do veículo agora?"});
     EXPECT_EQ(shownCheckouts(), 1);
-    EXPECT_EQ(desk->fieldText("vte"), "0");
     EXPECT_EQ(shownPrice, "0,00");
+}
+
+// Another station holds the car-wash file while the exit is handed over: the plate's open order
+// cannot be read, so the checkout stops before its dialog, nothing is written, and the same exit
+// can be started again once the file is free.
+TEST_F(CheckoutAtTheDesk, BusyCarWashFileStopsTheCheckout) {
+    addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    const int timeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(5000);  // the program's own
+    {
+        Database other = Database::open("servi.Mdb");
+        other.execute("BEGIN EXCLUSIVE");
+        dialogs.answerYes();
+        pressF2(desk);
+        other.rollback();
+    }
+    Database::setBusyTimeoutMs(timeout);
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Deseja registrar a saída do veículo agora?",
+                                            "Operação não realizada."}));
+    EXPECT_EQ(shownCheckouts(), 0);
+    EXPECT_TRUE(cashRows().empty());
+    EXPECT_EQ(ticket("00007")->value("A11"), "0");
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT R10 FROM servi").toString(), "ABERTA");
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_FALSE(desk->exitUnderWay());  // the exit plate search works again
+
+    dialogs.clear();
+    dialogs.answerYes();
+    QString carWash;
+    pressF2(desk, [&](CheckoutDialog* d) { carWash = d->carWashValue(); });
+    EXPECT_EQ(shownCheckouts(), 1);
+    EXPECT_EQ(carWash, "30,00");
 }
 
 TEST_F(CheckoutAtTheDesk, EveryHandOverGetsAFreshDialog) {

@@ -17,7 +17,6 @@ class CheckoutService : public CheckoutFixture {
         r.customerType = type;
         r.price = price;
         r.paymentForm = "DINHEIRO";
-        r.entryFee = "0,00";
         r.operatorName = "BETO";
         r.today = QDate(2026, 3, 15);
         return r;
@@ -125,8 +124,8 @@ TEST_F(CheckoutService, EveryOpenCarWashOrderIsPostedAndClosed) {
 
 TEST_F(CheckoutService, EntryFeeTakenAtEntryPostsOnlyTheCarWash) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "25,00");
+    exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");  // paid at the entry
     auto r = request("NORMAL", "5,00");
-    r.entryFee = "5,00";
     r.carWashOrders = {{1, Money::fromReais(25)}};
 
     ASSERT_TRUE(confirm(r).done);

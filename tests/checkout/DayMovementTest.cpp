@@ -189,6 +189,22 @@ TEST_F(DayMovementTest, PurgeAsksThePasswordAndTheQuestion) {
          {prompt, question, QString::fromUtf8("Operação não realizada.")}},
         {"Yes", kDeletionPassword, true, false, true, {prompt, question, done}},
     };
+    // The other tables of the tickets' file: a vehicle model, a monthly customer, a gate cash line.
+    const QStringList otherTables{"FUN", "CADA", "CX"};
+    {
+        Database db = Database::open("CADA.mdb");
+        db.execute("INSERT INTO FUN (A1) VALUES ('GOL')");
+        db.execute("INSERT INTO CADA (A1) VALUES ('JOÃO')");
+        db.execute("INSERT INTO CX (CODIGO) VALUES ('0000001')");
+    }
+    auto otherRows = [&] {
+        Database db = Database::open("CADA.mdb");
+        QStringList counts;
+        for (const QString& table : otherTables)
+            counts << table + " " + db.scalar("SELECT COUNT(*) FROM " + table).toString();
+        return counts;
+    };
+    const QStringList othersBefore = otherRows();
     auto* w = qobject_cast<DayMovementWindow*>(open("FECHAMENTO"));
     ASSERT_NE(w, nullptr);
     const int before = ticketCount();
@@ -220,6 +236,8 @@ TEST_F(DayMovementTest, PurgeAsksThePasswordAndTheQuestion) {
         EXPECT_EQ(desktop.quitCount, c.deleted ? 1 : 0);
     }
     // Other tables keep their rows; numbering starts again.
+    EXPECT_EQ(otherRows(), othersBefore);
+    EXPECT_FALSE(othersBefore.contains("FUN 0"));
     EXPECT_EQ(
         TicketStore::write(NewTicket{"ABC1234", "GOL", "", "11:00", QDate(2026, 3, 15)}).number,
         "00001");

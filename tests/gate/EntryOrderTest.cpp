@@ -260,6 +260,8 @@ TEST_F(EntryOrderTest, MonthlyFlagComesFromThePlateWritten) {
     EXPECT_EQ(rows[1].value("A10"), "SENHA");
     EXPECT_EQ(rows[1].value("x2"), "");
     EXPECT_EQ(rows[1].value("A11"), "0");
+    // No fee was taken for it: its row holds no amount paid at the entry.
+    EXPECT_TRUE(rows[1].isNull("A7"));
     EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
     EXPECT_EQ(count("mensa.MDB", "cada"), 0);
 }
@@ -317,9 +319,9 @@ class EntryOrderOnDeskTest : public EntryOrderTest {
 
 TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     makeMonthly("ABC1234");
+    Database::open("c15.mdb").execute("UPDATE c15 SET A5 = '5,00'");
     GateDesk* desk = openDesk();
     desk->setFieldText("Label2", "LPT1");
-    desk->setFieldText("D5", "5,00");
     typeEntry(desk, "abc1234", "Civic", "Azul");
     dialogs.clear();
     dialogs.answerYes(2);
@@ -349,7 +351,7 @@ TEST_F(EntryOrderOnDeskTest, F6WritesPrintsOnThePortAndResetsTheDesk) {
     EXPECT_EQ(desk->fieldText("A10"), "");
     EXPECT_EQ(desk->fieldText("A9"), "");
     EXPECT_EQ(desk->fieldText("N"), "");
-    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPlateShown());
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
     EXPECT_EQ(desk->grid()->rowCount(), 1);
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
@@ -379,8 +381,8 @@ class WatchingDialogs : public Dialogs {
 };
 
 TEST_F(EntryOrderOnDeskTest, EntryTimeShowsBeforeTheQuestionsAndTheNumberBeforeThePrintQuestion) {
+    Database::open("c15.mdb").execute("UPDATE c15 SET A5 = '5,00'");
     GateDesk* desk = openDesk();
-    desk->setFieldText("D5", "5,00");
     desk->setFieldText("Label2", "");  // a channel that prints nothing
     typeEntry(desk, "ABC1234", "GOL", "Preto");
     ASSERT_EQ(desk->fieldText("A2"), "");
@@ -452,9 +454,9 @@ TEST_F(EntryOrderOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
 
 TEST_F(EntryOrderOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
     GateDesk* desk = openDesk();
-    desk->setFieldText("dd5", "1");
+    desk->setPanelDismissed(true);
     control<QPushButton>(desk, "Command1")->click();  // "F3 Nova"
-    EXPECT_EQ(desk->fieldText("dd5"), "");
+    EXPECT_FALSE(desk->panelDismissed());
 
     WindowRegistry::instance().clearRequests();
     onModal([](QDialog* dialog) { dialog->close(); });

@@ -257,7 +257,7 @@ TEST_F(EntryTicketTest, EntryOnlyPortTicketMatchesGoldenBytes) {
         const char* plate;
         const char* colour;
     };
-    // A plate stored with its own dash prints the dash twice and loses its last character.
+    // A plate stored with its own dash (older rows) prints with one dash and all its characters.
     for (const Case c : {Case{"entry-only-colour.bin", "ABC1D23", "Preto"},
                          Case{"entry-only-no-colour.bin", "ABC1D23", ""},
                          Case{"entry-only-stored-dash.bin", "ABC-1234", "Azul"}}) {
@@ -472,11 +472,14 @@ TEST_F(EntryTicketOnDeskTest, PortFailureKeepsTheDeskForAnotherTry) {
 TEST_F(EntryTicketOnDeskTest, ExitReprintUsesTheDesksExitTimeAndTotal) {
     TicketRecord r = row("ABC1D23*");
     r.exitTime = "09:00";
+    r.amount = "12";
     store(r);
     GateDesk* desk = openDesk();
+    desk->listAll();
+    desk->onGridDoubleClick(0);  // the row's "Total" is the reprint's amount
+    EXPECT_EQ(desk->listedTotal(), "12,00");
     desk->setTicketNumber("00042");
     desk->setFieldText("A4", "10:40");
-    desk->setFieldText("vlr", "12,00");
     menu(desk, "dfgdfgdf");
     const QStringList lines = printer.lines();
     EXPECT_TRUE(lines.contains("       PLACA DO VEICULO..  ABC1D23*"));

@@ -36,6 +36,18 @@ void storePrice(const QString& key, const QString& price) {
     db.execute("INSERT INTO a1 (a1, a2) VALUES (?, ?)", {key, price});
 }
 
+// The length of stay the lookup left on the desk, when it worked one out.
+std::optional<StayLength> stayLength(GateDesk* desk) {
+    const auto stay = desk->exitState().stay;
+    return stay ? stay->length : std::nullopt;
+}
+
+// The price the lookup left for the stay on the desk ("" when it priced none).
+QString stayPrice(GateDesk* desk) {
+    const auto stay = desk->exitState().stay;
+    return stay ? stay->price.price.format() : QString();
+}
+
 QStringList column(QTableWidget* grid, int col) {
     QStringList cells;
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -93,8 +105,8 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(context.channel, "USB");
     EXPECT_EQ(context.fontSize, "9");
     EXPECT_EQ(context.ticketNumber, "");
-    EXPECT_EQ(desk->fieldText("ddd"), "25,00");
-    EXPECT_EQ(desk->fieldText("D5"), "0,00");
+    EXPECT_EQ(desk->exitState().dailyRate, "25,00");
+    EXPECT_EQ(desk->entryState().entryFee, "0,00");
     EXPECT_EQ(desk->fieldText("N6"), "NAO NOS RESPONSABILIZAMOS POR OBJETOS");
     EXPECT_EQ(desk->fieldText("D"), "15/03/2026");
     EXPECT_EQ(desk->fieldText("H"), "10:30");
@@ -180,13 +192,13 @@ TEST_F(GateDeskTest, F1ClearsButKeepsTheLockF3UnlocksAndFocusesThePlate) {
     EXPECT_EQ(desk->fieldText("A4"), "");
     EXPECT_EQ(desk->fieldText("N"), "");
     EXPECT_EQ(desk->fieldText("nr"), "");
-    EXPECT_EQ(desk->fieldText("vte"), "");
+    EXPECT_EQ(stayPrice(desk), "");
+    EXPECT_FALSE(stayLength(desk));  // F1 leaves nothing of the stay for F2
     EXPECT_TRUE(desk->entryLocked());
-    EXPECT_EQ(desk->fieldText("TTM"), "02:15");  // F1 leaves the stay label
 
     press(nr, Qt::Key_F3);
     EXPECT_FALSE(desk->entryLocked());
-    EXPECT_EQ(desk->fieldText("TTM"), "");
+    EXPECT_FALSE(stayLength(desk));
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "A1"));
 }
 
@@ -204,10 +216,11 @@ TEST_F(GateDeskTest, LookupByNumberLoadsTheStayAndPricesItFromTheGeneralTable) {
     EXPECT_EQ(desk->fieldText("A4"), "10:30");
     EXPECT_EQ(desk->fieldText("A10"), "GOL");
     EXPECT_EQ(desk->fieldText("A9"), "Prata");
-    EXPECT_EQ(desk->fieldText("DDX"), "15/03/2026");
-    EXPECT_EQ(desk->fieldText("TTM"), "02:15");
-    EXPECT_EQ(desk->fieldText("tex"), "02:15");
-    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_EQ(desk->exitState().stayDate, "15/03/2026");
+    ASSERT_TRUE(stayLength(desk));
+    EXPECT_EQ(stayLength(desk)->key, "02:15");
+    EXPECT_EQ(stayLength(desk)->length, "02:15");
+    EXPECT_EQ(stayPrice(desk), "6,50");
     EXPECT_TRUE(desk->entryLocked());
     EXPECT_EQ(desk->loadedStay(), LoadedStay::Open);
     EXPECT_TRUE(desk->holdsOpenStay());
@@ -220,23 +233,41 @@ TEST_F(GateDeskTest, LookupOfAStayBegunYesterdayUsesTheWholeLengthAsKey) {
     clock.set(2026, 3, 15, 6, 10);
     GateDesk* desk = openDesk();
     lookUp(desk, "9");
-    EXPECT_EQ(desk->fieldText("dd1"), "14/03/2026 22:50:00");
-    EXPECT_EQ(desk->fieldText("dd2"), "15/03/2026 06:10:00");
-    EXPECT_EQ(desk->fieldText("tex"), "26400");
-    EXPECT_EQ(desk->fieldText("TTM"), "07:20");
-    EXPECT_EQ(desk->fieldText("vte"), "30,00");
+    const auto stay = stayLength(desk);
+    ASSERT_TRUE(stay);
+    EXPECT_EQ(stay->entryMoment, "14/03/2026 22:50:00");
+    EXPECT_EQ(stay->exitMoment, "15/03/2026 06:10:00");
+    EXPECT_EQ(stay->length, "26400");
+    EXPECT_EQ(stay->key, "07:20");
+    EXPECT_EQ(stay->days, 1);
+    EXPECT_EQ(stayPrice(desk), "30,00");
 }
 
-TEST_F(GateDeskTest, LookupWithoutATableRowLeavesZeroAndWithoutAnEntryTimeLeavesThePrice) {
+// The one pricing of a stay: no row, a blank price or a price that is not an amount in the
+// general table all price a same-day stay at the daily rate; a ticket without an entry time is
+// not priced, and keeps nothing of the stay looked up before it.
+TEST_F(GateDeskTest, LookupPricesEveryStayOnceOrNotAtAll) {
+    {
+        Database db = Database::open("ddd.MDB");
+        db.execute("UPDATE ddd SET ddd = '25,00'");
+    }
+    storePrice("01:00", "");
+    storePrice("01:30", "doze");
     storeTicket("00007", "ABC1234", QString(""), "0");
+    storeTicket("00006", "DEF5678", QString(""), "0", "09:30");
+    storeTicket("00005", "GHI9012", QString(""), "0", "09:00");
     storeTicket("00008", "SENHA01", QString(""), "0", "");
     GateDesk* desk = openDesk();
-    lookUp(desk, "7");
-    EXPECT_EQ(desk->fieldText("vte"), "0");
-    desk->setFieldText("A2", "");
-    desk->setFieldText("vte", "x");
+    for (const char* number : {"7", "6", "5"}) {
+        SCOPED_TRACE(number);
+        desk->setFieldText("nr", "");
+        lookUp(desk, number);
+        EXPECT_EQ(stayPrice(desk), "25,00");
+    }
+    desk->setFieldText("nr", "");
     lookUp(desk, "8");
-    EXPECT_EQ(desk->fieldText("vte"), "x");
+    EXPECT_EQ(desk->fieldText("N"), "00008");
+    EXPECT_EQ(stayPrice(desk), "");
 }
 
 TEST_F(GateDeskTest, ClosedStaysAndFeeReceiptsLoadForReprintButAreNotOpenForCheckout) {
@@ -295,11 +326,12 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     desk->onGridDoubleClick(1);
     EXPECT_FALSE(desk->entryLocked());
     EXPECT_EQ(desk->fieldText("nr"), "00004");
-    EXPECT_EQ(desk->fieldText("vlr"), "");
+    EXPECT_EQ(desk->listedTotal(), "");
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(desk, "nr"));
     press(control<QLineEdit>(desk, "nr"), Qt::Key_Return);
     EXPECT_EQ(desk->fieldText("A1"), "XYZ9876");
-    EXPECT_EQ(desk->fieldText("TTM"), "01:30");
+    ASSERT_TRUE(stayLength(desk));
+    EXPECT_EQ(stayLength(desk)->key, "01:30");
 
     // By plate: typed in lower case, found in the list.
     auto* a3 = control<QLineEdit>(desk, "A3");
@@ -310,7 +342,7 @@ TEST_F(GateDeskTest, LookupFromTheListDoubleClickAndByPlate) {
     EXPECT_EQ(desk->fieldText("A3"), "ABC1234");
     EXPECT_EQ(desk->fieldText("nr"), "00005");
     EXPECT_EQ(desk->fieldText("N"), "00005");
-    EXPECT_EQ(desk->fieldText("vte"), "6,50");
+    EXPECT_EQ(stayPrice(desk), "6,50");
     EXPECT_TRUE(desk->holdsOpenStay());
     EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(desk, "Command6"));
     EXPECT_EQ(grid->rowCount(), 2);
@@ -374,7 +406,7 @@ TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {
     QTest::mouseClick(control<QPushButton>(desk, "Command7"), Qt::LeftButton);
     EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00003", "00002", "00001"}));
     EXPECT_EQ(column(grid, 1),
-              QStringList({"AAA--000", "DDD-4444", "CCC-3333", "BBB-2222", "AAA-1111"}));
+              QStringList({"AAA-0000", "DDD-4444", "CCC-3333", "BBB-2222", "AAA-1111"}));
     EXPECT_EQ(column(grid, 5), QStringList({"", "", ",00", "1.234,50", ""}));
     EXPECT_EQ(column(grid, 8), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(desk->fieldText("g2"), "1");  // counters stay
@@ -383,7 +415,7 @@ TEST_F(GateDeskTest, ListsShowTheirSelectionsAndCounters) {
     EXPECT_EQ(column(grid, 0), QStringList({"00004", "00003", "00002"}));
 
     desk->onGridDoubleClick(2);
-    EXPECT_EQ(desk->fieldText("vlr"), "1.234,50");
+    EXPECT_EQ(desk->listedTotal(), "1.234,50");
 
     desk->limpa();
     EXPECT_EQ(column(grid, 0), QStringList({"00005", "00004", "00001"}));
@@ -411,7 +443,7 @@ TEST_F(GateDeskTest, TheDeskEntryIsWrittenByTheOneWriter) {
     desk->setFieldText("A1", "abc1234");
     desk->setFieldText("A10", "Gol");
     desk->setFieldText("A9", "Azul");
-    desk->setFieldText("AVP", "Mensalista");
+    desk->setMonthlyPlateShown(true);
     dialogs.answerYes();  // register the entry
     dialogs.answerNo();   // no ticket
     desk->onRecordEntry();
@@ -439,7 +471,7 @@ TEST_F(GateDeskTest, MissingFilesAndAnEmptyCompanyTableLeaveTheirFieldsEmpty) {
     ASSERT_TRUE(QFile::remove(file("ddd.MDB")));
     ASSERT_TRUE(QFile::remove(file("CADA.mdb")));
     GateDesk* desk = openDesk();
-    EXPECT_EQ(desk->fieldText("ddd"), "");
+    EXPECT_EQ(desk->exitState().dailyRate, "");
     EXPECT_EQ(desk->fieldText("g1"), "");
     EXPECT_EQ(desk->fieldText("Label2"), "");
     EXPECT_EQ(desk->fieldText("g2"), "0");

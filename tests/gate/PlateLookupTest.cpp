@@ -162,7 +162,7 @@ TEST_F(PlateLookupOnDeskTest, MonthlyPlateOpensThePanelWithEntriesAndInstallment
     EXPECT_EQ(desk->fieldText("A1"), "ABC1234");
     EXPECT_EQ(desk->fieldText("A10"), "CIVIC");  // the registered model wins over the memory
     EXPECT_EQ(desk->fieldText("A9"), "Prata");
-    EXPECT_EQ(desk->fieldText("AVP"), "Mensalista");
+    EXPECT_TRUE(desk->monthlyPlateShown());
     EXPECT_EQ(dialogs.texts(), (QStringList{"Aviso: Placa do mensalista: JOÃO DA SILVA",
                                             "Aviso: Obs.: Vaga coberta"}));
     ASSERT_TRUE(desk->monthlyPanel()->isVisible());
@@ -235,7 +235,7 @@ TEST_F(PlateLookupOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheB
     EXPECT_EQ(dialogs.texts(),
               (QStringList(2, "Aviso a placa digitada está registrada na tabela abaixo.")));
     EXPECT_EQ(desk->fieldText("A10"), "PALIO");
-    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPlateShown());
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
 }
 
@@ -245,13 +245,13 @@ TEST_F(PlateLookupOnDeskTest, PanelFlagSkipsTheNoticeAndPanelButNotTheNote) {
     GateDesk* desk = openDesk();
     auto* a1 = control<QLineEdit>(desk, "A1");
     focus(a1);
-    desk->setFieldText("dd5", "1");  // as after "OK  - FECHAR " with the focus kept in the box
+    desk->setPanelDismissed(true);  // as after "OK  - FECHAR " with the focus kept in the box
     typeInto(a1, "ABC1234");
     press(a1, Qt::Key_Return);
     EXPECT_EQ(dialogs.texts(), QStringList{"Aviso: Obs.: Pagar na portaria"});
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
-    EXPECT_EQ(desk->fieldText("AVP"), "Mensalista");
-    EXPECT_EQ(desk->fieldText("dd5"), "");
+    EXPECT_TRUE(desk->monthlyPlateShown());
+    EXPECT_FALSE(desk->panelDismissed());
 }
 
 TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
@@ -263,7 +263,7 @@ TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     focus(control<QLineEdit>(desk, "A1"));
     press(control<QLineEdit>(desk, "A1"), Qt::Key_Return);
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
-    EXPECT_EQ(desk->fieldText("AVP"), "");
+    EXPECT_FALSE(desk->monthlyPlateShown());
 }
 
 TEST_F(PlateLookupOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPassword) {
@@ -291,7 +291,7 @@ TEST_F(PlateLookupOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPasswor
     erase->click();
     EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT count(*) FROM cada").toInt(), 1);
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
-    EXPECT_EQ(desk->fieldText("dd5"), "1");
+    EXPECT_TRUE(desk->panelDismissed());
 }
 
 }  // namespace

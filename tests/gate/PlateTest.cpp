@@ -36,6 +36,8 @@ TEST(Plate, DashIsPlacedByCharactersNotByHalvesOfAPair) {
     const std::vector<Case> cases{
         {"ABC1234", "ABC-1234"},
         {"ABC1D23", "ABC-1D23"},
+        {"ABC-1234", "ABC-1234"},  // older rows were stored with their dash
+        {"ABC 1D23", "ABC-1D23"},
         {"ABC", "ABC-"},
         {"ABCD12345", "ABC-D123"},
         {car + "AB1234", car + "AB-1234"},

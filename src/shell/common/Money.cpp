@@ -111,4 +111,18 @@ QString Money::formatCurrencyText() const {
     return result;
 }
 
+QString shownAmount(const QString& stored, AmountPattern pattern) {
+    const std::optional<Money> amount = Money::parse(stored);
+    if (!amount) return stored;
+    switch (pattern) {
+        case AmountPattern::Grid:
+            return amount->formatGrid();
+        case AmountPattern::Plain:
+            return amount->formatPlain();
+        case AmountPattern::Total:
+            break;
+    }
+    return amount->format();
+}
+
 }  // namespace zelvora

@@ -60,4 +60,15 @@ class Money {
     qint64 units_ = 0;
 };
 
+// The amount patterns of the screens and printouts.
+enum class AmountPattern {
+    Total,  // "###,##0.00": totals, prices, boxes
+    Grid,   // "###,###.00": grid cells and some slips
+    Plain,  // "###.00": per-line amounts on printed slips
+};
+
+// The display rule of a stored amount, for every screen and printout: the stored text in the
+// pattern when it reads as an amount, else as stored (empty stays empty).
+QString shownAmount(const QString& stored, AmountPattern pattern);
+
 }  // namespace zelvora

@@ -82,6 +82,29 @@ TEST(Money, FormatsWithTheDisplayPatterns) {
     EXPECT_EQ(Money::parse("-0,125")->format(), "-0,13");
 }
 
+// A stored amount shows in the pattern of its place when it reads as an amount, else as stored.
+TEST(Money, StoredAmountsShowInTheirPatternOrAsStored) {
+    struct Case {
+        QString stored, total, grid, plain;
+    };
+    const Case cases[] = {
+        {"1234,5", "1.234,50", "1.234,50", "1234,50"},
+        {"0,5", "0,50", ",50", ",50"},
+        {"0", "0,00", ",00", ",00"},
+        {"12", "12,00", "12,00", "12,00"},
+        {"", "", "", ""},
+        {"  ", "  ", "  ", "  "},
+        {"doze", "doze", "doze", "doze"},
+        {"12,5x", "12,5x", "12,5x", "12,5x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(shownAmount(c.stored, AmountPattern::Total), c.total);
+        EXPECT_EQ(shownAmount(c.stored, AmountPattern::Grid), c.grid);
+        EXPECT_EQ(shownAmount(c.stored, AmountPattern::Plain), c.plain);
+    }
+}
+
 TEST(Money, CurrencyTextWithoutAPatternKeepsOnlyTheDecimalsThatCount) {
     const std::pair<const char*, const char*> cases[] = {
         {"1234,5", "1234,5"}, {"0", "0"},         {"-20,75", "-20,75"}, {"1.000,00", "1000"},
