@@ -53,7 +53,6 @@ class WashPayment : public CarWashFixture {
         r.customerType = "NORMAL";
         r.price = "5,00";
         r.paymentForm = "DINHEIRO";
-        r.entryFee = "0,00";
         r.operatorName = "ANA";
         r.today = QDate(2026, 3, 15);
         r.carWashOrders = CarWashAtCheckout::openOrders("ABC1234", r.today);
