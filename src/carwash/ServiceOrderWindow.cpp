@@ -166,7 +166,7 @@ void ServiceOrderWindow::wire() {
     installFieldBehaviour(combo1_, kEnterAsTab | kAutoComplete);
     onLeave(r1_, [this] { loadTypedNumber(); });
     onLeave(r8_, [this] { copyCatalogPrice(); });
-    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { dateOrToday(box); });
+    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { DateInBoxOrToday(box); });
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"sdfsd", [this] { save(); }},
@@ -340,15 +340,6 @@ void ServiceOrderWindow::loadFromList() {
     r1_->setText(grid2_->item(row, 0)->text());
     loadTypedNumber();
     r2_->setFocus();
-}
-
-QDate ServiceOrderWindow::dateOrToday(QLineEdit* box) {
-    QDate date = DateInBox(box);
-    if (!date.isValid()) {
-        date = Clock::current().today();
-        box->setText(ptbr::formatDate(date));
-    }
-    return date;
 }
 
 }  // namespace zelvora

@@ -53,8 +53,6 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     void copyCatalogPrice();
     void loadFromList();
     void search(bool byClient);
-    // The date a search date box holds; today, shown in the box, when it holds none.
-    QDate dateOrToday(QLineEdit* box);
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit* r1_ = nullptr;

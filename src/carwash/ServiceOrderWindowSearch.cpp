@@ -9,6 +9,7 @@
 #include "carwash/ServiceOrderWindow.h"
 #include "catalogues/ScreenHelpers.h"
 #include "shell/common/Dialogs.h"
+#include "shell/common/Routines.h"
 
 namespace zelvora {
 
@@ -31,8 +32,8 @@ void ServiceOrderWindow::searchByClient() {
 void ServiceOrderWindow::search(bool byClient) {
     grid2_->setRowCount(0);
     tl_->setText("0");
-    const QDate from = dateOrToday(d1_);
-    const QDate to = dateOrToday(d2_);
+    const QDate from = DateInBoxOrToday(d1_);
+    const QDate to = DateInBoxOrToday(d2_);
     listedFrom_ = from;
     listedTo_ = to;
     catalogues::guarded([&] {

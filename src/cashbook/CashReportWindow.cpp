@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <exception>
 
-#include "cashbook/PeriodBox.h"
 #include "printing/PagePrinter.h"
 #include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
@@ -97,9 +96,9 @@ void CashReportWindow::build() {
     onEnter(a2_, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    onLeave(a2_, [this] { periodDate(a2_); });
+    onLeave(a2_, [this] { DateInBoxOrToday(a2_); });
     // The balance of the print is taken when the print runs, up to the end date then in the box.
-    onLeave(a3_, [this] { periodDate(a3_); });
+    onLeave(a3_, [this] { DateInBoxOrToday(a3_); });
 }
 
 void CashReportWindow::load() {
@@ -116,8 +115,8 @@ void CashReportWindow::load() {
 void CashReportWindow::print() {
     if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
     const CashReportOption option = CashReport::optionOf(combo1_->currentText());
-    const QDate from = periodDate(a2_);
-    const QDate to = periodDate(a3_);
+    const QDate from = DateInBoxOrToday(a2_);
+    const QDate to = DateInBoxOrToday(a3_);
     std::vector<CashReportLineRecord> lines;
     try {
         lines = CashReport::fill(from, to, option,

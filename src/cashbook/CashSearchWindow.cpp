@@ -13,7 +13,6 @@
 #include <exception>
 
 #include "cashbook/CashBook.h"
-#include "cashbook/PeriodBox.h"
 #include "data/Database.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -21,6 +20,7 @@
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Routines.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -111,7 +111,7 @@ void CashSearchWindow::build() {
         QTimer::singleShot(0, a2_, [this] { a2_->selectAll(); });
     });
     onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
-    onLeave(a2_, [this] { periodDate(a2_); });
+    onLeave(a2_, [this] { DateInBoxOrToday(a2_); });
     onLeave(a3_, [this] { search(); });
     connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
@@ -182,8 +182,8 @@ void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
 void CashSearchWindow::search() {
     if (!askYesNo("Confirma consulta?")) return;
     for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
-    const QDate from = periodDate(a2_);
-    const QDate to = periodDate(a3_);
+    const QDate from = DateInBoxOrToday(a2_);
+    const QDate to = DateInBoxOrToday(a3_);
     CashSelection period;
     period.from = from;
     period.to = to;
@@ -194,8 +194,8 @@ void CashSearchWindow::search() {
 void CashSearchWindow::sort(int choice) {
     if (choice < 0 || choice >= int(kSorts.size())) return;
     CashSelection period;
-    period.from = periodDate(a2_);
-    period.to = periodDate(a3_);
+    period.from = DateInBoxOrToday(a2_);
+    period.to = DateInBoxOrToday(a3_);
     period.order = kOrders[choice];
     list(period);
 }

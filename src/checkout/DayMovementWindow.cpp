@@ -201,7 +201,7 @@ void DayMovementWindow::build() {
 }
 
 void DayMovementWindow::checkDate(QLineEdit* box) {
-    if (!boxDate(box).isValid()) box->setText(ptbr::formatDate(Clock::current().today()));
+    DateInBoxOrToday(box);
 }
 
 void DayMovementWindow::load() {

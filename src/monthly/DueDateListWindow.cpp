@@ -27,17 +27,6 @@ static WindowRegistration registration(navigation::kDueDates, [] { return new Du
 
 namespace {
 
-// A date box's date; a box that is empty or holds no real date (31/02/2026) takes today's date,
-// so that it shows the date the list uses.
-QDate boxDate(QLineEdit* box) {
-    QDate date = ptbr::parseDate(box->text());
-    if (!date.isValid()) {
-        date = Clock::current().today();
-        box->setText(ptbr::formatDate(date));
-    }
-    return date;
-}
-
 void yellow(QPushButton* button) {
     button->setStyleSheet("background-color: #FFFFC0;");
 }
@@ -71,7 +60,7 @@ DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
     // Kept out of the visible area: the amount of the row chosen for deletion.
     a3_ = form.lineEdit("a3", 9900, 5850, 1335, 315);
     QPushButton* printButton = form.button("Command4", "Imprimir", 7800, 5790, 1815, 435);
-    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [box] { boxDate(box); });
+    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [box] { DateInBoxOrToday(box); });
 
     connect(today, &QPushButton::clicked, this, [this] { listDueToday(); });
     connect(all, &QPushButton::clicked, this, [this] { listAll(); });
@@ -129,8 +118,8 @@ void DueDateListWindow::listLastFourDays() {
 }
 
 void DueDateListWindow::listOverdue() {
-    const QDate from = boxDate(d1_);
-    const QDate to = boxDate(d2_);
+    const QDate from = DateInBoxOrToday(d1_);
+    const QDate to = DateInBoxOrToday(d2_);
     fillFrom([from, to] { return DueDateList::openInstallments(from, to); });
 }
 

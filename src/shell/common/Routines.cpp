@@ -166,4 +166,13 @@ QDate DateInBox(const QLineEdit* box) {
     return digits.size() == 8 ? ptbr::parseDate(digits) : QDate();
 }
 
+QDate DateInBoxOrToday(QLineEdit* box) {
+    QDate date = DateInBox(box);
+    if (!date.isValid()) {
+        date = Clock::current().today();
+        box->setText(ptbr::formatDate(date));
+    }
+    return date;
+}
+
 }  // namespace zelvora

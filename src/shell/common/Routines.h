@@ -69,6 +69,9 @@ bool ValidCpfOrCnpj(const QString& digits);
 // A date in a masked date box: its eight digits read as day, month and four-digit year; an
 // invalid date when the box does not hold a whole real day (empty or partly typed included).
 QDate DateInBox(const QLineEdit* box);
+// The date a date box holds; a box that holds no real date is set to today's date, without a
+// message, and gives it, so that the box shows the date the caller uses.
+QDate DateInBoxOrToday(QLineEdit* box);
 // What the program says when a date to be stored is not a real day.
 inline constexpr const char* kInvalidDateMessage =
     "Data inválida: digite dia, mês e ano, como 15/03/2026.";
