@@ -37,8 +37,6 @@ namespace zelvora {
 
 namespace {
 
-WindowRegistration registration(GateDesk::kName, [] { return new GateDesk; });
-
 const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Marrom",
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
@@ -669,10 +667,6 @@ void GateDesk::onWaitingTicket() {
 }
 
 void GateDesk::onSearches() {
-    if (wiring().searches) {
-        wiring().searches(*this);
-        return;
-    }
     WindowRegistry::instance().show("pesqui");
 }
 
@@ -701,10 +695,6 @@ void GateDesk::onEntryPlateLeft() {
 }
 
 void GateDesk::onExitPlateLeft() {
-    if (wiring().exitPlateLeft) {
-        wiring().exitPlateLeft(*this);
-        return;
-    }
     exitPlateSearch();
 }
 

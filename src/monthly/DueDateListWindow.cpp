@@ -23,8 +23,6 @@
 
 namespace zelvora {
 
-static WindowRegistration registration(navigation::kDueDates, [] { return new DueDateListWindow; });
-
 namespace {
 
 // A date box's date; a box that is empty or holds no real date (31/02/2026) takes today's date,
