@@ -2,8 +2,9 @@
 
 namespace zelvora {
 
-// Plugs the work of each window's commands that lives in other subsystems into the window, in
-// one place: the program calls it once at start-up, before the first window opens.
+// The program's one place of wiring: registers every window in the window registry and plugs the
+// work of each window's commands that lives in other subsystems into the window. The program
+// calls it once at start-up, before the first window opens (the tests' fixture calls it too).
 void wireWindows();
 
 }  // namespace zelvora

@@ -35,9 +35,6 @@ QStringList rowOf(const QString& description, const QString& price, const QStrin
 
 }  // namespace
 
-static WindowRegistration registration(navigation::kCarWashServices,
-                                       [] { return new ServiceCatalogueWindow; });
-
 ServiceCatalogueWindow::ServiceCatalogueWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(navigation::kCarWashServices);
     FormBuilder form(this, 11160, 7200, "Cadastro de Serviços para Lavacar");

@@ -40,9 +40,6 @@ const char* const kDeleteQuestion = "Confirma exclusão?";
 
 }  // namespace
 
-static WindowRegistration registration(navigation::kCarWashOrders,
-                                       [] { return new ServiceOrderWindow; });
-
 ServiceOrderWindow::ServiceOrderWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(navigation::kCarWashOrders);
     build();

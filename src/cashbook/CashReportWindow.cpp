@@ -34,9 +34,6 @@ QString companyName() {
 
 }  // namespace
 
-static WindowRegistration registration(CashReportWindow::kName,
-                                       [] { return new CashReportWindow; });
-
 CashReportWindow::CashReportWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

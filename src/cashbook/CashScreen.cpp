@@ -64,8 +64,6 @@ struct Hourglass {
 
 }  // namespace
 
-static WindowRegistration registration(CashScreen::kName, [] { return new CashScreen; });
-
 CashScreen::CashScreen(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

@@ -47,9 +47,6 @@ class SearchGrid : public QTableView {
 
 }  // namespace
 
-static WindowRegistration registration(CashSearchWindow::kName,
-                                       [] { return new CashSearchWindow; });
-
 CashSearchWindow::CashSearchWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

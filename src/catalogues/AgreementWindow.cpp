@@ -25,8 +25,6 @@ namespace zelvora {
 
 using namespace catalogues;
 
-static WindowRegistration registration("convenio", [] { return new AgreementWindow; });
-
 AgreementWindow::AgreementWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName("convenio");
     build();

@@ -63,8 +63,6 @@ QString currentCell(QTableWidget* grid) {
 
 }  // namespace
 
-static WindowRegistration registration("conve", [] { return new PriceTableWindow; });
-
 PriceTableWindow::PriceTableWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName("conve");
     build();

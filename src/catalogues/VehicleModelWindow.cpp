@@ -14,8 +14,6 @@ namespace zelvora {
 
 using namespace catalogues;
 
-static WindowRegistration registration("CDFUN", [] { return new VehicleModelWindow; });
-
 VehicleModelWindow::VehicleModelWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName("CDFUN");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

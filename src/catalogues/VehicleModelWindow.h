@@ -12,6 +12,8 @@ namespace zelvora {
 class VehicleModelWindow : public FormWindow {
     Q_OBJECT
   public:
+    static constexpr const char* kName = "CDFUN";
+
     explicit VehicleModelWindow(QWidget* parent = nullptr);
     void load() override;
 

@@ -33,8 +33,6 @@ namespace zelvora {
 
 namespace {
 
-static WindowRegistration registration(CheckoutDialog::kName, [] { return new CheckoutDialog; });
-
 constexpr const char* kManualPriceTitle = "Altera valor";
 constexpr const char* kManualPricePrompt = "Digite a nova opção e clique no botão OK ";
 constexpr const char* kNotAnAmount = "Valor inválido.";

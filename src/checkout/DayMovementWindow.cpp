@@ -67,9 +67,6 @@ QLabel* resultLabel(FormBuilder& form, const QString& name, int left, int top, i
 
 }  // namespace
 
-static WindowRegistration registration(DayMovementWindow::kName,
-                                       [] { return new DayMovementWindow; });
-
 DayMovementWindow::DayMovementWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

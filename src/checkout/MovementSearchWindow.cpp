@@ -41,9 +41,6 @@ void searching(Work work) {
 }
 }  // namespace
 
-static WindowRegistration registration(MovementSearchWindow::kName,
-                                       [] { return new MovementSearchWindow; });
-
 MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     FormBuilder form(this, 12390, 7935, "Pesquisa Movimento");

@@ -13,9 +13,6 @@
 
 namespace zelvora {
 
-static WindowRegistration registration(OneOffReceiptWindow::kName,
-                                       [] { return new OneOffReceiptWindow; });
-
 OneOffReceiptWindow::OneOffReceiptWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

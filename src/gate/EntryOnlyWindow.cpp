@@ -31,8 +31,6 @@ namespace zelvora {
 
 namespace {
 
-WindowRegistration registration(EntryOnlyWindow::kName, [] { return new EntryOnlyWindow; });
-
 const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Marrom",
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 

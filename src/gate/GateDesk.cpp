@@ -36,8 +36,6 @@ namespace zelvora {
 
 namespace {
 
-WindowRegistration registration(GateDesk::kName, [] { return new GateDesk; });
-
 const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Marrom",
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
@@ -687,10 +685,6 @@ void GateDesk::onWaitingTicket() {
 }
 
 void GateDesk::onSearches() {
-    if (wiring().searches) {
-        wiring().searches(*this);
-        return;
-    }
     WindowRegistry::instance().show("pesqui");
 }
 
@@ -719,10 +713,6 @@ void GateDesk::onEntryPlateLeft() {
 }
 
 void GateDesk::onExitPlateLeft() {
-    if (wiring().exitPlateLeft) {
-        wiring().exitPlateLeft(*this);
-        return;
-    }
     exitPlateSearch();
 }
 

@@ -19,12 +19,10 @@ struct GateDeskActions {
     Action newStay;         // F3, Command1 "F3 Nova": runs after the desk's own reset
     Action carWash;         // F7, Command4 "F7 Lavacar"
     Action waitingTicket;   // Command9 "Imprime Senha"
-    Action searches;        // Command10 "Pesquisas"
     Action reprintEntry;    // menu dfdfd "Reimpressão Entrada"
     Action reprintExit;     // menu dfgdfgdf "Reimpressão Saida"
     Action yardReport;      // menu sdsd "Relatório veículos no pátio"
     Action entryPlateLeft;  // the entry plate box A1 left (plate check)
-    Action exitPlateLeft;   // the exit plate box A3 left; replaces the desk's own plate search
     // Run at the end of the desk's construction, before its load: add controls (the monthly panel
     // Frame1's content, extra buttons) and wire them.
     std::vector<Action> build;

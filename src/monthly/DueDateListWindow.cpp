@@ -23,8 +23,6 @@
 
 namespace zelvora {
 
-static WindowRegistration registration(navigation::kDueDates, [] { return new DueDateListWindow; });
-
 namespace {
 
 void yellow(QPushButton* button) {

@@ -56,9 +56,6 @@ Money valueOf(const QLineEdit* box) {
 
 }  // namespace
 
-static WindowRegistration registration(FeeReceiptWindow::kName,
-                                       [] { return new FeeReceiptWindow; });
-
 FeeReceiptWindow::FeeReceiptWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

@@ -51,9 +51,6 @@ QString listedFee(const QString& fee) {
 
 }  // namespace
 
-static WindowRegistration registration(MonthlyRegisterWindow::kName,
-                                       [] { return new MonthlyRegisterWindow; });
-
 MonthlyRegisterWindow::MonthlyRegisterWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

@@ -23,12 +23,6 @@ namespace zelvora {
 
 using namespace payables;
 
-namespace {
-
-WindowRegistration registration(BillDialog::kName, [] { return new BillDialog; });
-
-}  // namespace
-
 BillDialog::BillDialog(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -23,10 +23,6 @@ namespace zelvora {
 
 using namespace payables;
 
-namespace {
-WindowRegistration registration(BillEntryWindow::kName, [] { return new BillEntryWindow; });
-}  // namespace
-
 BillEntryWindow::BillEntryWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     build();

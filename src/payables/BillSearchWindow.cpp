@@ -28,8 +28,6 @@ using namespace payables;
 
 namespace {
 
-WindowRegistration registration(BillSearchWindow::kName, [] { return new BillSearchWindow; });
-
 const QDate kEarliest(1900, 1, 1);
 const QDate kLatest(2999, 12, 30);
 

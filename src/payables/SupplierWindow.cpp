@@ -33,8 +33,6 @@ namespace rules = supplierfields;
 
 namespace {
 
-WindowRegistration registration(SupplierWindow::kName, [] { return new SupplierWindow; });
-
 QString today() {
     return ptbr::formatDate(Clock::current().today());
 }

@@ -29,8 +29,6 @@
 namespace zelvora {
 
 namespace {
-WindowRegistration registration(MainWindow::kName, [] { return new MainWindow; });
-
 QLabel* headerLabel(FormBuilder& b, const QString& name, int left, int top, double points) {
     QLabel* label = b.label(name, QString(), left, top, 9000, 400);
     FormBuilder::setFont(label, "Arial", points, true);

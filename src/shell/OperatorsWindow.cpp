@@ -27,8 +27,6 @@ namespace zelvora {
 
 namespace {
 
-WindowRegistration registration(OperatorsWindow::kName, [] { return new OperatorsWindow; });
-
 const char* kKeptPasswordHint = "(mantida)";
 const char* kPasswordTakenMessage =
     "Esta senha já pertence a outro funcionário. Digite outra senha.";

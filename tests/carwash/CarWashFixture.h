@@ -24,14 +24,6 @@ class CarWashFixture : public ZelvoraTest {
             exec("CADA.mdb", "INSERT INTO FUN (A1) VALUES (?)", {model});
     }
 
-    void exec(const QString& file, const QString& sql, const Params& params = {}) {
-        Database db = Database::open(file);
-        db.execute(sql, params);
-    }
-    std::vector<Row> select(const QString& file, const QString& sql, const Params& params = {}) {
-        Database db = Database::open(file);
-        return db.select(sql, params);
-    }
     void addOrder(const QString& number, const QString& date, const QString& client,
                   const QString& status = "ABERTA", const QString& value = "10,00",
                   const QString& plate = "ABC1234", const QString& model = "GOL") {

@@ -48,9 +48,6 @@ class CashBookTest : public ZelvoraTest {
         CashBook::setBeforeInsertHook({});
         ZelvoraTest::TearDown();
     }
-    void exec(const QString& sql, const Params& params = {}) {
-        Database::open(CashBook::kFile).execute(sql, params);
-    }
 };
 
 TEST_F(CashBookTest, NumbersFollowTheHighestStoredNumberAndWidenPastSevenDigits) {
@@ -67,16 +64,17 @@ TEST_F(CashBookTest, NumbersFollowTheHighestStoredNumberAndWidenPastSevenDigits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec("DELETE FROM Cada");
+        exec(CashBook::kFile, "DELETE FROM Cada");
         for (const QString& n : c.stored)
-            exec("INSERT INTO Cada (codigo, A2, A5) VALUES (?, 'Crédito', '1,00')", {n});
+            exec(CashBook::kFile, "INSERT INTO Cada (codigo, A2, A5) VALUES (?, 'Crédito', '1,00')",
+                 {n});
         EXPECT_EQ(CashBook::append(entry(QDate(2026, 3, 15), CashBook::kCredit, "2,00")),
                   c.expected);
     }
 }
 
 TEST_F(CashBookTest, ANumberTakenMeanwhileGivesTheNextOneAndBothRowsStay) {
-    exec("INSERT INTO Cada (codigo, A2, A5) VALUES ('0000041', 'Débito', '1,00')");
+    exec(CashBook::kFile, "INSERT INTO Cada (codigo, A2, A5) VALUES ('0000041', 'Débito', '1,00')");
     bool raced = false;
     CashBook::setBeforeInsertHook([&](Database& db, const QString& number) {
         if (raced) return;
@@ -143,7 +141,8 @@ TEST_F(CashBookTest, KeptSumsEqualARecountAfterInsertsEditsAndDeletes) {
         {{2026, 3, 16}, "Outro", "5,00"},          {{2027, 1, 1}, "Crédito", "1,00"},
     };
     for (const auto& r : rows) CashBook::append(entry(r.date, r.operation, r.amount));
-    exec("INSERT INTO Cada (codigo, A2, A5) VALUES ('9000000', 'Crédito', '3,00')");
+    exec(CashBook::kFile,
+         "INSERT INTO Cada (codigo, A2, A5) VALUES ('9000000', 'Crédito', '3,00')");
 
     const struct {
         const char* name;
@@ -170,7 +169,7 @@ TEST_F(CashBookTest, KeptSumsEqualARecountAfterInsertsEditsAndDeletes) {
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        exec(change.sql);
+        exec(CashBook::kFile, change.sql);
         for (const auto& span : spans) {
             SCOPED_TRACE(
                 (ptbr::formatDate(span.from) + " a " + ptbr::formatDate(span.to)).toStdString());

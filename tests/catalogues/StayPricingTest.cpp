@@ -21,7 +21,6 @@ class StayPricingTest : public ZelvoraTest {
              "('PARCEIROS', '03:00', 'seis'), ('NOTURNA', '02:15', '9,75')");
         exec("conveni.mdb", "INSERT INTO CADA (A1, X1) VALUES ('PADARIA', 'PARCEIROS')");
     }
-    static void exec(const QString& file, const QString& sql) { Database::open(file).execute(sql); }
 };
 
 TEST_F(StayPricingTest, OnePriceForEveryKindOfStay) {

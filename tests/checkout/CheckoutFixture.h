@@ -36,17 +36,6 @@ class CheckoutFixture : public ZelvoraTest {
         return dialog;
     }
 
-    void exec(const QString& file, const QString& sql, const Params& params = {}) {
-        Database db = Database::open(file);
-        db.execute(sql, params);
-    }
-    QVariant scalar(const QString& file, const QString& sql, const Params& params = {}) {
-        Database db = Database::open(file);
-        return db.scalar(sql, params);
-    }
-    int count(const QString& file, const QString& table) {
-        return scalar(file, "SELECT COUNT(*) FROM " + table).toInt();
-    }
     void addTicket(const QString& number, const QString& plate, const QString& entry,
                    const QString& date, const QString& type = "0") {
         exec("CADA.mdb",

@@ -37,9 +37,6 @@ class EntryOrderTest : public ZelvoraTest {
         Database::open("PLACA.MDB")
             .execute("INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', ?, 'CIVIC')", {plate});
     }
-    static int count(const QString& file, const QString& table) {
-        return Database::open(file).scalar("SELECT count(*) FROM " + table).toInt();
-    }
     EntryRun run(const EntryDraft& d, bool exitLookup = false) {
         printed = 0;
         return EntryOrder::order(d, exitLookup, [this](const EntryWritten&) { ++printed; });

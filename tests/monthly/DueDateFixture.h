@@ -29,19 +29,11 @@ class DueDateFixture : public ZelvoraTest {
         Database db = Database::open("PLACA.MDB");
         db.execute("INSERT INTO PLACA (A1, A2, A3) VALUES (?, ?, ?)", {name, plate, model});
     }
-    qint64 count(const QString& file, const QString& sql, const QString& name) {
-        Database db = Database::open(file);
-        return db.scalar(sql, {name}).toLongLong();
-    }
-    qint64 customers(const QString& name) {
-        return count("CADA.mdb", "SELECT count(*) FROM CADA WHERE A1 = ?", name);
-    }
+    qint64 customers(const QString& name) { return count("CADA.mdb", "CADA WHERE A1 = ?", {name}); }
     qint64 installments(const QString& name) {
-        return count("mensa2.MDB", "SELECT count(*) FROM cada WHERE nome = ?", name);
+        return count("mensa2.MDB", "cada WHERE nome = ?", {name});
     }
-    qint64 plates(const QString& name) {
-        return count("PLACA.MDB", "SELECT count(*) FROM PLACA WHERE A1 = ?", name);
-    }
+    qint64 plates(const QString& name) { return count("PLACA.MDB", "PLACA WHERE A1 = ?", {name}); }
 };
 
 }  // namespace zelvora::test

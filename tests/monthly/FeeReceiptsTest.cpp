@@ -47,9 +47,6 @@ class FeeReceiptsTest : public ZelvoraTest {
                 QDate(2026, 3, 15),
                 QTime(10, 30, 5)};
     }
-    int rows(const QString& file, const QString& table) {
-        return Database::open(file).scalar("SELECT COUNT(*) FROM " + table).toInt();
-    }
     QString status(const QString& cd) {
         return Database::open("mensa2.MDB")
             .scalar("SELECT status FROM cada WHERE cd = ?", {cd})
@@ -108,8 +105,8 @@ TEST_F(FeeReceiptsTest, AnInstallmentThatIsNoLongerThisCustomersOpenOneWritesNot
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(FeeReceipts::post(c.payment).posted) << c.what;
-        EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0) << c.what;
-        EXPECT_EQ(rows("CADA.mdb", "PEDIDO"), 0) << c.what;
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0) << c.what;
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0) << c.what;
     }
     EXPECT_EQ(status("000003"), "Em aberto");
     // The name is matched as the database matches names, letter case ignored.
@@ -147,8 +144,8 @@ TEST_F(FeeReceiptsTest, OnlyTheInstallmentAsListedIsPaid) {
                   QList<FeeInstallmentRecord>{shown("000003")});
         c.change();
         EXPECT_FALSE(FeeReceipts::post(payment("000003", "Bia")).posted);
-        EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0);
-        EXPECT_EQ(rows("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
         EXPECT_EQ(status("000003"), "Em aberto");
     }
 }
@@ -159,8 +156,8 @@ TEST_F(FeeReceiptsTest, ATotalNotAboveZeroWritesNothing) {
         FeePayment p = payment();
         p.total = Money::fromCents(cents);
         EXPECT_FALSE(FeeReceipts::post(p).posted);
-        EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0);
-        EXPECT_EQ(rows("CADA.mdb", "PEDIDO"), 0);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
         EXPECT_EQ(status("000001"), "Em aberto");
     }
 }
@@ -171,7 +168,7 @@ TEST_F(FeeReceiptsTest, AFailureInTheLastFileLeavesNothingWritten) {
             "CREATE TRIGGER refuse BEFORE INSERT ON PEDIDO "
             "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
     EXPECT_THROW(FeeReceipts::post(payment()), DbError);
-    EXPECT_EQ(rows("Caixa.Mdb", "Cada"), 0);
+    EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
     EXPECT_EQ(status("000001"), "Em aberto");
 }
 

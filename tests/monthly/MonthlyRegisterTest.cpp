@@ -46,10 +46,6 @@ QStringList numbersOf(const QList<FeeInstallmentRecord>& rows) {
     return numbers;
 }
 
-int count(const QString& file, const QString& table) {
-    return Database::open(file).scalar("SELECT COUNT(*) FROM " + table).toInt();
-}
-
 class MonthlyRegisterTest : public ZelvoraTest {};
 
 TEST_F(MonthlyRegisterTest, SaveAndLoadAcrossTheThreeFiles) {

@@ -18,10 +18,6 @@ SupplierRecord supplier(const QString& code, const QString& name) {
     return r;
 }
 
-int count(const QString& file, const QString& sql) {
-    return Database::open(file).scalar(sql).toInt();
-}
-
 class SupplierStoreTest : public ZelvoraTest {};
 
 TEST_F(SupplierStoreTest, SaveAndLoadByCodeAndByNameInOtherLetterCase) {
@@ -48,12 +44,12 @@ TEST_F(SupplierStoreTest, SavingAgainReplacesTheSupplierAndItsContacts) {
     SupplierStore::save(supplier("", "A"), {{"Ana", "", ""}, {"Bia", "", ""}});
     SupplierRecord changed = supplier("000001", "A changed");
     SupplierStore::save(changed, {{"Caio", "", ""}});
-    EXPECT_EQ(count("FORNEX.MDB", "SELECT COUNT(*) FROM CLI"), 1);
+    EXPECT_EQ(count("FORNEX.MDB", "CLI"), 1);
     EXPECT_EQ(SupplierStore::findByCode("000001")->record.name, "A changed");
     EXPECT_EQ(SupplierStore::contactsOf("000001"),
               (std::vector<SupplierContact>{{"Caio", "", ""}}));
     SupplierStore::save(changed, {});
-    EXPECT_EQ(count("forne2.MDB", "SELECT COUNT(*) FROM CLI"), 0);
+    EXPECT_EQ(count("forne2.MDB", "CLI"), 0);
 }
 
 TEST_F(SupplierStoreTest, NewCodesFollowTheHighestByValueAndWiden) {
@@ -97,7 +93,7 @@ TEST_F(SupplierStoreTest, ABusyContactsFileLeavesBothFilesUnchanged) {
 
     EXPECT_EQ(SupplierStore::findByCode("000001")->record.name, "Antes");
     EXPECT_EQ(SupplierStore::contactsOf("000001"), (std::vector<SupplierContact>{{"Ana", "", ""}}));
-    EXPECT_EQ(count("FORNEX.MDB", "SELECT COUNT(*) FROM CLI"), 1);
+    EXPECT_EQ(count("FORNEX.MDB", "CLI"), 1);
 }
 
 TEST_F(SupplierStoreTest, DeletionTakesTheContactsAlong) {
@@ -105,8 +101,8 @@ TEST_F(SupplierStoreTest, DeletionTakesTheContactsAlong) {
     SupplierStore::save(supplier("", "B"), {{"Bia", "", ""}});
     SupplierStore::remove("000001");
     EXPECT_FALSE(SupplierStore::findByCode("000001"));
-    EXPECT_EQ(count("forne2.MDB", "SELECT COUNT(*) FROM CLI WHERE CD = '000001'"), 0);
-    EXPECT_EQ(count("forne2.MDB", "SELECT COUNT(*) FROM CLI WHERE CD = '000002'"), 1);
+    EXPECT_EQ(count("forne2.MDB", "CLI WHERE CD = '000001'"), 0);
+    EXPECT_EQ(count("forne2.MDB", "CLI WHERE CD = '000002'"), 1);
 }
 
 TEST_F(SupplierStoreTest, WalkingStepsByCodeValueAcrossGaps) {

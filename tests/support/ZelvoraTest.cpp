@@ -67,6 +67,23 @@ QString ZelvoraTest::file(const QString& name) const {
     return QDir(dir_.path()).filePath(name);
 }
 
+int ZelvoraTest::exec(const QString& file, const QString& sql, const Params& params) {
+    return Database::open(file).execute(sql, params);
+}
+
+QVariant ZelvoraTest::scalar(const QString& file, const QString& sql, const Params& params) {
+    return Database::open(file).scalar(sql, params);
+}
+
+std::vector<Row> ZelvoraTest::select(const QString& file, const QString& sql,
+                                     const Params& params) {
+    return Database::open(file).select(sql, params);
+}
+
+int ZelvoraTest::count(const QString& file, const QString& from, const Params& params) {
+    return scalar(file, "SELECT COUNT(*) FROM " + from, params).toInt();
+}
+
 QWidget* ZelvoraTest::open(const QString& name) {
     QWidget* window = WindowRegistry::instance().show(name);
     EXPECT_NE(window, nullptr) << "window " << name.toStdString() << " is not built";

@@ -9,6 +9,7 @@
 
 class QTableView;
 
+#include "data/Database.h"
 #include "support/Fakes.h"
 
 namespace zelvora::test {
@@ -33,6 +34,16 @@ class ZelvoraTest : public ::testing::Test {
     QWidget* open(const QString& name);
     // Drives the next modal window: fn runs while it is shown, instead of blocking.
     void onModal(std::function<void(QDialog*)> fn);
+
+    // Straight reads and writes of a data file of the program folder (`file` as the program names
+    // it, "CADA.mdb"), to set rows up and to check what the program stored. exec gives the number
+    // of rows the statement changed; scalar the first column of the first row (null when none).
+    static int exec(const QString& file, const QString& sql, const Params& params = {});
+    static QVariant scalar(const QString& file, const QString& sql, const Params& params = {});
+    static std::vector<Row> select(const QString& file, const QString& sql,
+                                   const Params& params = {});
+    // The number of rows in `from`: a table, optionally with its condition ("CLI WHERE CD = ?").
+    static int count(const QString& file, const QString& from, const Params& params = {});
 
     FixedClock clock;
     ScriptedDialogs dialogs;

@@ -15,8 +15,6 @@
 namespace zelvora {
 
 namespace {
-WindowRegistration registration(CalendarWindow::kName, [] { return new CalendarWindow; });
-
 constexpr int kTwipsPerPixel = 15;
 constexpr int kAreaLeft = 120, kAreaTop = 600, kAreaWidth = 1935, kAreaHeight = 1215;
 

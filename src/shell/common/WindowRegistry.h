@@ -20,7 +20,7 @@ class WindowRegistry {
 
     static WindowRegistry& instance();
 
-    // Windows register their factory from a static WindowRegistration at program start.
+    // The program registers every window's factory once at start-up (src/app/Wiring.cpp).
     void registerWindow(const QString& name, Factory factory);
     bool isRegistered(const QString& name) const;
 
@@ -59,14 +59,6 @@ class WindowRegistry {
     std::map<QString, QPointer<QWidget>> loaded_;
     ModalHook modalHook_;
     QStringList requests_;
-};
-
-// Registers a window factory at static-initialisation time:
-//   static WindowRegistration reg("ACESSO", [] { return new GateDesk; });
-struct WindowRegistration {
-    WindowRegistration(const QString& name, WindowRegistry::Factory factory) {
-        WindowRegistry::instance().registerWindow(name, std::move(factory));
-    }
 };
 
 // A window with a load step: runs once per loading, after construction, when the registry loads

@@ -23,8 +23,6 @@
 namespace zelvora {
 
 namespace {
-WindowRegistration registration(CompanyScreen::kName, [] { return new CompanyScreen; });
-
 // Controls on the tab pages are placed from the top of the tab control; the page starts below
 // its row of tabs.
 constexpr int kTabRow = 360;

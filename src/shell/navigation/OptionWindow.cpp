@@ -89,13 +89,11 @@ OptionWindow::Layout operationalMenu() {
             true};
 }
 
-WindowRegistration registersReg(kRegistersMenu, [] { return new OptionWindow(registersMenu()); });
-WindowRegistration serviceReg(kServiceMenu, [] { return new OptionWindow(serviceMenu()); });
-WindowRegistration financeReg(kFinanceMenu, [] { return new OptionWindow(financeMenu()); });
-WindowRegistration operationalReg(kOperationalMenu,
-                                  [] { return new OptionWindow(operationalMenu()); });
-
 }  // namespace
+
+QList<OptionWindow::Layout> OptionWindow::menus() {
+    return {registersMenu(), serviceMenu(), financeMenu(), operationalMenu()};
+}
 
 OptionWindow::OptionWindow(const Layout& layout) : layout_(layout) {
     setObjectName(layout.name);

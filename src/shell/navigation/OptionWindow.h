@@ -32,6 +32,9 @@ class OptionWindow : public FormWindow {
         bool modal;  // options open modal, without a permission scan
     };
 
+    // The four option windows' layouts: registers, service, finance, operational.
+    static QList<Layout> menus();
+
     explicit OptionWindow(const Layout& layout);
     void load() override;
 

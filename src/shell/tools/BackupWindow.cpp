@@ -19,8 +19,6 @@
 namespace zelvora {
 
 namespace {
-WindowRegistration registration(BackupWindow::kName, [] { return new BackupWindow; });
-
 const char* const kDoneMessage[] = {
     "Operação realizada com sucesso.",
     "Backup realizado no computador, porém é importante que se faça uma cópia da pasta toda do "

@@ -14,10 +14,6 @@
 
 namespace zelvora {
 
-namespace {
-WindowRegistration registration(ContractWindow::kName, [] { return new ContractWindow; });
-}  // namespace
-
 ContractWindow::ContractWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName(kName);
     // Fixed border, no close box.

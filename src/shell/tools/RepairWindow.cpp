@@ -18,8 +18,6 @@
 namespace zelvora {
 
 namespace {
-WindowRegistration registration(RepairWindow::kName, [] { return new RepairWindow; });
-
 // The hourglass pointer while files are treated.
 class WaitCursor {
   public:

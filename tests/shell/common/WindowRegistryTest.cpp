@@ -23,12 +23,11 @@ class CountingWindow : public FormWindow {
     void load() override { ++loads; }
 };
 
-WindowRegistration registration("TESTE_JANELA", [] { return new CountingWindow; });
-
 class WindowRegistryTest : public test::ZelvoraTest {
   protected:
     void SetUp() override {
         ZelvoraTest::SetUp();
+        registry.registerWindow("TESTE_JANELA", [] { return new CountingWindow; });
         CountingWindow::loads = 0;
     }
     WindowRegistry& registry = WindowRegistry::instance();
