@@ -97,7 +97,7 @@ void CashReportWindow::build() {
     });
     onLeave(a2_, [this] { checkDate(a2_); });
     onEnter(a3_, [this] { a9_->clear(); });
-    onLeave(a3_, [this] { leaveEndDate(); });
+    onLeaveCommand(a3_, [this] { leaveEndDate(); });
 }
 
 void CashReportWindow::load() {

@@ -244,11 +244,11 @@ void GateDesk::build() {
         if (key > 0 && key != kKeyBackspace && key != 9 && key != 27 && !(key >= '0' && key <= '9'))
             key = 0;
     });
-    onLeave(nr_, [this] { lookupTicket(); });
+    onLeaveCommand(nr_, [this] { lookupTicket(); });
     installFieldBehaviour(a3_, kHighlight | kEnterAsTab);
     onEnter(a3_, [this] { a3_->clear(); });
-    onLeave(a3_, [this] { onExitPlateLeft(); });
-    onLeave(a1_, [this] { onEntryPlateLeft(); });
+    onLeaveCommand(a3_, [this] { onExitPlateLeft(); });
+    onLeaveCommand(a1_, [this] { onEntryPlateLeft(); });
 
     connect(command5_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
     connect(command6_, &QPushButton::clicked, this, &GateDesk::onRecordExit);

@@ -200,6 +200,8 @@ void BillDialog::finish(bool emptyCodeFirst) {
 }
 
 void BillDialog::change() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (!validate()) return;
     WaitCursor wait;
     bool found = false;
@@ -239,6 +241,8 @@ void BillDialog::remove() {
 }
 
 void BillDialog::settle() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (!validate()) return;
     leavePaidAmount();
     WaitCursor wait;
