@@ -66,6 +66,22 @@ TEST_F(CloseWithoutLeaveTest, CompanySavedFromTheMenuRunsTheFocusedBoxsLeaveWork
     }
 }
 
+// A box whose leave work is a command of its own (a search) does not run it when its window
+// closes: closing "Busca - Caixa" from "DATA FINAL" asks nothing and searches nothing.
+TEST_F(CloseWithoutLeaveTest, ClosingFromABoxWhoseLeaveWorkIsASearchRunsNoSearch) {
+    QPointer<QWidget> window = open("BUSCAIXA");
+    ASSERT_TRUE(window);
+    auto* end = control<QLineEdit>(window, "A3");
+    focus(end);
+    end->selectAll();
+    typeInto(end, "31122026");
+    dialogs.answerYes();
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
 // What Qt does when a box still holds the application's focus as its window is destroyed (an X
 // display delivers the window's deactivation after the deletion): the box gets a focus-out while
 // the window is half destroyed. Made the window's first child, it is deleted first, after the

@@ -160,6 +160,7 @@ class FocusFilter : public FieldFilter {
     // Runs the leave work without the focus moving; work that is a command is not run so.
     void run() {
         if (ended() || kind_ == Command) return;
+        if (ranWith_ && *ranWith_ == textOf(field_)) return;  // already run for this text
         QPointer<QWidget> field(field_);
         work_();
         if (field && !ended()) ranWith_ = textOf(field_);
