@@ -161,7 +161,7 @@ void ServiceOrderWindow::wire() {
     installFieldBehaviour(r11_, field);
     AmountBox::attach(r11_);
     installFieldBehaviour(combo1_, kEnterAsTab | kAutoComplete);
-    onLeave(r1_, [this] { loadTypedNumber(); });
+    onLeaveCommand(r1_, [this] { loadTypedNumber(); });
     onLeave(r8_, [this] { copyCatalogPrice(); });
     for (QLineEdit* box : {d1_, d2_}) onLeave(box, [this, box] { DateInBoxOrToday(box); });
 

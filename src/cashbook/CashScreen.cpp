@@ -77,12 +77,7 @@ void CashScreen::build() {
     auto command = [&](const QString& name, const QString& caption, auto handler) {
         form.menuCommand(name, caption, handler);
     };
-    command("mnuGrava", "Grava  ", [this] {
-        // The menu takes no focus: the box being typed in gets its leave rule first.
-        if (focusWidget() == a1_) leaveDate();
-        if (focusWidget() == a5_) leaveAmount();
-        save();
-    });
+    command("mnuGrava", "Grava  ", [this] { save(); });
     command("mnuNovo", "Novo  ", [this] { startNew(); });
     command("hg", "Exclui   ", [this] { deleteEntry(); });
     command("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
@@ -239,10 +234,6 @@ void CashScreen::leaveDate() {
     showDay(day, BalanceSpan::Today);
 }
 
-void CashScreen::leaveAmount() {
-    if (amount_->typed().isEmpty()) amount_->setTyped("0,00");
-}
-
 void CashScreen::showDay(const QDate& day, BalanceSpan span) {
     const QDate today = Clock::current().today();
     CashListing listing;
@@ -289,6 +280,8 @@ void CashScreen::refillPaymentForms() {
 }
 
 void CashScreen::save() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (a6_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
         a2_->setFocus(Qt::OtherFocusReason);

@@ -47,7 +47,6 @@ class CashScreen : public FormWindow {
 
     void build();
     void leaveDate();
-    void leaveAmount();
     void pick(int row);
     // Lists the day and computes the balance over the span; a file that cannot be read leaves
     // an empty list and zero totals after the failure message.

@@ -109,7 +109,7 @@ void CashSearchWindow::build() {
     });
     onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
     onLeave(a2_, [this] { DateInBoxOrToday(a2_); });
-    onLeave(a3_, [this] { search(); });
+    onLeaveCommand(a3_, [this] { search(); });
     connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(eraseAll, &QPushButton::clicked, this, [this] { this->eraseAll(); });

@@ -119,7 +119,7 @@ void AgreementWindow::build() {
             key = 0;
     });
 
-    onLeave(a1_, [this] { lookUp(); });
+    onLeaveCommand(a1_, [this] { lookUp(); });
     onLeave(a10_, [this] { a10_->setText(padTwoDigits(a10_->text())); });
     onLeave(a17_, [this] {
         if (a17_->text().isEmpty()) a17_->setText("0");

@@ -147,7 +147,7 @@ void PriceTableWindow::wire() {
     onLeave(a2_, [this] { checkPriceBox(a2_); });
     onLeave(nn5_, [this] { checkPriceBox(nn5_); });
     onLeave(ddd_, [this] { saveDailyRate(); });
-    onLeave(nn1_, [this] {
+    onLeaveCommand(nn1_, [this] {
         if (!nn1_->currentText().isEmpty()) listSpecial(nn1_->currentText());
     });
 

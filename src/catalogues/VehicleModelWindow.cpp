@@ -33,7 +33,7 @@ VehicleModelWindow::VehicleModelWindow(QWidget* parent) : FormWindow(parent) {
     QWidget::setTabOrder(command3_, command4_);
 
     installFieldBehaviour(a1_, kEnterAsTab);
-    onLeave(a1_, [this] { lookUp(); });
+    onLeaveCommand(a1_, [this] { lookUp(); });
     connect(command1_, &QPushButton::clicked, this, [this] { add(); });
     connect(command2_, &QPushButton::clicked, this, [this] { clearBox(); });
     connect(command3_, &QPushButton::clicked, this, [this] { remove(); });

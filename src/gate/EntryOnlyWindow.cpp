@@ -104,7 +104,7 @@ void EntryOnlyWindow::build() {
     installFieldBehaviour(a1_, kColourOnFocus | kEnterAsTab);
     installFieldBehaviour(a10_, kColourOnFocus | kAutoComplete | kEnterAsTab);
     installFieldBehaviour(a9_, kColourOnFocus | kAutoComplete | kEnterAsTab);
-    onLeave(a1_, [this] { onPlateLeft(); });
+    onLeaveCommand(a1_, [this] { onPlateLeft(); });
 
     connect(command5_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);
     connect(command3, &QPushButton::clicked, this, &EntryOnlyWindow::onModels);

@@ -95,11 +95,6 @@ GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
 
 GateDesk::~GateDesk() {
     qApp->removeEventFilter(this);
-    // The focus leaves the desk's boxes now, while they all stand, and their leave work does not
-    // run: no plate check or lookup once the teardown has begun.
-    tearingDown_ = true;
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
 }
 
 void GateDesk::build() {
@@ -244,17 +239,11 @@ void GateDesk::build() {
         if (key > 0 && key != kKeyBackspace && key != 9 && key != 27 && !(key >= '0' && key <= '9'))
             key = 0;
     });
-    onLeave(nr_, [this] {
-        if (!tearingDown_) lookupTicket();
-    });
+    onLeaveCommand(nr_, [this] { lookupTicket(); });
     installFieldBehaviour(a3_, kHighlight | kEnterAsTab);
     onEnter(a3_, [this] { a3_->clear(); });
-    onLeave(a3_, [this] {
-        if (!tearingDown_) onExitPlateLeft();
-    });
-    onLeave(a1_, [this] {
-        if (!tearingDown_) onEntryPlateLeft();
-    });
+    onLeaveCommand(a3_, [this] { onExitPlateLeft(); });
+    onLeaveCommand(a1_, [this] { onEntryPlateLeft(); });
 
     connect(command5_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
     connect(command6_, &QPushButton::clicked, this, &GateDesk::onRecordExit);

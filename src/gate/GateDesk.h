@@ -175,7 +175,6 @@ class GateDesk : public FormWindow {
     bool monthlyPlateShown_ = false;
     QString listedTotal_;
     bool exitUnderWay_ = false;
-    bool tearingDown_ = false;
     // Copied from the company record and the daily-rate file at the load: an open desk goes on
     // with them until it is loaded again.
     QString entryFee_;

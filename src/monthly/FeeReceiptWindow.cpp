@@ -171,7 +171,7 @@ void FeeReceiptWindow::build() {
     onEnter(a11_, [this] { a11_->setText(plainText(valueOf(a9_) + valueOf(a10_))); });
     onLeave(a10_, [this] { a11_->setText(plainText(valueOf(a9_) + valueOf(a10_))); });
 
-    onLeave(a1_, [this] { loadCustomer(); });
+    onLeaveCommand(a1_, [this] { loadCustomer(); });
     onLeave(nv_, [this] {
         if (nv_->text() != "1" && nv_->text() != "2") {
             showMessage("Somente 1 ou 2.");
@@ -293,6 +293,8 @@ void FeeReceiptWindow::dropChosenInstallment() {
 }
 
 void FeeReceiptWindow::save() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (nrcd_->text().isEmpty()) {
         showMessage(kChooseInstallment);
         return;

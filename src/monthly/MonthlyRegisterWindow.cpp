@@ -180,7 +180,7 @@ void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
     installFieldBehaviour(a16_, kEnterAsTab);
     installFieldBehaviour(x1_, kEnterAsTab);
 
-    onLeave(a1_, [this] { loadByName(); });
+    onLeaveCommand(a1_, [this] { loadByName(); });
     connect(add, &QPushButton::clicked, this, [this] { addPlate(); });
     connect(models, &QPushButton::clicked, this,
             [] { WindowRegistry::instance().showModal("CDFUN"); });

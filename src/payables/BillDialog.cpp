@@ -196,6 +196,8 @@ void BillDialog::finish(bool emptyCodeFirst) {
 }
 
 void BillDialog::change() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (!validate()) return;
     bool found = false;
     if (!guarded(
@@ -229,6 +231,8 @@ void BillDialog::remove() {
 }
 
 void BillDialog::settle() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (!validate()) return;
     leavePaidAmount();
     BillStore::Settlement result = BillStore::Settlement::NoBill;

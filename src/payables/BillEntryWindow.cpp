@@ -116,6 +116,8 @@ void BillEntryWindow::showSearch() {
 }
 
 void BillEntryWindow::save() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (!askYesNo("Confirma inclusão em:" + operation_)) return;
     if (!DateInBox(d3_).isValid()) showDate(d3_, Clock::current().today());
     if (d6_->currentText().isEmpty()) {

@@ -112,10 +112,10 @@ void BillSearchWindow::build() {
     });
     onLeave(a2_, [this] { leaveStartDate(); });
     onLeave(a3_, [this] { leaveEndDate(); });
-    onLeave(text2_, [this] {
+    onLeaveCommand(text2_, [this] {
         if (!text2_->text().isEmpty()) searchByDocument();
     });
-    onLeave(text1_, [this] { leaveCodeBox(); });
+    onLeaveCommand(text1_, [this] { leaveCodeBox(); });
     connect(text1_, &QLineEdit::textEdited, this, [this] { codeTyped_ = true; });
 }
 

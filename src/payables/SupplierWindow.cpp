@@ -201,11 +201,11 @@ void SupplierWindow::build() {
     onEnter(a2_, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    onLeave(a1_, [this] {
+    onLeaveCommand(a1_, [this] {
         a1_->setText(Numbering::padTyped(a1_->text(), SupplierStore::kCodeWidth));
         loadByCode();
     });
-    onLeave(a2_, [this] { loadByName(); });
+    onLeaveCommand(a2_, [this] { loadByName(); });
     onLeave(a4_, [this] { leaveDate(); });
     for (QLineEdit* phone : {a5_, a6_, a7_})
         onLeave(phone, [phone] { phone->setText(rules::phoneLayout(phone->text())); });
@@ -359,6 +359,8 @@ void SupplierWindow::loadByName() {
 }
 
 void SupplierWindow::save() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (a2_->currentText().isEmpty()) {
         showMessage("O campo Razão Social, não pode ficar em branco.");
         a2_->setFocus();

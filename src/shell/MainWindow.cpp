@@ -125,7 +125,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     command7_->setAutoDefault(true);  // Enter on "Logar" presses it
     // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
     installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
-    onLeave(a1_, [this] {
+    onLeaveCommand(a1_, [this] {
         // A mouse press on "Logar" takes the focus and its click logs in: one login per press.
         if (QApplication::mouseButtons() != Qt::NoButton &&
             QApplication::focusWidget() == command7_)
@@ -380,7 +380,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     image2_->setGeometry(image2_->x(), top, width, image2_->height());
 }
 
+MainWindow::~MainWindow() {
+    // The password box loses its focus while it is destroyed: that is no login.
+    endFieldWork(this);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Ending the program runs no box's leave work (no login of a password half typed).
+    endFieldWork(this);
     event->accept();
     Desktop::current().quit();
 }

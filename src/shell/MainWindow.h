@@ -23,6 +23,7 @@ class MainWindow : public QMainWindow, public Loadable {
     static constexpr const char* kName = "ini";
 
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
     void load() override;
 
     // The loaded main window, or nullptr (windows that read the header and operator use this).

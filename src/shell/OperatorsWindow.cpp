@@ -162,9 +162,9 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
     salary_ = AmountBox::attach(a12_);
     installFieldBehaviour(a13_, kHighlight);
 
-    onLeave(a1_, [this] { guarded([this] { loadBy(Key::Name); }); });
-    onLeave(a2_, [this] { guarded([this] { loadBy(Key::Password); }); });
-    onLeave(a3_, [this] { guarded([this] { loadBy(Key::Cpf); }); });
+    onLeaveCommand(a1_, [this] { guarded([this] { loadBy(Key::Name); }); });
+    onLeaveCommand(a2_, [this] { guarded([this] { loadBy(Key::Password); }); });
+    onLeaveCommand(a3_, [this] { guarded([this] { loadBy(Key::Cpf); }); });
     onLeave(a9_, [this] { checkDate(); });
 
     auto saveAction = [this] { guarded([this] { save(); }); };
@@ -306,6 +306,8 @@ OperatorRecord OperatorsWindow::fromScreen() const {
 }
 
 void OperatorsWindow::save() {
+    // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
+    leaveFocusedBox(this);
     if (a1_->currentText().isEmpty()) {
         showMessage("O campo [Nome], não pode ficar em branco.");
         a1_->setFocus();

@@ -48,6 +48,30 @@ class BillDialogTest : public ZelvoraTest {
     QPointer<BillDialog> dialog;
 };
 
+// "&Altera" given by its Alt shortcut takes no focus: the date box being typed in has its rule run
+// first (a date that is no date becomes today's), as when it is left for another box.
+TEST_F(BillDialogTest, TheAltShortcutRunsTheDateRuleOfTheBoxBeingTyped) {
+    for (const bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "box left" : "box still focused");
+        Database::open("Contas.Mdb").execute("DELETE FROM CADA");
+        storeBill({.code = "000001", .due = "2026-03-20", .amount = "10", .supplier = "Alfa"});
+        openOn("000001");
+        focus(edit("D3"));
+        edit("D3")->selectAll();
+        typeInto(edit("D3"), "31022026");
+        if (leftFirst) focus(edit("D4"));
+        auto* alter = control<QPushButton>(dialog.data(), "SSCommand1");
+        press(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        // The shortcut shows the button pressed for a moment, then clicks it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !alter->isDown(); }, 2000));
+        settle();
+        EXPECT_EQ(dialogs.lastText(), "Alteração realizada com sucesso.");
+        EXPECT_EQ(billField("000001", "D3"), "2026-03-15");
+        if (dialog) dialog->close();
+        settle();
+    }
+}
+
 TEST_F(BillDialogTest, OpeningLoadsTheBillWithItsPaymentPreset) {
     struct Case {
         QString due;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -89,6 +90,32 @@ TEST_F(SupplierWindowTest, CnpjCpfBoxChecksTheDigitsWhenLeft) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(edit("A8")->text(), c.shown);
         EXPECT_EQ(QApplication::focusWidget(), c.focusKept ? edit("A8") : edit("A9"));
+    }
+}
+
+// Saved from the menu, which takes no focus, with the CNPJ/CPF box still being typed in: its
+// check runs first, as when the box is left, so wrong check digits are never stored.
+TEST_F(SupplierWindowTest, TheMenuSaveChecksTheDocumentBeingTyped) {
+    const QString cpf = cpfOf("529982247");
+    const struct {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {withWrongCheckDigit(cpf), ""},
+        {cpf, cpf},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString name = "Fornecedor " + QString::number(++n);
+        menu("c2");
+        typeAndLeave(combo("A2"), name, edit("A3"));
+        focus(edit("A8"));
+        typeInto(edit("A8"), c.typed);
+        menu("c1");
+        const auto stored = SupplierStore::findByName(name);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(QString(stored->record.document).remove(QRegularExpression("\\D")), c.stored);
     }
 }
 

@@ -1,5 +1,9 @@
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "catalogues/TariffLookup.h"
@@ -60,6 +64,92 @@ TEST_F(CloseWithoutLeaveTest, CompanySavedFromTheMenuRunsTheFocusedBoxsLeaveWork
         settle();
         EXPECT_EQ(CompanyRecord::read().*(c.field), c.stored);
     }
+}
+
+// A box whose leave work is a command of its own (a search) does not run it when its window
+// closes: closing "Busca - Caixa" from "DATA FINAL" asks nothing and searches nothing.
+TEST_F(CloseWithoutLeaveTest, ClosingFromABoxWhoseLeaveWorkIsASearchRunsNoSearch) {
+    QPointer<QWidget> window = open("BUSCAIXA");
+    ASSERT_TRUE(window);
+    auto* end = control<QLineEdit>(window, "A3");
+    focus(end);
+    end->selectAll();
+    typeInto(end, "31122026");
+    dialogs.answerYes();
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// What Qt does when a box still holds the application's focus as its window is destroyed (an X
+// display delivers the window's deactivation after the deletion): the box gets a focus-out while
+// the window is half destroyed. Made the window's first child, it is deleted first, after the
+// window's own destructor has run.
+class FocusLossAtTeardown : public QWidget {
+  public:
+    FocusLossAtTeardown(QWidget* window, QWidget* box) : QWidget(window), box_(box) { lower(); }
+    ~FocusLossAtTeardown() override {
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(box_, &out);
+    }
+
+  private:
+    QWidget* box_;
+};
+
+// The boxes of a window that have leave work and can take the focus, by name.
+QStringList boxesWithLeaveWork(QWidget* window) {
+    QStringList names;
+    for (QWidget* box : window->findChildren<QWidget*>())
+        if (!box->objectName().isEmpty() && hasLeaveWork(box) && box->isVisible() &&
+            box->isEnabled() && box->focusPolicy() != Qt::NoFocus &&
+            !qobject_cast<QComboBox*>(box->parentWidget()))
+            names << box->objectName();
+    return names;
+}
+
+// No leave work, message or data read once a window's teardown has begun: every window, with each
+// box that has leave work focused and typed into, is destroyed without any of it running, whether
+// it is deleted outright (unloaded with the program) or right after it closed.
+TEST_F(CloseWithoutLeaveTest, AWindowTornDownWithAFocusedBoxRunsNoneOfItsLeaveWork) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    const QStringList windows = registry.names();
+    ASSERT_TRUE(windows.contains("ACESSO"));
+    onModal([](QDialog* dialog) { dialog->reject(); });  // windows a box may open
+    QStringList torn;
+    for (const bool closedFirst : {false, true}) {
+        for (const QString& name : windows) {
+            QWidget* first = open(name);
+            if (!first) continue;
+            const QStringList boxes = boxesWithLeaveWork(first);
+            registry.unloadAll();
+            settle();
+            for (const QString& boxName : boxes) {
+                SCOPED_TRACE(
+                    (name + " " + boxName + (closedFirst ? " closed" : " deleted")).toStdString());
+                QPointer<QWidget> window = open(name);
+                ASSERT_TRUE(window);
+                QWidget* box = window->findChild<QWidget*>(boxName);
+                ASSERT_NE(box, nullptr);
+                focus(box);
+                if (!box->hasFocus()) continue;  // the window moved the focus on at once
+                QTest::keyClicks(box, "1");
+                torn << name + " " + boxName;
+                new FocusLossAtTeardown(window, box);
+                if (closedFirst) window->close();
+                const int shownBefore = dialogs.shown().size();
+                delete window.data();
+                settle();
+                EXPECT_EQ(dialogs.shown().size(), shownBefore) << dialogs.lastText().toStdString();
+                registry.unloadAll();
+                settle();
+            }
+        }
+    }
+    for (const char* box :
+         {"ACESSO A1", "ACESSO nr", "entra A1", "BUSCAIXA A3", "CAIXA A5", "ini A1"})
+        EXPECT_TRUE(torn.contains(box)) << box << " " << torn.join(", ").toStdString();
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
+#include <optional>
 
+#include "shell/common/AmountBox.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -56,6 +58,19 @@ bool leftForSameWindow(const QFocusEvent* event) {
            event->reason() != Qt::ActiveWindowFocusReason;
 }
 
+// Base of the filters a field gets: their work ends for good once the window's teardown begins.
+class FieldFilter : public QObject {
+  public:
+    using QObject::QObject;
+    void end() { ended_ = true; }
+
+  protected:
+    bool ended() const { return ended_; }
+
+  private:
+    bool ended_ = false;
+};
+
 // Refuses pasted or inserted text that the key filter would not let be typed: a minus sign,
 // letters, a second comma.
 class AmountValidator : public QValidator {
@@ -79,13 +94,13 @@ class DigitValidator : public QValidator {
     }
 };
 
-class KeyFilter : public QObject {
+class KeyFilter : public FieldFilter {
   public:
     KeyFilter(QWidget* field, std::function<void(int&)> handler)
-        : QObject(field), field_(field), handler_(std::move(handler)) {}
+        : FieldFilter(field), field_(field), handler_(std::move(handler)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        if (ended() || event->type() != QEvent::KeyPress) return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int original = keyCodeOf(keyEvent);
         if (original == 0) return false;
@@ -104,26 +119,52 @@ class KeyFilter : public QObject {
     std::function<void(int&)> handler_;
 };
 
-class FocusFilter : public QObject {
+// The text a field holds, to tell whether it was edited since its leave work last ran.
+QString textOf(QWidget* field) {
+    if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->currentText();
+    if (QLineEdit* edit = editOf(field)) return edit->text();
+    return QString();
+}
+
+class FocusFilter : public FieldFilter {
   public:
-    FocusFilter(QWidget* field, QEvent::Type type, std::function<void()> work)
-        : QObject(field), type_(type), work_(std::move(work)) {}
+    enum Kind { Enter, Keep, Command };
+
+    FocusFilter(QWidget* field, Kind kind, std::function<void()> work)
+        : FieldFilter(field), field_(field), kind_(kind), work_(std::move(work)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != type_) return false;
+        if (ended()) return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut) return false;
         auto* focus = static_cast<QFocusEvent*>(event);
-        if (type_ == QEvent::FocusOut && !leftForSameWindow(focus)) return false;
-        if (type_ == QEvent::FocusIn && focus->reason() == Qt::ActiveWindowFocusReason)
+        if (in) {
+            if (focus->reason() == Qt::ActiveWindowFocusReason) return false;
+            if (focus->reason() != Qt::PopupFocusReason) ranWith_.reset();  // a new entry
+            if (kind_ == Enter) work_();
             return false;
-        if (type_ == QEvent::FocusOut && focus->reason() == Qt::MouseFocusReason)
+        }
+        if (kind_ == Enter || !leftForSameWindow(focus)) return false;
+        // Already run for this text by a command or a closing, with the focus kept meanwhile.
+        const bool alreadyRun = ranWith_ && *ranWith_ == textOf(field_);
+        ranWith_.reset();
+        if (alreadyRun) return false;
+        if (focus->reason() == Qt::MouseFocusReason)
             leaveForClick();
         else
             work_();
         return false;
     }
 
-    bool isLeaveRule() const { return type_ == QEvent::FocusOut; }
-    void run() { work_(); }
+    bool isLeaveRule() const { return kind_ != Enter; }
+    // Runs the leave work without the focus moving; work that is a command is not run so.
+    void run() {
+        if (ended() || kind_ == Command) return;
+        if (ranWith_ && *ranWith_ == textOf(field_)) return;  // already run for this text
+        QPointer<QWidget> field(field_);
+        work_();
+        if (field && !ended()) ranWith_ = textOf(field_);
+    }
 
   private:
     // The box is left by a click on a button: its leave work runs first. A message the work
@@ -141,31 +182,39 @@ class FocusFilter : public QObject {
         });
     }
 
-    QEvent::Type type_;
+    QWidget* field_;
+    Kind kind_;
     std::function<void()> work_;
+    std::optional<QString> ranWith_;
 };
 
 // The focus colour: the box that holds its window's focus is light yellow, whatever gave it the
 // focus (a click, Tab, a handler's setFocus, the window shown or re-activated after a message
 // box); every other highlighted box of the window is white.
-class HighlightFilter : public QObject {
+class HighlightFilter : public FieldFilter {
   public:
     HighlightFilter(QWidget* field, bool selects)
-        : QObject(field), field_(field), selects_(selects) {
+        : FieldFilter(field), field_(field), selects_(selects) {
         field->setProperty(kHighlighted, true);
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
+        if (ended()) return false;
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             for (QWidget* other : field_->window()->findChildren<QWidget*>())
                 if (other != field_ && other->property(kHighlighted).toBool())
                     setBackground(other, Qt::white);
             setBackground(field_, kFocusColour);
-            // Coming back to the window is no new entry into the box: its selection stays.
+            // Coming back to the window to the box that had its focus, as it was, is no new
+            // entry: its selection stays. A box given the focus while a message box was up (a
+            // screen cleared after "Inclusão realizada com sucesso.") is entered as by Tab.
+            const bool cameBack = reason == Qt::ActiveWindowFocusReason && heldWhenLeft_ &&
+                                  textWhenLeft_ == textOf(field_);
+            heldWhenLeft_ = false;
             // A box that only takes the colour is entered with its text as it is (a line edit
             // entered by Tab would select it all).
-            if (reason != Qt::ActiveWindowFocusReason)
+            if (!cameBack)
                 if (QLineEdit* edit = editOf(field_))
                     QTimer::singleShot(0, edit, [edit, selects = selects_] {
                         if (selects)
@@ -175,8 +224,12 @@ class HighlightFilter : public QObject {
                     });
         } else if (event->type() == QEvent::FocusOut) {
             // A message box or popup takes the focus for a while: the box keeps its colour.
-            if (leftForSameWindow(static_cast<QFocusEvent*>(event)))
+            if (leftForSameWindow(static_cast<QFocusEvent*>(event))) {
                 setBackground(field_, Qt::white);
+            } else {
+                heldWhenLeft_ = true;
+                textWhenLeft_ = textOf(field_);
+            }
         }
         return false;
     }
@@ -185,31 +238,67 @@ class HighlightFilter : public QObject {
     static constexpr const char* kHighlighted = "zelvoraHighlight";
     QWidget* field_;
     bool selects_;
+    // Whether the box had the focus when its window last lost it, and its text then.
+    bool heldWhenLeft_ = false;
+    QString textWhenLeft_;
 };
 
 }  // namespace
 
 void onLeave(QWidget* field, std::function<void()> work) {
-    field->installEventFilter(new FocusFilter(field, QEvent::FocusOut, std::move(work)));
+    field->installEventFilter(new FocusFilter(field, FocusFilter::Keep, std::move(work)));
 }
 
-void runLeaveRules(QWidget* focused) {
-    // The rules of the focused control, or of the nearest box around it that has some (the line
-    // edit of a combo box belongs to the combo box).
-    for (QWidget* field = focused; field && !field->isWindow(); field = field->parentWidget()) {
+void onLeaveCommand(QWidget* field, std::function<void()> work) {
+    field->installEventFilter(new FocusFilter(field, FocusFilter::Command, std::move(work)));
+}
+
+namespace {
+
+// The leave rules of the focused control, or of the nearest box around it that has some (the
+// line edit of a combo box belongs to the combo box), in the order the focus-out event would run
+// them: the last installed first.
+QList<FocusFilter*> leaveRulesOf(const QWidget* focused) {
+    for (const QWidget* field = focused; field && !field->isWindow();
+         field = field->parentWidget()) {
         QList<FocusFilter*> rules;
         for (QObject* child : field->children())
             if (auto* rule = dynamic_cast<FocusFilter*>(child); rule && rule->isLeaveRule())
-                rules << rule;
-        if (rules.isEmpty()) continue;
-        // In the order the focus-out event would run them: the last installed first.
-        for (qsizetype i = rules.size() - 1; i >= 0; --i) rules[i]->run();
-        return;
+                rules.prepend(rule);
+        if (!rules.isEmpty()) return rules;
+    }
+    return {};
+}
+
+}  // namespace
+
+void runLeaveRules(QWidget* focused) {
+    QList<QPointer<FocusFilter>> rules;
+    for (FocusFilter* rule : leaveRulesOf(focused)) rules << rule;
+    for (const QPointer<FocusFilter>& rule : rules)
+        if (rule) rule->run();
+}
+
+bool hasLeaveWork(const QWidget* field) {
+    return !leaveRulesOf(field).isEmpty();
+}
+
+void leaveFocusedBox(QWidget* window) {
+    if (QWidget* focused = window->window()->focusWidget()) runLeaveRules(focused);
+}
+
+void endFieldWork(QWidget* window) {
+    for (QObject* object : window->findChildren<QObject*>()) {
+        if (auto* filter = dynamic_cast<FieldFilter*>(object)) {
+            filter->end();
+        } else if (auto* amount = dynamic_cast<AmountBox*>(object)) {
+            amount->box()->removeEventFilter(amount);
+        }
     }
 }
 
 void onEnter(QWidget* field, std::function<void()> work) {
-    field->installEventFilter(new FocusFilter(field, QEvent::FocusIn, std::move(work)));
+    field->installEventFilter(new FocusFilter(field, FocusFilter::Enter, std::move(work)));
 }
 
 void onKeyPress(QWidget* field, std::function<void(int&)> handler) {

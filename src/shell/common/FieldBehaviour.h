@@ -26,11 +26,29 @@ void installFieldBehaviour(QWidget* field, int flags);
 inline constexpr const char* kPlainTextCheck = "plainTextCheck";
 
 // Runs work when the focus leaves the field for another control of the same window. Focus lost
-// to a message box, a popup or another window does not count.
+// to a message box, a popup or another window does not count. The work keeps what was typed as
+// the box's rule wants it (a default, a padding, a check), so it also runs before a command that
+// writes and when the window closes.
 void onLeave(QWidget* field, std::function<void()> work);
+// Leave work that is a command of its own (a search, a load by the typed key): it runs only when
+// the field is left for another control, never before a command that writes (it would replace
+// what is about to be written) nor when the window closes.
+void onLeaveCommand(QWidget* field, std::function<void()> work);
+
 // Runs the leave work of the focused control (or of the box it belongs to) as if the focus had
-// moved on: a window that closes runs it first, so what was typed is not lost.
+// moved on, but for work that is a command. Work run so is not run again when the focus then
+// leaves the box, unless the box was edited or entered again meanwhile.
 void runLeaveRules(QWidget* focused);
+// Runs the leave work of the window's focused box before a command that writes, whatever gave
+// the command (a menu entry, a shortcut, Enter, a function key or a button that took no focus);
+// a button that took the focus has had its box's work run when the box was left.
+void leaveFocusedBox(QWidget* window);
+// Ends the field work of every control of the window (leave and enter work, key handlers,
+// highlight): called once the window's teardown has begun, so that nothing runs on controls
+// that are being destroyed (a focused box loses its focus while it is deleted).
+void endFieldWork(QWidget* window);
+// Whether the field (or the box it belongs to) has leave work.
+bool hasLeaveWork(const QWidget* field);
 // Runs work when the field gets the focus.
 void onEnter(QWidget* field, std::function<void()> work);
 // Runs handler(key) for every key press (key code as the shared routines take it) before the

@@ -13,9 +13,16 @@ FormWindow::FormWindow(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
+FormWindow::~FormWindow() {
+    // Deleted without closing (unloaded with the program, or by its owner): its boxes lose their
+    // focus while they are destroyed, which is no leaving.
+    endFieldWork(this);
+}
+
 void FormWindow::done(int result) {
     // Closing (close box, Volta, Esc where it closes, a command that ends the window) is leaving
-    // the focused box: its leave work runs first, so a value typed and not left is kept.
+    // the focused box: its leave work runs first, so a value typed and not left is kept. A box
+    // whose leave work is a command (a search, a load) does not run it.
     if (!closing_ && isVisible()) {
         closing_ = true;
         QPointer<FormWindow> self(this);
@@ -24,11 +31,14 @@ void FormWindow::done(int result) {
         closing_ = false;
         if (!isVisible()) return;  // the leave work closed the window itself
     }
+    // From here on the window is torn down: no leave work, message or data read of its boxes.
+    endFieldWork(this);
     QDialog::done(result);
 }
 
 void FormWindow::unload() {
     closing_ = true;
+    endFieldWork(this);
     close();
 }
 
@@ -52,6 +62,12 @@ void WindowRegistry::registerWindow(const QString& name, Factory factory) {
 
 bool WindowRegistry::isRegistered(const QString& name) const {
     return factories_.count(name) > 0;
+}
+
+QStringList WindowRegistry::names() const {
+    QStringList names;
+    for (const auto& [name, factory] : factories_) names << name;
+    return names;
 }
 
 QWidget* WindowRegistry::find(const QString& name) const {

@@ -23,6 +23,8 @@ class WindowRegistry {
     // The program registers every window's factory once at start-up (src/app/Wiring.cpp).
     void registerWindow(const QString& name, Factory factory);
     bool isRegistered(const QString& name) const;
+    // The names of every window built, in name order.
+    QStringList names() const;
 
     // The loaded window, or nullptr.
     QWidget* find(const QString& name) const;
@@ -75,9 +77,11 @@ class FormWindow : public QDialog, public Loadable {
     Q_OBJECT
   public:
     explicit FormWindow(QWidget* parent = nullptr);
+    ~FormWindow() override;
     void load() override {}
 
-    // Ends the window; the focused box's leave work runs first.
+    // Ends the window; the focused box's leave work runs first (not work that is a command of
+    // its own, such as a search), and then no field work of the window runs again.
     void done(int result) override;
     // Ends the window after a command that has done the window's work (its box was not left, so
     // no leave work runs).

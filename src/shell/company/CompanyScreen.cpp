@@ -176,8 +176,8 @@ CompanyRecord CompanyScreen::record() const {
 
 void CompanyScreen::save() {
     if (!command16_->isEnabled()) return;
-    // Saving ends the window: the focused box's leave work runs first (a menu takes no focus).
-    if (QWidget* focused = focusWidget()) runLeaveRules(focused);
+    // A menu takes no focus: the box being typed in has its leave work run first.
+    leaveFocusedBox(this);
     const CompanyRecord r = record();
     if (const QString bad = r.unstorableCharacters(); !bad.isEmpty()) {
         // The screen stays open with what was typed, to be corrected.

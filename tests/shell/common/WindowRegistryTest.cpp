@@ -195,6 +195,60 @@ TEST_F(WindowRegistryTest, ClosingAWindowRunsTheFocusedBoxsLeaveWorkOnce) {
     delete window.data();
 }
 
+// Leave work that keeps a value runs when the box is left, before a command that writes (which
+// takes no focus) and when the window closes, once each time; leave work that is a command (a
+// search, a load) runs only when the box is left.
+TEST_F(WindowRegistryTest, ValueRulesRunOnceBeforeWritingAndClosingCommandsOnlyOnLeaving) {
+    struct Runs {
+        int value = 0;
+        int command = 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ClosableWindow*)> act;
+        Runs expected;
+    };
+    const Case cases[] = {
+        {"left for another box", [](ClosableWindow* w) { test::focus(w->other); }, {1, 1}},
+        {"closed", [](ClosableWindow* w) { w->close(); }, {1, 0}},
+        {"a writing command", [](ClosableWindow* w) { leaveFocusedBox(w); }, {1, 0}},
+        {"a writing command, then left as it was",
+         [](ClosableWindow* w) {
+             leaveFocusedBox(w);
+             test::focus(w->other);
+         },
+         {1, 1}},
+        {"a writing command, then edited and left",
+         [](ClosableWindow* w) {
+             leaveFocusedBox(w);
+             test::typeInto(w->box, "3");
+             test::focus(w->other);
+         },
+         {2, 1}},
+        {"a writing command, then closed",
+         [](ClosableWindow* w) {
+             leaveFocusedBox(w);
+             w->close();
+         },
+         {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<ClosableWindow> window = new ClosableWindow;
+        Runs runs;
+        onLeave(window->box, [&runs] { ++runs.value; });
+        onLeaveCommand(window->box, [&runs] { ++runs.command; });
+        window->show();
+        test::focus(window->box);
+        test::typeInto(window->box, "42");
+        c.act(window);
+        test::settle();
+        EXPECT_EQ(runs.value, c.expected.value);
+        EXPECT_EQ(runs.command, c.expected.command);
+        delete window.data();
+    }
+}
+
 // A box left by a click on a button whose leave work shows a message: the message takes the
 // mouse's release, yet the button's command runs once (and the button does not stay pressed);
 // without a message it runs once too, and a leave that keeps the focus in its box runs nothing.
@@ -283,6 +337,41 @@ TEST_F(WindowRegistryTest, HighlightSelectsTheTextAndColourOnFocusLeavesIt) {
     test::settle();
     EXPECT_EQ(highlighted->selectedText(), "12,50");
     EXPECT_EQ(coloured->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// A box that takes the focus while a message box is up (a screen cleared after its message) is
+// entered as by Tab once its window is back: its whole text selected, so typing replaces it.
+// The box that had the focus when the message came keeps its selection as it was.
+TEST_F(WindowRegistryTest, ABoxGivenTheFocusBehindAMessageIsEnteredWithItsTextSelected) {
+    QWidget window;
+    auto* date = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    date->setInputMask("99/99/9999");
+    for (QLineEdit* box : {date, other}) installFieldBehaviour(box, kHighlight);
+    window.show();
+
+    for (const bool focusMoved : {true, false}) {
+        SCOPED_TRACE(focusMoved ? "focus moved behind the message" : "focus kept");
+        test::focus(focusMoved ? other : date);
+        date->setText("01032026");
+        date->deselect();
+        date->setCursorPosition(2);
+        QWidget messageBox;
+        test::activate(&messageBox);
+        if (focusMoved) {
+            date->setText("15032026");
+            date->setFocus(Qt::OtherFocusReason);
+        }
+        messageBox.hide();
+        test::activate(&window);
+        test::settle();
+        ASSERT_TRUE(date->hasFocus());
+        EXPECT_EQ(date->hasSelectedText(), focusMoved);
+        if (focusMoved) {
+            QTest::keyClicks(date, "20032026");
+            EXPECT_EQ(date->text(), "20/03/2026");
+        }
+    }
 }
 
 }  // namespace
