@@ -2,26 +2,90 @@
 
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "shell/common/PtBr.h"
 
 namespace zelvora {
 
 namespace {
 
-void add(CashListing& listing, CashEntryRecord row) {
-    if (CashBook::isDebit(row.operation)) listing.debit += row.amount;
-    if (CashBook::isCredit(row.operation)) listing.credit += row.amount;
-    listing.rows.push_back(std::move(row));
+// The stored values a later change or deletion compares with what was read.
+const QStringList kStoredColumns = {"codigo", "A1", "A2",    "A3",   "A4",
+                                    "A5",     "A6", "PLANO", "NOME", "X1"};
+
+bool keyed(Database& db) {
+    return db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
+               .toInt() > 0;
+}
+
+void add(CashListing& listing, const Row& row) {
+    CashListedRow listed{CashBook::fromRow(row), CashLedger::refOf(row)};
+    if (CashBook::isDebit(listed.entry.operation)) listing.debit += listed.entry.amount;
+    if (CashBook::isCredit(listed.entry.operation)) listing.credit += listed.entry.amount;
+    listing.rows.push_back(std::move(listed));
 }
 
 }  // namespace
 
+void CashLedger::prepareKeys(Database& db) {
+    if (keyed(db)) return;
+    Transaction tx(db);
+    if (!keyed(db)) {  // another station may have been first
+        // The counter only grows: the key of a deleted row is never handed out again.
+        db.executeScript(
+            "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
+            "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
+            "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM "
+            "CadaChave);"
+            "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS "
+            "NULL BEGIN "
+            "  UPDATE CadaChave SET ultima = ultima + 1;"
+            "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
+            "END;");
+    }
+    tx.commit();
+}
+
+CashRowRef CashLedger::refOf(const Row& row) {
+    CashRowRef ref;
+    ref.rowid = row.rowid();
+    ref.chave = row.raw("chave");
+    for (const QString& column : kStoredColumns) ref.stored << row.raw(column);
+    return ref;
+}
+
+CashRowFilter CashLedger::sameRow(const CashRowRef& ref) {
+    return {"rowid = ? AND chave IS ?", {ref.rowid, ref.chave}};
+}
+
+CashRowFilter CashLedger::unchanged(const CashRowRef& ref) {
+    QStringList same;
+    for (const QString& column : kStoredColumns) same << column + " IS ? COLLATE BINARY";
+    CashRowFilter filter = sameRow(ref);
+    filter.sql += " AND " + same.join(" AND ");
+    filter.params += ref.stored;
+    return filter;
+}
+
+CashListedRow CashLedger::append(const CashEntryRecord& entry) {
+    Database db = Database::open(CashBook::kFile);
+    prepareKeys(db);
+    Transaction tx(db);
+    CashBook::append(db, entry);
+    const std::optional<Row> row =
+        db.first("SELECT rowid, * FROM Cada WHERE rowid = ?", {db.lastInsertRowid()});
+    if (!row) throw DbError(DbError::Kind::Other, "the appended cash row cannot be read back");
+    tx.commit();
+    return {CashBook::fromRow(*row), refOf(*row)};
+}
+
 CashListing CashLedger::day(const QDate& day) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
-    db.forEach("SELECT * FROM Cada WHERE A1 = ? ORDER BY CAST(codigo AS INTEGER)",
+    prepareKeys(db);
+    db.forEach("SELECT rowid, * FROM Cada WHERE A1 = ? ORDER BY CAST(codigo AS INTEGER)",
                {ptbr::isoDate(day)}, [&](const Row& row) {
-                   add(listing, CashBook::fromRow(row));
+                   add(listing, row);
                    return true;
                });
     return listing;
@@ -30,11 +94,11 @@ CashListing CashLedger::day(const QDate& day) {
 CashListing CashLedger::plate(const QString& plate) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
+    prepareKeys(db);
     // The index finds the history ignoring letter case; the exact comparison is made here.
-    db.forEach("SELECT * FROM Cada WHERE A6 = ? ORDER BY CAST(codigo AS INTEGER)", {plate},
+    db.forEach("SELECT rowid, * FROM Cada WHERE A6 = ? ORDER BY CAST(codigo AS INTEGER)", {plate},
                [&](const Row& row) {
-                   if (!row.isNull("A6") && row.value("A6") == plate)
-                       add(listing, CashBook::fromRow(row));
+                   if (!row.isNull("A6") && row.value("A6") == plate) add(listing, row);
                    return true;
                });
     return listing;
@@ -50,12 +114,11 @@ Money CashLedger::balanceUpTo(const QDate& day) {
     return CashBook::totalsUpTo(db, day).balance();
 }
 
-bool CashLedger::remove(const QString& number) {
+bool CashLedger::remove(const CashRowRef& row) {
+    const CashRowFilter same = unchanged(row);
     Database db = Database::open(CashBook::kFile);
     Transaction tx(db);
-    const int deleted = db.execute(
-        "DELETE FROM Cada WHERE rowid = (SELECT rowid FROM Cada WHERE codigo = ? LIMIT 1)",
-        {number});
+    const int deleted = db.execute("DELETE FROM Cada WHERE " + same.sql, same.params);
     tx.commit();
     return deleted > 0;
 }

@@ -1,25 +1,63 @@
 #pragma once
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 #include "cashbook/CashEntryRecord.h"
+#include "data/Database.h"
 #include "shell/common/Money.h"
 
 namespace zelvora {
 
+// The stored row a window read, as it read it: a window changes or deletes that row later only
+// while it still holds every value read, so that another station's correction, its deletion, or a
+// new entry that took the number and place of a deleted one is never overwritten or deleted.
+struct CashRowRef {
+    qint64 rowid = 0;
+    QVariant chave;       // the row's key; NULL on rows written before keys were given
+    QVariantList stored;  // the stored values as read
+};
+
+// One listed cash row and the stored row it was read from.
+struct CashListedRow {
+    CashEntryRecord entry;
+    CashRowRef ref;
+};
+
 // Cash rows as the cash screen lists them, with the debits and credits of the listed rows.
 struct CashListing {
-    std::vector<CashEntryRecord> rows;  // in order of number
+    std::vector<CashListedRow> rows;  // in order of number
     Money debit;
     Money credit;
 };
 
-// What the cash screen reads from and deletes in the cash book. Every call opens Caixa.Mdb for
-// itself and throws DbError when the file cannot be read or written.
+// A condition of a query on Cada and the values bound to its placeholders.
+struct CashRowFilter {
+    QString sql;
+    Params params;
+};
+
+// What the cash screen reads from, writes to and deletes in the cash book. Every call opens
+// Caixa.Mdb for itself and throws DbError when the file cannot be read or written.
 class CashLedger {
   public:
+    // Makes the book give keys, once per file (idempotent, safe when two stations run it at once;
+    // a file already keyed costs one read): every new row gets a key `chave` that is never given
+    // again, also after the newest row was deleted and its number and rowid reused. Rows written
+    // before keep no key (NULL); their rowid, never shared with a keyed row, tells them apart.
+    static void prepareKeys(Database& db);
+    // The stored row a query read; the query selects `rowid` and every column of Cada.
+    static CashRowRef refOf(const Row& row);
+    // The same stored row, whatever it holds now (gone: no row matches).
+    static CashRowFilter sameRow(const CashRowRef& ref);
+    // The same stored row, only while it holds every value read, letter case included.
+    static CashRowFilter unchanged(const CashRowRef& ref);
+
+    // Appends the entry (CashBook::append) and reads it back as written.
+    static CashListedRow append(const CashEntryRecord& entry);
     // The rows dated `day`, in order of number.
     static CashListing day(const QDate& day);
     // The rows whose history is exactly `plate`, letter case and blanks included, every date.
@@ -28,8 +66,9 @@ class CashLedger {
     static Money balanceOf(const QDate& day);
     // Credits minus debits of every row dated `day` or earlier.
     static Money balanceUpTo(const QDate& day);
-    // Deletes the row with this number; false when no row has it.
-    static bool remove(const QString& number);
+    // Deletes the stored row read, only while it holds what was read; false when it is gone or
+    // changed (nothing is then deleted).
+    static bool remove(const CashRowRef& row);
 
     // The list's date and amount cells: "dd/mm/yyyy" and "###,###.00".
     static QString dateCell(const CashEntryRecord& row);
@@ -37,3 +76,5 @@ class CashLedger {
 };
 
 }  // namespace zelvora
+
+Q_DECLARE_METATYPE(zelvora::CashRowRef)

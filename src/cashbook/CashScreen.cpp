@@ -56,6 +56,9 @@ QStringList cellsOf(const CashEntryRecord& row) {
             row.plan.value_or(QString())};
 }
 
+// The stored row a line of the list was read from, kept with its number cell.
+constexpr int kRowRole = Qt::UserRole + 1;
+
 // A restored pointer whatever way the operation ends.
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -259,8 +262,17 @@ void CashScreen::showDay(const QDate& day, BalanceSpan span) {
 void CashScreen::fillList(const CashListing& listing) {
     clearGrid(grid1_);
     grid1_->setUpdatesEnabled(false);
-    for (const CashEntryRecord& row : listing.rows) appendRow(grid1_, cellsOf(row));
+    for (const CashListedRow& row : listing.rows)
+        appendLine(row, CashLedger::amountCell(row.entry));
     grid1_->setUpdatesEnabled(true);
+}
+
+void CashScreen::appendLine(const CashListedRow& row, const QString& amountCell) {
+    QStringList cells = cellsOf(row.entry);
+    cells[kAmount] = amountCell;
+    appendRow(grid1_, cells);
+    if (QTableWidgetItem* number = grid1_->item(grid1_->rowCount() - 1, kNumber))
+        number->setData(kRowRole, QVariant::fromValue(row.ref));
 }
 
 void CashScreen::showTotals() {
@@ -309,22 +321,22 @@ void CashScreen::save() {
     entry.history = a6_->currentText();
     entry.plan = combo1_->currentText();
     entry.companyName = nome_->text();
+    std::optional<CashListedRow> saved;
     {
         Hourglass hourglass;
         try {
-            entry.number = CashBook::append(entry);
+            saved = CashLedger::append(entry);
         } catch (const std::exception&) {
-            entry.number.clear();
         }
     }
-    if (entry.number.isEmpty()) {
+    if (!saved) {
         showMessage(kFailed);
         return;
     }
+    entry.number = saved->entry.number;
     nn_->setText(entry.number);
-    QStringList cells = cellsOf(entry);
-    cells[kAmount] = entry.amount.format();
-    appendRow(grid1_, cells);
+    shown_ = saved->ref;
+    appendLine(*saved, entry.amount.format());
     if (CashBook::isDebit(entry.operation)) debit_ += entry.amount;
     if (CashBook::isCredit(entry.operation)) credit_ += entry.amount;
     balance_ += CashBook::signedAmount(entry.operation, entry.amount);
@@ -351,6 +363,10 @@ void CashScreen::pick(int row) {
     amount_->setTyped(cell(kAmount));
     a6_->setEditText(cell(kHistory));
     nn_->setText(cell(kNumber));
+    shown_.reset();
+    if (const QTableWidgetItem* number = grid1_->item(row, kNumber))
+        if (number->data(kRowRole).canConvert<CashRowRef>())
+            shown_ = number->data(kRowRole).value<CashRowRef>();
     combo1_->setEditText(cell(kPlan));
     grid1_->removeRow(row);
 }
@@ -373,15 +389,19 @@ void CashScreen::startNew() {
 
 void CashScreen::deleteEntry() {
     if (!askYesNo("Deseja realmente apagar este lançamento?")) return;
+    // Nothing picked or saved yet: there is no entry to delete.
+    if (!shown_) return;
     bool deleted = false;
     try {
         Hourglass hourglass;
-        deleted = CashLedger::remove(nn_->text());
+        deleted = CashLedger::remove(*shown_);
     } catch (const std::exception&) {
         showMessage(kFailed);
         return;
     }
-    if (deleted) showMessage("Exclusão realizada com sucesso.");
+    // Only the entry this screen showed, as it showed it: one another station changed, deleted
+    // or replaced by a new entry with the same number is left alone.
+    showMessage(deleted ? "Exclusão realizada com sucesso." : kChangedElsewhere);
 }
 
 void CashScreen::openSearch() {
@@ -427,9 +447,9 @@ void CashScreen::searchPlate() {
     fillList(listing);
     bool anyDebit = false;
     bool anyCredit = false;
-    for (const CashEntryRecord& row : listing.rows) {
-        anyDebit = anyDebit || CashBook::isDebit(row.operation);
-        anyCredit = anyCredit || CashBook::isCredit(row.operation);
+    for (const CashListedRow& row : listing.rows) {
+        anyDebit = anyDebit || CashBook::isDebit(row.entry.operation);
+        anyCredit = anyCredit || CashBook::isCredit(row.entry.operation);
     }
     debit_ = listing.debit;
     credit_ = listing.credit;

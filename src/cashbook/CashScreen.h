@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <optional>
 
+#include "cashbook/CashLedger.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/Money.h"
 #include "shell/common/WindowRegistry.h"
@@ -18,8 +20,6 @@ class AmountBox;
 
 namespace zelvora {
 
-struct CashListing;
-
 // The cash screen "Caixa": the manual entry of cash rows, one day's rows with their debit and
 // credit totals and a general balance, the payment forms, the deletions and the plate search.
 class CashScreen : public FormWindow {
@@ -27,6 +27,9 @@ class CashScreen : public FormWindow {
   public:
     static constexpr const char* kName = "CAIXA";
     static constexpr const char* kFailed = kNotDoneMessage;
+    // "Exclui" found the entry the screen shows changed or deleted since it was read.
+    static constexpr const char* kChangedElsewhere =
+        "Lançamento alterado ou excluído em outra estação. A exclusão não foi realizada.";
 
     explicit CashScreen(QWidget* parent = nullptr);
     void load() override;
@@ -52,6 +55,7 @@ class CashScreen : public FormWindow {
     // an empty list and zero totals after the failure message.
     void showDay(const QDate& day, BalanceSpan span);
     void fillList(const CashListing& listing);
+    void appendLine(const CashListedRow& row, const QString& amountCell);
     void showTotals();
     void refillPaymentForms();
     QDate typedDate() const;
@@ -72,6 +76,9 @@ class CashScreen : public FormWindow {
     QLabel* a9_ = nullptr;
     QLineEdit* text5_ = nullptr;
     QLineEdit* text2_ = nullptr;
+
+    // The stored entry whose number stands in NN (picked or saved last), as it was read.
+    std::optional<CashRowRef> shown_;
 
     Money debit_;
     Money credit_;

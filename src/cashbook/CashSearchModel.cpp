@@ -59,10 +59,6 @@ const CashSelection::Order kSortOrders[] = {
     CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
     CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
 
-// The stored values a write-back compares with what the list read, letter case included.
-const QStringList kStoredColumns = {"codigo", "A1", "A2",    "A3",   "A4",
-                                    "A5",     "A6", "PLANO", "NOME", "X1"};
-
 QVariant optionalText(const std::optional<QString>& value) {
     return value ? QVariant(*value) : QVariant();
 }
@@ -83,26 +79,7 @@ void CashSearchModel::prepare(Database& db) {
                    .toInt();
     };
     if (missing() == 0) return;
-    {
-        Transaction tx(db);
-        const bool keyed =
-            db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
-                .toInt() > 0;  // another station may have been first
-        if (!keyed) {
-            // The counter only grows: the key of a deleted row is never handed out again.
-            db.executeScript(
-                "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
-                "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
-                "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM "
-                "CadaChave);"
-                "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS "
-                "NULL BEGIN "
-                "  UPDATE CadaChave SET ultima = ultima + 1;"
-                "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
-                "END;");
-        }
-        tx.commit();
-    }
+    CashLedger::prepareKeys(db);
     // One index per transaction: on a long book each takes about a second, and the stations
     // writing meanwhile wait for one index, not for all of them.
     for (CashSelection::Order order : kSortOrders) {
@@ -115,9 +92,7 @@ void CashSearchModel::prepare(Database& db) {
 
 CashSearchModel::Listed CashSearchModel::listedOf(const Row& row) {
     Listed listed;
-    listed.rowid = row.rowid();
-    listed.chave = row.raw("chave");
-    for (const QString& column : kStoredColumns) listed.stored << row.raw(column);
+    listed.ref = CashLedger::refOf(row);
     listed.key = row.raw("sortkey");
     listed.entry = CashBook::fromRow(row);
     return listed;
@@ -229,12 +204,12 @@ std::vector<CashSearchModel::Listed> CashSearchModel::fetch(int limit) {
         params << (rows_.empty() ? firstNumber_ : rows_.back().key.toLongLong());
         if (!rows_.empty()) {
             where << "NOT (CAST(codigo AS INTEGER) = ? AND rowid <= ?)";
-            params << rows_.back().key << rows_.back().rowid;
+            params << rows_.back().key << rows_.back().ref.rowid;
         }
     } else if (!rows_.empty()) {
         // A range on the key, so that the walk starts in the index where the list stopped.
         where << QString("%1 >= ?").arg(key) << QString("NOT (%1 = ? AND rowid <= ?)").arg(key);
-        params << rows_.back().key << rows_.back().key << rows_.back().rowid;
+        params << rows_.back().key << rows_.back().key << rows_.back().ref.rowid;
     }
     if (selection_.from) {
         where << "A1 BETWEEN ? AND ?";
@@ -371,35 +346,30 @@ CashSearchModel::WriteBack CashSearchModel::commitPending() {
     pendingRow_ = -1;
     Listed& listed = rows_[size_t(row)];
     const CashEntryRecord& e = listed.entry;
-    const QString sameRow = "rowid = ? AND chave IS ?";
-    QStringList unchanged;
-    for (const QString& column : kStoredColumns) unchanged << column + " IS ? COLLATE BINARY";
+    const CashRowFilter sameRow = CashLedger::sameRow(listed.ref);
+    const CashRowFilter unchanged = CashLedger::unchanged(listed.ref);
     Params params{ptbr::isoDate(e.date), e.operation,       optionalText(e.document),
                   optionalText(e.form),  e.amount.toText(), optionalText(e.history),
-                  optionalText(e.plan),  listed.rowid,      listed.chave};
-    params += listed.stored;
+                  optionalText(e.plan)};
+    params += unchanged.params;
     std::optional<Row> stored;
     int changed = 0;
     try {
         Database db = Database::open(CashBook::kFile);
         Transaction tx(db);
         changed = db.execute(
-            QString("UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? "
-                    "WHERE %1 AND %2")
-                .arg(sameRow, unchanged.join(" AND ")),
+            "UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? WHERE " +
+                unchanged.sql,
             params);
-        stored =
-            db.first(QString("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE %1").arg(sameRow),
-                     {listed.rowid, listed.chave});
+        stored = db.first("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE " + sameRow.sql,
+                          sameRow.params);
         tx.commit();
     } catch (const std::exception&) {
         // The row shows what the book holds again.
         try {
             Database db = Database::open(CashBook::kFile);
-            stored = db.first(
-                "SELECT NULL AS sortkey, rowid, * FROM Cada WHERE rowid = ? AND "
-                "chave IS ?",
-                {listed.rowid, listed.chave});
+            stored = db.first("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE " + sameRow.sql,
+                              sameRow.params);
         } catch (const std::exception&) {
         }
         if (stored) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cashbook/CashEntryRecord.h"
+#include "cashbook/CashLedger.h"
 #include "data/Database.h"
 
 namespace zelvora {
@@ -56,10 +57,8 @@ class CashSearchModel : public QAbstractTableModel {
     explicit CashSearchModel(QObject* parent = nullptr);
 
     // Makes the book ready for the list, once per file (idempotent, safe when two stations run it
-    // at once; a file already prepared costs one read): every new row gets a key `chave` that is
-    // never given again, also after the newest row was deleted and its number and rowid reused,
-    // and the sort columns get their indexes. Rows written before keep no key (NULL); their
-    // rowid, never shared with a keyed row, tells them apart. Throws DbError.
+    // at once; a file already prepared costs one read): its rows get keys
+    // (CashLedger::prepareKeys) and the sort columns get their indexes. Throws DbError.
     static void prepare(Database& db);
 
     // Replaces the list (pending edits are written first). Throws DbError when the file cannot
@@ -92,10 +91,8 @@ class CashSearchModel : public QAbstractTableModel {
 
   private:
     struct Listed {
-        qint64 rowid = 0;
-        QVariant chave;       // the row's key; NULL on rows written before keys were given
-        QVariantList stored;  // the stored values as read, compared on write-back
-        QVariant key;         // the value of the sort key, for the next fetch
+        CashRowRef ref;  // the stored row as read, compared on write-back
+        QVariant key;    // the value of the sort key, for the next fetch
         CashEntryRecord entry;
     };
     static Listed listedOf(const Row& row);

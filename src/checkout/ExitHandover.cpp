@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTime>
+#include <exception>
 
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutDialog.h"
@@ -76,8 +77,16 @@ void ExitHandover::run(GateDesk& desk) {
         return;
     }
     QString observation;
-    const std::optional<MonthlyPlate> monthly =
-        PlateLookup::monthlyPlate(Plate::normalise(exit.exitPlate));
+    std::optional<MonthlyPlate> monthly;
+    try {
+        monthly = PlateLookup::findMonthlyPlate(Plate::normalise(exit.exitPlate));
+    } catch (const std::exception&) {
+        // A monthly plate that cannot be read would be charged as a casual stay: nothing is
+        // written, the exit can be tried again.
+        showMessage(kNotDoneMessage);
+        focusTicketNumber(desk);
+        return;
+    }
     if (monthly) {
         desk.setEntryModel(monthly->model);
         showMessage(kMonthlyNotice + monthly->customerName);

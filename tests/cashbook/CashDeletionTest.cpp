@@ -1,3 +1,6 @@
+#include <functional>
+
+#include "cashbook/CashScreen.h"
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/PaymentForms.h"
 
@@ -20,34 +23,48 @@ class CashDeletionTest : public CashScreenTest {
             .scalar("SELECT count(*) FROM PEDIDO WHERE Codigo = ?", {number})
             .toInt();
     }
+    // Takes the listed entry with this number into the entry boxes, as a double click does.
+    void pickNumber(const QString& number) {
+        const int row = int(column(6).indexOf(number));
+        ASSERT_GE(row, 0) << number.toStdString();
+        grid()->setCurrentCell(row, 0);
+        emit grid()->cellDoubleClicked(row, 0);
+        settle();
+        ASSERT_EQ(box("NN")->text(), number);
+    }
     void storeTicket(const QString& number) {
         Database::open("CADA.mdb")
             .execute("INSERT INTO PEDIDO (Codigo, A1, A11) VALUES (?, 'ABC1234', '0')", {number});
     }
 };
 
-TEST_F(CashDeletionTest, ExcluiDeletesTheEntryInNNAndSaysSoOnlyWhenOneWent) {
+TEST_F(CashDeletionTest, ExcluiDeletesThePickedEntryAndSaysSoOnlyWhenOneWent) {
     struct Case {
         const char* name;
-        QString nn;
+        bool pick;  // the listed row is taken by a double click first
         bool yes;
         QStringList shown;
         int rowsAfter;
     };
     const QList<Case> cases = {
-        {"nothing picked", "", true, {"Deseja realmente apagar este lançamento?"}, 1},
-        {"No", "0000001", false, {"Deseja realmente apagar este lançamento?"}, 1},
+        {"nothing picked", false, true, {"Deseja realmente apagar este lançamento?"}, 1},
+        {"No", true, false, {"Deseja realmente apagar este lançamento?"}, 1},
         {"Yes",
-         "0000001",
+         false,
          true,
          {"Deseja realmente apagar este lançamento?", "Exclusão realizada com sucesso."},
          0},
-        {"a second time", "0000001", true, {"Deseja realmente apagar este lançamento?"}, 0},
+        // The entry is gone: no success is claimed for a deletion that deleted nothing.
+        {"a second time",
+         false,
+         true,
+         {"Deseja realmente apagar este lançamento?", CashScreen::kChangedElsewhere},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
-        box("NN")->setText(c.nn);
+        if (c.pick) pickNumber("0000001");
         dialogs.answer(c.yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         click("Command11");
         EXPECT_EQ(dialogs.texts(), c.shown);
@@ -58,16 +75,123 @@ TEST_F(CashDeletionTest, ExcluiDeletesTheEntryInNNAndSaysSoOnlyWhenOneWent) {
 }
 
 TEST_F(CashDeletionTest, ExcluiOnABusyFileSaysItFailed) {
+    pickNumber("0000001");
     Database::setBusyTimeoutMs(50);
     Database other = Database::open(CashBook::kFile);
     other.begin();
-    box("NN")->setText("0000001");
     dialogs.answerYes();
     menu("hg");
     other.rollback();
     Database::setBusyTimeoutMs(5000);
     EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
     EXPECT_EQ(rows(), 1);
+}
+
+// Two stations on one program folder, under the program's busy timeout: this screen shows an
+// entry (picked from the list, or just saved), then the other station works on the book before
+// "Exclui". The deletion takes only the entry this screen showed, as it showed it.
+TEST_F(CashDeletionTest, ExcluiDeletesOnlyTheEntryTheScreenShowed) {
+    const int testTimeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(5000);
+    auto otherStation = [](const QString& sql, const Params& params = {}) {
+        Database::open(CashBook::kFile).execute(sql, params);
+    };
+    auto saveHere = [this] {
+        fill("Crédito", "30,00", "lavagem");
+        dialogs.answerYes();
+        menu("mnuGrava");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> show;   // what this screen shows: NN holds its number
+        std::function<void()> other;  // the other station's work meanwhile
+        bool deleted;
+        QStringList bookAfter;  // number and history of every stored row
+    };
+    const QList<Case> cases = {
+        {"nobody else touched it",
+         [this] { pickNumber("0000002"); },
+         [] {},
+         true,
+         {"0000001 aluguel"}},
+        {"a row written before keys were given, untouched",
+         [this] { pickNumber("0000001"); },
+         [] {},
+         true,
+         {"0000002 lavagem"}},
+        {"the newest was deleted and a new entry took its number, same values",
+         [this] { pickNumber("0000002"); },
+         [&] {
+             otherStation("DELETE FROM Cada WHERE codigo = '0000002'");
+             ASSERT_EQ(post(kToday, "Crédito", "30,00", "lavagem"), "0000002");
+         },
+         false,
+         {"0000001 aluguel", "0000002 lavagem"}},
+        {"the newest was deleted and a new entry took its number",
+         [this] { pickNumber("0000002"); },
+         [&] {
+             otherStation("DELETE FROM Cada WHERE codigo = '0000002'");
+             ASSERT_EQ(post(kToday, "Crédito", "7,00", "estacionamento"), "0000002");
+         },
+         false,
+         {"0000001 aluguel", "0000002 estacionamento"}},
+        {"the other station corrected it",
+         [this] { pickNumber("0000002"); },
+         [&] { otherStation("UPDATE Cada SET A5 = '31,00' WHERE codigo = '0000002'"); },
+         false,
+         {"0000001 aluguel", "0000002 lavagem"}},
+        {"the other station corrected a row written before keys",
+         [this] { pickNumber("0000001"); },
+         [&] { otherStation("UPDATE Cada SET A6 = 'Aluguel' WHERE codigo = '0000001'"); },
+         false,
+         {"0000001 Aluguel", "0000002 lavagem"}},
+        {"the other station deleted it",
+         [this] { pickNumber("0000001"); },
+         [&] { otherStation("DELETE FROM Cada WHERE codigo = '0000001'"); },
+         false,
+         {"0000002 lavagem"}},
+        {"the entry just saved here, replaced by the other station's",
+         [&] {
+             saveHere();
+             ASSERT_EQ(box("NN")->text(), "0000003");
+         },
+         [&] {
+             otherStation("DELETE FROM Cada WHERE codigo = '0000003'");
+             ASSERT_EQ(post(kToday, "Crédito", "30,00", "lavagem"), "0000003");
+         },
+         false,
+         {"0000001 aluguel", "0000002 lavagem", "0000003 lavagem"}},
+        {"the entry just saved here, untouched",
+         saveHere,
+         [] {},
+         true,
+         {"0000001 aluguel", "0000002 lavagem"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        otherStation("DELETE FROM Cada");
+        post(kToday, "Débito", "150,00", "aluguel");
+        // A row as written before the book gave keys to its rows.
+        otherStation("UPDATE Cada SET chave = NULL WHERE codigo = '0000001'");
+        post(kToday, "Crédito", "30,00", "lavagem");
+        leaveDateWith("15/03/2026");  // lists the day again
+        c.show();
+        c.other();
+        dialogs.clear();
+        dialogs.answerYes();
+        click("Command11");
+        EXPECT_EQ(dialogs.texts(), (QStringList{"Deseja realmente apagar este lançamento?",
+                                                c.deleted ? "Exclusão realizada com sucesso."
+                                                          : CashScreen::kChangedElsewhere}));
+        QStringList book;
+        Database::open(CashBook::kFile)
+            .forEach("SELECT codigo, A6 FROM Cada ORDER BY codigo", {}, [&](const Row& row) {
+                book << row.value("codigo") + " " + row.value("A6");
+                return true;
+            });
+        EXPECT_EQ(book, c.bookAfter);
+    }
+    Database::setBusyTimeoutMs(testTimeout);
 }
 
 TEST_F(CashDeletionTest, ApagaAsksThePasswordThenTheQuestionAndDeletesOneTicket) {

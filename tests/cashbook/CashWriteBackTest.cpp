@@ -2,7 +2,6 @@
 #include <QTableView>
 #include <functional>
 
-#include "cashbook/CashLedger.h"
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
@@ -44,6 +43,11 @@ class CashWriteBackTest : public CashScreenTest {
             .scalar(QString("SELECT %1 FROM Cada WHERE codigo = ?").arg(column), {number})
             .toString();
     }
+    // Another station deletes the entry with this number; false when none has it.
+    static bool removeNumber(const QString& number) {
+        return Database::open(CashBook::kFile)
+                   .execute("DELETE FROM Cada WHERE codigo = ?", {number}) > 0;
+    }
     static bool edit(CashSearchModel& model, const QString& number, int column,
                      const QString& value) {
         const int row = rowOf(model, number);
@@ -71,12 +75,11 @@ TEST_F(CashWriteBackTest, AWriteBackChangesOnlyTheRowTheListRead) {
              ASSERT_EQ(other.commitPending(), WriteBack::Written);
          },
          "0000002", WriteBack::Refused, "vendas corrigidas", true},
-        {"the other station deleted the row",
-         [](CashSearchModel&) { CashLedger::remove("0000002"); }, "0000002", WriteBack::Refused, "",
-         false},
+        {"the other station deleted the row", [](CashSearchModel&) { removeNumber("0000002"); },
+         "0000002", WriteBack::Refused, "", false},
         {"the newest row was deleted and a new entry took its number and place",
          [](CashSearchModel&) {
-             ASSERT_TRUE(CashLedger::remove("0000003"));
+             ASSERT_TRUE(removeNumber("0000003"));
              ASSERT_EQ(post(QDate(2026, 3, 3), "Crédito", "30,00", "lavagem"), "0000003");
          },
          "0000003", WriteBack::Refused, "lavagem", false},
@@ -111,7 +114,7 @@ TEST_F(CashWriteBackTest, ARowKeyedAfterTheListWasReadyIsNotTakenForItsSuccessor
     station.select(CashSelection{});  // the book is ready for edits from here on
     EXPECT_EQ(post(QDate(2026, 3, 4), "Débito", "5,00", "troco"), "0000004");
     station.select(CashSelection{});
-    ASSERT_TRUE(CashLedger::remove("0000004"));
+    ASSERT_TRUE(removeNumber("0000004"));
     EXPECT_EQ(post(QDate(2026, 3, 4), "Débito", "5,00", "troco"), "0000004");
 
     ASSERT_TRUE(edit(station, "0000004", CashSearchModel::kAmount, "50,00"));

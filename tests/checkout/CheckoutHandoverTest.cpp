@@ -265,6 +265,39 @@ TEST_F(CheckoutAtTheDesk, BusyCarWashFileStopsTheCheckout) {
     EXPECT_EQ(carWash, "30,00");
 }
 
+// Another station holds the monthly customers' plate file while the exit is handed over: whether
+// the plate is a monthly customer's cannot be read, so the exit stops before its question, nothing
+// is written, and the same exit can be started again once the file is free.
+TEST_F(CheckoutAtTheDesk, BusyMonthlyPlateFileStopsTheExit) {
+    exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC')");
+    GateDesk* desk = openDesk();
+    lookUp(desk, "7");
+    const int timeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(5000);  // the program's own
+    {
+        Database other = Database::open("PLACA.MDB");
+        other.execute("BEGIN EXCLUSIVE");
+        dialogs.answerYes();
+        pressF2(desk);
+        other.rollback();
+    }
+    Database::setBusyTimeoutMs(timeout);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_EQ(shownCheckouts(), 0);
+    EXPECT_TRUE(cashRows().empty());
+    EXPECT_EQ(ticket("00007")->value("A11"), "0");
+    EXPECT_EQ(desk->fieldText("nr"), "00007");
+    EXPECT_FALSE(desk->exitUnderWay());
+
+    dialogs.clear();
+    dialogs.answerYes();
+    QString observation;
+    pressF2(desk, [&](CheckoutDialog* d) { observation = control<QLineEdit>(d, "OB")->text(); });
+    EXPECT_EQ(shownCheckouts(), 1);
+    EXPECT_EQ(observation, "MENSALISTA");
+    EXPECT_TRUE(dialogs.wasShown("Aviso: Placa do mensalista: JOÃO"));
+}
+
 TEST_F(CheckoutAtTheDesk, EveryHandOverGetsAFreshDialog) {
     exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC')");
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
