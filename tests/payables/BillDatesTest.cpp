@@ -27,11 +27,13 @@ void start(QWidget* window, Trigger trigger, const char* button, Qt::Key key, co
             control<QPushButton>(window, button)->click();
             break;
         case Trigger::Shortcut: {
-            // The shortcut presses the button and releases it (the click) a moment later.
-            auto* pressed = control<QPushButton>(window, button);
+            // The shortcut presses the button and releases it (the click) a moment later. A
+            // write that ends the window unloads it, button included.
+            QPointer<QPushButton> pressed = control<QPushButton>(window, button);
             QTest::keyClick(window, key, Qt::AltModifier);
             EXPECT_TRUE(pressed->isDown());
-            EXPECT_TRUE(QTest::qWaitFor([pressed] { return !pressed->isDown(); }, 2000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([pressed] { return !pressed || !pressed->isDown(); }, 2000));
             break;
         }
         case Trigger::Menu:
@@ -64,6 +66,9 @@ TEST_F(BillDates, TheDialogRefusesADateThatIsNotARealDay) {
             WindowRegistry::instance().load<BillDialog>(BillDialog::kName);
         dialog->openBill("000001");
         activate(dialog);
+        // The focus is elsewhere: a box being typed in would first take its own leave rule
+        // (today's date), so the date reaches the write as it stands.
+        control<QLineEdit>(dialog, "D4")->setFocus();
         control<QLineEdit>(dialog, c.box)->setText("31022026");
         dialogs.clear();
         start(dialog, c.trigger, c.button, c.key, nullptr);
@@ -102,6 +107,9 @@ TEST_F(BillDates, TheEntryRefusesAnIssueDateThatIsNotARealDay) {
     for (const Trigger trigger : {Trigger::Button, Trigger::Menu}) {
         SCOPED_TRACE(trigger == Trigger::Button ? "button" : "menu");
         QWidget* window = open("Contas");
+        // The focus is elsewhere: a box being typed in would first take its own leave rule
+        // (today's date), so the date reaches the write as it stands.
+        control<QComboBox>(window, "D6")->setFocus();
         control<QComboBox>(window, "D6")->setEditText("Aluguel");
         control<QLineEdit>(window, "D2")->setText("31022026");
         dialogs.clear();
