@@ -139,6 +139,20 @@ class CheckoutAtTheDesk : public CheckoutFixture {
         });
         press(desk, Qt::Key_F2);
     }
+    // Presses F2 (answering Yes) while another station holds the file exclusively, waiting on it
+    // as long as the program does.
+    void pressF2WhileHeld(GateDesk* desk, const QString& file) {
+        const int timeout = Database::busyTimeoutMs();
+        Database::setBusyTimeoutMs(5000);  // the program's own
+        {
+            Database other = Database::open(file);
+            other.execute("BEGIN EXCLUSIVE");
+            dialogs.answerYes();
+            pressF2(desk);
+            other.rollback();
+        }
+        Database::setBusyTimeoutMs(timeout);
+    }
     int shownCheckouts() const { return shown_; }
 
   private:
@@ -238,16 +252,7 @@ TEST_F(CheckoutAtTheDesk, BusyCarWashFileStopsTheCheckout) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
     GateDesk* desk = openDesk();
     lookUp(desk, "7");
-    const int timeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(5000);  // the program's own
-    {
-        Database other = Database::open("servi.Mdb");
-        other.execute("BEGIN EXCLUSIVE");
-        dialogs.answerYes();
-        pressF2(desk);
-        other.rollback();
-    }
-    Database::setBusyTimeoutMs(timeout);
+    pressF2WhileHeld(desk, "servi.Mdb");
     EXPECT_EQ(dialogs.texts(), (QStringList{"Deseja registrar a saída do veículo agora?",
                                             "Operação não realizada."}));
     EXPECT_EQ(shownCheckouts(), 0);
@@ -272,16 +277,7 @@ TEST_F(CheckoutAtTheDesk, BusyMonthlyPlateFileStopsTheExit) {
     exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC')");
     GateDesk* desk = openDesk();
     lookUp(desk, "7");
-    const int timeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(5000);  // the program's own
-    {
-        Database other = Database::open("PLACA.MDB");
-        other.execute("BEGIN EXCLUSIVE");
-        dialogs.answerYes();
-        pressF2(desk);
-        other.rollback();
-    }
-    Database::setBusyTimeoutMs(timeout);
+    pressF2WhileHeld(desk, "PLACA.MDB");
     EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
     EXPECT_EQ(shownCheckouts(), 0);
     EXPECT_TRUE(cashRows().empty());
