@@ -21,13 +21,13 @@
 #include "data/DbError.h"
 #include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
-#include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -320,7 +320,7 @@ void CheckoutDialog::confirm() {
     request.price = price_.toText();
     request.paymentForm = combo3_->currentText();
     request.carWashOrders = carWashOrders_;
-    request.operatorName = MainWindow::currentOperator();
+    request.operatorName = Session::current().operatorName();
     request.today = Clock::current().today();
 
     const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
@@ -374,7 +374,7 @@ ExitReceiptData CheckoutDialog::receiptData() const {
     d.change = tr_->text();
     d.observation = ob_->text();
     d.customerType = combo2_->currentText();
-    d.operatorName = MainWindow::currentOperator();
+    d.operatorName = Session::current().operatorName();
     d.today = ptbr::formatDate(Clock::current().today());
     d.print = handover_.print;
     return d;

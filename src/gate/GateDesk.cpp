@@ -22,7 +22,6 @@
 #include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
-#include "shell/MainWindow.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -31,6 +30,7 @@
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -281,7 +281,7 @@ void GateDesk::load() {
     frame1_->hide();
     // The desk's dates and times are written in the Brazilian forms whatever the machine's
     // regional settings, so there is no short-date-format check here.
-    setWindowTitle(QString("Entrada e Saída - Operador: ") + MainWindow::currentOperator());
+    setWindowTitle(QString("Entrada e Saída - Operador: ") + Session::current().operatorName());
     grid1_->setRowCount(0);
     paged_.reset();
     loadCompanyFields();
@@ -461,7 +461,7 @@ GatePrintContext GateDesk::printContext() const {
     c.note3 = fieldText("N8");
     c.note4 = fieldText("N9");
     c.entryFee = entryFee_;
-    c.operatorName = MainWindow::currentOperator();
+    c.operatorName = Session::current().operatorName();
     return c;
 }
 
@@ -473,7 +473,7 @@ GatePrintContext GateDesk::systemPrinterContext() {
 }
 
 int GateDesk::printFontSize() {
-    return EntryTicket::fontPoints(systemPrinterContext().fontSize);
+    return printFontPoints(systemPrinterContext().fontSize);
 }
 
 // ---- Reset and lists --------------------------------------------------------------------

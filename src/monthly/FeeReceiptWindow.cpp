@@ -18,7 +18,6 @@
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
-#include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -28,6 +27,7 @@
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
@@ -194,11 +194,11 @@ void FeeReceiptWindow::load() {
     showInstallments({});
     for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
     nv_->setText("1");
-    if (MainWindow* main = MainWindow::instance()) {
-        a6_->setEditText(main->operatorName());
-        n1_->setText(main->companyName());
-        n3_->setText(main->companyPhoneLine());
-        n4_->setText(main->companyCnpj());
+    if (const auto& company = Session::current().company()) {
+        a6_->setEditText(Session::current().operatorName());
+        n1_->setText(company->name);
+        n3_->setText(company->phoneLine);
+        n4_->setText(company->cnpj);
     }
     a5_->setText(ptbr::formatDate(Clock::current().today()));
     // Each read that fails leaves its part empty; the operator is told once.
