@@ -19,7 +19,6 @@
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
 #include "data/DbError.h"
-#include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -50,11 +49,10 @@ void setBackground(QWidget* field, const QColor& colour) {
     field->setPalette(palette);
 }
 
-// The system-printer receipt prints in the gate desk's font size; an empty size becomes "9" on
-// the desk first, as the desk's own system-printer prints do.
-void takeDeskFontSize(ExitReceiptData& data) {
-    if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
-        data.print.fontSize = desk->systemPrinterContext().fontSize;
+// The system-printer receipt prints in the session's font size; an empty size becomes "9" there
+// first, as the desk's own system-printer prints do.
+void takeSessionFontSize(ExitReceiptData& data) {
+    data.print.fontSize = Session::current().systemPrinterFontSize();
 }
 
 }  // namespace
@@ -338,13 +336,13 @@ void CheckoutDialog::confirm() {
 
 ExitReceipt::Result CheckoutDialog::printReceipt() {
     ExitReceiptData data = receiptData();
-    if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeDeskFontSize(data);
+    if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeSessionFontSize(data);
     return ExitReceipt::print(data);
 }
 
 void CheckoutDialog::printOnSystemPrinter() {
     ExitReceiptData data = receiptData();
-    takeDeskFontSize(data);
+    takeSessionFontSize(data);
     ExitReceipt::printPage(data);
 }
 

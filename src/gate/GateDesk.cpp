@@ -42,8 +42,17 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",  "dd", "N5", "N6", "N7", "N8",  "N9",
-                               "n1", "n2", "n3", "N4", "X5", "A11", "Text1"};
+const QStringList kHiddenEdits{"H", "dd", "A11", "Text1"};
+
+// The company print fields the desk copies at its load, by the names the screen gives them.
+const std::pair<const char*, QString GatePrintContext::*> kCompanyFields[] = {
+    {"n1", &GatePrintContext::companyName},  {"n2", &GatePrintContext::address},
+    {"n3", &GatePrintContext::phoneLine},    {"N4", &GatePrintContext::cnpj},
+    {"N5", &GatePrintContext::openingHours}, {"N6", &GatePrintContext::note1},
+    {"N7", &GatePrintContext::note2},        {"N8", &GatePrintContext::note3},
+    {"N9", &GatePrintContext::note4}};
+// The font size is the session's: the desk's load puts the company record's there.
+constexpr const char* kFontSizeField = "X5";
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -297,17 +306,17 @@ void GateDesk::load() {
 void GateDesk::loadCompanyFields() {
     const CompanyPrintFields fields = loadCompanyPrintFields();
     const GatePrintContext& c = fields.print;
-    setFieldText("n1", c.companyName);
-    setFieldText("n3", c.phoneLine);
-    setFieldText("N4", c.cnpj);
+    company_.companyName = c.companyName;
+    company_.phoneLine = c.phoneLine;
+    company_.cnpj = c.cnpj;
     if (!fields.recordRead) return;
-    setFieldText("n2", c.address);
-    setFieldText("N5", c.openingHours);
-    setFieldText("N6", c.note1);
-    setFieldText("N7", c.note2);
-    setFieldText("N8", c.note3);
-    setFieldText("N9", c.note4);
-    setFieldText("X5", c.fontSize);
+    company_.address = c.address;
+    company_.openingHours = c.openingHours;
+    company_.note1 = c.note1;
+    company_.note2 = c.note2;
+    company_.note3 = c.note3;
+    company_.note4 = c.note4;
+    Session::current().setFontSize(c.fontSize);
     g1_->setText(fields.spaces);
     label2_->setText(c.channel);
     entryFee_ = c.entryFee;
@@ -341,6 +350,9 @@ void GateDesk::tick() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QString GateDesk::fieldText(const QString& name) const {
+    for (const auto& [field, member] : kCompanyFields)
+        if (name == field) return company_.*member;
+    if (name == kFontSizeField) return Session::current().fontSize();
     QWidget* widget = findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // A masked box that holds nothing but its separators reads as empty.
@@ -357,6 +369,13 @@ QString GateDesk::fieldText(const QString& name) const {
 }
 
 void GateDesk::setFieldText(const QString& name, const QString& text) {
+    for (const auto& [field, member] : kCompanyFields) {
+        if (name == field) {
+            company_.*member = text;
+            return;
+        }
+    }
+    if (name == kFontSizeField) return Session::current().setFontSize(text);
     QWidget* widget = findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
@@ -447,19 +466,10 @@ DeskExit GateDesk::exitState() const {
 }
 
 GatePrintContext GateDesk::printContext() const {
-    GatePrintContext c;
-    c.companyName = fieldText("n1");
-    c.address = fieldText("n2");
-    c.phoneLine = fieldText("n3");
-    c.cnpj = fieldText("N4");
+    GatePrintContext c = company_;
     c.ticketNumber = n_->text();
-    c.fontSize = fieldText("X5");
+    c.fontSize = Session::current().fontSize();
     c.channel = label2_->text();
-    c.openingHours = fieldText("N5");
-    c.note1 = fieldText("N6");
-    c.note2 = fieldText("N7");
-    c.note3 = fieldText("N8");
-    c.note4 = fieldText("N9");
     c.entryFee = entryFee_;
     c.operatorName = Session::current().operatorName();
     return c;
@@ -467,8 +477,7 @@ GatePrintContext GateDesk::printContext() const {
 
 GatePrintContext GateDesk::systemPrinterContext() {
     GatePrintContext c = printContext();
-    c.fillEmptyFontSize();
-    setFieldText("X5", c.fontSize);
+    c.fontSize = Session::current().systemPrinterFontSize();
     return c;
 }
 

@@ -66,12 +66,14 @@ class GateDesk : public FormWindow {
     // The entry side and the exit side as the commands read them.
     DeskEntry entryState() const;
     DeskExit exitState() const;
-    // The print context of a system-printer print: X5 set to "9" first when empty (it stays).
+    // The print context of a system-printer print: the session's font size set to "9" first when
+    // empty (it stays).
     GatePrintContext systemPrinterContext();
     // That print's font size in points.
     int printFontSize();
 
-    // Fields by name (line edits, labels, combos' text); "" for an unknown name.
+    // Fields by name (line edits, labels, combos' text, and the company print fields and font
+    // size by their screen names); "" for an unknown name.
     QString fieldText(const QString& name) const;
     void setFieldText(const QString& name, const QString& text);
 
@@ -177,7 +179,9 @@ class GateDesk : public FormWindow {
     bool exitUnderWay_ = false;
     bool tearingDown_ = false;
     // Copied from the company record and the daily-rate file at the load: an open desk goes on
-    // with them until it is loaded again.
+    // with them until it is loaded again. The print fields hold no ticket number, operator, font
+    // size, channel or entry fee: those are read when printing.
+    GatePrintContext company_;
     QString entryFee_;
     std::optional<Money> dailyRate_;
 };
