@@ -102,9 +102,11 @@ GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
     build();
     for (const auto& extend : wiring().build) extend(*this);
     qApp->installEventFilter(this);
+    ModelListSync::follow(this);
 }
 
 GateDesk::~GateDesk() {
+    ModelListSync::unfollow(this);
     qApp->removeEventFilter(this);
     // The focus leaves the desk's boxes now, while they all stand, and their leave work does not
     // run: no plate check or lookup once the teardown has begun.
@@ -338,6 +340,20 @@ void GateDesk::reloadModels() {
 
 void GateDesk::addModel(const QString& model) {
     a10_->addItem(model);
+}
+
+void GateDesk::modelAppended(const QString& name) {
+    // Adding to an empty list would put the name in the box: the typed text stays as it is.
+    const QString typed = a10_->currentText();
+    a10_->addItem(name);
+    a10_->setEditText(typed);
+}
+
+void GateDesk::modelsRefilled(const QStringList& names) {
+    a10_->clear();
+    a10_->setEditText(QString());
+    a10_->addItems(names);
+    a10_->setEditText(QString());
 }
 
 void GateDesk::tick() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "catalogues/VehicleModels.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDeskActions.h"
 #include "gate/GateDeskState.h"
@@ -25,7 +26,7 @@ namespace zelvora {
 // The gate desk "ACESSO": entry on the left, exit on the right, the car-park list in the middle,
 // the command buttons and the space counters at the bottom. Every control and working field
 // carries its name as objectName; fieldText()/setFieldText() read and write them by name.
-class GateDesk : public FormWindow {
+class GateDesk : public FormWindow, public ModelListFollower {
     Q_OBJECT
   public:
     static constexpr const char* kName = "ACESSO";
@@ -110,6 +111,8 @@ class GateDesk : public FormWindow {
     // The model list of A10 (kept current by the vehicle-model register).
     void addModel(const QString& model);
     void reloadModels();
+    void modelAppended(const QString& name) override;
+    void modelsRefilled(const QStringList& names) override;
 
     QTableWidget* grid() const { return grid1_; }
     QFrame* monthlyPanel() const { return frame1_; }
