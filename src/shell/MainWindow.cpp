@@ -251,6 +251,7 @@ void MainWindow::login() {
     grid1_->setRowCount(0);
     nomeuse_->clear();
     Session::current().setOperatorName(QString(""));
+    Session::current().setGrantedLabels({});
     LoginResult result;
     try {
         result = OperatorLogin::check(a1_->text());
@@ -269,6 +270,7 @@ void MainWindow::login() {
         grid1_->setItem(row, 0, new QTableWidgetItem(right.label));
         grid1_->setItem(row, 1, new QTableWidgetItem(right.mark));
     }
+    Session::current().setGrantedLabels(grantedLabels());
     if (!result.found()) showMessage("Senha não cadastrada.");
 }
 
@@ -374,8 +376,9 @@ QString MainWindow::operatorName() const {
 }
 
 MainWindow::~MainWindow() {
-    // The session's operator and header are the main window's: they end with it.
+    // The session's operator, rights and header are the main window's: they end with it.
     Session::current().setOperatorName(QString(""));
+    Session::current().setGrantedLabels({});
     Session::current().clearCompany();
 }
 

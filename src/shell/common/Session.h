@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zelvora {
@@ -13,7 +14,8 @@ struct CompanyHeader {
     QString address;
 };
 
-// The working session: the operator logged in, the company's header and the printer the front
+// The working session: the operator logged in and their rights, the company's header and the
+// printer the front
 // desk prints with. The login and the company record fill it; the windows that need any of it
 // read it here, never off another window's controls. One per program.
 class Session {
@@ -25,6 +27,10 @@ class Session {
     // The operator logged in now: empty text when nobody is.
     QString operatorName() const { return operator_; }
     void setOperatorName(const QString& name) { operator_ = name; }
+    // The labels of the rights the operator logged in has (none when nobody is).
+    QStringList grantedLabels() const { return granted_; }
+    void setGrantedLabels(const QStringList& labels) { granted_ = labels; }
+    bool isGranted(const QString& label) const { return granted_.contains(label); }
 
     // The company header, once the main window has read the company record.
     const std::optional<CompanyHeader>& company() const { return company_; }
@@ -44,6 +50,7 @@ class Session {
 
   private:
     QString operator_;
+    QStringList granted_;
     std::optional<CompanyHeader> company_;
     QString channel_;
     QString fontSize_;
