@@ -53,7 +53,7 @@ void recordEntry(GateDesk& desk) {
         draft, false, [&desk](const EntryWritten&) { EntryTicketDesk::printEntry(desk); }, shown);
     switch (run.outcome) {
         case EntryOutcome::MissingPlate:
-            if (QWidget* plate = desk.findChild<QWidget*>("A1")) plate->setFocus();
+            desk.focusEntryPlate();
             return;
         case EntryOutcome::WaitingModel:
         case EntryOutcome::ExitLookup:

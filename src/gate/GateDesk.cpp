@@ -433,6 +433,14 @@ void GateDesk::clearExit() {
     for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
 }
 
+void GateDesk::focusEntryPlate() {
+    a1_->setFocus(Qt::OtherFocusReason);
+}
+
+void GateDesk::focusTicketNumber() {
+    nr_->setFocus(Qt::OtherFocusReason);
+}
+
 QString GateDesk::ticketNumber() const {
     return n_->text();
 }

@@ -87,6 +87,13 @@ class GateDesk : public FormWindow, public ModelListFollower {
     void clearEntryVehicle();                    // A9, A1 and A10 emptied
     // The exit side emptied once its stay is closed: nr, A3, A2 and A4.
     void clearExit();
+    // Moves the focus to the entry plate A1, or to the exit's ticket number nr.
+    void focusEntryPlate();
+    void focusTicketNumber();
+    // The entry side's plate, model and colour boxes, for the panel the plate check adds.
+    QLineEdit* entryPlateBox() const { return a1_; }
+    QComboBox* entryModelBox() const { return a10_; }
+    QComboBox* entryColourBox() const { return a9_; }
 
     // State the commands share, held by the desk (none of it is a box of the window).
     // The monthly-customer panel was closed by the operator (or by an entry) since the plate box
