@@ -51,8 +51,10 @@ const std::pair<const char*, QString GatePrintContext::*> kCompanyFields[] = {
     {"N5", &GatePrintContext::openingHours}, {"N6", &GatePrintContext::note1},
     {"N7", &GatePrintContext::note2},        {"N8", &GatePrintContext::note3},
     {"N9", &GatePrintContext::note4}};
-// The font size is the session's: the desk's load puts the company record's there.
+// The font size and the printer channel are the session's: the desk's load puts the company
+// record's there, and the desk shows the channel in its label.
 constexpr const char* kFontSizeField = "X5";
+constexpr const char* kChannelField = "Label2";
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -311,6 +313,9 @@ void GateDesk::loadCompanyFields() {
     company_.companyName = c.companyName;
     company_.phoneLine = c.phoneLine;
     company_.cnpj = c.cnpj;
+    // The printer is this desk's from its load: none when the record cannot be read.
+    Session::current().setFontSize(c.fontSize);
+    showPrinterChannel(c.channel);
     if (!fields.recordRead) return;
     company_.address = c.address;
     company_.openingHours = c.openingHours;
@@ -318,9 +323,7 @@ void GateDesk::loadCompanyFields() {
     company_.note2 = c.note2;
     company_.note3 = c.note3;
     company_.note4 = c.note4;
-    Session::current().setFontSize(c.fontSize);
     g1_->setText(fields.spaces);
-    label2_->setText(c.channel);
     entryFee_ = c.entryFee;
 }
 
@@ -392,6 +395,7 @@ void GateDesk::setFieldText(const QString& name, const QString& text) {
         }
     }
     if (name == kFontSizeField) return Session::current().setFontSize(text);
+    if (name == kChannelField) return showPrinterChannel(text);
     QWidget* widget = findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
@@ -431,6 +435,11 @@ void GateDesk::clearEntryVehicle() {
 
 void GateDesk::clearExit() {
     for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
+}
+
+void GateDesk::showPrinterChannel(const QString& channel) {
+    Session::current().setPrinterChannel(channel);
+    label2_->setText(channel);
 }
 
 void GateDesk::focusEntryPlate() {
@@ -493,7 +502,7 @@ GatePrintContext GateDesk::printContext() const {
     GatePrintContext c = company_;
     c.ticketNumber = n_->text();
     c.fontSize = Session::current().fontSize();
-    c.channel = label2_->text();
+    c.channel = Session::current().printerChannel();
     c.entryFee = entryFee_;
     c.operatorName = Session::current().operatorName();
     return c;

@@ -148,6 +148,8 @@ class GateDesk : public FormWindow, public ModelListFollower {
     // Handles the desk's function keys; true when the key was one of them.
     bool handleFunctionKey(int key);
     void loadCompanyFields();
+    // The printer channel: into the session, and shown in Label2.
+    void showPrinterChannel(const QString& channel);
     void fillList(const std::vector<TicketRecord>& rows, bool carParkCells);
     void appendRows(const std::vector<TicketRecord>& rows, bool carParkCells);
     // "Ver todos" and "Ver fechados" list every ticket, a page at a time as the list scrolls,
@@ -190,7 +192,8 @@ class GateDesk : public FormWindow, public ModelListFollower {
     bool tearingDown_ = false;
     // Copied from the company record and the daily-rate file at the load: an open desk goes on
     // with them until it is loaded again. The print fields hold no ticket number, operator, font
-    // size, channel or entry fee: those are read when printing.
+    // size, channel or entry fee: those are read when printing (font size and channel from the
+    // session).
     GatePrintContext company_;
     QString entryFee_;
     std::optional<Money> dailyRate_;
