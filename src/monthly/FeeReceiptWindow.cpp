@@ -388,14 +388,8 @@ void FeeReceiptWindow::print() {
         Printout::toPort(FeeReceiptPrintout::portBytes(fields()));
     } else if (channel == CompanyRecord::kChannelSystemPrinter) {
         if (!askYesNo("Confirma a impressão (USB)?")) return;
-        bool ok = false;
-        const double points = x5_->text().trimmed().replace(',', '.').toDouble(&ok);
-        if (!ok || points <= 0) {
-            // A font size that cannot be used leaves nothing to print.
-            showMessage(kPrintFailedMessage);
-            return;
-        }
-        Printout::toPrinter(FeeReceiptPrintout::pageDocument(fields(), points));
+        Printout::toPrinter(
+            FeeReceiptPrintout::pageDocument(fields(), printFontPoints(x5_->text())));
     }
 }
 
