@@ -352,7 +352,7 @@ void FeeReceiptWindow::save() {
     }
     nnn_->setText(posting.receiptNumber);
     showMessage("Baixa registrada.");
-    if (x5_->text().isEmpty()) x5_->setText("9");
+    x5_->setText(filledFontSize(x5_->text()));
     print();
 }
 

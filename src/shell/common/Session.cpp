@@ -16,8 +16,12 @@ QString Session::phoneLine(const QString& phone) {
 }
 
 QString Session::systemPrinterFontSize() {
-    if (fontSize_.trimmed().isEmpty()) fontSize_ = "9";
+    fontSize_ = filledFontSize(fontSize_);
     return fontSize_;
+}
+
+QString filledFontSize(const QString& fontSize) {
+    return fontSize.trimmed().isEmpty() ? QString("9") : fontSize;
 }
 
 int printFontPoints(const QString& fontSize) {

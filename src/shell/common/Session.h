@@ -58,5 +58,7 @@ class Session {
 
 // The points of a system-printer font size: a number from 1 to 72 (its whole part), else 9.
 int printFontPoints(const QString& fontSize);
+// The font size a system-printer print puts in place of an empty one: "9".
+QString filledFontSize(const QString& fontSize);
 
 }  // namespace zelvora
