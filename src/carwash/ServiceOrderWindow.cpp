@@ -16,7 +16,6 @@
 #include "carwash/WashServices.h"
 #include "catalogues/ScreenHelpers.h"
 #include "data/Numbering.h"
-#include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -25,6 +24,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/navigation/Navigation.h"
 
 namespace zelvora {
@@ -189,10 +189,10 @@ void ServiceOrderWindow::load() {
     CenterForm(this);
     fillLists();
     r10_->setEditText(orderstatus::kOpen);
-    if (MainWindow* main = MainWindow::instance()) {
-        n1_->setText(main->companyName());
-        n2_->setText(main->companyPhoneLine());
-        n3_->setText(main->companyCnpj());
+    if (const auto& company = Session::current().company()) {
+        n1_->setText(company->name);
+        n2_->setText(company->phoneLine);
+        n3_->setText(company->cnpj);
     }
     const QDate today = Clock::current().today();
     d1_->setText(ptbr::formatDate(today));

@@ -12,7 +12,6 @@
 #include "printing/PagePrinter.h"
 #include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
-#include "shell/MainWindow.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -20,6 +19,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -28,8 +28,8 @@ namespace {
 const QColor kWindowGrey(224, 224, 224);
 
 QString companyName() {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->companyName() : QString();
+    const auto& company = Session::current().company();
+    return company ? company->name : QString();
 }
 
 }  // namespace

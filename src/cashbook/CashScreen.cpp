@@ -19,7 +19,6 @@
 #include "data/DbError.h"
 #include "data/Numbering.h"
 #include "gate/TicketStore.h"
-#include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -28,6 +27,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -214,7 +214,7 @@ void CashScreen::load() {
     amount_->setTyped("0,00");
     const QDate today = Clock::current().today();
     a1_->setText(ptbr::formatDate(today));
-    if (MainWindow* main = MainWindow::instance()) nome_->setText(main->companyName());
+    if (const auto& company = Session::current().company()) nome_->setText(company->name);
     a2_->clear();
     a2_->addItems({CashBook::kDebit, CashBook::kCredit});
     a2_->setCurrentIndex(0);

@@ -1,9 +1,6 @@
 #include "catalogues/VehicleModels.h"
 
-#include <QComboBox>
-
 #include "data/Database.h"
-#include "shell/common/WindowRegistry.h"
 
 namespace zelvora {
 
@@ -44,28 +41,23 @@ bool VehicleModels::remove(const QString& name) {
 namespace ModelListSync {
 
 namespace {
-QComboBox* deskModelBox() {
-    QWidget* desk = WindowRegistry::instance().find(kDeskWindow);
-    return desk ? desk->findChild<QComboBox*>(kDeskModelBox) : nullptr;
-}
+ModelListFollower* follower = nullptr;
 }  // namespace
 
+void follow(ModelListFollower* next) {
+    follower = next;
+}
+
+void unfollow(ModelListFollower* leaving) {
+    if (follower == leaving) follower = nullptr;
+}
+
 void appended(const QString& name) {
-    QComboBox* box = deskModelBox();
-    if (!box) return;
-    // Adding to an empty list would put the name in the box: the typed text stays as it is.
-    const QString typed = box->currentText();
-    box->addItem(name);
-    if (box->isEditable()) box->setEditText(typed);
+    if (follower) follower->modelAppended(name);
 }
 
 void refilled(const QStringList& names) {
-    QComboBox* box = deskModelBox();
-    if (!box) return;
-    box->clear();
-    if (box->isEditable()) box->setEditText(QString());
-    box->addItems(names);
-    if (box->isEditable()) box->setEditText(QString());
+    if (follower) follower->modelsRefilled(names);
 }
 
 }  // namespace ModelListSync

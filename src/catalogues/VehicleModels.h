@@ -21,14 +21,22 @@ class VehicleModels {
     static bool remove(const QString& name);
 };
 
-// Keeps the gate desk's model combo in step with the stored models, when the desk is loaded.
+// A list of model names kept in step with the stored models (the gate desk's model box).
+class ModelListFollower {
+  public:
+    virtual ~ModelListFollower() = default;
+    // After an addition: the name goes at the end of the list.
+    virtual void modelAppended(const QString& name) = 0;
+    // After a deletion: the list (and its typed text) is emptied and filled with names.
+    virtual void modelsRefilled(const QStringList& names) = 0;
+};
+
+// Hands the register's changes to the list that follows them, when there is one.
 namespace ModelListSync {
-// The name of the gate desk window and of its model combo.
-inline constexpr const char* kDeskWindow = "ACESSO";
-inline constexpr const char* kDeskModelBox = "A10";
-// After an addition: appends the name at the end of the desk's list.
+// The follower from now on (not owned); it leaves with unfollow() before it goes.
+void follow(ModelListFollower* follower);
+void unfollow(ModelListFollower* follower);
 void appended(const QString& name);
-// After a deletion: empties the desk's list (and its typed text) and fills it with names.
 void refilled(const QStringList& names);
 }  // namespace ModelListSync
 

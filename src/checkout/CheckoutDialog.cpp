@@ -19,15 +19,14 @@
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
 #include "data/DbError.h"
-#include "gate/GateDesk.h"
 #include "shell/CompanyRecord.h"
-#include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -48,11 +47,10 @@ void setBackground(QWidget* field, const QColor& colour) {
     field->setPalette(palette);
 }
 
-// The system-printer receipt prints in the gate desk's font size; an empty size becomes "9" on
-// the desk first, as the desk's own system-printer prints do.
-void takeDeskFontSize(ExitReceiptData& data) {
-    if (auto* desk = WindowRegistry::instance().find<GateDesk>(GateDesk::kName))
-        data.print.fontSize = desk->systemPrinterContext().fontSize;
+// The system-printer receipt prints in the session's font size; an empty size becomes "9" there
+// first, as the desk's own system-printer prints do.
+void takeSessionFontSize(ExitReceiptData& data) {
+    data.print.fontSize = Session::current().systemPrinterFontSize();
 }
 
 }  // namespace
@@ -318,7 +316,7 @@ void CheckoutDialog::confirm() {
     request.price = price_.toText();
     request.paymentForm = combo3_->currentText();
     request.carWashOrders = carWashOrders_;
-    request.operatorName = MainWindow::currentOperator();
+    request.operatorName = Session::current().operatorName();
     request.today = Clock::current().today();
 
     const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
@@ -336,13 +334,13 @@ void CheckoutDialog::confirm() {
 
 ExitReceipt::Result CheckoutDialog::printReceipt() {
     ExitReceiptData data = receiptData();
-    if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeDeskFontSize(data);
+    if (data.print.channel == CompanyRecord::kChannelSystemPrinter) takeSessionFontSize(data);
     return ExitReceipt::print(data);
 }
 
 void CheckoutDialog::printOnSystemPrinter() {
     ExitReceiptData data = receiptData();
-    takeDeskFontSize(data);
+    takeSessionFontSize(data);
     ExitReceipt::printPage(data);
 }
 
@@ -372,7 +370,7 @@ ExitReceiptData CheckoutDialog::receiptData() const {
     d.change = tr_->text();
     d.observation = ob_->text();
     d.customerType = combo2_->currentText();
-    d.operatorName = MainWindow::currentOperator();
+    d.operatorName = Session::current().operatorName();
     d.today = ptbr::formatDate(Clock::current().today());
     d.print = handover_.print;
     return d;

@@ -17,14 +17,6 @@
 
 namespace zelvora {
 
-namespace {
-
-void focusTicketNumber(GateDesk& desk) {
-    if (QWidget* nr = desk.findChild<QWidget*>("nr")) nr->setFocus(Qt::OtherFocusReason);
-}
-
-}  // namespace
-
 CheckoutHandover ExitHandover::build(const DeskExit& desk, const QDate& today,
                                      const std::optional<MonthlyPlate>& monthly) {
     CheckoutHandover h;
@@ -66,14 +58,14 @@ void ExitHandover::run(GateDesk& desk) {
     DeskExit exit = desk.exitState();
     if (exit.ticket.isEmpty()) {
         showMessage(kNoNumber);
-        focusTicketNumber(desk);
+        desk.focusTicketNumber();
         return;
     }
     // The desk must describe the open stay whose number stands in nr: F2 before the lookup ran,
     // or after a number that matched no row, must not hand over the previous vehicle.
     if (!desk.holdsOpenStay()) {
         showMessage(kNoStay);
-        focusTicketNumber(desk);
+        desk.focusTicketNumber();
         return;
     }
     QString observation;
@@ -94,7 +86,7 @@ void ExitHandover::run(GateDesk& desk) {
     }
     if (!exit.stay) {
         showMessage(kNoStay);
-        focusTicketNumber(desk);
+        desk.focusTicketNumber();
         return;
     }
     if (!askYesNo(kQuestion)) return;

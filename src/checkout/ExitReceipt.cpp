@@ -6,6 +6,7 @@
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
 #include "shell/common/Money.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -106,7 +107,7 @@ ExitReceipt::Result ExitReceipt::printRaw(const ExitReceiptData& data) {
 ExitReceipt::Result ExitReceipt::printPage(const ExitReceiptData& data) {
     const auto ticket = ticketRow(data.print.ticketNumber);
     if (!ticket) return Result::NothingPrinted;
-    return Printout::toPrinter(page(data, *ticket, EntryTicket::fontPoints(data.print.fontSize)))
+    return Printout::toPrinter(page(data, *ticket, printFontPoints(data.print.fontSize)))
                ? Result::Printed
                : Result::Failed;
 }

@@ -3,6 +3,7 @@
 #include "gate/EntryTicket.h"
 #include "printing/Printout.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Session.h"
 
 namespace zelvora::OneOffReceipt {
 
@@ -39,7 +40,7 @@ QStringList lines(const OneOffReceiptFields& f, const GatePrintContext& c, const
 PageDocument page(const OneOffReceiptFields& fields, const GatePrintContext& context,
                   const QDate& today) {
     PageWriter writer;
-    writer.setFont(EntryTicket::kFontFamily, EntryTicket::fontPoints(context.fontSize), true);
+    writer.setFont(EntryTicket::kFontFamily, printFontPoints(context.fontSize), true);
     for (const QString& line : lines(fields, context, today)) writer.printLine(line);
     return writer.document("Recibo Avulso");
 }

@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "shell/CompanyRecord.h"
-#include "shell/MainWindow.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -15,15 +15,15 @@ CompanyPrintFields loadCompanyPrintFields() {
     } catch (const DbError&) {
     }
     GatePrintContext& c = fields.print;
-    // The header as the main window shows it; read from the record itself when the main window
-    // is not there (the screen opened on its own).
-    if (MainWindow* main = MainWindow::instance()) {
-        c.companyName = main->companyName();
-        c.phoneLine = main->companyPhoneLine();
-        c.cnpj = main->companyCnpj();
+    // The header as the session holds it; read from the record itself when no main window has
+    // put it there (the screen opened on its own).
+    if (const auto& company = Session::current().company()) {
+        c.companyName = company->name;
+        c.phoneLine = company->phoneLine;
+        c.cnpj = company->cnpj;
     } else if (fields.recordRead) {
         c.companyName = record.name;
-        c.phoneLine = record.phone.isEmpty() ? QString() : "Tel: " + record.phone;
+        c.phoneLine = record.phone.isEmpty() ? QString() : Session::phoneLine(record.phone);
         c.cnpj = record.cnpj;
     }
     if (!fields.recordRead) return fields;

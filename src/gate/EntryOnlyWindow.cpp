@@ -19,13 +19,13 @@
 #include "gate/EntryOnlyRecording.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/YardReport.h"
-#include "shell/MainWindow.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -158,7 +158,7 @@ void EntryOnlyWindow::limpa() {
 GatePrintContext EntryOnlyWindow::printContext() const {
     GatePrintContext c = company_;
     c.ticketNumber = number_;
-    c.operatorName = MainWindow::currentOperator();
+    c.operatorName = Session::current().operatorName();
     return c;
 }
 
@@ -182,7 +182,7 @@ void EntryOnlyWindow::onRecordEntry() {
     screen.colour = a9_->currentText();
     screen.today = today_;
     screen.entryFee = company_.entryFee;
-    screen.operatorName = MainWindow::currentOperator();
+    screen.operatorName = Session::current().operatorName();
     screen.shownNumber = number_;
     screen.shownPlate = numberPlate_;
 

@@ -7,10 +7,10 @@
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketDesk.h"
 #include "gate/GateDesk.h"
-#include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -33,7 +33,7 @@ void recordEntry(GateDesk& desk) {
     draft.date = entry.date;
     draft.entryFee = entry.entryFee;
     draft.customerType = entry.customerType;
-    draft.operatorName = MainWindow::currentOperator();
+    draft.operatorName = Session::current().operatorName();
     draft.document = entry.document;
 
     if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
@@ -53,7 +53,7 @@ void recordEntry(GateDesk& desk) {
         draft, false, [&desk](const EntryWritten&) { EntryTicketDesk::printEntry(desk); }, shown);
     switch (run.outcome) {
         case EntryOutcome::MissingPlate:
-            if (QWidget* plate = desk.findChild<QWidget*>("A1")) plate->setFocus();
+            desk.focusEntryPlate();
             return;
         case EntryOutcome::WaitingModel:
         case EntryOutcome::ExitLookup:

@@ -4,6 +4,7 @@
 #include "gate/Plate.h"
 #include "printing/PortText.h"
 #include "shell/common/Money.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -41,15 +42,7 @@ void entryFeeBlock(PageWriter& w, const QString& entryFee) {
     w.printLine("   - -  - - - - - - - - - - - - - - - - - ");
     w.printLine("    ");
 }
-}  // namespace
 
-int fontPoints(const QString& fontSize) {
-    bool ok = false;
-    const double points = fontSize.trimmed().toDouble(&ok);
-    return ok && points >= 1 && points <= 72 ? int(points) : 9;
-}
-
-namespace {
 // The raw entry ticket both gate screens print: number and plate at normal width, the rest
 // condensed; the note lines and the blank lines that feed the paper differ by screen.
 QByteArray portEntryTicket(const GatePrintContext& c, const TicketRecord& row,
@@ -120,7 +113,7 @@ struct PageEntryLayout {
 
 PageDocument pageEntryTicket(const GatePrintContext& c, const TicketRecord& row,
                              const QString& number, const PageEntryLayout& l) {
-    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    PageWriter w = pageWriter(printFontPoints(c.fontSize));
     for (const QString& line : l.leadLines) w.printLine(line);
     for (const QString& line : companyHeader(c, l.headerIndent)) w.printLine(line);
     w.printLine(l.labelIndent + "NR: " + number);
@@ -163,7 +156,7 @@ PageDocument pageEntryOnly(const GatePrintContext& c, const TicketRecord& row,
 PageDocument pageWaiting(const GatePrintContext& c, const TicketRecord& row,
                          const QString& deskNumber) {
     // The waiting ticket sets no size of its own: it prints at the desk's usual size.
-    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    PageWriter w = pageWriter(printFontPoints(c.fontSize));
     w.printLine(" ");
     for (const QString& line : companyHeader(c, " ")) w.printLine(line);
     w.printLine("    SENHA: " + deskNumber);
@@ -185,7 +178,7 @@ PageDocument pageWaiting(const GatePrintContext& c, const TicketRecord& row,
 PageDocument pageExitReprint(const GatePrintContext& c, const TicketRecord& row,
                              const QString& deskNumber, const QString& deskExitTime,
                              const QString& deskTotal) {
-    PageWriter w = pageWriter(fontPoints(c.fontSize));
+    PageWriter w = pageWriter(printFontPoints(c.fontSize));
     w.printLine("  ");
     w.printLine(" ");
     for (const QString& line : companyHeader(c, "    ")) w.printLine(line);

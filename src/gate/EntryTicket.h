@@ -18,8 +18,6 @@ inline constexpr const char* kFontFamily = "ARIAL";
 
 // The hyphen line of every ticket: one blank, 44 hyphens, two blanks.
 QString rule();
-// The Windows-printer font size: the text in X5, 9 when it is empty or not a size.
-int fontPoints(const QString& fontSize);
 
 // Raw port text (ESC/P), encoded in the port's code page. deskNumber is the desk's N and
 // deskColour the text of the colour box at the time of printing (its line is left out when empty).

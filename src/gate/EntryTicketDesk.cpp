@@ -3,10 +3,10 @@
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "shell/MainWindow.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/PtBr.h"
+#include "shell/common/Session.h"
 
 namespace zelvora::EntryTicketDesk {
 
@@ -39,7 +39,7 @@ void waitingTicket(GateDesk& desk) {
     draft.date = now.date();
     draft.entryFee = entry.entryFee;
     draft.customerType = entry.customerType;
-    draft.operatorName = MainWindow::currentOperator();
+    draft.operatorName = Session::current().operatorName();
     EntryWritten written;
     try {
         written = EntryOrder::writeWaiting(draft);

@@ -22,7 +22,6 @@
 #include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
-#include "shell/MainWindow.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
 #include "shell/common/Dialogs.h"
@@ -31,6 +30,7 @@
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 
 namespace zelvora {
 
@@ -40,8 +40,19 @@ const QStringList kColours{"Branco", "Azul", "Preto",    "Verde", "Amarelo", "Ma
                            "Cinza",  "Beje", "Vermelho", "Bordo", "Prata"};
 
 // The working fields: held by the window, never shown.
-const QStringList kHiddenEdits{"H",  "dd", "N5", "N6", "N7", "N8",  "N9",
-                               "n1", "n2", "n3", "N4", "X5", "A11", "Text1"};
+const QStringList kHiddenEdits{"H", "dd", "A11", "Text1"};
+
+// The company print fields the desk copies at its load, by the names the screen gives them.
+const std::pair<const char*, QString GatePrintContext::*> kCompanyFields[] = {
+    {"n1", &GatePrintContext::companyName},  {"n2", &GatePrintContext::address},
+    {"n3", &GatePrintContext::phoneLine},    {"N4", &GatePrintContext::cnpj},
+    {"N5", &GatePrintContext::openingHours}, {"N6", &GatePrintContext::note1},
+    {"N7", &GatePrintContext::note2},        {"N8", &GatePrintContext::note3},
+    {"N9", &GatePrintContext::note4}};
+// The font size and the printer channel are the session's: the desk's load puts the company
+// record's there, and the desk shows the channel in its label.
+constexpr const char* kFontSizeField = "X5";
+constexpr const char* kChannelField = "Label2";
 
 constexpr int kGridColumns = 9;
 // Rows fetched at a time by the long lists: more than a screen, so the first one fills the list.
@@ -91,9 +102,11 @@ GateDesk::GateDesk(QWidget* parent) : FormWindow(parent) {
     build();
     for (const auto& extend : wiring().build) extend(*this);
     qApp->installEventFilter(this);
+    ModelListSync::follow(this);
 }
 
 GateDesk::~GateDesk() {
+    ModelListSync::unfollow(this);
     qApp->removeEventFilter(this);
 }
 
@@ -268,7 +281,7 @@ void GateDesk::load() {
     frame1_->hide();
     // The desk's dates and times are written in the Brazilian forms whatever the machine's
     // regional settings, so there is no short-date-format check here.
-    setWindowTitle(QString("Entrada e Saída - Operador: ") + MainWindow::currentOperator());
+    setWindowTitle(QString("Entrada e Saída - Operador: ") + Session::current().operatorName());
     grid1_->setRowCount(0);
     paged_.reset();
     loadCompanyFields();
@@ -284,19 +297,20 @@ void GateDesk::load() {
 void GateDesk::loadCompanyFields() {
     const CompanyPrintFields fields = loadCompanyPrintFields();
     const GatePrintContext& c = fields.print;
-    setFieldText("n1", c.companyName);
-    setFieldText("n3", c.phoneLine);
-    setFieldText("N4", c.cnpj);
+    company_.companyName = c.companyName;
+    company_.phoneLine = c.phoneLine;
+    company_.cnpj = c.cnpj;
+    // The printer is this desk's from its load: none when the record cannot be read.
+    Session::current().setFontSize(c.fontSize);
+    showPrinterChannel(c.channel);
     if (!fields.recordRead) return;
-    setFieldText("n2", c.address);
-    setFieldText("N5", c.openingHours);
-    setFieldText("N6", c.note1);
-    setFieldText("N7", c.note2);
-    setFieldText("N8", c.note3);
-    setFieldText("N9", c.note4);
-    setFieldText("X5", c.fontSize);
+    company_.address = c.address;
+    company_.openingHours = c.openingHours;
+    company_.note1 = c.note1;
+    company_.note2 = c.note2;
+    company_.note3 = c.note3;
+    company_.note4 = c.note4;
     g1_->setText(fields.spaces);
-    label2_->setText(c.channel);
     entryFee_ = c.entryFee;
 }
 
@@ -318,6 +332,20 @@ void GateDesk::addModel(const QString& model) {
     a10_->addItem(model);
 }
 
+void GateDesk::modelAppended(const QString& name) {
+    // Adding to an empty list would put the name in the box: the typed text stays as it is.
+    const QString typed = a10_->currentText();
+    a10_->addItem(name);
+    a10_->setEditText(typed);
+}
+
+void GateDesk::modelsRefilled(const QStringList& names) {
+    a10_->clear();
+    a10_->setEditText(QString());
+    a10_->addItems(names);
+    a10_->setEditText(QString());
+}
+
 void GateDesk::tick() {
     const QDateTime now = Clock::current().now();
     setFieldText("H", ptbr::formatTime(now.time()));
@@ -328,6 +356,9 @@ void GateDesk::tick() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QString GateDesk::fieldText(const QString& name) const {
+    for (const auto& [field, member] : kCompanyFields)
+        if (name == field) return company_.*member;
+    if (name == kFontSizeField) return Session::current().fontSize();
     QWidget* widget = findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // A masked box that holds nothing but its separators reads as empty.
@@ -344,6 +375,14 @@ QString GateDesk::fieldText(const QString& name) const {
 }
 
 void GateDesk::setFieldText(const QString& name, const QString& text) {
+    for (const auto& [field, member] : kCompanyFields) {
+        if (name == field) {
+            company_.*member = text;
+            return;
+        }
+    }
+    if (name == kFontSizeField) return Session::current().setFontSize(text);
+    if (name == kChannelField) return showPrinterChannel(text);
     QWidget* widget = findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
@@ -383,6 +422,19 @@ void GateDesk::clearEntryVehicle() {
 
 void GateDesk::clearExit() {
     for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
+}
+
+void GateDesk::showPrinterChannel(const QString& channel) {
+    Session::current().setPrinterChannel(channel);
+    label2_->setText(channel);
+}
+
+void GateDesk::focusEntryPlate() {
+    a1_->setFocus(Qt::OtherFocusReason);
+}
+
+void GateDesk::focusTicketNumber() {
+    nr_->setFocus(Qt::OtherFocusReason);
 }
 
 QString GateDesk::ticketNumber() const {
@@ -434,33 +486,23 @@ DeskExit GateDesk::exitState() const {
 }
 
 GatePrintContext GateDesk::printContext() const {
-    GatePrintContext c;
-    c.companyName = fieldText("n1");
-    c.address = fieldText("n2");
-    c.phoneLine = fieldText("n3");
-    c.cnpj = fieldText("N4");
+    GatePrintContext c = company_;
     c.ticketNumber = n_->text();
-    c.fontSize = fieldText("X5");
-    c.channel = label2_->text();
-    c.openingHours = fieldText("N5");
-    c.note1 = fieldText("N6");
-    c.note2 = fieldText("N7");
-    c.note3 = fieldText("N8");
-    c.note4 = fieldText("N9");
+    c.fontSize = Session::current().fontSize();
+    c.channel = Session::current().printerChannel();
     c.entryFee = entryFee_;
-    c.operatorName = MainWindow::currentOperator();
+    c.operatorName = Session::current().operatorName();
     return c;
 }
 
 GatePrintContext GateDesk::systemPrinterContext() {
     GatePrintContext c = printContext();
-    c.fillEmptyFontSize();
-    setFieldText("X5", c.fontSize);
+    c.fontSize = Session::current().systemPrinterFontSize();
     return c;
 }
 
 int GateDesk::printFontSize() {
-    return EntryTicket::fontPoints(systemPrinterContext().fontSize);
+    return printFontPoints(systemPrinterContext().fontSize);
 }
 
 // ---- Reset and lists --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "catalogues/VehicleModels.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDeskActions.h"
 #include "gate/GateDeskState.h"
@@ -25,7 +26,7 @@ namespace zelvora {
 // The gate desk "ACESSO": entry on the left, exit on the right, the car-park list in the middle,
 // the command buttons and the space counters at the bottom. Every control and working field
 // carries its name as objectName; fieldText()/setFieldText() read and write them by name.
-class GateDesk : public FormWindow {
+class GateDesk : public FormWindow, public ModelListFollower {
     Q_OBJECT
   public:
     static constexpr const char* kName = "ACESSO";
@@ -66,12 +67,14 @@ class GateDesk : public FormWindow {
     // The entry side and the exit side as the commands read them.
     DeskEntry entryState() const;
     DeskExit exitState() const;
-    // The print context of a system-printer print: X5 set to "9" first when empty (it stays).
+    // The print context of a system-printer print: the session's font size set to "9" first when
+    // empty (it stays).
     GatePrintContext systemPrinterContext();
     // That print's font size in points.
     int printFontSize();
 
-    // Fields by name (line edits, labels, combos' text); "" for an unknown name.
+    // Fields by name (line edits, labels, combos' text, and the company print fields and font
+    // size by their screen names); "" for an unknown name.
     QString fieldText(const QString& name) const;
     void setFieldText(const QString& name, const QString& text);
 
@@ -84,6 +87,13 @@ class GateDesk : public FormWindow {
     void clearEntryVehicle();                    // A9, A1 and A10 emptied
     // The exit side emptied once its stay is closed: nr, A3, A2 and A4.
     void clearExit();
+    // Moves the focus to the entry plate A1, or to the exit's ticket number nr.
+    void focusEntryPlate();
+    void focusTicketNumber();
+    // The entry side's plate, model and colour boxes, for the panel the plate check adds.
+    QLineEdit* entryPlateBox() const { return a1_; }
+    QComboBox* entryModelBox() const { return a10_; }
+    QComboBox* entryColourBox() const { return a9_; }
 
     // State the commands share, held by the desk (none of it is a box of the window).
     // The monthly-customer panel was closed by the operator (or by an entry) since the plate box
@@ -108,6 +118,8 @@ class GateDesk : public FormWindow {
     // The model list of A10 (kept current by the vehicle-model register).
     void addModel(const QString& model);
     void reloadModels();
+    void modelAppended(const QString& name) override;
+    void modelsRefilled(const QStringList& names) override;
 
     QTableWidget* grid() const { return grid1_; }
     QFrame* monthlyPanel() const { return frame1_; }
@@ -136,6 +148,8 @@ class GateDesk : public FormWindow {
     // Handles the desk's function keys; true when the key was one of them.
     bool handleFunctionKey(int key);
     void loadCompanyFields();
+    // The printer channel: into the session, and shown in Label2.
+    void showPrinterChannel(const QString& channel);
     void fillList(const std::vector<TicketRecord>& rows, bool carParkCells);
     void appendRows(const std::vector<TicketRecord>& rows, bool carParkCells);
     // "Ver todos" and "Ver fechados" list every ticket, a page at a time as the list scrolls,
@@ -176,7 +190,10 @@ class GateDesk : public FormWindow {
     QString listedTotal_;
     bool exitUnderWay_ = false;
     // Copied from the company record and the daily-rate file at the load: an open desk goes on
-    // with them until it is loaded again.
+    // with them until it is loaded again. The print fields hold no ticket number, operator, font
+    // size, channel or entry fee: those are read when printing (font size and channel from the
+    // session).
+    GatePrintContext company_;
     QString entryFee_;
     std::optional<Money> dailyRate_;
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "shell/common/Session.h"
+
 namespace zelvora {
 
 // The company and printer fields every gate printout prints with (the entry and waiting tickets,
@@ -25,9 +27,7 @@ struct GatePrintContext {
     QString operatorName;
 
     // A system-printer print puts 9 into an empty font size; the screen keeps it.
-    void fillEmptyFontSize() {
-        if (fontSize.trimmed().isEmpty()) fontSize = "9";
-    }
+    void fillEmptyFontSize() { fontSize = filledFontSize(fontSize); }
 
     bool printsOnPort() const { return channel == "LPT1"; }
     bool printsOnSystemPrinter() const { return channel == "USB"; }

@@ -179,14 +179,12 @@ void buildPanel(GateDesk& desk) {
     QObject::connect(erase, &QPushButton::clicked, &desk, [&desk] { deleteEntries(desk); });
 
     // The plate box: focus colour, the panel flag emptied, Enter moves on to the model.
-    if (auto* plate = desk.findChild<QLineEdit*>("A1")) {
-        plate->setMaxLength(64);
-        installFieldBehaviour(plate, kColourOnFocus | kEnterAsTab);
-        onEnter(plate, [&desk] { desk.setPanelDismissed(false); });
-    }
-    for (const char* name : {"A10", "A9"})
-        if (auto* combo = desk.findChild<QComboBox*>(name))
-            installFieldBehaviour(combo, kColourOnFocus | kEnterAsTab);
+    QLineEdit* plate = desk.entryPlateBox();
+    plate->setMaxLength(64);
+    installFieldBehaviour(plate, kColourOnFocus | kEnterAsTab);
+    onEnter(plate, [&desk] { desk.setPanelDismissed(false); });
+    for (QComboBox* combo : {desk.entryModelBox(), desk.entryColourBox()})
+        installFieldBehaviour(combo, kColourOnFocus | kEnterAsTab);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
-#include "shell/MainWindow.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -28,6 +27,7 @@
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
@@ -191,11 +191,11 @@ void FeeReceiptWindow::load() {
     showInstallments({});
     for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
     nv_->setText("1");
-    if (MainWindow* main = MainWindow::instance()) {
-        a6_->setEditText(main->operatorName());
-        n1_->setText(main->companyName());
-        n3_->setText(main->companyPhoneLine());
-        n4_->setText(main->companyCnpj());
+    if (const auto& company = Session::current().company()) {
+        a6_->setEditText(Session::current().operatorName());
+        n1_->setText(company->name);
+        n3_->setText(company->phoneLine);
+        n4_->setText(company->cnpj);
     }
     a5_->setText(ptbr::formatDate(Clock::current().today()));
     // Each read that fails leaves its part empty; the operator is told once.
@@ -351,7 +351,7 @@ void FeeReceiptWindow::save() {
     }
     nnn_->setText(posting.receiptNumber);
     showMessage("Baixa registrada.");
-    if (x5_->text().isEmpty()) x5_->setText("9");
+    x5_->setText(filledFontSize(x5_->text()));
     print();
 }
 
@@ -387,14 +387,8 @@ void FeeReceiptWindow::print() {
         Printout::toPort(FeeReceiptPrintout::portBytes(fields()));
     } else if (channel == CompanyRecord::kChannelSystemPrinter) {
         if (!askYesNo("Confirma a impressão (USB)?")) return;
-        bool ok = false;
-        const double points = x5_->text().trimmed().replace(',', '.').toDouble(&ok);
-        if (!ok || points <= 0) {
-            // A font size that cannot be used leaves nothing to print.
-            showMessage(kPrintFailedMessage);
-            return;
-        }
-        Printout::toPrinter(FeeReceiptPrintout::pageDocument(fields(), points));
+        Printout::toPrinter(
+            FeeReceiptPrintout::pageDocument(fields(), printFontPoints(x5_->text())));
     }
 }
 

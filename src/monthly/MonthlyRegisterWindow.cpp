@@ -20,7 +20,6 @@
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/FeeSchedule.h"
 #include "monthly/MonthlyRegister.h"
-#include "shell/MainWindow.h"
 #include "shell/calendar/GetDate.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
@@ -31,6 +30,7 @@
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -268,7 +268,7 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
 
 void MonthlyRegisterWindow::load() {
     CenterForm(this);
-    if (MainWindow* main = MainWindow::instance()) n1_->setText(main->companyName());
+    if (const auto& company = Session::current().company()) n1_->setText(company->name);
     clearGrid(grid1_);
     clearGrid(grid3_);
     mm2_->setText(ptbr::formatDate(Clock::current().today()));

@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "shell/common/Cp1252.h"
 #include "shell/common/ScrambleText.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
 
 namespace zelvora {
@@ -90,10 +91,7 @@ void CompanyRecord::write() const {
 }
 
 int CompanyRecord::fontPoints() const {
-    if (fontSize.trimmed().isEmpty()) return 9;
-    bool ok = false;
-    const int points = fontSize.trimmed().toInt(&ok);
-    return ok && points > 0 ? points : 9;
+    return printFontPoints(fontSize);
 }
 
 int CompanyRecord::spaceCount() const {

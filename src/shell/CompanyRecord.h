@@ -47,7 +47,7 @@ struct CompanyRecord {
     bool worksWithMonthlyCustomers() const { return monthlySwitch == kWorksWithMonthly; }
     bool printsOnPort() const { return printerChannel == kChannelPort; }
     bool printsOnSystemPrinter() const { return printerChannel == kChannelSystemPrinter; }
-    // The Windows-printer font size: empty prints at 9.
+    // The Windows-printer font size in points (printFontPoints).
     int fontPoints() const;
     // The fixed entry fee: empty or not an amount counts as zero.
     Money entryFeeAmount() const { return Money::parseOrZero(entryFee); }

@@ -21,6 +21,7 @@
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorLogin.h"
@@ -247,6 +248,8 @@ void MainWindow::hotKey(int key) {
 void MainWindow::login() {
     grid1_->setRowCount(0);
     nomeuse_->clear();
+    Session::current().setOperatorName(QString(""));
+    Session::current().setGrantedLabels({});
     LoginResult result;
     try {
         result = OperatorLogin::check(a1_->text());
@@ -258,12 +261,14 @@ void MainWindow::login() {
     }
     nomeuse_->setText(result.name);
     nomeuse_->adjustSize();
+    Session::current().setOperatorName(result.name);
     for (const OperatorRight& right : result.granted) {
         const int row = grid1_->rowCount();
         grid1_->insertRow(row);
         grid1_->setItem(row, 0, new QTableWidgetItem(right.label));
         grid1_->setItem(row, 1, new QTableWidgetItem(right.mark));
     }
+    Session::current().setGrantedLabels(grantedLabels());
     if (!result.found()) showMessage("Senha não cadastrada.");
 }
 
@@ -338,10 +343,13 @@ void MainWindow::load() {
     setWindowTitle("Software Zelvora");
     // A missing or broken company file is reported by the caller, which then ends the program.
     const CompanyRecord company = CompanyRecord::read();
-    nome_->setText(company.name);
-    fone_->setText("Tel: " + company.phone);
-    ende_->setText(company.address);
-    doc_->setText(company.cnpj);
+    const CompanyHeader header{company.name, Session::phoneLine(company.phone), company.cnpj,
+                               company.address};
+    Session::current().setCompany(header);
+    nome_->setText(header.name);
+    fone_->setText(header.phoneLine);
+    ende_->setText(header.address);
+    doc_->setText(header.cnpj);
     for (QLabel* label : {nome_, fone_, doc_, ende_}) label->adjustSize();
 }
 
@@ -365,9 +373,11 @@ QString MainWindow::operatorName() const {
     return nomeuse_->text();
 }
 
-QString MainWindow::currentOperator() {
-    const MainWindow* main = instance();
-    return main ? main->operatorName() : QString("");
+MainWindow::~MainWindow() {
+    // The session's operator, rights and header are the main window's: they end with it.
+    Session::current().setOperatorName(QString(""));
+    Session::current().setGrantedLabels({});
+    Session::current().clearCompany();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -15,8 +15,8 @@ class QAction;
 namespace zelvora {
 
 // The main window "ini": company header, login box, menus and picture buttons. It lives as long as
-// the program and holds the state other windows read: the header labels, the logged operator's
-// name (nomeuse) and the rights list (Grid1).
+// the program; its load puts the company header in the session and its login the operator, which
+// the other windows read there. The rights list (Grid1) is read by the navigation.
 class MainWindow : public QMainWindow, public Loadable {
     Q_OBJECT
   public:
@@ -26,17 +26,15 @@ class MainWindow : public QMainWindow, public Loadable {
     ~MainWindow() override;
     void load() override;
 
-    // The loaded main window, or nullptr (windows that read the header and operator use this).
+    // The loaded main window, or nullptr.
     static MainWindow* instance();
 
-    // Company header and current operator, as other windows read them.
+    // Company header and current operator, as the window shows them.
     QString companyName() const;
     QString companyPhoneLine() const;  // "Tel: " and the phone
     QString companyCnpj() const;
     QString companyAddress() const;
     QString operatorName() const;
-    // The operator logged in now: empty text when nobody is (or there is no main window).
-    static QString currentOperator();
     QTableWidget* rightsList() const { return grid1_; }
 
     // Menu items by their caption path, for the navigation ("Acesso     |", "Lava Car").

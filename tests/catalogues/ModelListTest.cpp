@@ -89,6 +89,25 @@ TEST_F(ModelListTest, AdditionsAppendToTheWindowAndTheLoadedDeskAndDeletionRefil
     EXPECT_EQ(desk->currentText(), "");
 }
 
+// A desk that was closed takes no more additions or deletions; one opened again lists them all.
+TEST_F(ModelListTest, AClosedDeskIsNoLongerRefreshed) {
+    QComboBox* desk = deskModels();
+    ASSERT_NE(desk, nullptr);
+    static_cast<FormWindow*>(desk->window())->unload();
+    settle();
+    ASSERT_FALSE(WindowRegistry::instance().isLoaded("ACESSO"));
+
+    QWidget* window = openModels();
+    box->setEditText("Kombi");
+    click(window, "Command1");
+    box->setEditText("Kombi");
+    click(window, "Command3");
+    box->setEditText("Gol");
+    click(window, "Command1");
+    EXPECT_FALSE(WindowRegistry::instance().isLoaded("ACESSO"));
+    EXPECT_EQ(items(deskModels()), QStringList{"Gol"});
+}
+
 TEST_F(ModelListTest, WithoutTheDeskLoadedNothingIsRefreshedNorLoaded) {
     QWidget* window = openModels();
     EXPECT_EQ(box->count(), 0);

@@ -9,6 +9,7 @@
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutFixture.h"
 #include "gate/GateDesk.h"
+#include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::test {
@@ -296,6 +297,30 @@ TEST_F(CheckoutDialogTest, SystemPrinterReceiptTakesTheDesksFontSize) {
     press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F1);
     ASSERT_EQ(printer.documents.size(), 2);
     EXPECT_EQ(printer.documents[1].pages[0][0].points, 12);
+}
+
+// The desk's load puts the company record's printer in the session; the receipt prints in the
+// session's font size whether the desk is still open or not.
+TEST_F(CheckoutDialogTest, SystemPrinterReceiptTakesTheSessionsFontSize) {
+    {
+        Database db = Database::open("c15.mdb");
+        ASSERT_EQ(db.execute("UPDATE c15 SET X2 = 'USB', X5 = '11'"), 1);
+    }
+    auto* desk = qobject_cast<GateDesk*>(open(GateDesk::kName));
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(Session::current().fontSize(), "11");
+    EXPECT_EQ(Session::current().printerChannel(), "USB");
+    desk->unload();
+    settle();
+    ASSERT_FALSE(WindowRegistry::instance().isLoaded(GateDesk::kName));
+
+    auto h = stay();
+    h.print.channel = "USB";
+    h.print.fontSize = "";
+    CheckoutDialog* dialog = openDialog(h);
+    dialog->findChild<QAction*>("sdfsdf")->trigger();
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(printer.documents[0].pages[0][0].points, 11);
 }
 
 TEST_F(CheckoutDialogTest, ReceiptButtonAndF8OpenTheOneOffReceipt) {

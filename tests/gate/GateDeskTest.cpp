@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "gate/GateDesk.h"
 #include "gate/GateDeskActions.h"
+#include "shell/common/Session.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -125,16 +126,18 @@ TEST_F(GateDeskTest, LoadFillsCaptionPrintContextRateModelsAndTheCarParkList) {
     EXPECT_EQ(desk->fieldText("g3"), "47");
 }
 
-TEST_F(GateDeskTest, CaptionAndHeaderComeFromTheMainWindow) {
-    QWidget* main = WindowRegistry::instance().load("ini");
-    ASSERT_NE(main, nullptr);
-    control<QLabel>(main, "nomeuse")->setText("MARIA");
-    control<QLabel>(main, "NOME")->setText("PARK CENTRO");
+TEST_F(GateDeskTest, CaptionAndHeaderComeFromTheSession) {
+    ASSERT_NE(WindowRegistry::instance().load("ini"), nullptr);
+    Session& session = Session::current();
+    ASSERT_TRUE(session.company().has_value());
+    session.setOperatorName("MARIA");
+    session.setCompany(CompanyHeader{"PARK CENTRO", session.company()->phoneLine,
+                                     session.company()->cnpj, session.company()->address});
     GateDesk* desk = openDesk();
     EXPECT_EQ(desk->windowTitle(), "Entrada e Saída - Operador: MARIA");
     EXPECT_EQ(desk->printContext().companyName, "PARK CENTRO");
     // The copies are not refreshed while the desk stays open.
-    control<QLabel>(main, "nomeuse")->setText("JOSE");
+    session.setOperatorName("JOSE");
     desk->limpa();
     EXPECT_EQ(desk->windowTitle(), "Entrada e Saída - Operador: MARIA");
     EXPECT_EQ(desk->printContext().operatorName, "JOSE");  // read at the moment of use

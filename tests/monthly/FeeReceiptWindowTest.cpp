@@ -8,7 +8,9 @@
 #include "data/Database.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
+#include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
+#include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -419,6 +421,27 @@ TEST_F(FeeReceiptWindowTest, SystemPrinterWithAnEmptyFontSizePrintsInNine) {
     EXPECT_TRUE(first.bold);
     EXPECT_TRUE(printer.lines().contains("                NR: 00001"));
     EXPECT_EQ(printer.lines().last(), " ");
+}
+
+// The font size is read as every system-printer print of the program reads it: a size that is
+// not one prints at 9, as an empty one does.
+TEST_F(FeeReceiptWindowTest, SystemPrinterWithAnUnusableFontSizePrintsInNine) {
+    const QList<std::pair<const char*, const char*>> cases = {{"ab", "Ana"}, {"0", "Bia"}};
+    for (const auto& [size, customer] : cases) {
+        SCOPED_TRACE(size);
+        printer.documents.clear();
+        openWindow("USB", size);
+        chooseCustomer(customer);
+        chooseInstallment(0);
+        box<QComboBox>("A6")->setEditText("MARIA");
+        dialogs.answerYes();
+        save();
+        ASSERT_EQ(printer.documents.size(), 1);
+        EXPECT_EQ(printer.documents[0].pages[0][0].points, 9);
+        EXPECT_FALSE(dialogs.wasShown(kPrintFailedMessage));
+        static_cast<FormWindow*>(window)->unload();
+        settle();
+    }
 }
 
 struct PrinterRefusal {

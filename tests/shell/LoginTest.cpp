@@ -13,7 +13,10 @@
 #include "data/ProgramFolder.h"
 #include "shell/MainWindow.h"
 #include "shell/common/PasswordHash.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
+#include "shell/common/WindowRegistry.h"
+#include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
 #include "support/ZelvoraTest.h"
@@ -216,3 +219,35 @@ TEST_F(LoginTest, EmptyOperatorsFileLeavesNobodyAbleToLogIn) {
 }
 
 }  // namespace
+
+// The other windows read who is logged in, their rights and the company header from the session:
+// the login and the main window's load fill it, an unknown password empties it, and it ends with
+// the main window.
+TEST_F(LoginTest, TheSessionFollowsTheLoginAndTheMainWindow) {
+    Session& session = Session::current();
+    ASSERT_TRUE(session.company().has_value());
+    EXPECT_EQ(session.company()->name, main->companyName());
+    EXPECT_EQ(session.company()->phoneLine, main->companyPhoneLine());
+    EXPECT_EQ(session.company()->cnpj, main->companyCnpj());
+    EXPECT_EQ(session.company()->address, main->companyAddress());
+    EXPECT_TRUE(session.operatorName().isEmpty());
+    EXPECT_FALSE(navigation::isGranted(permission::kGate));
+
+    ASSERT_EQ(OperatorStore::save(operatorWith("JOSÉ", {permission::kGate}), "caixa1"),
+              OperatorStore::SaveResult::Saved);
+    login("caixa1");
+    EXPECT_EQ(session.operatorName(), "JOSÉ");
+    EXPECT_TRUE(navigation::isGranted(permission::kGate));
+    EXPECT_FALSE(navigation::isGranted(permission::kCashBook));
+
+    login("nada");
+    EXPECT_EQ(session.operatorName(), "");
+    EXPECT_FALSE(navigation::isGranted(permission::kGate));
+
+    login("caixa1");
+    WindowRegistry::instance().unloadAll();
+    main = nullptr;
+    EXPECT_EQ(session.operatorName(), "");
+    EXPECT_FALSE(navigation::isGranted(permission::kGate));
+    EXPECT_FALSE(session.company().has_value());
+}

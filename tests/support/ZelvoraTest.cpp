@@ -10,6 +10,7 @@
 #include "app/Wiring.h"
 #include "data/ProgramFolder.h"
 #include "printing/DefaultPrinterPort.h"
+#include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::test {
@@ -36,6 +37,7 @@ void ZelvoraTest::SetUp() {
             << name.toStdString();
     ProgramFolder::set(dir_.path());
     wireWindows();  // as the program does at start-up
+    Session::current().reset();
     clock.set(2026, 3, 15, 10, 30);
     Clock::install(&clock);
     Dialogs::install(&dialogs);
@@ -52,6 +54,7 @@ void ZelvoraTest::TearDown() {
     WindowRegistry::instance().unloadAll();
     WindowRegistry::instance().clearRequests();
     settle();
+    Session::current().reset();
     Clock::install(nullptr);
     Dialogs::install(nullptr);
     RawPort::install(nullptr);

@@ -1,27 +1,16 @@
 #include "shell/navigation/Navigation.h"
 
-#include <QTableWidget>
 #include <QUrl>
 
-#include "shell/MainWindow.h"
 #include "shell/common/Desktop.h"
+#include "shell/common/Session.h"
 #include "shell/common/Settings.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::navigation {
 
 bool isGranted(const QString& label) {
-    MainWindow* main = MainWindow::instance();
-    QTableWidget* rights = main ? main->rightsList() : nullptr;
-    if (!rights) return false;
-    for (int row = 0; row < rights->rowCount(); ++row) {
-        const QTableWidgetItem* item = rights->item(row, 0);
-        if (item && item->text() == label) {
-            rights->setCurrentCell(row, 0);
-            return true;
-        }
-    }
-    return false;
+    return Session::current().isGranted(label);
 }
 
 void openModeless(const QString& window) {

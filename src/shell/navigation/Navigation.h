@@ -33,7 +33,7 @@ inline constexpr const char* kServiceMenu = "opera5";
 inline constexpr const char* kFinanceMenu = "OPERA1";
 inline constexpr const char* kOperationalMenu = "opera2";
 
-// The permission scan: true when a row of the rights list holds exactly this label (letter case
+// The permission scan: true when the session's rights hold exactly this label (letter case
 // counts). Nobody logged in holds nothing.
 bool isGranted(const QString& label);
 
