@@ -76,7 +76,7 @@ void ExitHandover::run(GateDesk& desk) {
         // A monthly plate that cannot be read would be charged as a casual stay: nothing is
         // written, the exit can be tried again.
         showMessage(kNotDoneMessage);
-        focusTicketNumber(desk);
+        desk.focusTicketNumber();
         return;
     }
     if (monthly) {

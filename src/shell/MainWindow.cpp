@@ -373,13 +373,6 @@ QString MainWindow::operatorName() const {
     return nomeuse_->text();
 }
 
-MainWindow::~MainWindow() {
-    // The session's operator, rights and header are the main window's: they end with it.
-    Session::current().setOperatorName(QString(""));
-    Session::current().setGrantedLabels({});
-    Session::current().clearCompany();
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
@@ -393,6 +386,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 MainWindow::~MainWindow() {
     // The password box loses its focus while it is destroyed: that is no login.
     endFieldWork(this);
+    // The session's operator, rights and header are the main window's: they end with it.
+    Session::current().setOperatorName(QString(""));
+    Session::current().setGrantedLabels({});
+    Session::current().clearCompany();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
