@@ -77,32 +77,28 @@ void CashScreen::build() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     catalogues::setBackground(this, kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("mnuGrava", "Grava  ", [this] { save(); });
-    command("mnuNovo", "Novo  ", [this] { startNew(); });
-    command("hg", "Exclui   ", [this] { deleteEntry(); });
-    command("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
-    command("mnuRelatorios", "Relatórios", [this] { openReports(); });
-    command("mnuVolta", "Volta", [this] { close(); });
+    form.menuCommand("mnuGrava", "Grava  ", [this] { save(); });
+    form.menuCommand("mnuNovo", "Novo  ", [this] { startNew(); });
+    form.menuCommand("hg", "Exclui   ", [this] { deleteEntry(); });
+    form.menuCommand("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
+    form.menuCommand("mnuRelatorios", "Relatórios", [this] { openReports(); });
+    form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
-    QList<QPushButton*> toolbar;
-    auto picture = [&](const QString& name, int index, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), index * 735, 0, 735, 735);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        catalogues::setBackground(button, Qt::white);
-        connect(button, &QPushButton::clicked, this, handler);
-        toolbar << button;
+    const QList<QPushButton*> toolbar = {
+        form.pictureButton("Command16", 0, 0, 735, "Grava", ButtonPicture::Save,
+                           [this] { save(); }),
+        form.pictureButton("Command8", 735, 0, 735, "Novo", ButtonPicture::New,
+                           [this] { startNew(); }),
+        form.pictureButton("Command11", 1470, 0, 735, "Exclui", ButtonPicture::Delete,
+                           [this] { deleteEntry(); }),
+        form.pictureButton("Command23", 2205, 0, 735, "Pesquisa", ButtonPicture::Search,
+                           [this] { openSearch(); }),
+        form.pictureButton("Command5", 2940, 0, 735, "Relatórios", ButtonPicture::Reports,
+                           [this] { openReports(); }),
+        form.pictureButton("Command7", 3675, 0, 735, "Volta", ButtonPicture::Back,
+                           [this] { close(); }),
     };
-    picture("Command16", 0, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 1, "Novo", ButtonPicture::New, [this] { startNew(); });
-    picture("Command11", 2, "Exclui", ButtonPicture::Delete, [this] { deleteEntry(); });
-    picture("Command23", 3, "Pesquisa", ButtonPicture::Search, [this] { openSearch(); });
-    picture("Command5", 4, "Relatórios", ButtonPicture::Reports, [this] { openReports(); });
-    picture("Command7", 5, "Volta", ButtonPicture::Back, [this] { close(); });
+    for (QPushButton* button : toolbar) catalogues::setBackground(button, Qt::white);
 
     // The entry band.
     QGroupBox* entry = form.add<QGroupBox>("Frame1", 60, 780, 9480, 1440);

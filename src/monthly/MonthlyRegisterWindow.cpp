@@ -86,18 +86,17 @@ void MonthlyRegisterWindow::build() {
     command(nullptr, "mnuManutencao", "Manutenção", [this] { clearEntryCounts(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
+    for (QPushButton* button : {
+             form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
+                                [this] { save(); }),
+             form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
+                                [this] { clearScreen(); }),
+             form.pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
+                                [this] { remove(); }),
+             form.pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back,
+                                [this] { close(); }),
+         })
         button->setFocusPolicy(Qt::ClickFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    picture("Command11", 1650, "Exclui", ButtonPicture::Delete, [this] { remove(); });
-    picture("Command7", 2445, "Volta", ButtonPicture::Back, [this] { close(); });
 
     // The company name the printouts take their header from.
     n1_ = form.lineEdit("N1", 3300, 300, 4000, 315);

@@ -33,31 +33,20 @@ void BillEntryWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("mnuGrava", "Grava ", [this] { save(); });
-    command("mnuNovo", "Novo   ", [this] { limpa(); });
-    command("mnuPesquisa", "Pesquisa", [this] { showSearch(); });
-    command("mnuVolta", "Volta", [this] { close(); });
+    form.menuCommand("mnuGrava", "Grava ", [this] { save(); });
+    form.menuCommand("mnuNovo", "Novo   ", [this] { limpa(); });
+    form.menuCommand("mnuPesquisa", "Pesquisa", [this] { showSearch(); });
+    form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 600, 600);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-        return button;
-    };
-    QPushButton* command16 =
-        picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    QPushButton* command8 =
-        picture("Command8", 720, "Novo", ButtonPicture::New, [this] { limpa(); });
-    QPushButton* command23 =
-        picture("Command23", 1380, "Pesquisa", ButtonPicture::Search, [this] { showSearch(); });
-    QPushButton* command7 =
-        picture("Command7", 2040, "Volta", ButtonPicture::Back, [this] { close(); });
+    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 600, "Grava",
+                                                ButtonPicture::Save, [this] { save(); });
+    QPushButton* command8 = form.pictureButton("Command8", 720, 60, 600, "Novo", ButtonPicture::New,
+                                               [this] { limpa(); });
+    QPushButton* command23 = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
+                                                ButtonPicture::Search, [this] { showSearch(); });
+    QPushButton* command7 = form.pictureButton("Command7", 2040, 60, 600, "Volta",
+                                               ButtonPicture::Back, [this] { close(); });
 
     auto caption = [&](const QString& name, const QString& text, int top) {
         form.label("lbl" + name, text, 120, top, 3000, 255);

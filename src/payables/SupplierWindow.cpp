@@ -49,40 +49,32 @@ void SupplierWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("c1", "Grava ", [this] { save(); });
-    command("c2", "Novo   ", [this] { clearScreen(); });
-    command("c3", "Apaga  ", [this] { remove(); });
-    command("c5", "Volta", [this] { close(); });
+    form.menuCommand("c1", "Grava ", [this] { save(); });
+    form.menuCommand("c2", "Novo   ", [this] { clearScreen(); });
+    form.menuCommand("c3", "Apaga  ", [this] { remove(); });
+    form.menuCommand("c5", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    auto picture = [&](const QString& name, int left, int top, int size, const QString& tip,
-                       ButtonPicture shown, auto handler) {
-        QPushButton* button = form.button(name, QString(), left, top, size, size);
+    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 540, "Grava",
+                                                ButtonPicture::Save, [this] { save(); });
+    QPushButton* command3 = form.pictureButton("Command3", 660, 60, 540, "Novo", ButtonPicture::New,
+                                               [this] { clearScreen(); });
+    QPushButton* command2 = form.pictureButton("Command2", 1260, 60, 540, "Apaga",
+                                               ButtonPicture::Delete, [this] { remove(); });
+    QPushButton* command7 = form.pictureButton("Command7", 1860, 60, 540, "Volta",
+                                               ButtonPicture::Back, [this] { close(); });
+    QPushButton* command9 = form.pictureButton("Command9", 8400, 120, 480, "Primeiro",
+                                               ButtonPicture::First, [this] { showFirst(); });
+    QPushButton* command10 = form.pictureButton(
+        "Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous, [this] { showPrevious(); });
+    QPushButton* command11 = form.pictureButton("Command11", 9400, 120, 480, "Avança",
+                                                ButtonPicture::Next, [this] { showNext(); });
+    QPushButton* command12 = form.pictureButton("Command12", 9900, 120, 480, "Último",
+                                                ButtonPicture::Last, [this] { showLast(); });
+
+    for (QPushButton* button :
+         {command16, command3, command2, command7, command9, command10, command11, command12})
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-        return button;
-    };
-    QPushButton* command16 =
-        picture("Command16", 60, 60, 540, "Grava", ButtonPicture::Save, [this] { save(); });
-    QPushButton* command3 =
-        picture("Command3", 660, 60, 540, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    QPushButton* command2 =
-        picture("Command2", 1260, 60, 540, "Apaga", ButtonPicture::Delete, [this] { remove(); });
-    QPushButton* command7 =
-        picture("Command7", 1860, 60, 540, "Volta", ButtonPicture::Back, [this] { close(); });
-    QPushButton* command9 = picture("Command9", 8400, 120, 480, "Primeiro", ButtonPicture::First,
-                                    [this] { showFirst(); });
-    QPushButton* command10 = picture("Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous,
-                                     [this] { showPrevious(); });
-    QPushButton* command11 =
-        picture("Command11", 9400, 120, 480, "Avança", ButtonPicture::Next, [this] { showNext(); });
-    QPushButton* command12 =
-        picture("Command12", 9900, 120, 480, "Último", ButtonPicture::Last, [this] { showLast(); });
 
     tabs_ = form.tabControl("SSTab1", 60, 660, 10425, 6915,
                             {{"tabCadastro", "Cadastro"}, {"tabPesquisa", "Pesquisa"}});

@@ -126,6 +126,17 @@ QPushButton* FormBuilder::button(const QString& name, const QString& caption, in
     return button;
 }
 
+QPushButton* FormBuilder::pictureButton(const QString& name, int left, int top, int size,
+                                        const QString& tip, ButtonPicture shown,
+                                        std::function<void()> handler, QWidget* parent) {
+    QPushButton* picture = button(name, QString(), left, top, size, size, parent);
+    picture->setToolTip(tip);
+    ButtonPictures::show(picture, shown);
+    QObject::connect(picture, &QPushButton::clicked, form_,
+                     [handler = std::move(handler)] { handler(); });
+    return picture;
+}
+
 QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width, int height,
                               bool editable, QWidget* parent) {
     auto* combo = add<QComboBox>(name, left, top, width, height, parent);
