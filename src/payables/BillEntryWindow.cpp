@@ -48,23 +48,20 @@ void BillEntryWindow::build() {
     QPushButton* command7 = form.pictureButton("Command7", 2040, 60, 600, "Volta",
                                                ButtonPicture::Back, [this] { close(); });
 
-    auto caption = [&](const QString& name, const QString& text, int top) {
-        form.label("lbl" + name, text, 120, top, 3000, 255);
-    };
-    caption("D2", "DATA EMISSÃO:", 840);
+    form.caption("D2", "DATA EMISSÃO:", 120, 840, 3000, 255);
     d2_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
     form.label("lblD3", "DATA VENC.:", 1680, 840, 1500, 255);
     d3_ = form.maskedEdit("D3", "##/##/####", 1680, 1095, 1400, 315);
-    caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 1530);
+    form.caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 120, 1530, 3000, 255);
     d6_ = form.combo("D6", 120, 1785, 6900, 315);
-    caption("D4", "NÚMERO DOCUMENTO:", 2220);
+    form.caption("D4", "NÚMERO DOCUMENTO:", 120, 2220, 3000, 255);
     d4_ = form.lineEdit("D4", 120, 2475, 3000, 315);
     form.label("lblD7", "TIPO DE DOCUMENTO:", 3240, 2220, 3000, 255);
     d7_ = form.combo("D7", 3240, 2475, 3780, 315);
-    caption("D5", "VALOR DA CONTA:", 2910);
+    form.caption("D5", "VALOR DA CONTA:", 120, 2910, 3000, 255);
     d5_ = form.lineEdit("D5", 120, 3165, 1800, 315);
     d5_->setAlignment(Qt::AlignRight);
-    caption("D9", "PAGAR PARA (FORNECEDOR):", 3600);
+    form.caption("D9", "PAGAR PARA (FORNECEDOR):", 120, 3600, 3000, 255);
     d9_ = form.combo("D9", 120, 3855, 6900, 315);
 
     const QList<QWidget*> order = {d2_, d3_,       d6_,      d4_,       d7_,     d5_,

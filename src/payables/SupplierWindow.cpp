@@ -81,18 +81,14 @@ void SupplierWindow::build() {
     QWidget* record = tabs_->widget(0);
     QWidget* search = tabs_->widget(1);
 
-    auto caption = [&](const QString& name, const QString& text, int left, int top, int width) {
-        QLabel* label = form.label("lbl" + name, text, left, top, width, 195, record);
-        FormBuilder::setFont(label, "Arial", 6.75);
-    };
     auto box = [&](const QString& name, const QString& text, int left, int top, int width) {
-        caption(name, text, left, top, width);
+        form.smallCaption(name, text, left, top, width, 195, record);
         QLineEdit* edit = form.lineEdit(name, left, top + 195, width, 315, record);
         setTextColour(edit, kBoxBlue);
         return edit;
     };
     auto comboBox = [&](const QString& name, const QString& text, int left, int top, int width) {
-        caption(name, text, left, top, width);
+        form.smallCaption(name, text, left, top, width, 195, record);
         QComboBox* combo = form.combo(name, left, top + 195, width, 315, true, record);
         setTextColour(combo, kBoxBlue);
         setTextColour(combo->lineEdit(), kBoxBlue);
@@ -105,14 +101,14 @@ void SupplierWindow::build() {
     ButtonPictures::show(command17, ButtonPicture::Search);
     connect(command17, &QPushButton::clicked, this, [this] { loadByName(); });
     a3_ = box("A3", "NOME FANTASIA", 4980, 120, 3420);
-    caption("A4", "DT.CADASTRO", 8520, 120, 1500);
+    form.smallCaption("A4", "DT.CADASTRO", 8520, 120, 1500, 195, record);
     a4_ = form.maskedEdit("A4", "##/##/####", 8520, 315, 1500, 315, record);
     setTextColour(a4_, kBoxBlue);
 
     a5_ = box("A5", "TELEFONE 1", 120, 840, 1560);
     a6_ = box("A6", "TELEFONE 2", 1740, 840, 1560);
     a7_ = box("A7", "FAX", 3360, 840, 1560);
-    caption("A8", "CNPJ / CPF", 4980, 840, 2400);
+    form.smallCaption("A8", "CNPJ / CPF", 4980, 840, 2400, 195, record);
     a8_ = form.lineEdit("A8", 4980, 1035, 2400, 315, record);
     setTextColour(a8_, kBoxBlue);
     a9_ = box("A9", "INSC.ESTADUAL", 7500, 840, 2520);
@@ -137,14 +133,14 @@ void SupplierWindow::build() {
     connect(command8, &QPushButton::clicked, this, [this] { fillCarriers(); });
     a1_ = box("A1", "CÓDIGO", 8760, 3000, 1260);
 
-    caption("A34", "OBSERVAÇÕES", 120, 3720, 5175);
+    form.smallCaption("A34", "OBSERVAÇÕES", 120, 3720, 5175, 195, record);
     a34_ = form.add<QTextEdit>("A34", 120, 3915, 5175, 2475, record);
     a34_->setAcceptRichText(false);
     setTextColour(a34_, kNotesRed);
 
     a31_ = box("A31", "CONTATO", 5460, 3720, 1980);
     a32_ = box("A32", "EMAIL", 7500, 3720, 1800);
-    caption("A33", "DT.NASC.", 9360, 3720, 600);
+    form.smallCaption("A33", "DT.NASC.", 9360, 3720, 600, 195, record);
     a33_ = form.maskedEdit("A33", "##/##", 9360, 3915, 600, 315, record);
     setTextColour(a33_, kBoxBlue);
     QPushButton* command1 = form.button("Command1", "<<", 9990, 3915, 360, 315, record);

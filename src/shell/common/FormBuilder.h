@@ -74,6 +74,12 @@ class FormBuilder {
                   int height, QWidget* parent = nullptr);
     QLineEdit* lineEdit(const QString& name, int left, int top, int width, int height,
                         QWidget* parent = nullptr);
+    // The caption over a box, named "lbl" and the box's name.
+    QLabel* caption(const QString& box, const QString& text, int left, int top, int width,
+                    int height, QWidget* parent = nullptr);
+    // The same in the small print of a band of boxes (Arial 6.75).
+    QLabel* smallCaption(const QString& box, const QString& text, int left, int top, int width,
+                         int height, QWidget* parent = nullptr);
     // A masked box ("##/##/####" and the like: # is a digit, other characters are literals).
     QLineEdit* maskedEdit(const QString& name, const QString& mask, int left, int top, int width,
                           int height, QWidget* parent = nullptr);
