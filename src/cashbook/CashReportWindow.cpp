@@ -71,15 +71,11 @@ void CashReportWindow::build() {
         picture("SSCommand5", "&Volta", 6300, ButtonPicture::Back, [this] { close(); });
 
     QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 1140, 6870, 1200);
-    auto caption = [&](const QString& name, const QString& text, int left, int width) {
-        QLabel* label = form.label("lbl" + name, text, left, 240, width, 200, band);
-        FormBuilder::setFont(label, "Arial", 6.75);
-    };
-    caption("A2", "DATA INICIAL", 240, 1400);
+    form.smallCaption("A2", "DATA INICIAL", 240, 240, 1400, 200, band);
     a2_ = form.maskedEdit("A2", "##/##/####", 240, 480, 1400, 315, band);
-    caption("A3", "DATA FINAL:", 1800, 1400);
+    form.smallCaption("A3", "DATA FINAL:", 1800, 240, 1400, 200, band);
     a3_ = form.maskedEdit("A3", "##/##/####", 1800, 480, 1400, 315, band);
-    caption("Combo1", "OPÇÃO:", 3360, 3300);
+    form.smallCaption("Combo1", "OPÇÃO:", 3360, 240, 3300, 200, band);
     combo1_ = form.combo("Combo1", 3360, 480, 3300, 315, false, band);
     QLabel* hint =
         form.label("Label2", "LIGUE A IMPRESSORA E COLOQUE O PAPEL.", 120, 2520, 6870, 300);

@@ -77,79 +77,70 @@ void CashScreen::build() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     catalogues::setBackground(this, kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("mnuGrava", "Grava  ", [this] { save(); });
-    command("mnuNovo", "Novo  ", [this] { startNew(); });
-    command("hg", "Exclui   ", [this] { deleteEntry(); });
-    command("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
-    command("mnuRelatorios", "Relatórios", [this] { openReports(); });
-    command("mnuVolta", "Volta", [this] { close(); });
+    form.menuCommand("mnuGrava", "Grava  ", [this] { save(); });
+    form.menuCommand("mnuNovo", "Novo  ", [this] { startNew(); });
+    form.menuCommand("hg", "Exclui   ", [this] { deleteEntry(); });
+    form.menuCommand("mnuPesquisa", "Pesquisa", [this] { openSearch(); });
+    form.menuCommand("mnuRelatorios", "Relatórios", [this] { openReports(); });
+    form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
-    QList<QPushButton*> toolbar;
-    auto picture = [&](const QString& name, int index, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), index * 735, 0, 735, 735);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        catalogues::setBackground(button, Qt::white);
-        connect(button, &QPushButton::clicked, this, handler);
-        toolbar << button;
+    const QList<QPushButton*> toolbar = {
+        form.pictureButton("Command16", 0, 0, 735, "Grava", ButtonPicture::Save,
+                           [this] { save(); }),
+        form.pictureButton("Command8", 735, 0, 735, "Novo", ButtonPicture::New,
+                           [this] { startNew(); }),
+        form.pictureButton("Command11", 1470, 0, 735, "Exclui", ButtonPicture::Delete,
+                           [this] { deleteEntry(); }),
+        form.pictureButton("Command23", 2205, 0, 735, "Pesquisa", ButtonPicture::Search,
+                           [this] { openSearch(); }),
+        form.pictureButton("Command5", 2940, 0, 735, "Relatórios", ButtonPicture::Reports,
+                           [this] { openReports(); }),
+        form.pictureButton("Command7", 3675, 0, 735, "Volta", ButtonPicture::Back,
+                           [this] { close(); }),
     };
-    picture("Command16", 0, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 1, "Novo", ButtonPicture::New, [this] { startNew(); });
-    picture("Command11", 2, "Exclui", ButtonPicture::Delete, [this] { deleteEntry(); });
-    picture("Command23", 3, "Pesquisa", ButtonPicture::Search, [this] { openSearch(); });
-    picture("Command5", 4, "Relatórios", ButtonPicture::Reports, [this] { openReports(); });
-    picture("Command7", 5, "Volta", ButtonPicture::Back, [this] { close(); });
+    for (QPushButton* button : toolbar) catalogues::setBackground(button, Qt::white);
 
     // The entry band.
     QGroupBox* entry = form.add<QGroupBox>("Frame1", 60, 780, 9480, 1440);
-    auto caption = [&](const QString& box, const QString& text, int left, int top, int width,
-                       QWidget* parent) {
-        QLabel* label = form.label("lbl" + box, text, left, top, width, 200, parent);
-        FormBuilder::setFont(label, "Arial", 6.75);
-    };
-    caption("A1", "DATA:", 120, 180, 1200, entry);
+    form.smallCaption("A1", "DATA:", 120, 180, 1200, 200, entry);
     a1_ = form.maskedEdit("A1", "##/##/####", 120, 380, 1200, 315, entry);
-    caption("A2", "OPERAÇÃO:", 1440, 180, 1300, entry);
+    form.smallCaption("A2", "OPERAÇÃO:", 1440, 180, 1300, 200, entry);
     a2_ = form.combo("A2", 1440, 380, 1300, 315, false, entry);
-    caption("A3", "Nº DOC.:", 2860, 180, 1300, entry);
+    form.smallCaption("A3", "Nº DOC.:", 2860, 180, 1300, 200, entry);
     a3_ = form.lineEdit("A3", 2860, 380, 1300, 315, entry);
-    caption("A4", "FORMA DE PGTO:", 4280, 180, 2300, entry);
+    form.smallCaption("A4", "FORMA DE PGTO:", 4280, 180, 2300, 200, entry);
     a4_ = form.combo("A4", 4280, 380, 2300, 315, true, entry);
     QPushButton* command2 = form.button("Command2", QString(), 6600, 380, 375, 315, entry);
     command2->setToolTip("Formas de pagamento");
     ButtonPictures::show(command2, ButtonPicture::PaymentForms);
-    caption("A5", "VALOR:", 7100, 180, 2200, entry);
+    form.smallCaption("A5", "VALOR:", 7100, 180, 2200, 200, entry);
     a5_ = form.lineEdit("A5", 7100, 380, 2200, 315, entry);
     a5_->setAlignment(Qt::AlignRight);
-    caption("A6", "HISTÓRICO:", 120, 780, 5400, entry);
+    form.smallCaption("A6", "HISTÓRICO:", 120, 780, 5400, 200, entry);
     a6_ = form.combo("A6", 120, 980, 5400, 315, true, entry);
-    caption("Combo1", "PLANO DE CONTAS:", 5640, 780, 3660, entry);
+    form.smallCaption("Combo1", "PLANO DE CONTAS:", 5640, 780, 3660, 200, entry);
     combo1_ = form.combo("Combo1", 5640, 980, 3660, 315, true, entry);
     // Typing is never completed from a list in these boxes.
     for (QComboBox* box : {a4_, a6_, combo1_}) box->setCompleter(nullptr);
 
     // The list band.
     QGroupBox* listBand = form.add<QGroupBox>("Frame2", 60, 2280, 9480, 2820);
-    caption("Movimento", "MOVIMENTAÇÃO DO DIA", 120, 120, 3000, listBand);
-    caption("Selecao", "PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO.", 3960,
-            120, 5400, listBand);
+    form.smallCaption("Movimento", "MOVIMENTAÇÃO DO DIA", 120, 120, 3000, 200, listBand);
+    form.smallCaption("Selecao", "PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO.",
+                      3960, 120, 5400, 200, listBand);
     grid1_ = form.grid("Grid1", kHeadings, 240, 360, 9015, 2415, listBand);
     FormBuilder::setColumnWidths(grid1_, kWidths);
     grid1_->horizontalHeader()->setStretchLastSection(false);
 
     // The bottom row.
-    caption("Text5", "CONTROLE:", 60, 5160, 1000, nullptr);
+    form.smallCaption("Text5", "CONTROLE:", 60, 5160, 1000, 200);
     text5_ = form.lineEdit("Text5", 60, 5360, 1000, 315);
     QPushButton* command1 = form.button("Command1", "< Apaga", 1080, 5360, 900, 315);
-    caption("Text2", "PLACA:", 2100, 5160, 1200, nullptr);
+    form.smallCaption("Text2", "PLACA:", 2100, 5160, 1200, 200);
     text2_ = form.lineEdit("Text2", 2100, 5360, 1200, 315);
     QPushButton* command3 = form.button("Command3", "< Busca", 3320, 5360, 900, 315);
     auto total = [&](const QString& name, const QString& text, int left) {
-        caption(name, text, left, 5160, 1640, nullptr);
+        form.smallCaption(name, text, left, 5160, 1640, 200);
         QLabel* label = form.label(name, "0,00", left, 5360, 1640, 315);
         label->setAutoFillBackground(true);
         QPalette palette = label->palette();

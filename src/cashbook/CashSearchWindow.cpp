@@ -58,17 +58,12 @@ void CashSearchWindow::build() {
                    Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto caption = [&](const QString& name, const QString& text, int left, int top, int width,
-                       QWidget* parent) {
-        QLabel* label = form.label("lbl" + name, text, left, top, width, 200, parent);
-        FormBuilder::setFont(label, "Arial", 6.75);
-    };
     QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 60, 8115, 900);
-    caption("A2", "DATA INICIAL:", 120, 180, 1300, band);
+    form.smallCaption("A2", "DATA INICIAL:", 120, 180, 1300, 200, band);
     a2_ = form.maskedEdit("A2", "##/##/####", 120, 400, 1300, 315, band);
-    caption("A3", "DATA FINAL:", 1560, 180, 1300, band);
+    form.smallCaption("A3", "DATA FINAL:", 1560, 180, 1300, 200, band);
     a3_ = form.maskedEdit("A3", "##/##/####", 1560, 400, 1300, 315, band);
-    caption("Combo2", "ORDENAR:", 3000, 180, 2400, band);
+    form.smallCaption("Combo2", "ORDENAR:", 3000, 180, 2400, 200, band);
     combo2_ = form.combo("Combo2", 3000, 400, 2400, 315, false, band);
     combo2_->addItems(kSorts);
     combo2_->setCurrentIndex(-1);
@@ -87,7 +82,7 @@ void CashSearchWindow::build() {
 
     QPushButton* eraseAll = form.button("Command1", "Apaga tudo", 210, 5700, 1400, 400);
     auto sum = [&](const QString& name, const QString& text, int left) {
-        caption(name, text, left, 5520, 1500, nullptr);
+        form.smallCaption(name, text, left, 5520, 1500, 200);
         QLineEdit* box = form.lineEdit(name, left, 5760, 1500, 315);
         box->setAlignment(Qt::AlignRight);
         box->setReadOnly(true);

@@ -36,28 +36,25 @@ void AgreementWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("asd", "Grava  ", [this] { save(); });
-    command("dfd", "Novo   ", [this] { clearScreen(); });
-    command("fgf", "Exclui  ", [this] { remove(); });
-    command("asdwe", "Volta         ", [this] { close(); });
+    form.menuCommand("asd", "Grava  ", [this] { save(); });
+    form.menuCommand("dfd", "Novo   ", [this] { clearScreen(); });
+    form.menuCommand("fgf", "Exclui  ", [this] { remove(); });
+    form.menuCommand("asdwe", "Volta         ", [this] { close(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
+    for (QPushButton* button : {
+             form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
+                                [this] { save(); }),
+             form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
+                                [this] { clearScreen(); }),
+             form.pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
+                                [this] { remove(); }),
+             form.pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back,
+                                [this] { close(); }),
+         }) {
         button->setFocusPolicy(Qt::ClickFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
         button->setStyleSheet("background-color: white;");
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    picture("Command11", 1650, "Exclui", ButtonPicture::Delete, [this] { remove(); });
-    picture("Command7", 2445, "Volta", ButtonPicture::Back, [this] { close(); });
+    }
 
     tabs_ = form.tabControl("SSTab1", 60, 900, 9255, 5700,
                             {{"tabCadastro", "01- Cadastro"}, {"tabPesquisa", "02- Pesquisa"}});

@@ -18,9 +18,6 @@ class PriceTableWindow : public FormWindow {
     explicit PriceTableWindow(QWidget* parent = nullptr);
     void load() override;
 
-    // The named table whose rows the list of the special tab shows ("" when none).
-    QString shownTable() const { return shownTable_; }
-
   private:
     void build();
     void wire();

@@ -26,9 +26,6 @@ class DueDateListWindow : public FormWindow {
     explicit DueDateListWindow(QWidget* parent = nullptr);
     void load() override;
 
-    // The rows the list shows, in order.
-    const QList<DueDateRow>& shownRows() const { return shown_; }
-
   private:
     void showRows(const QList<DueDateRow>& rows);
     // Fills the list from a reader; a file that cannot be read leaves it empty and says so.

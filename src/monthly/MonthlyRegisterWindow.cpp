@@ -86,18 +86,17 @@ void MonthlyRegisterWindow::build() {
     command(nullptr, "mnuManutencao", "Manutenção", [this] { clearEntryCounts(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
+    for (QPushButton* button : {
+             form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
+                                [this] { save(); }),
+             form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
+                                [this] { clearScreen(); }),
+             form.pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
+                                [this] { remove(); }),
+             form.pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back,
+                                [this] { close(); }),
+         })
         button->setFocusPolicy(Qt::ClickFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    picture("Command11", 1650, "Exclui", ButtonPicture::Delete, [this] { remove(); });
-    picture("Command7", 2445, "Volta", ButtonPicture::Back, [this] { close(); });
 
     // The company name the printouts take their header from.
     n1_ = form.lineEdit("N1", 3300, 300, 4000, 315);
@@ -120,17 +119,14 @@ void MonthlyRegisterWindow::build() {
 }
 
 void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
-    auto caption = [&](const QString& box, const QString& text, int left, int top, int width) {
-        form.label("lbl" + box, text, left, top, width, 255, page);
-    };
     auto box = [&](const QString& name, const QString& text, int left, int top, int width) {
-        caption(name, text, left, top, width);
+        form.caption(name, text, left, top, width, 255, page);
         return form.lineEdit(name, left, top + 255, width, 315, page);
     };
-    caption("A1", "Nome do cliente", 120, 120, 5200);
+    form.caption("A1", "Nome do cliente", 120, 120, 5200, 255, page);
     a1_ = form.combo("A1", 120, 375, 5200, 315, true, page);
     a12_ = box("a12", "CPF / CNPJ", 5440, 120, 2600);
-    caption("X1", "Status", 8160, 120, 2100);
+    form.caption("X1", "Status", 8160, 120, 2100, 255, page);
     x1_ = form.combo("X1", 8160, 375, 2100, 315, true, page);
     a3_ = box("A3", "Endereço", 120, 780, 4400);
     a4_ = box("A4", "Complemento", 4640, 780, 2200);
@@ -144,7 +140,7 @@ void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
     a10_ = box("A10", "Dia Venc.", 9400, 1440, 860);
     a10_->setMaxLength(2);
     a15_ = box("A15", "Placa do Veículo", 120, 2100, 1800);
-    caption("A16", "Veículo", 2040, 2100, 2800);
+    form.caption("A16", "Veículo", 2040, 2100, 2800, 255, page);
     a16_ = form.combo("A16", 2040, 2355, 2800, 315, true, page);
     QPushButton* add = form.button("Command1", "< Adiciona", 4960, 2355, 1200, 315, page);
     QPushButton* models = form.button("Command3", QString(), 6280, 2280, 465, 465, page);
@@ -154,7 +150,7 @@ void MonthlyRegisterWindow::buildRecordTab(FormBuilder& form, QWidget* page) {
     a11_ = box("a11", "Período:", 6900, 2100, 3360);
     grid1_ = form.grid("Grid1", {QString(), QString()}, 120, 2820, 6140, 1740, page);
     FormBuilder::setColumnWidths(grid1_, {1800, 4000});
-    caption("A13", "Observações:", 120, 4620, 3000);
+    form.caption("A13", "Observações:", 120, 4620, 3000, 255, page);
     a13_ = form.add<QTextEdit>("A13", 120, 4875, 10140, 1380, page);
     a13_->setAcceptRichText(false);
 

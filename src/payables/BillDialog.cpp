@@ -58,30 +58,27 @@ void BillDialog::build() {
 
     QFrame* frame = form.frame("Frame1", 120, 780, 8400, 4260);
     frame->setFrameShape(QFrame::Box);
-    auto caption = [&](const QString& name, const QString& text, int left, int top, int width) {
-        form.label("lbl" + name, text, left, top, width, 255, frame);
-    };
-    caption("D1", "OPERAÇÃO:", 120, 120, 1800);
+    form.caption("D1", "OPERAÇÃO:", 120, 120, 1800, 255, frame);
     d1_ = form.combo("D1", 120, 375, 1800, 315, false, frame);
-    caption("D2", "DATA EMISSÃO:", 2040, 120, 1400);
+    form.caption("D2", "DATA EMISSÃO:", 2040, 120, 1400, 255, frame);
     d2_ = form.maskedEdit("D2", "##/##/####", 2040, 375, 1400, 315, frame);
-    caption("D4", "Nº DOC.:", 3560, 120, 2000);
+    form.caption("D4", "Nº DOC.:", 3560, 120, 2000, 255, frame);
     d4_ = form.lineEdit("D4", 3560, 375, 2000, 315, frame);
-    caption("D3", "DATA VENC.:", 5680, 120, 1400);
+    form.caption("D3", "DATA VENC.:", 5680, 120, 1400, 255, frame);
     d3_ = form.maskedEdit("D3", "##/##/####", 5680, 375, 1400, 315, frame);
-    caption("PG", "DT.OPERAÇÃO:", 7000, 840, 1280);
+    form.caption("PG", "DT.OPERAÇÃO:", 7000, 840, 1280, 255, frame);
     pg_ = form.maskedEdit("PG", "##/##/####", 7000, 1095, 1280, 315, frame);
-    caption("D7", "TIPO:", 120, 840, 3000);
+    form.caption("D7", "TIPO:", 120, 840, 3000, 255, frame);
     d7_ = form.combo("D7", 120, 1095, 3000, 315, true, frame);
-    caption("D5", "VALOR:", 3240, 840, 1600);
+    form.caption("D5", "VALOR:", 3240, 840, 1600, 255, frame);
     d5_ = form.lineEdit("D5", 3240, 1095, 1600, 315, frame);
-    caption("D6", "DESCRITIVO:", 120, 1560, 8160);
+    form.caption("D6", "DESCRITIVO:", 120, 1560, 8160, 255, frame);
     d6_ = form.combo("D6", 120, 1815, 8160, 315, true, frame);
-    caption("VP", "VLR. OPERAÇÃO:", 120, 2280, 1800);
+    form.caption("VP", "VLR. OPERAÇÃO:", 120, 2280, 1800, 255, frame);
     vp_ = form.lineEdit("VP", 120, 2535, 1800, 315, frame);
-    caption("DVP", "PAGO COM Nº DOCUMENTO:", 2040, 2280, 3000);
+    form.caption("DVP", "PAGO COM Nº DOCUMENTO:", 2040, 2280, 3000, 255, frame);
     dvp_ = form.lineEdit("DVP", 2040, 2535, 3000, 315, frame);
-    caption("D9", "FORNECEDOR:", 120, 3000, 8160);
+    form.caption("D9", "FORNECEDOR:", 120, 3000, 8160, 255, frame);
     d9_ = form.lineEdit("D9", 120, 3255, 8160, 315, frame);
     for (QLineEdit* amount : {d5_, vp_}) amount->setAlignment(Qt::AlignRight);
 

@@ -33,49 +33,35 @@ void BillEntryWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("mnuGrava", "Grava ", [this] { save(); });
-    command("mnuNovo", "Novo   ", [this] { limpa(); });
-    command("mnuPesquisa", "Pesquisa", [this] { showSearch(); });
-    command("mnuVolta", "Volta", [this] { close(); });
+    form.menuCommand("mnuGrava", "Grava ", [this] { save(); });
+    form.menuCommand("mnuNovo", "Novo   ", [this] { limpa(); });
+    form.menuCommand("mnuPesquisa", "Pesquisa", [this] { showSearch(); });
+    form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 600, 600);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-        return button;
-    };
-    QPushButton* command16 =
-        picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    QPushButton* command8 =
-        picture("Command8", 720, "Novo", ButtonPicture::New, [this] { limpa(); });
-    QPushButton* command23 =
-        picture("Command23", 1380, "Pesquisa", ButtonPicture::Search, [this] { showSearch(); });
-    QPushButton* command7 =
-        picture("Command7", 2040, "Volta", ButtonPicture::Back, [this] { close(); });
+    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 600, "Grava",
+                                                ButtonPicture::Save, [this] { save(); });
+    QPushButton* command8 = form.pictureButton("Command8", 720, 60, 600, "Novo", ButtonPicture::New,
+                                               [this] { limpa(); });
+    QPushButton* command23 = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
+                                                ButtonPicture::Search, [this] { showSearch(); });
+    QPushButton* command7 = form.pictureButton("Command7", 2040, 60, 600, "Volta",
+                                               ButtonPicture::Back, [this] { close(); });
 
-    auto caption = [&](const QString& name, const QString& text, int top) {
-        form.label("lbl" + name, text, 120, top, 3000, 255);
-    };
-    caption("D2", "DATA EMISSÃO:", 840);
+    form.caption("D2", "DATA EMISSÃO:", 120, 840, 3000, 255);
     d2_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
     form.label("lblD3", "DATA VENC.:", 1680, 840, 1500, 255);
     d3_ = form.maskedEdit("D3", "##/##/####", 1680, 1095, 1400, 315);
-    caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 1530);
+    form.caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 120, 1530, 3000, 255);
     d6_ = form.combo("D6", 120, 1785, 6900, 315);
-    caption("D4", "NÚMERO DOCUMENTO:", 2220);
+    form.caption("D4", "NÚMERO DOCUMENTO:", 120, 2220, 3000, 255);
     d4_ = form.lineEdit("D4", 120, 2475, 3000, 315);
     form.label("lblD7", "TIPO DE DOCUMENTO:", 3240, 2220, 3000, 255);
     d7_ = form.combo("D7", 3240, 2475, 3780, 315);
-    caption("D5", "VALOR DA CONTA:", 2910);
+    form.caption("D5", "VALOR DA CONTA:", 120, 2910, 3000, 255);
     d5_ = form.lineEdit("D5", 120, 3165, 1800, 315);
     d5_->setAlignment(Qt::AlignRight);
-    caption("D9", "PAGAR PARA (FORNECEDOR):", 3600);
+    form.caption("D9", "PAGAR PARA (FORNECEDOR):", 120, 3600, 3000, 255);
     d9_ = form.combo("D9", 120, 3855, 6900, 315);
 
     const QList<QWidget*> order = {d2_, d3_,       d6_,      d4_,       d7_,     d5_,

@@ -49,58 +49,46 @@ void SupplierWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("c1", "Grava ", [this] { save(); });
-    command("c2", "Novo   ", [this] { clearScreen(); });
-    command("c3", "Apaga  ", [this] { remove(); });
-    command("c5", "Volta", [this] { close(); });
+    form.menuCommand("c1", "Grava ", [this] { save(); });
+    form.menuCommand("c2", "Novo   ", [this] { clearScreen(); });
+    form.menuCommand("c3", "Apaga  ", [this] { remove(); });
+    form.menuCommand("c5", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    auto picture = [&](const QString& name, int left, int top, int size, const QString& tip,
-                       ButtonPicture shown, auto handler) {
-        QPushButton* button = form.button(name, QString(), left, top, size, size);
+    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 540, "Grava",
+                                                ButtonPicture::Save, [this] { save(); });
+    QPushButton* command3 = form.pictureButton("Command3", 660, 60, 540, "Novo", ButtonPicture::New,
+                                               [this] { clearScreen(); });
+    QPushButton* command2 = form.pictureButton("Command2", 1260, 60, 540, "Apaga",
+                                               ButtonPicture::Delete, [this] { remove(); });
+    QPushButton* command7 = form.pictureButton("Command7", 1860, 60, 540, "Volta",
+                                               ButtonPicture::Back, [this] { close(); });
+    QPushButton* command9 = form.pictureButton("Command9", 8400, 120, 480, "Primeiro",
+                                               ButtonPicture::First, [this] { showFirst(); });
+    QPushButton* command10 = form.pictureButton(
+        "Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous, [this] { showPrevious(); });
+    QPushButton* command11 = form.pictureButton("Command11", 9400, 120, 480, "Avança",
+                                                ButtonPicture::Next, [this] { showNext(); });
+    QPushButton* command12 = form.pictureButton("Command12", 9900, 120, 480, "Último",
+                                                ButtonPicture::Last, [this] { showLast(); });
+
+    for (QPushButton* button :
+         {command16, command3, command2, command7, command9, command10, command11, command12})
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-        return button;
-    };
-    QPushButton* command16 =
-        picture("Command16", 60, 60, 540, "Grava", ButtonPicture::Save, [this] { save(); });
-    QPushButton* command3 =
-        picture("Command3", 660, 60, 540, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    QPushButton* command2 =
-        picture("Command2", 1260, 60, 540, "Apaga", ButtonPicture::Delete, [this] { remove(); });
-    QPushButton* command7 =
-        picture("Command7", 1860, 60, 540, "Volta", ButtonPicture::Back, [this] { close(); });
-    QPushButton* command9 = picture("Command9", 8400, 120, 480, "Primeiro", ButtonPicture::First,
-                                    [this] { showFirst(); });
-    QPushButton* command10 = picture("Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous,
-                                     [this] { showPrevious(); });
-    QPushButton* command11 =
-        picture("Command11", 9400, 120, 480, "Avança", ButtonPicture::Next, [this] { showNext(); });
-    QPushButton* command12 =
-        picture("Command12", 9900, 120, 480, "Último", ButtonPicture::Last, [this] { showLast(); });
 
     tabs_ = form.tabControl("SSTab1", 60, 660, 10425, 6915,
                             {{"tabCadastro", "Cadastro"}, {"tabPesquisa", "Pesquisa"}});
     QWidget* record = tabs_->widget(0);
     QWidget* search = tabs_->widget(1);
 
-    auto caption = [&](const QString& name, const QString& text, int left, int top, int width) {
-        QLabel* label = form.label("lbl" + name, text, left, top, width, 195, record);
-        FormBuilder::setFont(label, "Arial", 6.75);
-    };
     auto box = [&](const QString& name, const QString& text, int left, int top, int width) {
-        caption(name, text, left, top, width);
+        form.smallCaption(name, text, left, top, width, 195, record);
         QLineEdit* edit = form.lineEdit(name, left, top + 195, width, 315, record);
         setTextColour(edit, kBoxBlue);
         return edit;
     };
     auto comboBox = [&](const QString& name, const QString& text, int left, int top, int width) {
-        caption(name, text, left, top, width);
+        form.smallCaption(name, text, left, top, width, 195, record);
         QComboBox* combo = form.combo(name, left, top + 195, width, 315, true, record);
         setTextColour(combo, kBoxBlue);
         setTextColour(combo->lineEdit(), kBoxBlue);
@@ -113,14 +101,14 @@ void SupplierWindow::build() {
     ButtonPictures::show(command17, ButtonPicture::Search);
     connect(command17, &QPushButton::clicked, this, [this] { loadByName(); });
     a3_ = box("A3", "NOME FANTASIA", 4980, 120, 3420);
-    caption("A4", "DT.CADASTRO", 8520, 120, 1500);
+    form.smallCaption("A4", "DT.CADASTRO", 8520, 120, 1500, 195, record);
     a4_ = form.maskedEdit("A4", "##/##/####", 8520, 315, 1500, 315, record);
     setTextColour(a4_, kBoxBlue);
 
     a5_ = box("A5", "TELEFONE 1", 120, 840, 1560);
     a6_ = box("A6", "TELEFONE 2", 1740, 840, 1560);
     a7_ = box("A7", "FAX", 3360, 840, 1560);
-    caption("A8", "CNPJ / CPF", 4980, 840, 2400);
+    form.smallCaption("A8", "CNPJ / CPF", 4980, 840, 2400, 195, record);
     a8_ = form.lineEdit("A8", 4980, 1035, 2400, 315, record);
     setTextColour(a8_, kBoxBlue);
     a9_ = box("A9", "INSC.ESTADUAL", 7500, 840, 2520);
@@ -145,14 +133,14 @@ void SupplierWindow::build() {
     connect(command8, &QPushButton::clicked, this, [this] { fillCarriers(); });
     a1_ = box("A1", "CÓDIGO", 8760, 3000, 1260);
 
-    caption("A34", "OBSERVAÇÕES", 120, 3720, 5175);
+    form.smallCaption("A34", "OBSERVAÇÕES", 120, 3720, 5175, 195, record);
     a34_ = form.add<QTextEdit>("A34", 120, 3915, 5175, 2475, record);
     a34_->setAcceptRichText(false);
     setTextColour(a34_, kNotesRed);
 
     a31_ = box("A31", "CONTATO", 5460, 3720, 1980);
     a32_ = box("A32", "EMAIL", 7500, 3720, 1800);
-    caption("A33", "DT.NASC.", 9360, 3720, 600);
+    form.smallCaption("A33", "DT.NASC.", 9360, 3720, 600, 195, record);
     a33_ = form.maskedEdit("A33", "##/##", 9360, 3915, 600, 315, record);
     setTextColour(a33_, kBoxBlue);
     QPushButton* command1 = form.button("Command1", "<<", 9990, 3915, 360, 315, record);

@@ -1,5 +1,6 @@
 #include "checkout/CheckoutFixture.h"
 #include "checkout/ExitReceipt.h"
+#include "support/Golden.h"
 
 namespace zelvora::test {
 namespace {
@@ -36,41 +37,9 @@ TEST_F(ExitReceiptTest, RawLayoutOnThePort) {
     ASSERT_EQ(port.jobs.size(), 1);
     const QList<QByteArray> lines = port.jobs[0].split('\n');
     ASSERT_EQ(lines.size(), 31);  // 30 lines, each ending in CR LF
-    const QByteArray si("\x1b\x0f"), dc2("\x1b\x12");
-    const QList<QByteArray> expected{
-        si + " \r",
-        si + " \r",
-        si + " ESTACIONAMENTO MODELO\r",
-        si + " Rua das Ac\xe1"
-             "cias, 100\r",
-        si + " Tel: (11) 3456-7890\r",
-        si + " 12.345.678/0001-95\r",
-        si + " --------------------------------------------  \r",
-        dc2 + "    NR: 00007\r",
-        dc2 + "    PLACA: ABC-1234\r",
-        si + "      SAIDA DE VEICULO\r",
-        si + "    DATA..............  15/03/2026\r",
-        si + "    TIPO: NORMAL\r",
-        si + "    DIA ENTRADA.......  15/03/2026\r",
-        si + "    DIA SAIDA.........  15/03/2026\r",
-        si + "    DIAS..............  0\r",
-        si + "    VEICULO...........  GOL\r",
-        si + "    COR...............  Prata\r",
-        si + "    HORARIO DE ENTRADA  08:15\r",
-        si + "    HORARIO DE SAIDA..  10:30\r",
-        si + "    PERMANENCIA.......  02:15\r",
-        si + "    VALOR A PAGAR.....  37,00\r",
-        si + "    RISCO\r",
-        si + " -----------------------------------  \r",
-        si + "BETO\r",
-        si + " RECIBO COMPROVANTE DO CLIENTE\r",
-        si + " \r",
-        si + "        AGRADECEMOS A PREFERENCIA \r",
-        si + " \r",
-        si + " \r",
-        si + " \r",
-        "",
-    };
+    const QList<QByteArray> expected =
+        goldenBytes(__FILE__, "exit-port.bin", port.jobs[0]).split('\n');
+    ASSERT_EQ(expected.size(), 31);
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
     EXPECT_TRUE(printer.documents.isEmpty());
 }

@@ -22,6 +22,13 @@ QByteArray golden(const QString& name, const QByteArray& actual) {
     return zelvora::test::goldenBytes(__FILE__, name, actual);
 }
 
+// Printed lines as a golden text file holds them: each line ending in a newline.
+QByteArray linesText(const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines) text += line.toUtf8() + '\n';
+    return text;
+}
+
 GatePrintContext context() {
     GatePrintContext c;
     c.companyName = "ESTACIONAMENTO SÃO JOSÉ";
@@ -119,27 +126,6 @@ TEST_F(EntryTicketTest, WindowsPrinterEntryTicketLines) {
     c.operatorName = "";
     TicketRecord r = row();
     r.colour = "";
-    const QStringList base{" ",
-                           "     ESTACIONAMENTO SÃO JOSÉ",
-                           "     Rua das Acácias, 100",
-                           "     Tel: (11) 3456-7890",
-                           "     12.345.678/0001-95",
-                           " --------------------------------------------  ",
-                           "       NR: 00042",
-                           "       ENTRADA DE VEICULO",
-                           "       DATA.....  05/12/2026",
-                           "       VEICULO..  GOL",
-                           "       COR......  ",
-                           "       PLACA DO VEICULO..  ABC1D23",
-                           "       HORARIO DE ENTRADA  08:15"};
-    const QStringList tail{" --------------------------------------------  ",
-                           " ",
-                           " Seg a Sáb das 07:00 às 22:00",
-                           " ",
-                           " NOTA 1",
-                           " NOTA 2"};
-    const QStringList feeBlock{"    ", "   - PAGAMENTO NA ENTRADA - ", "    RECEBEMOS R$: 5,00",
-                               "   - -  - - - - - - - - - - - - - - - - - ", "    "};
     for (const auto& [fee, withBlock] : std::vector<std::pair<QString, bool>>{
              {"", false}, {"0", false}, {"0,00", false}, {"5", true}}) {
         SCOPED_TRACE(fee.toStdString());
@@ -152,7 +138,8 @@ TEST_F(EntryTicketTest, WindowsPrinterEntryTicketLines) {
             EXPECT_TRUE(t.bold);
             EXPECT_EQ(t.points, 9);
         }
-        EXPECT_EQ(lines, base + (withBlock ? feeBlock : QStringList()) + tail);
+        const QByteArray text = linesText(lines);
+        EXPECT_EQ(text, golden(withBlock ? "entry-page-fee.txt" : "entry-page.txt", text));
     }
     c.fontSize = "12";
     EXPECT_EQ(EntryTicket::pageEntry(c, r, "00042").pages[0][0].points, 12);
@@ -226,15 +213,8 @@ TEST_F(EntryTicketTest, WaitingTicketAndExitReprintLines) {
     store(r);
     GatePrintContext c = context();
     EXPECT_EQ(EntryTicketPrint::printWaiting(c, "00042"), EntryTicketPrint::Outcome::Printed);
-    EXPECT_EQ(
-        printer.lines(),
-        (QStringList{
-            " ", " ESTACIONAMENTO SÃO JOSÉ", " Rua das Acácias, 100", " Tel: (11) 3456-7890",
-            " 12.345.678/0001-95", " --------------------------------------------  ",
-            "    SENHA: 00042", "      ENTRADA DE VEICULO", "    DATA..............  05/12/2026",
-            "    HORARIO DE ENTRADA. 08:15", " --------------------------------------------  ", " ",
-            " Seg a Sáb das 07:00 às 22:00", " NOTA 1", " NOTA 2", " NOTA 3", " NOTA 4", " ",
-            " "}));
+    const QByteArray waiting = linesText(printer.lines());
+    EXPECT_EQ(waiting, golden("waiting-page.txt", waiting));
 
     printer.documents.clear();
     EXPECT_EQ(EntryTicketPrint::printExitReprint(c, "00042", "10:40", "12,00"),
@@ -297,30 +277,6 @@ TEST_F(EntryTicketTest, EntryOnlyPortTicketLinesAndCodes) {
 TEST_F(EntryTicketTest, EntryOnlyPageTicketLines) {
     GatePrintContext c = context();
     c.operatorName = "ANA";
-    const QStringList head{"  ",
-                           " ",
-                           " ESTACIONAMENTO SÃO JOSÉ",
-                           " Rua das Acácias, 100",
-                           " Tel: (11) 3456-7890",
-                           " 12.345.678/0001-95",
-                           " --------------------------------------------  ",
-                           "    NR: 00042",
-                           "      ENTRADA DE VEICULO",
-                           "    DATA.....  05/12/2026",
-                           "    VEICULO..  GOL",
-                           "    COR......  Preto",
-                           "    PLACA DO VEICULO..  ABC1D23",
-                           "    HORARIO DE ENTRADA  08:15"};
-    const QStringList feeBlock{"    ", "   - PAGAMENTO NA ENTRADA - ", "    RECEBEMOS R$: 5,00",
-                               "   - -  - - - - - - - - - - - - - - - - - ", "    "};
-    const QStringList tail{" --------------------------------------------  ",
-                           " ANA",
-                           " Seg a Sáb das 07:00 às 22:00",
-                           " ",
-                           " NOTA 1",
-                           " NOTA 2",
-                           " NOTA 3",
-                           " NOTA 4"};
     for (const auto& [fee, withBlock] :
          std::vector<std::pair<QString, bool>>{{"", false}, {"0,00", false}, {"5", true}}) {
         SCOPED_TRACE(fee.toStdString());
@@ -332,7 +288,9 @@ TEST_F(EntryTicketTest, EntryOnlyPageTicketLines) {
             EXPECT_TRUE(t.bold);
             EXPECT_EQ(t.points, 9);
         }
-        EXPECT_EQ(lines, head + (withBlock ? feeBlock : QStringList()) + tail);
+        const QByteArray text = linesText(lines);
+        EXPECT_EQ(text,
+                  golden(withBlock ? "entry-only-page-fee.txt" : "entry-only-page.txt", text));
     }
     c.fontSize = "11";
     EXPECT_EQ(EntryTicket::pageEntryOnly(c, row(), "00042").pages[0][0].points, 11);

@@ -1,5 +1,7 @@
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 
 #include "shell/common/FormBuilder.h"
 #include "shell/common/WindowRegistry.h"
@@ -10,26 +12,41 @@ namespace {
 
 class LayoutTest : public ZelvoraTest {};
 
-// Every window's size in its description is its client area: the controls' area below the menu
-// bar, with the title bar and borders around it.
-TEST_F(LayoutTest, WindowSizesAreTheirClientAreas) {
-    const struct {
-        const char* window;
-        int width;
-        int height;
-    } cases[] = {
-        {"ini", 15645, 10575},  {"CADEMPE", 7095, 5715}, {"funci", 8325, 6120},
-        {"REPARA", 6540, 3945}, {"AUTO", 6060, 3840},    {"CONTRA1", 9180, 9165},
-        {"Cale", 2250, 1980},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.window);
-        QWidget* window = WindowRegistry::instance().load(c.window);
+// The size a window is built with is its client area: the controls' area below the menu bar, with
+// the menu bar (and the title bar and borders) on top of it, whether the window is a dialog or
+// the main window.
+TEST_F(LayoutTest, TheBuiltSizeIsTheClientAreaBelowTheMenuBar) {
+    QDialog dialog;
+    QMainWindow main;
+    for (QWidget* window : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&main)}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        FormBuilder b(window, 6000, 3000, "Janela");
+        QMenuBar* menu = b.menuBar();
+        b.menuCommand("mnuSair", "Sair", [] {});
+        window->show();
+        settle();
+        EXPECT_EQ(b.client()->size(), QSize(twips::px(6000), twips::px(3000)));
+        EXPECT_GE(b.client()->y(), menu->geometry().bottom() + 1);
+        EXPECT_TRUE(window->rect().contains(b.client()->geometry()));
+    }
+}
+
+// Every window shows its whole client area below its menu bar; the dialogs are no larger than it.
+TEST_F(LayoutTest, EveryWindowShowsItsWholeClientArea) {
+    auto& registry = WindowRegistry::instance();
+    for (const QString& name : registry.names()) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* window = registry.show(name);
         ASSERT_NE(window, nullptr);
+        settle();
         auto* client = window->findChild<QWidget*>("client");
         ASSERT_NE(client, nullptr);
+        EXPECT_TRUE(window->rect().contains(client->geometry()));
+        const QMenuBar* menu = window->findChild<QMenuBar*>();
+        if (menu && menu->isVisible()) EXPECT_GE(client->y(), menu->geometry().bottom() + 1);
         if (!qobject_cast<QMainWindow*>(window)) {  // the main window is sizable
-            EXPECT_EQ(client->size(), QSize(twips::px(c.width), twips::px(c.height)));
+            const int menuHeight = menu && menu->isVisible() ? menu->height() : 0;
+            EXPECT_EQ(window->size(), client->size() + QSize(0, menuHeight));
         }
         window->close();
         settle();
@@ -46,12 +63,21 @@ TEST_F(LayoutTest, CompanyCaptionsAreShownWhole) {
     }
 }
 
-TEST_F(LayoutTest, MainWindowBottomBannerSits1340TwipsAboveTheOuterBottomEdge) {
+// The main window's bottom banner spans the window and sits 1340 twips above its outer bottom
+// edge, when it opens and after every resize.
+TEST_F(LayoutTest, MainWindowBottomBannerFollowsTheWindowsSize) {
     QWidget* main = open("ini");
     ASSERT_NE(main, nullptr);
     auto* banner = control<QWidget>(main, "Image2");
-    EXPECT_EQ(banner->y(), main->frameGeometry().height() - twips::px(1340));
-    EXPECT_EQ(banner->width(), main->frameGeometry().width());
+    const QSize opened = main->size();
+    for (const QSize size : {opened, opened + QSize(120, 80), opened - QSize(200, 150)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        main->resize(size);
+        settle();
+        ASSERT_EQ(main->size(), size);
+        EXPECT_EQ(banner->y(), main->frameGeometry().height() - twips::px(1340));
+        EXPECT_EQ(banner->width(), main->frameGeometry().width());
+    }
 }
 
 }  // namespace

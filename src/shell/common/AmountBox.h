@@ -35,7 +35,6 @@ class AmountBox : public QObject {
     // The text as typed (not as shown).
     QString typed() const;
     void setTyped(const QString& text);
-    void setAmount(Money amount) { setTyped(amount.format()); }
     // The typed amount; nothing when the box is empty, holds no amount or a negative one.
     std::optional<Money> amount() const;
     Money amountOrZero() const { return amount().value_or(Money()); }

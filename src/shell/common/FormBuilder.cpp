@@ -91,6 +91,18 @@ QLabel* FormBuilder::label(const QString& name, const QString& text, int left, i
     return label;
 }
 
+QLabel* FormBuilder::caption(const QString& box, const QString& text, int left, int top, int width,
+                             int height, QWidget* parent) {
+    return label("lbl" + box, text, left, top, width, height, parent);
+}
+
+QLabel* FormBuilder::smallCaption(const QString& box, const QString& text, int left, int top,
+                                  int width, int height, QWidget* parent) {
+    QLabel* small = caption(box, text, left, top, width, height, parent);
+    setFont(small, "Arial", 6.75);
+    return small;
+}
+
 QLineEdit* FormBuilder::lineEdit(const QString& name, int left, int top, int width, int height,
                                  QWidget* parent) {
     auto* edit = add<QLineEdit>(name, left, top, width, height, parent);
@@ -124,6 +136,17 @@ QPushButton* FormBuilder::button(const QString& name, const QString& caption, in
     auto* button = add<QPushButton>(name, left, top, width, height, parent);
     button->setText(caption);
     return button;
+}
+
+QPushButton* FormBuilder::pictureButton(const QString& name, int left, int top, int size,
+                                        const QString& tip, ButtonPicture shown,
+                                        std::function<void()> handler, QWidget* parent) {
+    QPushButton* picture = button(name, QString(), left, top, size, size, parent);
+    picture->setToolTip(tip);
+    ButtonPictures::show(picture, shown);
+    QObject::connect(picture, &QPushButton::clicked, form_,
+                     [handler = std::move(handler)] { handler(); });
+    return picture;
 }
 
 QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width, int height,

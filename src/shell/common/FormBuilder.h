@@ -6,7 +6,10 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
+
+#include "shell/common/ButtonPictures.h"
 
 class QWidget;
 class QLabel;
@@ -71,11 +74,22 @@ class FormBuilder {
                   int height, QWidget* parent = nullptr);
     QLineEdit* lineEdit(const QString& name, int left, int top, int width, int height,
                         QWidget* parent = nullptr);
+    // The caption over a box, named "lbl" and the box's name.
+    QLabel* caption(const QString& box, const QString& text, int left, int top, int width,
+                    int height, QWidget* parent = nullptr);
+    // The same in the small print of a band of boxes (Arial 6.75).
+    QLabel* smallCaption(const QString& box, const QString& text, int left, int top, int width,
+                         int height, QWidget* parent = nullptr);
     // A masked box ("##/##/####" and the like: # is a digit, other characters are literals).
     QLineEdit* maskedEdit(const QString& name, const QString& mask, int left, int top, int width,
                           int height, QWidget* parent = nullptr);
     QPushButton* button(const QString& name, const QString& caption, int left, int top, int width,
                         int height, QWidget* parent = nullptr);
+    // A square toolbar button showing a command's picture, with the command as its tip; the
+    // handler runs when it is clicked.
+    QPushButton* pictureButton(const QString& name, int left, int top, int size, const QString& tip,
+                               ButtonPicture shown, std::function<void()> handler,
+                               QWidget* parent = nullptr);
     // An editable combo keeps what is typed: no Qt completer, no new items inserted.
     QComboBox* combo(const QString& name, int left, int top, int width, int height,
                      bool editable = true, QWidget* parent = nullptr);

@@ -51,8 +51,4 @@ QDate fromIso(const QString& text) {
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-QString dateDigits(const QDate& date) {
-    return formatDate(date).remove('/');
-}
-
 }  // namespace zelvora::ptbr

@@ -19,8 +19,6 @@ QTime parseTime(const QString& text);
 // Stored ISO form "yyyy-mm-dd" of a date, and back.
 QString isoDate(const QDate& date);
 QDate fromIso(const QString& text);
-// A masked date box's eight digits ("15032026") from a date, and the masked text "15/03/2026".
-QString dateDigits(const QDate& date);
 }  // namespace ptbr
 
 }  // namespace zelvora

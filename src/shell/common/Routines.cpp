@@ -90,22 +90,6 @@ QString digitsOf(const QString& text) {
     return digits;
 }
 
-QString FormatSqlDate(const QString& input) {
-    QString text = input;
-    if (text.isEmpty()) text = ptbr::formatDate(Clock::current().today());
-    QDate date;
-    if (text.size() == 8) {
-        date = ptbr::parseDate(text.left(2) + '/' + text.mid(2, 2) + '/' + text.mid(4));
-    } else if (text.size() == 10) {
-        date = ptbr::parseDate(text);
-    } else {
-        return QString("");
-    }
-    if (!date.isValid()) return QString("");
-    const QString iso = ptbr::isoDate(date);
-    return iso.mid(5, 2) + '/' + iso.mid(8, 2) + '/' + iso.left(4);
-}
-
 namespace {
 
 // Weighs the digits at the given positions; false (after the conversion message) when one is not a

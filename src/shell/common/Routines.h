@@ -53,10 +53,6 @@ int FilterDigitKey(int key);
 // The digits of a text, in order ("123.456.789-01" gives "12345678901").
 QString digitsOf(const QString& text);
 
-// A screen date (eight digits "ddmmyyyy", "dd/mm/yyyy", or "" for today) as "mm/dd/yyyy";
-// "" for any other length or for a date that does not exist.
-QString FormatSqlDate(const QString& text);
-
 // Whether the two check digits of a CPF ("#########-##") are right; false, after a message, also
 // when one of the first nine characters is not a digit.
 bool CheckCpf(const QString& text);

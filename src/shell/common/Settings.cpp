@@ -60,9 +60,4 @@ bool Settings::checkDeletionPassword(const QString& typed) {
     return PasswordHash::verify(value(kDeletionPasswordHash), typed);
 }
 
-void Settings::setDeletionPassword(const QString& password) {
-    setValue(kDeletionPasswordHash,
-             password.isEmpty() ? QString("") : PasswordHash::hash(password));
-}
-
 }  // namespace zelvora

@@ -34,7 +34,6 @@ class Settings {
     static QString scramblerKey() { return value(kScramblerKey); }
     // True when typed equals the deletion password (exact, letter case counts; "" never passes).
     static bool checkDeletionPassword(const QString& typed);
-    static void setDeletionPassword(const QString& password);
 };
 
 }  // namespace zelvora

@@ -132,7 +132,6 @@ TEST(PtBr, DatesAndTimesAreLocaleFree) {
     EXPECT_FALSE(ptbr::parseTime("25:00").isValid());
     EXPECT_EQ(ptbr::isoDate(QDate(2026, 3, 5)), "2026-03-05");
     EXPECT_EQ(ptbr::fromIso("2026-03-05"), QDate(2026, 3, 5));
-    EXPECT_EQ(ptbr::dateDigits(QDate(2026, 3, 5)), "05032026");
 }
 
 }  // namespace

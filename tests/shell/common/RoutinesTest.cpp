@@ -61,26 +61,6 @@ TEST(FilterDigitKey, AdmitsDigitsAndTheEditingKeys) {
     EXPECT_EQ(digitsOf("__/__/____"), "");
 }
 
-TEST_F(RoutinesTest, FormatSqlDateTakesDigitsOrSlashedDatesMonthFirst) {
-    clock.set(2026, 3, 15, 10, 30);
-    struct Case {
-        const char* text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"15032026", "03/15/2026"},
-        {"15/03/2026", "03/15/2026"},
-        {"", "03/15/2026"},
-        {"1/3/2026", ""},
-        {"150326", ""},
-        {"1503202", ""},
-        {"150320261", ""},
-        {"31022026", ""},
-        {"29/02/2028", "02/29/2028"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatSqlDate(c.text), c.expected) << c.text;
-}
-
 TEST_F(RoutinesTest, CpfAndCnpjCheckDigits) {
     struct Case {
         bool (*check)(const QString&);
