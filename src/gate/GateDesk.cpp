@@ -328,10 +328,6 @@ void GateDesk::reloadModels() {
     a10_->setEditText(QString());
 }
 
-void GateDesk::addModel(const QString& model) {
-    a10_->addItem(model);
-}
-
 void GateDesk::modelAppended(const QString& name) {
     // Adding to an empty list would put the name in the box: the typed text stays as it is.
     const QString typed = a10_->currentText();

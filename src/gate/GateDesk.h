@@ -54,9 +54,8 @@ class GateDesk : public FormWindow, public ModelListFollower {
     void lookupTicket();
     // The exit plate search (leaving A3): every listed row of the plate is looked up in turn.
     void exitPlateSearch();
-    // What the last lookup loaded and the ticket row it loaded.
+    // What the last lookup loaded.
     LoadedStay loadedStay() const { return loadedStay_; }
-    const std::optional<TicketRecord>& loadedTicket() const { return loadedTicket_; }
     // True when the exit fields describe an open stay whose number is the one in nr.
     bool holdsOpenStay() const;
 
@@ -116,7 +115,6 @@ class GateDesk : public FormWindow, public ModelListFollower {
     bool entryLocked() const;
 
     // The model list of A10 (kept current by the vehicle-model register).
-    void addModel(const QString& model);
     void reloadModels();
     void modelAppended(const QString& name) override;
     void modelsRefilled(const QStringList& names) override;
