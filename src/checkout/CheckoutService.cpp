@@ -15,20 +15,6 @@ namespace {
 
 const char* kCarWashPlan = "SERVIÇO";
 
-CashEntryRecord creditRow(const QDate& date, const QString& document, const QString& form,
-                          Money amount, const QString& history, const QString& plan) {
-    CashEntryRecord row;
-    row.date = date;
-    row.operation = CashBook::kCredit;
-    row.document = document;
-    row.form = form;
-    row.amount = amount;
-    row.history = history;
-    row.plan = plan;
-    row.companyName = QString("");
-    return row;
-}
-
 }  // namespace
 
 CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r) {
@@ -78,17 +64,28 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
         if (!TicketStore::closeStay(db, closing))
             throw DbError(DbError::Kind::Other, "the ticket is not open");
         if (!feeTakenAtEntry) {
-            CashEntryRecord fee =
-                creditRow(r.today, r.ticket, r.paymentForm, *price,
-                          r.plate + "  " + r.model + " " + r.entryTime, r.customerType);
-            fee.operatorName = r.operatorName;
-            CashBook::append(db, fee, "cx");
+            CashBook::append(
+                db,
+                CashBook::entry({.kind = CashBook::kCredit,
+                                 .document = r.ticket,
+                                 .form = r.paymentForm,
+                                 .amount = *price,
+                                 .history = r.plate + "  " + r.model + " " + r.entryTime,
+                                 .plan = r.customerType,
+                                 .operatorName = r.operatorName,
+                                 .date = r.today}),
+                "cx");
         }
         for (const CarWashAtCheckout::Order& order : carWashOrders) {
             const QString cashRow =
                 CashBook::append(db,
-                                 creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime,
-                                           order.value, r.plate + "-" + r.model, kCarWashPlan),
+                                 CashBook::entry({.kind = CashBook::kCredit,
+                                                  .document = r.ticket,
+                                                  .form = r.entryTime + "-" + r.exitTime,
+                                                  .amount = order.value,
+                                                  .history = r.plate + "-" + r.model,
+                                                  .plan = QString(kCarWashPlan),
+                                                  .date = r.today}),
                                  "cx");
             if (!ServiceOrders::markPaid(db, "sv", order.rowid, cashRow, true, true))
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");

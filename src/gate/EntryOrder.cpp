@@ -99,16 +99,16 @@ EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) 
                    {ptbr::isoDate(d.date), d.entryTime, d.plate});
 
     if (postFee) {
-        CashEntryRecord fee;
-        fee.date = d.date;
-        fee.operation = CashBook::kCredit;
-        fee.document = d.document;
-        fee.form = d.entryTime + "-";
-        fee.amount = Money::parseOrZero(d.entryFee);
-        fee.history = d.plate + "  -  " + d.model + "  -  " + d.colour;
-        fee.companyName = QString("");
-        fee.operatorName = d.operatorName;
-        written.cashNumber = CashBook::append(db, fee, "caixa");
+        written.cashNumber = CashBook::append(
+            db,
+            CashBook::entry({.kind = CashBook::kCredit,
+                             .document = d.document,
+                             .form = d.entryTime + "-",
+                             .amount = Money::parseOrZero(d.entryFee),
+                             .history = d.plate + "  -  " + d.model + "  -  " + d.colour,
+                             .operatorName = d.operatorName,
+                             .date = d.date}),
+            "caixa");
     }
 
     NewTicket ticket;

@@ -11,16 +11,16 @@ namespace {
 
 // The receipt's "Crédito" row of the cash book; X1 (operator) is left without a value.
 QString appendCashRow(Database& db, const FeePayment& p) {
-    CashEntryRecord entry;
-    entry.date = p.today;
-    entry.operation = CashBook::kCredit;
-    entry.document = QString("");
-    entry.form = p.plate.isNull() ? QString("") : p.plate;
-    entry.amount = p.total;
-    entry.history = p.customerName.isNull() ? QString("") : p.customerName;
-    entry.plan = QString(FeeReceipts::kCashPlan);
-    entry.companyName = QString("");
-    return CashBook::append(db, entry, "cash");
+    return CashBook::append(
+        db,
+        CashBook::entry({.kind = CashBook::kCredit,
+                         .document = QString(""),
+                         .form = p.plate.isNull() ? QString("") : p.plate,
+                         .amount = p.total,
+                         .history = p.customerName.isNull() ? QString("") : p.customerName,
+                         .plan = QString(FeeReceipts::kCashPlan),
+                         .date = p.today}),
+        "cash");
 }
 
 }  // namespace
