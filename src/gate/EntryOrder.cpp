@@ -87,16 +87,14 @@ EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) 
 
     Database db = Database::open(TicketRecord::kFile);
     db.attach(TicketStore::kPlateMemoryFile, "placax");
-    if (monthly) db.attach("mensa.MDB", "mensa");
+    if (monthly) db.attach(PlateLookup::kEntriesFile, "mensa");
     if (postFee) db.attach("Caixa.Mdb", "caixa");
 
     EntryWritten written;
     written.monthly = monthly;
     Transaction tx(db);
 
-    if (monthly)
-        db.execute("INSERT INTO mensa.cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)",
-                   {ptbr::isoDate(d.date), d.entryTime, d.plate});
+    if (monthly) PlateLookup::recordEntry(db, "mensa", d.date, d.entryTime, d.plate);
 
     if (postFee) {
         written.cashNumber = CashBook::append(
