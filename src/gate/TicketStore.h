@@ -70,7 +70,7 @@ class TicketStore {
   public:
     static constexpr const char* kPlateMemoryFile = "PLACAx.MDB";
     static constexpr int kCashLineWidth = 7;
-    // The PEDIDO columns fromRow reads, for queries of other screens over the ticket rows.
+    // The PEDIDO columns fromRow reads.
     static constexpr const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
 
     // Writes the ticket under the next free number (a number another station took meanwhile gives
