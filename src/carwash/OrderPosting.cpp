@@ -19,16 +19,15 @@ struct CarWashCredit {
 
 // Appends the credit to the cash book (the connection's main file). The operator is not written.
 QString appendCredit(Database& db, const CarWashCredit& c, const QDate& day) {
-    CashEntryRecord entry;
-    entry.date = day;
-    entry.operation = CashBook::kCredit;
-    entry.document = c.document;
-    entry.form = c.kind;
-    entry.amount = Money::parseOrZero(c.amount);
-    entry.history = c.history;
-    entry.plan = c.plan;
-    entry.companyName = QString("");
-    return CashBook::append(db, entry, "main");
+    return CashBook::append(db,
+                            CashBook::entry({.kind = CashBook::kCredit,
+                                             .document = c.document,
+                                             .form = c.kind,
+                                             .amount = Money::parseOrZero(c.amount),
+                                             .history = c.history,
+                                             .plan = c.plan,
+                                             .date = day}),
+                            "main");
 }
 
 const char* const kOrders = "sv";

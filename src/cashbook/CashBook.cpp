@@ -52,6 +52,20 @@ CashTotals operator+(const CashTotals& a, const CashTotals& b) {
 
 }  // namespace
 
+CashEntryRecord CashBook::entry(const CashPosting& p) {
+    CashEntryRecord row;
+    row.date = p.date;
+    row.operation = p.kind;
+    row.document = p.document;
+    row.form = p.form;
+    row.amount = p.amount;
+    row.history = p.history;
+    row.plan = p.plan;
+    row.companyName = p.companyName;
+    row.operatorName = p.operatorName;
+    return row;
+}
+
 QString CashBook::append(Database& db, const CashEntryRecord& e, const QString& schema) {
     const QString table = schema + ".Cada";
     return Numbering::insertNext(db, table, "codigo", kNumberWidth, [&](const QString& number) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "cashbook/CashEntryRecord.h"
 #include "data/Database.h"
@@ -17,7 +18,22 @@ struct CashTotals {
     Money balance() const { return credit - debit; }
 };
 
-// The one writer of cash rows, and the sums the cash book keeps per day.
+// What a poster fills of a cash row; the writer gives the number. A field left without a value
+// is stored NULL. Rows posted by the gate, the car wash and the monthly fees carry an empty
+// company name; the cash screen writes the name it shows, a bill's settlement none.
+struct CashPosting {
+    QString kind;                     // CashBook::kCredit or CashBook::kDebit
+    std::optional<QString> document;  // document, ticket, order or bill number
+    std::optional<QString> form;      // payment form or kind of movement
+    Money amount;                     // never negative
+    std::optional<QString> history;
+    std::optional<QString> plan;  // the account plan
+    std::optional<QString> operatorName;
+    QDate date;
+    std::optional<QString> companyName = QString("");
+};
+
+// The one builder and writer of cash rows, and the sums the cash book keeps per day.
 class CashBook {
   public:
     static constexpr const char* kFile = "Caixa.Mdb";
@@ -30,6 +46,9 @@ class CashBook {
     // its ATTACH alias). The number is the highest stored plus one, seven digits, widening past
     // "9999999"; a number another station took meanwhile gives the next one. Returns the number.
     // Throws DbError when the row cannot be written.
+    // The row a posting makes.
+    static CashEntryRecord entry(const CashPosting& posting);
+
     static QString append(Database& db, const CashEntryRecord& entry,
                           const QString& schema = "main");
     // Opens Caixa.Mdb and appends the row in a transaction of its own.

@@ -123,6 +123,29 @@ bool CashLedger::remove(const CashRowRef& row) {
     return deleted > 0;
 }
 
+int CashLedger::correct(Database& db, const CashRowRef& row, const CashEntryRecord& e) {
+    // A field without a value is written NULL, as it was read.
+    const auto optionalText = [](const std::optional<QString>& value) {
+        return value ? QVariant(*value) : QVariant();
+    };
+    const CashRowFilter same = unchanged(row);
+    Params params{ptbr::isoDate(e.date), e.operation,       optionalText(e.document),
+                  optionalText(e.form),  e.amount.toText(), optionalText(e.history),
+                  optionalText(e.plan)};
+    params += same.params;
+    return db.execute(
+        "UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? WHERE " +
+            same.sql,
+        params);
+}
+
+void CashLedger::eraseAll() {
+    Database db = Database::open(CashBook::kFile);
+    Transaction tx(db);
+    db.execute("DELETE FROM Cada");
+    tx.commit();
+}
+
 QString CashLedger::dateCell(const CashEntryRecord& row) {
     return ptbr::formatDate(row.date);
 }

@@ -69,6 +69,12 @@ class CashLedger {
     // Deletes the stored row read, only while it holds what was read; false when it is gone or
     // changed (nothing is then deleted).
     static bool remove(const CashRowRef& row);
+    // Writes the entry's date, operation, document, form, amount, history and plan over the stored
+    // row read, only while it holds what was read, inside the caller's transaction on a connection
+    // opened on Caixa.Mdb. Gives the number of rows changed (0: gone or changed meanwhile).
+    static int correct(Database& db, const CashRowRef& row, const CashEntryRecord& entry);
+    // Deletes every row of the book, in one transaction.
+    static void eraseAll();
 
     // The list's date and amount cells: "dd/mm/yyyy" and "###,###.00".
     static QString dateCell(const CashEntryRecord& row);

@@ -303,15 +303,14 @@ void CashScreen::save() {
         showMessage(kFailed);
         return;
     }
-    CashEntryRecord entry;
-    entry.date = date;
-    entry.operation = a2_->currentText();
-    entry.document = a3_->text();
-    entry.form = a4_->currentText();
-    entry.amount = CashBook::toCents(*amount);
-    entry.history = a6_->currentText();
-    entry.plan = combo1_->currentText();
-    entry.companyName = nome_->text();
+    CashEntryRecord entry = CashBook::entry({.kind = a2_->currentText(),
+                                             .document = a3_->text(),
+                                             .form = a4_->currentText(),
+                                             .amount = CashBook::toCents(*amount),
+                                             .history = a6_->currentText(),
+                                             .plan = combo1_->currentText(),
+                                             .date = date,
+                                             .companyName = nome_->text()});
     std::optional<CashListedRow> saved;
     {
         Hourglass hourglass;

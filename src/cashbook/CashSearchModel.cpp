@@ -59,10 +59,6 @@ const CashSelection::Order kSortOrders[] = {
     CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
     CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
 
-QVariant optionalText(const std::optional<QString>& value) {
-    return value ? QVariant(*value) : QVariant();
-}
-
 }  // namespace
 
 CashSearchModel::CashSearchModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -347,20 +343,12 @@ CashSearchModel::WriteBack CashSearchModel::commitPending() {
     Listed& listed = rows_[size_t(row)];
     const CashEntryRecord& e = listed.entry;
     const CashRowFilter sameRow = CashLedger::sameRow(listed.ref);
-    const CashRowFilter unchanged = CashLedger::unchanged(listed.ref);
-    Params params{ptbr::isoDate(e.date), e.operation,       optionalText(e.document),
-                  optionalText(e.form),  e.amount.toText(), optionalText(e.history),
-                  optionalText(e.plan)};
-    params += unchanged.params;
     std::optional<Row> stored;
     int changed = 0;
     try {
         Database db = Database::open(CashBook::kFile);
         Transaction tx(db);
-        changed = db.execute(
-            "UPDATE Cada SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?, PLANO = ? WHERE " +
-                unchanged.sql,
-            params);
+        changed = CashLedger::correct(db, listed.ref, e);
         stored = db.first("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE " + sameRow.sql,
                           sameRow.params);
         tx.commit();

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "cashbook/CashBook.h"
+#include "cashbook/CashLedger.h"
 #include "data/Database.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Clock.h"
@@ -198,10 +199,7 @@ void CashSearchWindow::eraseAll() {
     if (!Settings::checkDeletionPassword(typed)) return;
     if (!askYesNo("Confirma exclusão?")) return;
     try {
-        Database db = Database::open(CashBook::kFile);
-        Transaction tx(db);
-        db.execute("DELETE FROM Cada");
-        tx.commit();
+        CashLedger::eraseAll();
     } catch (const std::exception&) {
         showMessage(kFailed);
         return;

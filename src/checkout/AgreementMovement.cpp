@@ -26,19 +26,12 @@ AgreementPeriod select(const QDate& first, const QDate& last, const QString& agr
     if (!first.isValid() || !last.isValid() || first > last || tooLong(first, last)) return period;
     Database db = Database::open(TicketRecord::kFile);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const QStringList forms = DayMovement::dateForms(day);
-        Params params;
-        for (const QString& form : forms) params << form;
-        params << agreement;
-        const QString dates = forms.size() > 1 ? "?, ?" : "?";
         AgreementDay line{day, 0};
-        db.forEach(QString("SELECT %1 FROM PEDIDO WHERE D IN (%2) AND x1 = ?")
-                       .arg(TicketStore::kColumns, dates),
-                   params, [&](const Row& row) {
-                       period.stays.push_back(TicketStore::fromRow(row));
-                       ++line.count;
-                       return true;
-                   });
+        for (TicketRecord& stay :
+             TicketStore::onDates(db, DayMovement::dateForms(day), agreement)) {
+            period.stays.push_back(std::move(stay));
+            ++line.count;
+        }
         period.days.push_back(line);
     }
     std::stable_sort(period.stays.begin(), period.stays.end(),

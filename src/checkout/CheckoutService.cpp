@@ -5,6 +5,7 @@
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
+#include "gate/TicketStore.h"
 #include "shell/common/Money.h"
 #include "shell/common/PtBr.h"
 
@@ -13,20 +14,6 @@ namespace zelvora {
 namespace {
 
 const char* kCarWashPlan = "SERVIÇO";
-
-CashEntryRecord creditRow(const QDate& date, const QString& document, const QString& form,
-                          Money amount, const QString& history, const QString& plan) {
-    CashEntryRecord row;
-    row.date = date;
-    row.operation = CashBook::kCredit;
-    row.document = document;
-    row.form = form;
-    row.amount = amount;
-    row.history = history;
-    row.plan = plan;
-    row.companyName = QString("");
-    return row;
-}
 
 }  // namespace
 
@@ -60,34 +47,45 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
         if (postCarWash) db.attach(ServiceOrders::kFile, "sv");
         Transaction tx(db);
         // What the stay paid at its entry is a fact of its row, written with the fee's cash row.
-        const auto open = db.first(
-            "SELECT A7 FROM PEDIDO WHERE Codigo = ? AND COALESCE(A4, '') = '' AND A11 IN ('0', "
-            "'2')",
-            {r.ticket});
-        if (!open) throw DbError(DbError::Kind::Other, "the ticket is not open");
-        const QString paidAtEntry = open->value("A7");
-        const bool feeTakenAtEntry = EntryFee::applies(paidAtEntry);
-        if (feeTakenAtEntry) storedPrice = paidAtEntry;
-        const int closed = db.execute(
-            "UPDATE PEDIDO SET ope = ?, A1 = ?, A2 = ?, A10 = ?, A11 = ?, A7 = ?, A4 = ?, x1 = ?, "
-            "D = ? "
-            "WHERE Codigo = ? AND COALESCE(A4, '') = '' AND A11 IN ('0', '2')",
-            {r.operatorName, r.storedPlate.trimmed().toUpper() + "*", r.entryTime,
-             r.model.toUpper(), typeCode, storedPrice, r.exitTime, r.customerType,
-             ptbr::formatDate(r.today), r.ticket});
-        if (closed != 1) throw DbError(DbError::Kind::Other, "the ticket is not open");
+        const auto paidAtEntry = TicketStore::openStayAmount(db, r.ticket);
+        if (!paidAtEntry) throw DbError(DbError::Kind::Other, "the ticket is not open");
+        const bool feeTakenAtEntry = EntryFee::applies(*paidAtEntry);
+        if (feeTakenAtEntry) storedPrice = *paidAtEntry;
+        const StayClosing closing{r.ticket,
+                                  r.operatorName,
+                                  r.storedPlate.trimmed().toUpper() + "*",
+                                  r.entryTime,
+                                  r.model.toUpper(),
+                                  typeCode,
+                                  storedPrice,
+                                  r.exitTime,
+                                  r.customerType,
+                                  ptbr::formatDate(r.today)};
+        if (!TicketStore::closeStay(db, closing))
+            throw DbError(DbError::Kind::Other, "the ticket is not open");
         if (!feeTakenAtEntry) {
-            CashEntryRecord fee =
-                creditRow(r.today, r.ticket, r.paymentForm, *price,
-                          r.plate + "  " + r.model + " " + r.entryTime, r.customerType);
-            fee.operatorName = r.operatorName;
-            CashBook::append(db, fee, "cx");
+            CashBook::append(
+                db,
+                CashBook::entry({.kind = CashBook::kCredit,
+                                 .document = r.ticket,
+                                 .form = r.paymentForm,
+                                 .amount = *price,
+                                 .history = r.plate + "  " + r.model + " " + r.entryTime,
+                                 .plan = r.customerType,
+                                 .operatorName = r.operatorName,
+                                 .date = r.today}),
+                "cx");
         }
         for (const CarWashAtCheckout::Order& order : carWashOrders) {
             const QString cashRow =
                 CashBook::append(db,
-                                 creditRow(r.today, r.ticket, r.entryTime + "-" + r.exitTime,
-                                           order.value, r.plate + "-" + r.model, kCarWashPlan),
+                                 CashBook::entry({.kind = CashBook::kCredit,
+                                                  .document = r.ticket,
+                                                  .form = r.entryTime + "-" + r.exitTime,
+                                                  .amount = order.value,
+                                                  .history = r.plate + "-" + r.model,
+                                                  .plan = QString(kCarWashPlan),
+                                                  .date = r.today}),
                                  "cx");
             if (!ServiceOrders::markPaid(db, "sv", order.rowid, cashRow, true, true))
                 throw DbError(DbError::Kind::Other, "the car-wash order is no longer open");

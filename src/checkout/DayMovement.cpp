@@ -31,20 +31,9 @@ qint64 numberOf(const TicketRecord& row) {
 std::vector<TicketRecord> rowsOfDay(const QDate& day, const QString& operatorName) {
     std::vector<TicketRecord> rows;
     if (!day.isValid()) return rows;
-    const QStringList forms = dateForms(day);
-    Params params;
-    for (const QString& form : forms) params << form;
-    QString placeholders = "?";
-    if (forms.size() > 1) placeholders += ", ?";
-    Database db = Database::open(TicketRecord::kFile);
-    db.forEach(
-        QString("SELECT %1 FROM PEDIDO WHERE D IN (%2)").arg(TicketStore::kColumns, placeholders),
-        params, [&](const Row& row) {
-            TicketRecord ticket = TicketStore::fromRow(row);
-            if (operatorName.isEmpty() || ticket.operatorName == operatorName)
-                rows.push_back(std::move(ticket));
-            return true;
-        });
+    for (TicketRecord& ticket : TicketStore::onDates(dateForms(day)))
+        if (operatorName.isEmpty() || ticket.operatorName == operatorName)
+            rows.push_back(std::move(ticket));
     std::stable_sort(rows.begin(), rows.end(), [](const TicketRecord& a, const TicketRecord& b) {
         return numberOf(a) < numberOf(b);
     });

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "gate/EntryTicket.h"
+#include "gate/TicketStore.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
@@ -83,12 +84,9 @@ PageDocument ExitReceipt::page(const ExitReceiptData& data, const ExitReceiptTic
 
 std::optional<ExitReceiptTicket> ExitReceipt::ticketRow(const QString& ticketNumber) {
     try {
-        Database db = Database::open("CADA.mdb");
-        const auto row =
-            db.first("SELECT D, A10, A1, A2 FROM PEDIDO WHERE Codigo = ?", {ticketNumber});
+        const auto row = TicketStore::loadExact(ticketNumber);
         if (!row) return std::nullopt;
-        return ExitReceiptTicket{row->value("D"), row->value("A10"), row->value("A1"),
-                                 row->value("A2")};
+        return ExitReceiptTicket{row->date, row->model, row->plate, row->entryTime};
     } catch (const DbError&) {
         return std::nullopt;
     }

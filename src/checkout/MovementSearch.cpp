@@ -9,37 +9,16 @@ namespace zelvora {
 
 namespace MovementSearch {
 
-namespace {
-std::vector<TicketRecord> select(const QString& where, const Params& params) {
-    std::vector<TicketRecord> rows;
-    Database db = Database::open(TicketRecord::kFile);
-    db.forEach(QString("SELECT %1 FROM PEDIDO %2").arg(TicketStore::kColumns, where), params,
-               [&](const Row& row) {
-                   rows.push_back(TicketStore::fromRow(row));
-                   return true;
-               });
-    return rows;
-}
-}  // namespace
-
 std::vector<TicketRecord> byNumber(const QString& number) {
-    return select("WHERE Codigo = ? ORDER BY CAST(Codigo AS INTEGER) DESC", {number});
+    return TicketStore::withNumber(number);
 }
 
 std::vector<TicketRecord> byPlate(const QString& plate) {
-    // The first test finds the rows through the plate index (its collation ignores letter case),
-    // the second keeps the exact ones.
-    return select("WHERE A1 = ? AND A1 = ? COLLATE BINARY ORDER BY CAST(Codigo AS INTEGER) DESC",
-                  {plate, plate});
+    return TicketStore::withPlate(plate);
 }
 
 std::vector<TicketRecord> page(std::optional<qint64> below, int limit) {
-    if (below)
-        return select(
-            "WHERE CAST(Codigo AS INTEGER) < ? ORDER BY CAST(Codigo AS INTEGER) DESC "
-            "LIMIT ?",
-            {*below, limit});
-    return select("ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT ?", {limit});
+    return TicketStore::pageBelow(below, limit);
 }
 
 QString padNumber(const QString& typed) {

@@ -87,28 +87,26 @@ EntryWritten EntryOrder::write(const EntryDraft& d, bool monthly, bool postFee) 
 
     Database db = Database::open(TicketRecord::kFile);
     db.attach(TicketStore::kPlateMemoryFile, "placax");
-    if (monthly) db.attach("mensa.MDB", "mensa");
+    if (monthly) db.attach(PlateLookup::kEntriesFile, "mensa");
     if (postFee) db.attach("Caixa.Mdb", "caixa");
 
     EntryWritten written;
     written.monthly = monthly;
     Transaction tx(db);
 
-    if (monthly)
-        db.execute("INSERT INTO mensa.cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)",
-                   {ptbr::isoDate(d.date), d.entryTime, d.plate});
+    if (monthly) PlateLookup::recordEntry(db, "mensa", d.date, d.entryTime, d.plate);
 
     if (postFee) {
-        CashEntryRecord fee;
-        fee.date = d.date;
-        fee.operation = CashBook::kCredit;
-        fee.document = d.document;
-        fee.form = d.entryTime + "-";
-        fee.amount = Money::parseOrZero(d.entryFee);
-        fee.history = d.plate + "  -  " + d.model + "  -  " + d.colour;
-        fee.companyName = QString("");
-        fee.operatorName = d.operatorName;
-        written.cashNumber = CashBook::append(db, fee, "caixa");
+        written.cashNumber = CashBook::append(
+            db,
+            CashBook::entry({.kind = CashBook::kCredit,
+                             .document = d.document,
+                             .form = d.entryTime + "-",
+                             .amount = Money::parseOrZero(d.entryFee),
+                             .history = d.plate + "  -  " + d.model + "  -  " + d.colour,
+                             .operatorName = d.operatorName,
+                             .date = d.date}),
+            "caixa");
     }
 
     NewTicket ticket;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "catalogues/StayPricing.h"
+#include "catalogues/VehicleModels.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
@@ -317,11 +318,7 @@ void GateDesk::loadCompanyFields() {
 void GateDesk::reloadModels() {
     a10_->clear();
     try {
-        Database db = Database::open(TicketRecord::kFile);
-        db.forEach("SELECT A1 FROM FUN ORDER BY A1", {}, [this](const Row& row) {
-            a10_->addItem(row.value("A1"));
-            return true;
-        });
+        a10_->addItems(VehicleModels::names());
     } catch (const DbError&) {
     }
     a10_->setCurrentIndex(-1);

@@ -89,12 +89,24 @@ std::optional<MonthlyCustomerInfo> PlateLookup::customer(const QString& name) {
 int PlateLookup::entriesThisMonth(const QString& plate, const QDate& today) {
     const QDate first(today.year(), today.month(), 1);
     return readOr<int>(0, [&] {
-        Database db = Database::open("mensa.MDB");
+        Database db = Database::open(kEntriesFile);
         const QVariant sum = db.scalar(
             "SELECT SUM(qt) FROM cada WHERE data >= ? AND data <= ? AND placa = ? COLLATE UNICASE",
             {ptbr::isoDate(first), ptbr::isoDate(today), Plate::normalise(plate)});
         return sum.isValid() && !sum.isNull() ? sum.toInt() : 0;
     });
+}
+
+void PlateLookup::recordEntry(Database& db, const QString& schema, const QDate& date,
+                              const QString& entryTime, const QString& plate) {
+    db.execute(
+        QString("INSERT INTO %1.cada (data, entrada, placa, qt) VALUES (?, ?, ?, 1)").arg(schema),
+        {ptbr::isoDate(date), entryTime, plate});
+}
+
+void PlateLookup::removeEntries(const QString& plate) {
+    Database db = Database::open(kEntriesFile);
+    db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {plate});
 }
 
 QList<OpenInstallment> PlateLookup::openInstallments(const QString& customerName,

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "data/Database.h"
+
 namespace zelvora {
 
 // What the plate memory remembers of a plate: the model and colour of its last entry.
@@ -50,6 +52,7 @@ struct MonthlyPanel {
 // findMonthlyPlate). Plates are matched in their normal form (Plate::normalise).
 class PlateLookup {
   public:
+    static constexpr const char* kEntriesFile = "mensa.MDB";
     static constexpr const char* kMonthlyMarker = "Mensalista";
     static constexpr const char* kOpenStatus = "Em aberto";
 
@@ -67,6 +70,12 @@ class PlateLookup {
     static std::optional<MonthlyCustomerInfo> customer(const QString& name);
     // Monthly entries of the plate from the first of today's month to today, both included.
     static int entriesThisMonth(const QString& plate, const QDate& today);
+    // Counts one monthly entry of the plate, inside the caller's transaction on a connection where
+    // the entries file is reachable under the schema name `schema`.
+    static void recordEntry(Database& db, const QString& schema, const QDate& date,
+                            const QString& entryTime, const QString& plate);
+    // Deletes every counted entry of the plate (letter case ignored). Throws DbError.
+    static void removeEntries(const QString& plate);
     // The customer's installments still "Em aberto", in stored order.
     static QList<OpenInstallment> openInstallments(const QString& customerName, const QDate& today);
     static MonthlyPanel panel(const QString& plate, const QString& customerName,

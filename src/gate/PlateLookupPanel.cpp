@@ -134,8 +134,7 @@ void deleteEntries(GateDesk& desk) {
     const QString typed = askPassword("Digite a senha para apagar", "Senha apaga entradas");
     if (!Settings::checkDeletionPassword(typed)) return;
     try {
-        Database db = Database::open("mensa.MDB");
-        db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {desk.entryState().plate});
+        PlateLookup::removeEntries(desk.entryState().plate);
     } catch (const DbError&) {
         showMessage(kNotDoneMessage);
         return;

@@ -120,6 +120,98 @@ int TicketStore::remove(const std::optional<QString>& number) {
     return removed;
 }
 
+std::optional<QString> TicketStore::openStayAmount(Database& db, const QString& number,
+                                                   const QString& cadaSchema) {
+    const auto open = db.first(QString("SELECT A7 FROM %1.PEDIDO WHERE Codigo = ? AND "
+                                       "COALESCE(A4, '') = '' AND A11 IN ('0', '2')")
+                                   .arg(cadaSchema),
+                               {number});
+    if (!open) return std::nullopt;
+    return open->value("A7");
+}
+
+bool TicketStore::closeStay(Database& db, const StayClosing& c, const QString& cadaSchema) {
+    const int closed = db.execute(
+        QString("UPDATE %1.PEDIDO SET ope = ?, A1 = ?, A2 = ?, A10 = ?, A11 = ?, A7 = ?, A4 = ?, "
+                "x1 = ?, D = ? "
+                "WHERE Codigo = ? AND COALESCE(A4, '') = '' AND A11 IN ('0', '2')")
+            .arg(cadaSchema),
+        {c.operatorName, c.plate, c.entryTime, c.model, c.type, c.amount, c.exitTime,
+         c.customerType, c.date, c.number});
+    return closed == 1;
+}
+
+QString TicketStore::addFeeReceipt(Database& db, const FeeReceiptRow& r,
+                                   const QString& cadaSchema) {
+    const QString pedido = cadaSchema + ".PEDIDO";
+    return Numbering::insertNext(
+        db, pedido, "Codigo", TicketRecord::kNumberWidth, [&](const QString& number) {
+            db.execute(QString("INSERT INTO %1 (Codigo, A1, A2, A7, A10, A11, D) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                           .arg(pedido),
+                       {number, r.plate, r.time, r.amount, r.vehicle, r.type, r.date});
+        });
+}
+
+bool TicketStore::exists(const QString& number) {
+    Database db = Database::open(TicketRecord::kFile);
+    return db.scalar("SELECT 1 FROM PEDIDO WHERE Codigo = ? LIMIT 1", {number}).isValid();
+}
+
+std::vector<TicketRecord> TicketStore::select(Database& db, const QString& filter,
+                                              const Params& params) {
+    std::vector<TicketRecord> rows;
+    db.forEach(QString("SELECT %1 FROM PEDIDO %2").arg(kColumns, filter), params,
+               [&](const Row& row) {
+                   rows.push_back(fromRow(row));
+                   return true;
+               });
+    return rows;
+}
+
+std::vector<TicketRecord> TicketStore::onDates(Database& db, const QStringList& dates,
+                                               const std::optional<QString>& customerType) {
+    Params params;
+    for (const QString& date : dates) params << date;
+    QStringList marks;
+    for (int i = 0; i < dates.size(); ++i) marks << "?";
+    QString filter = QString("WHERE D IN (%1)").arg(marks.join(", "));
+    if (customerType) {
+        filter += " AND x1 = ?";
+        params << *customerType;
+    }
+    return select(db, filter, params);
+}
+
+std::vector<TicketRecord> TicketStore::onDates(const QStringList& dates) {
+    Database db = Database::open(TicketRecord::kFile);
+    return onDates(db, dates);
+}
+
+std::vector<TicketRecord> TicketStore::withNumber(const QString& number) {
+    Database db = Database::open(TicketRecord::kFile);
+    return select(db, "WHERE Codigo = ? ORDER BY CAST(Codigo AS INTEGER) DESC", {number});
+}
+
+std::vector<TicketRecord> TicketStore::withPlate(const QString& plate) {
+    // The first test finds the rows through the plate index (its collation ignores letter case),
+    // the second keeps the exact ones.
+    Database db = Database::open(TicketRecord::kFile);
+    return select(db,
+                  "WHERE A1 = ? AND A1 = ? COLLATE BINARY ORDER BY CAST(Codigo AS INTEGER) DESC",
+                  {plate, plate});
+}
+
+std::vector<TicketRecord> TicketStore::pageBelow(std::optional<qint64> below, int limit) {
+    Database db = Database::open(TicketRecord::kFile);
+    if (below)
+        return select(db,
+                      "WHERE CAST(Codigo AS INTEGER) < ? ORDER BY CAST(Codigo AS INTEGER) DESC "
+                      "LIMIT ?",
+                      {*below, limit});
+    return select(db, "ORDER BY CAST(Codigo AS INTEGER) DESC LIMIT ?", {limit});
+}
+
 TicketRecord TicketStore::fromRow(const Row& row) {
     TicketRecord t;
     t.number = row.value("Codigo");
@@ -151,6 +243,10 @@ std::optional<TicketRecord> firstTicket(const QString& filter, const Params& par
 std::optional<TicketRecord> TicketStore::load(const QString& number) {
     return firstTicket("WHERE Codigo = ?",
                        {Numbering::padTyped(number, TicketRecord::kNumberWidth)});
+}
+
+std::optional<TicketRecord> TicketStore::loadExact(const QString& number) {
+    return firstTicket("WHERE Codigo = ?", {number});
 }
 
 std::optional<TicketRecord> TicketStore::findInCarPark(const QString& plate) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,30 @@ struct WrittenTicket {
     QString cashLineNumber;  // the gate cash line's number, when one was written
 };
 
+// A stay closed at the checkout: the values its row is given, as they are stored.
+struct StayClosing {
+    QString number;  // the open stay's ticket number
+    QString operatorName;
+    QString plate;
+    QString entryTime;
+    QString model;
+    QString type;
+    QString amount;
+    QString exitTime;
+    QString customerType;
+    QString date;  // "dd/mm/yyyy"
+};
+
+// A monthly-fee receipt's row among the tickets, its values as they are stored.
+struct FeeReceiptRow {
+    QString plate;    // A1
+    QString time;     // A2
+    QString amount;   // A7
+    QString vehicle;  // A10
+    QString type;     // A11
+    QString date;     // D
+};
+
 // The plate memory: model and colour last recorded for a plate (PLACAx.MDB, table A1).
 struct PlateMemory {
     QString plate;
@@ -45,7 +70,7 @@ class TicketStore {
   public:
     static constexpr const char* kPlateMemoryFile = "PLACAx.MDB";
     static constexpr int kCashLineWidth = 7;
-    // The PEDIDO columns fromRow reads, for queries of other screens over the ticket rows.
+    // The PEDIDO columns fromRow reads.
     static constexpr const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
 
     // Writes the ticket under the next free number (a number another station took meanwhile gives
@@ -90,6 +115,36 @@ class TicketStore {
     // The same in a transaction of its own (one commit: all or nothing). Throws DbError.
     static int remove(const std::optional<QString>& number);
 
+    // What an open stay (no exit time, type "0" or "2") of this number paid at its entry, inside
+    // the caller's transaction; nothing when no such stay is open.
+    static std::optional<QString> openStayAmount(Database& db, const QString& number,
+                                                 const QString& cadaSchema = "main");
+    // Closes the open stay of that number with the checkout's values, inside the caller's
+    // transaction; false when no open stay was changed (one already closed stays as it is).
+    static bool closeStay(Database& db, const StayClosing& closing,
+                          const QString& cadaSchema = "main");
+    // Adds a monthly-fee receipt's row under the next free ticket number, inside the caller's
+    // transaction. Gives the number written.
+    static QString addFeeReceipt(Database& db, const FeeReceiptRow& receipt,
+                                 const QString& cadaSchema = "main");
+    // Whether any row holds this number exactly.
+    static bool exists(const QString& number);
+
+    // The first row holding exactly this number (no padding).
+    static std::optional<TicketRecord> loadExact(const QString& number);
+    // The rows dated with any of these date texts, in stored order; with a customer type, only
+    // the rows of that type. On the caller's connection where CADA.mdb is the main file.
+    static std::vector<TicketRecord> onDates(Database& db, const QStringList& dates,
+                                             const std::optional<QString>& customerType = {});
+    static std::vector<TicketRecord> onDates(const QStringList& dates);
+    // Every row holding exactly this number, highest number first.
+    static std::vector<TicketRecord> withNumber(const QString& number);
+    // Every row whose plate is exactly this text, letter case included, highest number first.
+    static std::vector<TicketRecord> withPlate(const QString& plate);
+    // Up to `limit` rows, highest number first: numbered below `below`, or from the newest when
+    // no number is given.
+    static std::vector<TicketRecord> pageBelow(std::optional<qint64> below, int limit);
+
     static TicketRecord fromRow(const Row& row);
     // For tests: runs after the number is chosen and before the row is written, on the writer's
     // connection, as another station writing at the same moment would.
@@ -97,6 +152,8 @@ class TicketStore {
 
   private:
     static std::vector<TicketRecord> list(const QString& where);
+    static std::vector<TicketRecord> select(Database& db, const QString& filter,
+                                            const Params& params);
 };
 
 }  // namespace zelvora

@@ -2,8 +2,7 @@
 
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
-#include "data/Numbering.h"
-#include "gate/TicketRecord.h"
+#include "gate/TicketStore.h"
 #include "shell/common/PtBr.h"
 
 namespace zelvora {
@@ -12,16 +11,16 @@ namespace {
 
 // The receipt's "Crédito" row of the cash book; X1 (operator) is left without a value.
 QString appendCashRow(Database& db, const FeePayment& p) {
-    CashEntryRecord entry;
-    entry.date = p.today;
-    entry.operation = CashBook::kCredit;
-    entry.document = QString("");
-    entry.form = p.plate.isNull() ? QString("") : p.plate;
-    entry.amount = p.total;
-    entry.history = p.customerName.isNull() ? QString("") : p.customerName;
-    entry.plan = QString(FeeReceipts::kCashPlan);
-    entry.companyName = QString("");
-    return CashBook::append(db, entry, "cash");
+    return CashBook::append(
+        db,
+        CashBook::entry({.kind = CashBook::kCredit,
+                         .document = QString(""),
+                         .form = p.plate.isNull() ? QString("") : p.plate,
+                         .amount = p.total,
+                         .history = p.customerName.isNull() ? QString("") : p.customerName,
+                         .plan = QString(FeeReceipts::kCashPlan),
+                         .date = p.today}),
+        "cash");
 }
 
 }  // namespace
@@ -46,8 +45,7 @@ QList<FeeInstallmentRecord> FeeReceipts::openInstallments(const QString& custome
 
 bool FeeReceipts::receiptExists(const QString& number) {
     if (number.isEmpty()) return false;
-    Database db = Database::open(TicketRecord::kFile);
-    return db.scalar("SELECT 1 FROM PEDIDO WHERE Codigo = ? LIMIT 1", {number}).isValid();
+    return TicketStore::exists(number);
 }
 
 FeePosting FeeReceipts::post(const FeePayment& p) {
@@ -76,15 +74,9 @@ FeePosting FeeReceipts::post(const FeePayment& p) {
     if (paid == 0) return out;
 
     out.cashNumber = appendCashRow(db, p);
-    out.receiptNumber = Numbering::insertNext(
-        db, "main.PEDIDO", "Codigo", TicketRecord::kNumberWidth, [&](const QString& number) {
-            db.execute(
-                "INSERT INTO main.PEDIDO (Codigo, A1, A2, A7, A10, A11, D) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {number, p.plate.toUpper(), p.time.toString("hh:mm:ss"), p.total.toText(),
-                 p.vehicle.toUpper() + p.customerName, QString(kReceiptType),
-                 dateText(p.receiptDate)});
-        });
+    out.receiptNumber = TicketStore::addFeeReceipt(
+        db, {p.plate.toUpper(), p.time.toString("hh:mm:ss"), p.total.toText(),
+             p.vehicle.toUpper() + p.customerName, QString(kReceiptType), dateText(p.receiptDate)});
     transaction.commit();
     out.posted = true;
     return out;

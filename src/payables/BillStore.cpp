@@ -82,15 +82,18 @@ void walk(const QString& where, const Params& params,
 // The settlement's row in the cash book (attached as "caixa"), through the cash-book writer.
 void postCashRow(Database& db, const BillRecord& bill, const QString& operation,
                  const QDate& today) {
-    CashEntryRecord entry;
-    entry.date = today;
-    entry.operation = operation;
-    entry.document = bill.document;
-    entry.form = bill.documentType;
-    entry.amount = Money::parseOrZero(bill.paid);
-    entry.history = bill.description + " (*) ";
-    if (!bill.accountPlan.isEmpty()) entry.plan = bill.accountPlan;
-    CashBook::append(db, entry, "caixa");
+    std::optional<QString> plan;
+    if (!bill.accountPlan.isEmpty()) plan = bill.accountPlan;
+    CashBook::append(db,
+                     CashBook::entry({.kind = operation,
+                                      .document = bill.document,
+                                      .form = bill.documentType,
+                                      .amount = Money::parseOrZero(bill.paid),
+                                      .history = bill.description + " (*) ",
+                                      .plan = plan,
+                                      .date = today,
+                                      .companyName = std::nullopt}),
+                     "caixa");
 }
 
 }  // namespace
