@@ -27,8 +27,8 @@
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
-#include "shell/common/PtBr.h"
+#include "core/ProgramFolder.h"
+#include "core/PtBr.h"
 
 using namespace zelvora;
 

@@ -3,7 +3,7 @@
 #include "carwash/ServiceOrders.h"
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

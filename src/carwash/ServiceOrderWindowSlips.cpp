@@ -8,7 +8,7 @@
 #include "carwash/ServiceOrders.h"
 #include "catalogues/ScreenHelpers.h"
 #include "printing/Printout.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora {

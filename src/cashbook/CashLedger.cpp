@@ -3,7 +3,7 @@
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -8,7 +8,7 @@
 
 #include "cashbook/CashEntryRecord.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -6,7 +6,7 @@
 #include "cashbook/CashBook.h"
 #include "data/Database.h"
 #include "printing/RawPort.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -5,7 +5,7 @@
 
 #include "cashbook/CashLedger.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;

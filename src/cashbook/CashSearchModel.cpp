@@ -4,7 +4,7 @@
 #include <map>
 
 #include "cashbook/CashBook.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -20,11 +20,11 @@
 #include "checkout/ReceiptPrefill.h"
 #include "data/DbError.h"
 #include "shell/CompanyRecord.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
 

@@ -5,8 +5,8 @@
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -5,7 +5,7 @@
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "shell/CompanyRecord.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Session.h"
 
 namespace zelvora {

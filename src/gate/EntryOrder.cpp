@@ -6,10 +6,10 @@
 #include "gate/Plate.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "catalogues/ScreenHelpers.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 class QTableWidget;
 class QWidget;

@@ -4,10 +4,10 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "shell/common/Cp1252.h"
+#include "core/Cp1252.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

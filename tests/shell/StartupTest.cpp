@@ -11,7 +11,7 @@
 #include "shell/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/ScrambleText.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
