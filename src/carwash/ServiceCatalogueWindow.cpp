@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "carwash/WashServices.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"

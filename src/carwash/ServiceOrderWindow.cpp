@@ -14,7 +14,7 @@
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrders.h"
 #include "carwash/WashServices.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "data/Numbering.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"

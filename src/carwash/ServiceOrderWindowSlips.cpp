@@ -6,7 +6,7 @@
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrderWindow.h"
 #include "carwash/ServiceOrders.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "printing/Printout.h"
 #include "core/Clock.h"
 #include "shell/common/Dialogs.h"

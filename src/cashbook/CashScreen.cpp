@@ -15,7 +15,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLedger.h"
 #include "cashbook/PaymentForms.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "data/DbError.h"
 #include "data/Numbering.h"
 #include "gate/TicketStore.h"

@@ -13,7 +13,7 @@
 
 #include "catalogues/Agreements.h"
 #include "catalogues/PriceTables.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 
 #include "catalogues/PriceTables.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "catalogues/TariffLookup.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

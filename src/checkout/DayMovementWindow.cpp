@@ -12,7 +12,7 @@
 #include <QTableWidget>
 
 #include "catalogues/Agreements.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovement.h"
 #include "checkout/DayMovementPrint.h"

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <exception>
 
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "catalogues/VehicleModels.h"
 #include "gate/Plate.h"
 #include "monthly/CustomerPrintouts.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "core/Money.h"
 
 class QTableWidget;
