@@ -22,8 +22,8 @@
 
 #include "BenchMain.h"
 #include "app/Installation.h"
-#include "cashbook/CashBook.h"
-#include "cashbook/CashLedger.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
 #include "data/Database.h"

@@ -1,7 +1,7 @@
 #include "carwash/OrderPosting.h"
 
 #include "carwash/ServiceOrders.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "core/Money.h"
 

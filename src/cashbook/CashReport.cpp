@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <limits>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "printing/RawPort.h"
 #include "core/PtBr.h"

@@ -12,9 +12,9 @@
 #include <QTableWidget>
 #include <exception>
 
-#include "cashbook/CashBook.h"
-#include "cashbook/CashLedger.h"
-#include "cashbook/PaymentForms.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
+#include "ledger/PaymentForms.h"
 #include "shell/common/ScreenHelpers.h"
 #include "data/DbError.h"
 #include "data/Numbering.h"

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <optional>
 
-#include "cashbook/CashLedger.h"
+#include "ledger/CashLedger.h"
 #include "shell/common/Dialogs.h"
 #include "core/Money.h"
 #include "shell/common/WindowRegistry.h"

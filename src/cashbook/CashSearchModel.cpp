@@ -3,7 +3,7 @@
 #include <limits>
 #include <map>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "core/PtBr.h"
 
 namespace zelvora {

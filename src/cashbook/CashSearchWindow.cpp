@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <exception>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "shell/common/ButtonPictures.h"
 #include "core/Clock.h"

@@ -1,6 +1,6 @@
 #include "checkout/CheckoutPricing.h"
 
-#include "cashbook/PaymentForms.h"
+#include "ledger/PaymentForms.h"
 #include "data/Database.h"
 #include "shell/CompanyRecord.h"
 

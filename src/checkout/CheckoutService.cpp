@@ -1,7 +1,7 @@
 #include "checkout/CheckoutService.h"
 
 #include "carwash/ServiceOrders.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"

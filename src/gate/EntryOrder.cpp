@@ -1,6 +1,6 @@
 #include "gate/EntryOrder.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "data/Database.h"
 #include "gate/Plate.h"

@@ -1,6 +1,6 @@
 #include "monthly/FeeReceipts.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/TicketRecord.h"

@@ -1,6 +1,6 @@
 #include "payables/BillStore.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "shell/common/Guard.h"

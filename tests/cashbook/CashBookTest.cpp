@@ -1,4 +1,4 @@
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "core/PtBr.h"
 #include "support/ZelvoraTest.h"

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "cashbook/CashEntryRecord.h"
+#include "ledger/CashEntryRecord.h"
 #include "data/Database.h"
 #include "core/Money.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "cashbook/CashEntryRecord.h"
+#include "ledger/CashEntryRecord.h"
 #include "data/Database.h"
 #include "core/Money.h"
 

@@ -1,4 +1,4 @@
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 
 #include "data/Numbering.h"
 #include "core/PtBr.h"

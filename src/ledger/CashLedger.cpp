@@ -1,6 +1,6 @@
-#include "cashbook/CashLedger.h"
+#include "ledger/CashLedger.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "core/PtBr.h"
