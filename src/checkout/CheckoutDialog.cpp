@@ -19,7 +19,7 @@
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
 #include "data/DbError.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

@@ -2,7 +2,7 @@
 
 #include "ledger/PaymentForms.h"
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
 

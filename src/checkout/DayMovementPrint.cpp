@@ -1,6 +1,6 @@
 #include "checkout/DayMovementPrint.h"
 
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "core/Money.h"
 #include "core/PtBr.h"
 

@@ -19,7 +19,7 @@
 #include "data/DbError.h"
 #include "printing/Printout.h"
 #include "printing/Reports.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/ButtonPictures.h"
 #include "core/Clock.h"
 #include "shell/common/Desktop.h"

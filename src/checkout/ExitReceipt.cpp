@@ -4,7 +4,7 @@
 #include "gate/EntryTicket.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "core/Money.h"
 #include "shell/common/Session.h"
 

@@ -17,7 +17,7 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "core/Clock.h"

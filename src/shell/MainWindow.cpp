@@ -15,7 +15,7 @@
 
 #include "data/DbError.h"
 #include "core/ProgramFolder.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

@@ -8,7 +8,7 @@
 
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/ScrambleText.h"
 #include "core/Settings.h"

@@ -1,4 +1,4 @@
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 #include <QStringList>
 

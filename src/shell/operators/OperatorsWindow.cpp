@@ -1,4 +1,4 @@
-#include "shell/OperatorsWindow.h"
+#include "shell/operators/OperatorsWindow.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
