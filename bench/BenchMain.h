@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/Installation.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 namespace zelvora::bench {
 

@@ -17,7 +17,7 @@
 #include "BenchMain.h"
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "payables/BillStore.h"
 
 using namespace zelvora;

@@ -19,7 +19,7 @@
 #include "carwash/ServiceOrders.h"
 #include "checkout/CarWashAtCheckout.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 using namespace zelvora;
 

@@ -22,13 +22,13 @@
 
 #include "BenchMain.h"
 #include "app/Installation.h"
-#include "cashbook/CashBook.h"
-#include "cashbook/CashLedger.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
-#include "shell/common/PtBr.h"
+#include "core/ProgramFolder.h"
+#include "core/PtBr.h"
 
 using namespace zelvora;
 

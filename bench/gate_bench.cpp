@@ -20,7 +20,7 @@
 
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "gate/TicketStore.h"
 
 using namespace zelvora;

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/Installation.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"

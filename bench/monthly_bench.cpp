@@ -21,13 +21,13 @@
 #include "BenchMain.h"
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "gate/PlateLookup.h"
 #include "monthly/DueDateList.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyCustomer.h"
 #include "monthly/MonthlyRegister.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 using namespace zelvora;
 

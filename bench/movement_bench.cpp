@@ -21,7 +21,7 @@
 #include "checkout/DayMovementPrint.h"
 #include "checkout/MovementSearch.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 using namespace zelvora;
 

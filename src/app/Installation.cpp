@@ -10,10 +10,10 @@
 #include <stdexcept>
 
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
-#include "shell/common/PasswordHash.h"
+#include "core/ProgramFolder.h"
+#include "core/PasswordHash.h"
 #include "shell/common/ScrambleText.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {

@@ -27,7 +27,7 @@
 #include "payables/BillSearchWindow.h"
 #include "payables/SupplierWindow.h"
 #include "shell/MainWindow.h"
-#include "shell/OperatorsWindow.h"
+#include "shell/operators/OperatorsWindow.h"
 #include "shell/calendar/CalendarWindow.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/company/CompanyScreen.h"

@@ -11,7 +11,7 @@
 #include "app/QtTranslations.h"
 #include "app/Wiring.h"
 #include "data/DbError.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "shell/common/WindowRegistry.h"
 
 #ifdef _WIN32

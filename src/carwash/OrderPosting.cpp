@@ -1,9 +1,9 @@
 #include "carwash/OrderPosting.h"
 
 #include "carwash/ServiceOrders.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

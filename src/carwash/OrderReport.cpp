@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "printing/Reports.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -2,7 +2,7 @@
 
 #include "carwash/ServiceOrders.h"
 #include "data/Database.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -7,13 +7,13 @@
 #include <QTableWidget>
 
 #include "carwash/WashServices.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Routines.h"
 #include "shell/navigation/Navigation.h"
 

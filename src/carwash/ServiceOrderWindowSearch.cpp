@@ -7,7 +7,7 @@
 #include "carwash/OrderReport.h"
 #include "carwash/OrderSearch.h"
 #include "carwash/ServiceOrderWindow.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/Routines.h"
 

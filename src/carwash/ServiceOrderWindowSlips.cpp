@@ -6,9 +6,9 @@
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrderWindow.h"
 #include "carwash/ServiceOrders.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "printing/Printout.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "carwash/ServiceOrderRecord.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <limits>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "printing/RawPort.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "printing/Report.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

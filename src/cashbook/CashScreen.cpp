@@ -12,23 +12,23 @@
 #include <QTableWidget>
 #include <exception>
 
-#include "cashbook/CashBook.h"
-#include "cashbook/CashLedger.h"
-#include "cashbook/PaymentForms.h"
-#include "catalogues/ScreenHelpers.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
+#include "ledger/PaymentForms.h"
+#include "shell/common/ScreenHelpers.h"
 #include "data/DbError.h"
 #include "data/Numbering.h"
 #include "gate/TicketStore.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

@@ -3,9 +3,9 @@
 #include <QDate>
 #include <optional>
 
-#include "cashbook/CashLedger.h"
+#include "ledger/CashLedger.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;

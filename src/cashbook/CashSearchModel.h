@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "cashbook/CashEntryRecord.h"
-#include "cashbook/CashLedger.h"
+#include "ledger/CashEntryRecord.h"
+#include "ledger/CashLedger.h"
 #include "data/Database.h"
 
 namespace zelvora {

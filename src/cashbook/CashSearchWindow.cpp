@@ -12,17 +12,17 @@
 #include <QTimer>
 #include <exception>
 
-#include "cashbook/CashBook.h"
-#include "cashbook/CashLedger.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
 #include "data/Database.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

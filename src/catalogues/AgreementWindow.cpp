@@ -13,12 +13,12 @@
 
 #include "catalogues/Agreements.h"
 #include "catalogues/PriceTables.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

@@ -8,12 +8,12 @@
 #include <QTableWidget>
 
 #include "catalogues/PriceTables.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "catalogues/TariffLookup.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

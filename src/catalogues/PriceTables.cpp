@@ -4,7 +4,7 @@
 
 #include "catalogues/TariffLookup.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

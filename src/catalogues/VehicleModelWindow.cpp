@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "catalogues/VehicleModels.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

@@ -5,7 +5,7 @@
 #include "checkout/DayMovement.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -8,7 +8,7 @@
 #include "gate/TicketRecord.h"
 #include "printing/PagePrinter.h"
 #include "printing/Report.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

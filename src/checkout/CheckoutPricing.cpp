@@ -1,8 +1,8 @@
 #include "checkout/CheckoutPricing.h"
 
-#include "cashbook/PaymentForms.h"
+#include "ledger/PaymentForms.h"
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
 

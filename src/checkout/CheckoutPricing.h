@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -1,13 +1,13 @@
 #include "checkout/CheckoutService.h"
 
 #include "carwash/ServiceOrders.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutPricing.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

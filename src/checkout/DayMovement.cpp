@@ -4,7 +4,7 @@
 
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora::DayMovement {
 

@@ -1,8 +1,8 @@
 #include "checkout/DayMovementPrint.h"
 
-#include "shell/CompanyRecord.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "shell/company/CompanyRecord.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora::DayMovementPrint {
 

@@ -12,23 +12,23 @@
 #include <QTableWidget>
 
 #include "catalogues/Agreements.h"
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovement.h"
 #include "checkout/DayMovementPrint.h"
 #include "data/DbError.h"
 #include "printing/Printout.h"
 #include "printing/Reports.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {

@@ -10,10 +10,10 @@
 #include "gate/ExitLookup.h"
 #include "gate/GateDesk.h"
 #include "gate/Plate.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -5,8 +5,8 @@
 #include "gate/TicketStore.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
-#include "shell/CompanyRecord.h"
-#include "shell/common/Money.h"
+#include "shell/company/CompanyRecord.h"
+#include "core/Money.h"
 #include "shell/common/Session.h"
 
 namespace zelvora {

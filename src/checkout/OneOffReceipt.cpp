@@ -2,7 +2,7 @@
 
 #include "gate/EntryTicket.h"
 #include "printing/Printout.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Session.h"
 
 namespace zelvora::OneOffReceipt {

@@ -6,7 +6,7 @@
 
 #include "gate/GateDesk.h"
 #include "shell/common/AmountBox.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <atomic>
 
-#include "data/ProgramFolder.h"
-#include "shell/common/Money.h"
+#include "core/ProgramFolder.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

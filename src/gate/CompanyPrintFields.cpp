@@ -1,7 +1,7 @@
 #include "gate/CompanyPrintFields.h"
 
 #include "data/DbError.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/Session.h"
 
 namespace zelvora {

@@ -4,9 +4,9 @@
 #include "data/DbError.h"
 #include "gate/Plate.h"
 #include "gate/PlateLookup.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora::EntryOnlyRecording {
 

@@ -20,7 +20,7 @@
 #include "gate/EntryTicketPrint.h"
 #include "gate/YardReport.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"

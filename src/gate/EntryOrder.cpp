@@ -1,15 +1,15 @@
 #include "gate/EntryOrder.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "data/Database.h"
 #include "gate/Plate.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

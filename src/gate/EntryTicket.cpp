@@ -3,7 +3,7 @@
 #include "catalogues/StayPricing.h"
 #include "gate/Plate.h"
 #include "printing/PortText.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Session.h"
 
 namespace zelvora {

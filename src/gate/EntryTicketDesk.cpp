@@ -3,9 +3,9 @@
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Session.h"
 
 namespace zelvora::EntryTicketDesk {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

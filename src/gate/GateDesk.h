@@ -10,7 +10,7 @@
 #include "gate/GatePrintContext.h"
 #include "gate/TicketRecord.h"
 #include "gate/TicketStore.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;

@@ -4,8 +4,8 @@
 
 #include "data/Database.h"
 #include "gate/Plate.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -14,13 +14,13 @@
 #include "gate/GateDesk.h"
 #include "gate/PlateCheck.h"
 #include "gate/PlateLookup.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

@@ -3,8 +3,8 @@
 #include "catalogues/StayPricing.h"
 #include "data/Numbering.h"
 #include "gate/Plate.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

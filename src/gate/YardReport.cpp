@@ -8,9 +8,9 @@
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "printing/RawPort.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora::YardReport {
 

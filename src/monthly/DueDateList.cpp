@@ -5,8 +5,8 @@
 #include "data/Database.h"
 #include "gate/Plate.h"
 #include "monthly/MonthlyRegister.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -12,13 +12,13 @@
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/navigation/Navigation.h"
 
 namespace zelvora {

@@ -1,9 +1,9 @@
 #include "monthly/FeeReceipts.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

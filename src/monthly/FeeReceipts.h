@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "monthly/MonthlyCustomer.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora::FeeSchedule {

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <exception>
 
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 #include "catalogues/VehicleModels.h"
 #include "gate/Plate.h"
 #include "monthly/CustomerPrintouts.h"
@@ -23,15 +23,15 @@
 #include "shell/calendar/GetDate.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

@@ -11,12 +11,12 @@
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

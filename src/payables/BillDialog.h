@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "payables/BillRecord.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;

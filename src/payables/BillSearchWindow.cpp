@@ -14,12 +14,12 @@
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierStore.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

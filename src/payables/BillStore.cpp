@@ -1,10 +1,10 @@
 #include "payables/BillStore.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "shell/common/Guard.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

@@ -39,10 +39,10 @@ QString cellText(const QTableWidget* grid, int row, int column) {
 #include <QLineEdit>
 
 #include "shell/common/AmountBox.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/FieldBehaviour.h"
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora::payables {

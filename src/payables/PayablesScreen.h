@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "catalogues/ScreenHelpers.h"
-#include "shell/common/Money.h"
+#include "shell/common/ScreenHelpers.h"
+#include "core/Money.h"
 
 class QTableWidget;
 class QWidget;

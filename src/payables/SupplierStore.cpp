@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "shell/common/Guard.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

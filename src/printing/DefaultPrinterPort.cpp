@@ -1,6 +1,6 @@
 #include "printing/DefaultPrinterPort.h"
 
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora::DefaultPrinterPort {
 

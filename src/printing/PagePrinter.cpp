@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "printing/PagePainter.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

@@ -3,8 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "shell/common/Cp1252.h"
-#include "shell/common/Settings.h"
+#include "core/Cp1252.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

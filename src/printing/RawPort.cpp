@@ -4,7 +4,7 @@
 #include <QProcess>
 
 #include "printing/PortEncoder.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

@@ -12,7 +12,7 @@
 #include "printing/Printout.h"
 #include "printing/ReportLayout.h"
 #include "printing/Reports.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/WindowRegistry.h"
 

@@ -14,15 +14,15 @@
 #include <QTableWidget>
 
 #include "data/DbError.h"
-#include "data/ProgramFolder.h"
-#include "shell/CompanyRecord.h"
+#include "core/ProgramFolder.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/PermissionLabels.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "carwash/CarWashFixture.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/DbError.h"
 
 namespace zelvora::test {

@@ -1,5 +1,5 @@
 #include "carwash/CarWashFixture.h"
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutService.h"
 #include "data/DbError.h"

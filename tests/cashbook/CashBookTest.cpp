@@ -1,6 +1,6 @@
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {

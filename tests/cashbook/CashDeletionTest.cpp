@@ -2,7 +2,7 @@
 
 #include "cashbook/CashScreen.h"
 #include "cashbook/CashScreenFixture.h"
-#include "cashbook/PaymentForms.h"
+#include "ledger/PaymentForms.h"
 
 namespace zelvora {
 namespace {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"

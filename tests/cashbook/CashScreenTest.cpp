@@ -1,5 +1,5 @@
 #include "cashbook/CashScreenFixture.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 namespace {

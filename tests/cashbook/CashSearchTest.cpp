@@ -7,7 +7,7 @@
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
 #include "printing/ReportLayout.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 namespace {

@@ -10,7 +10,7 @@
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovementWindow.h"
 #include "checkout/MovementFixture.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora::test {
 namespace {

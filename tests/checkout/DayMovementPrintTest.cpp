@@ -5,7 +5,7 @@
 
 #include "checkout/DayMovementWindow.h"
 #include "checkout/MovementFixture.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora::test {
 namespace {

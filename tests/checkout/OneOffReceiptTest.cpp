@@ -7,7 +7,7 @@
 #include "checkout/CheckoutFixture.h"
 #include "checkout/OneOffReceipt.h"
 #include "gate/GateDesk.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/MainWindow.h"
 
 namespace zelvora::test {

@@ -1,6 +1,6 @@
 #include <QStringList>
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "gate/EntryOnlyRecording.h"
 #include "gate/TicketStore.h"

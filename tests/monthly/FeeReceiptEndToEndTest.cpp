@@ -5,7 +5,7 @@
 #include <QTableWidget>
 
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {

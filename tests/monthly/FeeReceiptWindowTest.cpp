@@ -9,7 +9,7 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 

@@ -4,7 +4,7 @@
 
 #include "printing/PortEncoder.h"
 #include "printing/RawPort.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "catalogues/TariffLookup.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"

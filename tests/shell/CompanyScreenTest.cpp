@@ -5,7 +5,7 @@
 #include <QTabWidget>
 
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/company/CompanyScreen.h"
 #include "support/ZelvoraTest.h"
 

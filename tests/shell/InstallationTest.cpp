@@ -9,8 +9,8 @@
 
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
-#include "shell/common/Settings.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
 #include "shell/operators/OperatorLogin.h"
 #include "support/ZelvoraTest.h"
 

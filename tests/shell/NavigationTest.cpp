@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "shell/MainWindow.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"

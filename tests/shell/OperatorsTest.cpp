@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "data/Database.h"
-#include "shell/OperatorsWindow.h"
+#include "shell/operators/OperatorsWindow.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"

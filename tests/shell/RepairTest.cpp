@@ -8,7 +8,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
 #include "support/ZelvoraTest.h"

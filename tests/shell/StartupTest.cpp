@@ -8,10 +8,10 @@
 
 #include "app/Installation.h"
 #include "data/Database.h"
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/common/ScrambleText.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;

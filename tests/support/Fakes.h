@@ -13,7 +13,7 @@
 #include "printing/PrinterChooser.h"
 #include "printing/RawPort.h"
 #include "printing/Reports.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 

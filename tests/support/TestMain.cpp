@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "data/Database.h"
-#include "shell/common/PasswordHash.h"
+#include "core/PasswordHash.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

@@ -8,7 +8,7 @@
 
 #include "app/Installation.h"
 #include "app/Wiring.h"
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "printing/DefaultPrinterPort.h"
 #include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"

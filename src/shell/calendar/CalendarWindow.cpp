@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <functional>
 
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/FormBuilder.h"
 
 namespace zelvora {

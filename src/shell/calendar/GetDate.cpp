@@ -5,8 +5,8 @@
 #include <QPointer>
 
 #include "shell/calendar/CalendarWindow.h"
-#include "shell/common/Clock.h"
-#include "shell/common/PtBr.h"
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora {

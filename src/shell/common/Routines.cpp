@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -1,6 +1,6 @@
 #include "shell/common/ScrambleText.h"
 
-#include "shell/common/Cp1252.h"
+#include "core/Cp1252.h"
 
 namespace zelvora {
 

@@ -17,7 +17,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;

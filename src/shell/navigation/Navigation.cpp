@@ -4,7 +4,7 @@
 
 #include "shell/common/Desktop.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::navigation {

@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "shell/common/PasswordHash.h"
+#include "core/PasswordHash.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "data/Database.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/common/Settings.h"
+#include "core/PasswordHash.h"
+#include "core/Settings.h"
 #include "shell/operators/PermissionLabels.h"
 
 namespace zelvora {

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/ProgramFolder.h"
-#include "shell/common/Clock.h"
+#include "core/ProgramFolder.h"
+#include "core/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/tools/DataBackup.h"
 

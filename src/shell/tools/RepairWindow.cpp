@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "data/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"

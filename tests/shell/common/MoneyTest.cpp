@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/common/Money.h"
-#include "shell/common/PtBr.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 
 using namespace zelvora;
 

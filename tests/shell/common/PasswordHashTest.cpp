@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include "shell/common/PasswordHash.h"
+#include "core/PasswordHash.h"
 
 using namespace zelvora;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/common/Cp1252.h"
+#include "core/Cp1252.h"
 #include "shell/common/ScrambleText.h"
 
 using namespace zelvora;

@@ -1,9 +1,9 @@
-#include "cashbook/CashLedger.h"
+#include "ledger/CashLedger.h"
 
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "cashbook/CashEntryRecord.h"
+#include "ledger/CashEntryRecord.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "catalogues/ScreenHelpers.h"
+#include "shell/common/ScreenHelpers.h"
 
 #include <QTableWidget>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 #include <QRegularExpression>
 

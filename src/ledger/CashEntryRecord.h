@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

@@ -1,13 +1,13 @@
-#include "shell/CompanyRecord.h"
+#include "shell/company/CompanyRecord.h"
 
 #include <QStringList>
 
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "shell/common/Cp1252.h"
+#include "core/Cp1252.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Session.h"
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 namespace zelvora {
 

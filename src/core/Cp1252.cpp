@@ -1,4 +1,4 @@
-#include "shell/common/Cp1252.h"
+#include "core/Cp1252.h"
 
 namespace zelvora::cp1252 {
 

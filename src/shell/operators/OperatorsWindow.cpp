@@ -1,4 +1,4 @@
-#include "shell/OperatorsWindow.h"
+#include "shell/operators/OperatorsWindow.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,11 +14,11 @@
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"

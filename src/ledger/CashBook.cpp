@@ -1,7 +1,7 @@
-#include "cashbook/CashBook.h"
+#include "ledger/CashBook.h"
 
 #include "data/Numbering.h"
-#include "shell/common/PtBr.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "shell/common/Clock.h"
+#include "core/Clock.h"
 
 namespace zelvora {
 

@@ -1,9 +1,9 @@
-#include "shell/common/Settings.h"
+#include "core/Settings.h"
 
 #include <QSettings>
 
-#include "data/ProgramFolder.h"
-#include "shell/common/PasswordHash.h"
+#include "core/ProgramFolder.h"
+#include "core/PasswordHash.h"
 
 namespace zelvora {
 

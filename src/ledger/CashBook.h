@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "cashbook/CashEntryRecord.h"
+#include "ledger/CashEntryRecord.h"
 #include "data/Database.h"
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

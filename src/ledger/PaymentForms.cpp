@@ -1,4 +1,4 @@
-#include "cashbook/PaymentForms.h"
+#include "ledger/PaymentForms.h"
 
 #include "data/Database.h"
 

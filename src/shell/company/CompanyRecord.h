@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 namespace zelvora {
 

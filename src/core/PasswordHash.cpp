@@ -1,4 +1,4 @@
-#include "shell/common/PasswordHash.h"
+#include "core/PasswordHash.h"
 
 #include <sodium.h>
 

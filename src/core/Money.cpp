@@ -1,4 +1,4 @@
-#include "shell/common/Money.h"
+#include "core/Money.h"
 
 #include <QRegularExpression>
 
