@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "data/Database.h"
-#include "gate/Plate.h"
 #include "core/Money.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "gate/Plate.h"
 
 namespace zelvora {
 
@@ -107,6 +107,11 @@ void PlateLookup::recordEntry(Database& db, const QString& schema, const QDate& 
 void PlateLookup::removeEntries(const QString& plate) {
     Database db = Database::open(kEntriesFile);
     db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {plate});
+}
+
+void PlateLookup::removeAllEntries() {
+    Database db = Database::open(kEntriesFile);
+    db.execute("DELETE FROM cada");
 }
 
 QList<OpenInstallment> PlateLookup::openInstallments(const QString& customerName,

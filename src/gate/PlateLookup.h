@@ -76,6 +76,8 @@ class PlateLookup {
                             const QString& entryTime, const QString& plate);
     // Deletes every counted entry of the plate (letter case ignored). Throws DbError.
     static void removeEntries(const QString& plate);
+    // Deletes every counted entry of every plate. Throws DbError.
+    static void removeAllEntries();
     // The customer's installments still "Em aberto", in stored order.
     static QList<OpenInstallment> openInstallments(const QString& customerName, const QDate& today);
     static MonthlyPanel panel(const QString& plate, const QString& customerName,

@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "gate/PlateLookup.h"
 #include "core/PtBr.h"
 
 namespace zelvora {
@@ -212,8 +213,7 @@ void MonthlyRegister::remove(const QString& name) {
 }
 
 void MonthlyRegister::clearEntryCounts() {
-    Database db = Database::open(kMonthlyEntriesFile);
-    db.execute("DELETE FROM cada");
+    PlateLookup::removeAllEntries();
 }
 
 }  // namespace zelvora
