@@ -147,36 +147,81 @@ void SupplierWindow::build() {
     command1->setToolTip("Lançar");
     connect(command1, &QPushButton::clicked, this, [this] { addContact(); });
 
-    contactsGrid_ = form.grid("Grid1", {padded("CONTATO", 26), padded("EMAIL", 45), padded("DT.NASC.", 8)},
-                       5460, 4335, 4695, 2055, record);
+    contactsGrid_ =
+        form.grid("Grid1", {padded("CONTATO", 26), padded("EMAIL", 45), padded("DT.NASC.", 8)},
+                  5460, 4335, 4695, 2055, record);
     connect(contactsGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { removeContact(row); });
 
     searchGrid_ = form.grid("Grid2",
-                       {padded("Código", 9), padded("Fornecedor", 97), padded("Telefone", 27),
-                        padded("Linha", 38)},
-                       120, 120, 9855, 5895, search);
+                            {padded("Código", 9), padded("Fornecedor", 97), padded("Telefone", 27),
+                             padded("Linha", 38)},
+                            120, 120, 9855, 5895, search);
     connect(searchGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openFromSearchList(row); });
 
-    const QList<QWidget*> order = {
-        nameCombo_,      tradeNameBox_,      phone1Box_,      phone2Box_,       faxBox_,       documentBox_,       stateRegistrationBox_,       addressBox_,
-        districtBox_,     productLineCombo_,     cityBox_,     stateBox_,      postcodeBox_,      siteBox_,      bankBox_,      branchBox_,
-        accountBox_,     carrierCombo_,     notesBox_,     contactBox_,      emailBox_,      birthdayBox_,      command1,  command16,
-        command3, command2, command7, command12, command9,  command10, command11, tabs_,
-        command8, contactsGrid_,   registeredDateBox_,      codeBox_,       command17, searchGrid_};
+    const QList<QWidget*> order = {nameCombo_,
+                                   tradeNameBox_,
+                                   phone1Box_,
+                                   phone2Box_,
+                                   faxBox_,
+                                   documentBox_,
+                                   stateRegistrationBox_,
+                                   addressBox_,
+                                   districtBox_,
+                                   productLineCombo_,
+                                   cityBox_,
+                                   stateBox_,
+                                   postcodeBox_,
+                                   siteBox_,
+                                   bankBox_,
+                                   branchBox_,
+                                   accountBox_,
+                                   carrierCombo_,
+                                   notesBox_,
+                                   contactBox_,
+                                   emailBox_,
+                                   birthdayBox_,
+                                   command1,
+                                   command16,
+                                   command3,
+                                   command2,
+                                   command7,
+                                   command12,
+                                   command9,
+                                   command10,
+                                   command11,
+                                   tabs_,
+                                   command8,
+                                   contactsGrid_,
+                                   registeredDateBox_,
+                                   codeBox_,
+                                   command17,
+                                   searchGrid_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     // Box rules: colour and selection while focused, Enter as Tab (not in the notes), the two
     // lists complete what is typed.
-    for (QWidget* field :
-         {static_cast<QWidget*>(codeBox_),  static_cast<QWidget*>(tradeNameBox_),  static_cast<QWidget*>(registeredDateBox_),
-          static_cast<QWidget*>(phone1Box_),  static_cast<QWidget*>(phone2Box_),  static_cast<QWidget*>(faxBox_),
-          static_cast<QWidget*>(stateRegistrationBox_),  static_cast<QWidget*>(addressBox_), static_cast<QWidget*>(districtBox_),
-          static_cast<QWidget*>(cityBox_), static_cast<QWidget*>(stateBox_), static_cast<QWidget*>(postcodeBox_),
-          static_cast<QWidget*>(siteBox_), static_cast<QWidget*>(bankBox_), static_cast<QWidget*>(branchBox_),
-          static_cast<QWidget*>(productLineCombo_), static_cast<QWidget*>(accountBox_), static_cast<QWidget*>(contactBox_),
-          static_cast<QWidget*>(emailBox_), static_cast<QWidget*>(birthdayBox_)})
+    for (QWidget* field : {static_cast<QWidget*>(codeBox_),
+                           static_cast<QWidget*>(tradeNameBox_),
+                           static_cast<QWidget*>(registeredDateBox_),
+                           static_cast<QWidget*>(phone1Box_),
+                           static_cast<QWidget*>(phone2Box_),
+                           static_cast<QWidget*>(faxBox_),
+                           static_cast<QWidget*>(stateRegistrationBox_),
+                           static_cast<QWidget*>(addressBox_),
+                           static_cast<QWidget*>(districtBox_),
+                           static_cast<QWidget*>(cityBox_),
+                           static_cast<QWidget*>(stateBox_),
+                           static_cast<QWidget*>(postcodeBox_),
+                           static_cast<QWidget*>(siteBox_),
+                           static_cast<QWidget*>(bankBox_),
+                           static_cast<QWidget*>(branchBox_),
+                           static_cast<QWidget*>(productLineCombo_),
+                           static_cast<QWidget*>(accountBox_),
+                           static_cast<QWidget*>(contactBox_),
+                           static_cast<QWidget*>(emailBox_),
+                           static_cast<QWidget*>(birthdayBox_)})
         installFieldBehaviour(field, kHighlight | kEnterAsTab);
     installFieldBehaviour(nameCombo_, kHighlight | kEnterAsTab | kAutoComplete);
     installFieldBehaviour(carrierCombo_, kHighlight | kEnterAsTab | kAutoComplete);
@@ -288,14 +333,15 @@ void SupplierWindow::display(const SupplierWithContacts& supplier, bool step) {
 
 void SupplierWindow::showContacts(const std::vector<SupplierContact>& contacts) {
     clearGrid(contactsGrid_);
-    for (const SupplierContact& c : contacts) appendRow(contactsGrid_, {c.name, c.email, c.birthday});
+    for (const SupplierContact& c : contacts)
+        appendRow(contactsGrid_, {c.name, c.email, c.birthday});
 }
 
 std::vector<SupplierContact> SupplierWindow::contactsOnScreen() const {
     std::vector<SupplierContact> contacts;
     for (int row = 0; row < contactsGrid_->rowCount(); ++row)
-        contacts.push_back(
-            {cellText(contactsGrid_, row, 0), cellText(contactsGrid_, row, 1), cellText(contactsGrid_, row, 2)});
+        contacts.push_back({cellText(contactsGrid_, row, 0), cellText(contactsGrid_, row, 1),
+                            cellText(contactsGrid_, row, 2)});
     return contacts;
 }
 
@@ -380,8 +426,10 @@ void SupplierWindow::clearScreen() {
     guarded([this] { fillLists(); });
     clearGrid(contactsGrid_);
     registeredDateBox_->setText(today());
-    for (QLineEdit* box : {codeBox_, tradeNameBox_, phone1Box_, phone2Box_, faxBox_, stateRegistrationBox_, addressBox_, districtBox_, cityBox_, stateBox_, postcodeBox_, siteBox_, bankBox_,
-                           branchBox_, accountBox_, contactBox_, emailBox_, birthdayBox_})
+    for (QLineEdit* box :
+         {codeBox_, tradeNameBox_, phone1Box_, phone2Box_, faxBox_, stateRegistrationBox_,
+          addressBox_, districtBox_, cityBox_, stateBox_, postcodeBox_, siteBox_, bankBox_,
+          branchBox_, accountBox_, contactBox_, emailBox_, birthdayBox_})
         box->clear();
     documentBox_->clear();
     setDocumentLayout(rules::kDocumentPlain);
@@ -412,7 +460,8 @@ void SupplierWindow::remove() {
 
 void SupplierWindow::addContact() {
     if (contactBox_->text().isEmpty()) return;
-    appendRow(contactsGrid_, {contactBox_->text(), emailBox_->text(), rules::birthdayText(digitsOf(birthdayBox_->text()))});
+    appendRow(contactsGrid_, {contactBox_->text(), emailBox_->text(),
+                              rules::birthdayText(digitsOf(birthdayBox_->text()))});
     contactBox_->clear();
     emailBox_->clear();
     birthdayBox_->clear();
