@@ -49,20 +49,27 @@ ServiceOrderWindow::ServiceOrderWindow(QWidget* parent) : FormWindow(parent) {
 
 void ServiceOrderWindow::build() {
     FormBuilder form(this, 11400, 8520, "Ordem de Serviço");
-    QMenuBar* menu = form.menuBar();
-    const QList<std::pair<QString, QString>> items{
-        {"sdfsd", "Grava  "}, {"fgf", "Novo  "}, {"ghg", "Exclui   "}, {"jkjkj", "Volta"}};
-    for (const auto& [name, caption] : items) menu->addAction(caption)->setObjectName(name);
-
+    // Each command is on the menu and on a toolbar picture. The pictures are wider than tall and
+    // carry no tip, unlike the builder's square picture buttons.
+    struct Command {
+        const char* menuName;
+        const char* caption;
+        const char* buttonName;
+        ButtonPicture shown;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"sdfsd", "Grava  ", "Command16", ButtonPicture::Save, [this] { save(); }},
+        {"fgf", "Novo  ", "Command8", ButtonPicture::New, [this] { newOrder(); }},
+        {"ghg", "Exclui   ", "Command11", ButtonPicture::Delete, [this] { deleteOrder(); }},
+        {"jkjkj", "Volta", "Command7", ButtonPicture::Back, [this] { close(); }}};
     int left = 120;
-    const std::pair<const char*, ButtonPicture> pictures[] = {{"Command16", ButtonPicture::Save},
-                                                              {"Command8", ButtonPicture::New},
-                                                              {"Command11", ButtonPicture::Delete},
-                                                              {"Command7", ButtonPicture::Back}};
-    for (const auto& [name, shown] : pictures) {
-        auto* button = form.button(name, QString(), left, 60, 600, 540);
+    for (const Command& command : commands) {
+        form.menuCommand(command.menuName, command.caption, command.run);
+        auto* button = form.button(command.buttonName, QString(), left, 60, 600, 540);
         button->setToolTip(QString());
-        ButtonPictures::show(button, shown);
+        ButtonPictures::show(button, command.shown);
+        connect(button, &QPushButton::clicked, this, command.run);
         left += 660;
     }
 
@@ -172,18 +179,6 @@ void ServiceOrderWindow::wire() {
     for (QLineEdit* box : {fromDateBox_, toDateBox_})
         onLeave(box, [this, box] { DateInBoxOrToday(box); });
 
-    const std::pair<const char*, std::function<void()>> commands[] = {
-        {"sdfsd", [this] { save(); }},
-        {"fgf", [this] { newOrder(); }},
-        {"ghg", [this] { deleteOrder(); }},
-        {"jkjkj", [this] { close(); }}};
-    const char* buttons[] = {"Command16", "Command8", "Command11", "Command7"};
-    for (size_t i = 0; i < std::size(commands); ++i) {
-        connect(findChild<QAction*>(commands[i].first), &QAction::triggered, this,
-                commands[i].second);
-        connect(findChild<QPushButton*>(buttons[i]), &QPushButton::clicked, this,
-                commands[i].second);
-    }
     connect(printEntryButton_, &QPushButton::clicked, this,
             [this] { printSlip(OrderSlips::Kind::Entry); });
     connect(printExitButton_, &QPushButton::clicked, this,
