@@ -39,14 +39,14 @@ void BillEntryWindow::build() {
     form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 600, "Grava",
-                                                ButtonPicture::Save, [this] { save(); });
-    QPushButton* command8 = form.pictureButton("Command8", 720, 60, 600, "Novo", ButtonPicture::New,
-                                               [this] { limpa(); });
-    QPushButton* command23 = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
-                                                ButtonPicture::Search, [this] { showSearch(); });
-    QPushButton* command7 = form.pictureButton("Command7", 2040, 60, 600, "Volta",
-                                               ButtonPicture::Back, [this] { close(); });
+    QPushButton* saveButton = form.pictureButton("Command16", 60, 60, 600, "Grava",
+                                                 ButtonPicture::Save, [this] { save(); });
+    QPushButton* newButton = form.pictureButton("Command8", 720, 60, 600, "Novo",
+                                                ButtonPicture::New, [this] { limpa(); });
+    QPushButton* searchButton = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
+                                                   ButtonPicture::Search, [this] { showSearch(); });
+    QPushButton* backButton = form.pictureButton("Command7", 2040, 60, 600, "Volta",
+                                                 ButtonPicture::Back, [this] { close(); });
 
     form.caption("D2", "DATA EMISSÃO:", 120, 840, 3000, 255);
     issueDateBox_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
@@ -64,10 +64,10 @@ void BillEntryWindow::build() {
     form.caption("D9", "PAGAR PARA (FORNECEDOR):", 120, 3600, 3000, 255);
     supplierCombo_ = form.combo("D9", 120, 3855, 6900, 315);
 
-    const QList<QWidget*> order = {
-        issueDateBox_,      dueDateBox_, descriptionCombo_, documentNumberBox_,
-        documentTypeCombo_, valueBox_,   supplierCombo_,    command16,
-        command8,           command23,   command7};
+    const QList<QWidget*> order = {issueDateBox_,      dueDateBox_,        descriptionCombo_,
+                                   documentNumberBox_, documentTypeCombo_, valueBox_,
+                                   supplierCombo_,     saveButton,         newButton,
+                                   searchButton,       backButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     dateBox(issueDateBox_);

@@ -47,20 +47,19 @@ void BillSearchWindow::build() {
     startDateBox_ = form.maskedEdit("A2", "##/##/####", 120, 375, 1400, 315);
     form.caption("A3", "DATA FINAL:", 1680, 120, 1500, 255);
     endDateBox_ = form.maskedEdit("A3", "##/##/####", 1680, 375, 1400, 315);
-    QPushButton* command1 = form.button("Command1", "Ver", 3180, 375, 700, 315);
+    QPushButton* byDateButton = form.button("Command1", "Ver", 3180, 375, 700, 315);
     form.caption("Text1", "BUSCA POR CONTROLE:", 4200, 120, 2200, 255);
     codeBox_ = form.lineEdit("Text1", 4200, 375, 2000, 315);
     form.caption("Text2", "BUSCA POR Nº DOCUMENTO:", 6480, 120, 2600, 255);
     documentNumberBox_ = form.lineEdit("Text2", 6480, 375, 2600, 315);
     for (QLineEdit* bold : {codeBox_, documentNumberBox_})
         FormBuilder::setFont(bold, "Arial", 9, true);
-    QPushButton* close = form.button("SSCommand5", QString(), 12480, 60, 660, 660);
-    close->setToolTip("Volta");
-    ButtonPictures::show(close, ButtonPicture::Back);
+    QPushButton* backButton = form.pictureButton("SSCommand5", 12480, 60, 660, "Volta",
+                                                 ButtonPicture::Back, [this] { close(); });
 
     form.caption("D9", "FORNECEDOR:", 120, 840, 3000, 255);
     supplierCombo_ = form.combo("D9", 120, 1095, 5400, 315);
-    QPushButton* command2 = form.button("Command2", "Ver", 5640, 1095, 700, 315);
+    QPushButton* bySupplierButton = form.button("Command2", "Ver", 5640, 1095, 700, 315);
     operationCombo_ = form.combo("A26", 6480, 1095, 2600, 315, false);
     operationCombo_->addItem("CONTAS A PAGAR");
     operationCombo_->setCurrentIndex(0);
@@ -78,7 +77,7 @@ void BillSearchWindow::build() {
     billGrid_->setToolTip(
         "Para apagar, alterar ou baixar uma conta, de um duplo clique sobre a mesma.");
 
-    QPushButton* command3 = form.button("Command3", "Ver todas", 120, 7200, 1400, 435);
+    QPushButton* allButton = form.button("Command3", "Ver todas", 120, 7200, 1400, 435);
     form.label("lblTotal", "TOTAL:", 8400, 7260, 900, 315);
     countLabel_ = form.label("NN", "0", 9300, 7260, 1200, 315);
     totalLabel_ = form.label("D11", "0,00", 10620, 7260, 2520, 315);
@@ -87,15 +86,14 @@ void BillSearchWindow::build() {
         FormBuilder::setFont(label, "Arial", 9, true);
     }
 
-    const QList<QWidget*> order = {startDateBox_,  endDateBox_, codeBox_,  documentNumberBox_,
-                                   supplierCombo_, close,       billGrid_, command1,
-                                   command2,       command3};
+    const QList<QWidget*> order = {startDateBox_,    endDateBox_, codeBox_,  documentNumberBox_,
+                                   supplierCombo_,   backButton,  billGrid_, byDateButton,
+                                   bySupplierButton, allButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    connect(command1, &QPushButton::clicked, this, [this] { searchByDate(); });
-    connect(command2, &QPushButton::clicked, this, [this] { searchBySupplier(); });
-    connect(command3, &QPushButton::clicked, this, [this] { searchAll(); });
-    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    connect(byDateButton, &QPushButton::clicked, this, [this] { searchByDate(); });
+    connect(bySupplierButton, &QPushButton::clicked, this, [this] { searchBySupplier(); });
+    connect(allButton, &QPushButton::clicked, this, [this] { searchAll(); });
     connect(billGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openFromList(row); });
 

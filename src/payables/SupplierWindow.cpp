@@ -55,25 +55,25 @@ void SupplierWindow::build() {
     form.menuCommand("c5", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 540, "Grava",
-                                                ButtonPicture::Save, [this] { save(); });
-    QPushButton* command3 = form.pictureButton("Command3", 660, 60, 540, "Novo", ButtonPicture::New,
-                                               [this] { clearScreen(); });
-    QPushButton* command2 = form.pictureButton("Command2", 1260, 60, 540, "Apaga",
-                                               ButtonPicture::Delete, [this] { remove(); });
-    QPushButton* command7 = form.pictureButton("Command7", 1860, 60, 540, "Volta",
-                                               ButtonPicture::Back, [this] { close(); });
-    QPushButton* command9 = form.pictureButton("Command9", 8400, 120, 480, "Primeiro",
-                                               ButtonPicture::First, [this] { showFirst(); });
-    QPushButton* command10 = form.pictureButton(
+    QPushButton* saveButton = form.pictureButton("Command16", 60, 60, 540, "Grava",
+                                                 ButtonPicture::Save, [this] { save(); });
+    QPushButton* newButton = form.pictureButton("Command3", 660, 60, 540, "Novo",
+                                                ButtonPicture::New, [this] { clearScreen(); });
+    QPushButton* deleteButton = form.pictureButton("Command2", 1260, 60, 540, "Apaga",
+                                                   ButtonPicture::Delete, [this] { remove(); });
+    QPushButton* backButton = form.pictureButton("Command7", 1860, 60, 540, "Volta",
+                                                 ButtonPicture::Back, [this] { close(); });
+    QPushButton* firstButton = form.pictureButton("Command9", 8400, 120, 480, "Primeiro",
+                                                  ButtonPicture::First, [this] { showFirst(); });
+    QPushButton* previousButton = form.pictureButton(
         "Command10", 8900, 120, 480, "Volta", ButtonPicture::Previous, [this] { showPrevious(); });
-    QPushButton* command11 = form.pictureButton("Command11", 9400, 120, 480, "Avança",
-                                                ButtonPicture::Next, [this] { showNext(); });
-    QPushButton* command12 = form.pictureButton("Command12", 9900, 120, 480, "Último",
-                                                ButtonPicture::Last, [this] { showLast(); });
+    QPushButton* nextButton = form.pictureButton("Command11", 9400, 120, 480, "Avança",
+                                                 ButtonPicture::Next, [this] { showNext(); });
+    QPushButton* lastButton = form.pictureButton("Command12", 9900, 120, 480, "Último",
+                                                 ButtonPicture::Last, [this] { showLast(); });
 
-    for (QPushButton* button :
-         {command16, command3, command2, command7, command9, command10, command11, command12})
+    for (QPushButton* button : {saveButton, newButton, deleteButton, backButton, firstButton,
+                                previousButton, nextButton, lastButton})
         button->setFocusPolicy(Qt::StrongFocus);
 
     tabs_ = form.tabControl("SSTab1", 60, 660, 10425, 6915,
@@ -96,10 +96,11 @@ void SupplierWindow::build() {
     };
 
     nameCombo_ = comboBox("A2", "NOME", 120, 120, 4440);
-    QPushButton* command17 = form.button("Command17", QString(), 4590, 315, 330, 315, record);
-    command17->setFocusPolicy(Qt::StrongFocus);
-    ButtonPictures::show(command17, ButtonPicture::Search);
-    connect(command17, &QPushButton::clicked, this, [this] { loadByName(); });
+    QPushButton* findByNameButton =
+        form.button("Command17", QString(), 4590, 315, 330, 315, record);
+    findByNameButton->setFocusPolicy(Qt::StrongFocus);
+    ButtonPictures::show(findByNameButton, ButtonPicture::Search);
+    connect(findByNameButton, &QPushButton::clicked, this, [this] { loadByName(); });
     tradeNameBox_ = box("A3", "NOME FANTASIA", 4980, 120, 3420);
     form.smallCaption("A4", "DT.CADASTRO", 8520, 120, 1500, 195, record);
     registeredDateBox_ = form.maskedEdit("A4", "##/##/####", 8520, 315, 1500, 315, record);
@@ -128,9 +129,9 @@ void SupplierWindow::build() {
     branchBox_ = box("A19", "AGÊNCIA", 2280, 3000, 1200);
     accountBox_ = box("A21", "CONTA", 3600, 3000, 1500);
     carrierCombo_ = comboBox("A24", "TRANSPORTADORA UTILIZADA", 5220, 3000, 2940);
-    QPushButton* command8 = form.button("Command8", "<<", 8220, 3195, 420, 315, record);
-    command8->setFocusPolicy(Qt::StrongFocus);
-    connect(command8, &QPushButton::clicked, this, [this] { fillCarriers(); });
+    QPushButton* carriersButton = form.button("Command8", "<<", 8220, 3195, 420, 315, record);
+    carriersButton->setFocusPolicy(Qt::StrongFocus);
+    connect(carriersButton, &QPushButton::clicked, this, [this] { fillCarriers(); });
     codeBox_ = box("A1", "CÓDIGO", 8760, 3000, 1260);
 
     form.smallCaption("A34", "OBSERVAÇÕES", 120, 3720, 5175, 195, record);
@@ -143,9 +144,9 @@ void SupplierWindow::build() {
     form.smallCaption("A33", "DT.NASC.", 9360, 3720, 600, 195, record);
     birthdayBox_ = form.maskedEdit("A33", "##/##", 9360, 3915, 600, 315, record);
     setTextColour(birthdayBox_, kBoxBlue);
-    QPushButton* command1 = form.button("Command1", "<<", 9990, 3915, 360, 315, record);
-    command1->setToolTip("Lançar");
-    connect(command1, &QPushButton::clicked, this, [this] { addContact(); });
+    QPushButton* addContactButton = form.button("Command1", "<<", 9990, 3915, 360, 315, record);
+    addContactButton->setToolTip("Lançar");
+    connect(addContactButton, &QPushButton::clicked, this, [this] { addContact(); });
 
     contactsGrid_ =
         form.grid("Grid1", {padded("CONTATO", 26), padded("EMAIL", 45), padded("DT.NASC.", 8)},
@@ -182,21 +183,21 @@ void SupplierWindow::build() {
                                    contactBox_,
                                    emailBox_,
                                    birthdayBox_,
-                                   command1,
-                                   command16,
-                                   command3,
-                                   command2,
-                                   command7,
-                                   command12,
-                                   command9,
-                                   command10,
-                                   command11,
+                                   addContactButton,
+                                   saveButton,
+                                   newButton,
+                                   deleteButton,
+                                   backButton,
+                                   lastButton,
+                                   firstButton,
+                                   previousButton,
+                                   nextButton,
                                    tabs_,
-                                   command8,
+                                   carriersButton,
                                    contactsGrid_,
                                    registeredDateBox_,
                                    codeBox_,
-                                   command17,
+                                   findByNameButton,
                                    searchGrid_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
