@@ -20,11 +20,11 @@ class ServiceCatalogueWindow : public FormWindow {
     void deleteCurrent();
 
   private:
-    QLineEdit* a1_ = nullptr;
-    QLineEdit* a2_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* volta_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
+    QLineEdit* descriptionBox_ = nullptr;
+    QLineEdit* priceBox_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QTableWidget* serviceGrid_ = nullptr;
 };
 
 }  // namespace zelvora

@@ -55,36 +55,36 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     void search(bool byClient);
 
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* r1_ = nullptr;
-    QLineEdit* r2_ = nullptr;
-    QComboBox* r3_ = nullptr;
-    QLineEdit* r4_ = nullptr;
-    QLineEdit* r5_ = nullptr;
-    QComboBox* r6_ = nullptr;
-    QComboBox* r7_ = nullptr;
-    QComboBox* r8_ = nullptr;
-    QLineEdit* r9_ = nullptr;
-    QComboBox* r10_ = nullptr;
-    QLineEdit* r11_ = nullptr;
-    QLineEdit* n1_ = nullptr;
-    QLineEdit* n2_ = nullptr;
-    QLineEdit* n3_ = nullptr;
-    QLineEdit* n4_ = nullptr;
-    QLineEdit* nn_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    QPushButton* command5_ = nullptr;
-    QRadioButton* option1_ = nullptr;
-    QRadioButton* option2_ = nullptr;
+    QLineEdit* numberBox_ = nullptr;
+    QLineEdit* orderDateBox_ = nullptr;
+    QComboBox* clientCombo_ = nullptr;
+    QLineEdit* phoneBox_ = nullptr;
+    QLineEdit* plateBox_ = nullptr;
+    QComboBox* vehicleCombo_ = nullptr;
+    QComboBox* executedByCombo_ = nullptr;
+    QComboBox* serviceCombo_ = nullptr;
+    QLineEdit* secondServiceBox_ = nullptr;
+    QComboBox* statusCombo_ = nullptr;
+    QLineEdit* valueBox_ = nullptr;
+    QLineEdit* companyNameBox_ = nullptr;
+    QLineEdit* companyPhoneBox_ = nullptr;
+    QLineEdit* companyCnpjBox_ = nullptr;
+    QLineEdit* slipExtraLineBox_ = nullptr;
+    QLineEdit* postedCashRowBox_ = nullptr;
+    QPushButton* printEntryButton_ = nullptr;
+    QPushButton* printExitButton_ = nullptr;
+    QRadioButton* usbOption_ = nullptr;
+    QRadioButton* lpt1Option_ = nullptr;
 
-    QLineEdit* d1_ = nullptr;
-    QLineEdit* d2_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QTableWidget* grid2_ = nullptr;
-    QLabel* nr1_ = nullptr;
-    QLabel* tl_ = nullptr;
+    QLineEdit* fromDateBox_ = nullptr;
+    QLineEdit* toDateBox_ = nullptr;
+    QComboBox* searchClientCombo_ = nullptr;
+    QPushButton* searchByDateButton_ = nullptr;
+    QPushButton* searchByClientButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
+    QTableWidget* orderGrid_ = nullptr;
+    QLabel* orderCountLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
 
     // The number of the stored order the screen shows (empty for a new order): only that order
     // is replaced by a save.

@@ -22,7 +22,7 @@ void ServiceOrderWindow::searchByDate() {
 }
 
 void ServiceOrderWindow::searchByClient() {
-    if (combo1_->currentText().isEmpty()) {
+    if (searchClientCombo_->currentText().isEmpty()) {
         showMessage(kNoClient);
         return;
     }
@@ -30,32 +30,35 @@ void ServiceOrderWindow::searchByClient() {
 }
 
 void ServiceOrderWindow::search(bool byClient) {
-    grid2_->setRowCount(0);
-    tl_->setText("0");
-    const QDate from = DateInBoxOrToday(d1_);
-    const QDate to = DateInBoxOrToday(d2_);
+    orderGrid_->setRowCount(0);
+    totalLabel_->setText("0");
+    const QDate from = DateInBoxOrToday(fromDateBox_);
+    const QDate to = DateInBoxOrToday(toDateBox_);
     listedFrom_ = from;
     listedTo_ = to;
     catalogues::guarded([&] {
         const OrderSearch::Result found = OrderSearch::search(
-            from, to, byClient ? std::optional<QString>(combo1_->currentText()) : std::nullopt);
-        for (const OrderListRow& row : found.rows) catalogues::appendRow(grid2_, row.cells());
-        if (!found.rows.empty()) tl_->setText(found.total.format());
+            from, to,
+            byClient ? std::optional<QString>(searchClientCombo_->currentText()) : std::nullopt);
+        for (const OrderListRow& row : found.rows) catalogues::appendRow(orderGrid_, row.cells());
+        if (!found.rows.empty()) totalLabel_->setText(found.total.format());
     });
 }
 
 void ServiceOrderWindow::report() {
     std::vector<OrderListRow> rows;
-    for (int r = 0; r < grid2_->rowCount(); ++r) {
+    for (int r = 0; r < orderGrid_->rowCount(); ++r) {
         auto cell = [&](int c) {
-            const QTableWidgetItem* item = grid2_->item(r, c);
+            const QTableWidgetItem* item = orderGrid_->item(r, c);
             return item ? item->text() : QString();
         };
         rows.push_back(OrderListRow{cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
     }
     catalogues::guarded([&] {
         OrderSearch::writeReportLines(rows);
-        OrderReport::show({n1_->text(), n2_->text(), n3_->text()}, listedFrom_, listedTo_);
+        OrderReport::show(
+            {companyNameBox_->text(), companyPhoneBox_->text(), companyCnpjBox_->text()},
+            listedFrom_, listedTo_);
     });
 }
 

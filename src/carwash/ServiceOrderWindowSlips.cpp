@@ -35,16 +35,17 @@ void ServiceOrderWindow::printSlip(OrderSlips::Kind kind) {
                 posting = OrderPosting::postExitSlip(order, stored, now.date());
             if (posting.posted) {
                 if (!stored) slipPaid_ = posting.cashRow;
-                if (r10_->currentText() == orderstatus::kOpen)
-                    r10_->setEditText(orderstatus::kClosed);
+                if (statusCombo_->currentText() == orderstatus::kOpen)
+                    statusCombo_->setEditText(orderstatus::kClosed);
             }
             failed = false;
         });
         if (failed) return;
     }
-    const SlipContent slip{n1_->text(), n2_->text(), n3_->text(), n4_->text(), shownOrder()};
+    const SlipContent slip{companyNameBox_->text(), companyPhoneBox_->text(),
+                           companyCnpjBox_->text(), slipExtraLineBox_->text(), shownOrder()};
     if (!askYesNo(kind == OrderSlips::Kind::Entry ? kEntryQuestion : kExitQuestion)) return;
-    if (option2_->isChecked())
+    if (lpt1Option_->isChecked())
         Printout::toPort(OrderSlips::portJob(kind, slip, now));
     else
         Printout::toPrinter(OrderSlips::pageDocument(kind, slip, now));

@@ -38,22 +38,22 @@ class BillDialog : public FormWindow {
     // Rebuilds the search window's list and closes the dialog.
     void finish(bool emptyCodeFirst);
 
-    QComboBox* d1_ = nullptr;
-    QLineEdit* d2_ = nullptr;
-    QLineEdit* d4_ = nullptr;
-    QLineEdit* d3_ = nullptr;
-    QLineEdit* pg_ = nullptr;
-    QComboBox* d7_ = nullptr;
-    QLineEdit* d5_ = nullptr;
-    QComboBox* d6_ = nullptr;
-    QLineEdit* vp_ = nullptr;
-    QLineEdit* dvp_ = nullptr;
-    QLineEdit* d9_ = nullptr;
-    QComboBox* d8_ = nullptr;
-    QLineEdit* g1_ = nullptr;
-    QLineEdit* g2_ = nullptr;
-    QLineEdit* g3_ = nullptr;
-    QLineEdit* nn_ = nullptr;
+    QComboBox* operationCombo_ = nullptr;
+    QLineEdit* issueDateBox_ = nullptr;
+    QLineEdit* documentNumberBox_ = nullptr;
+    QLineEdit* dueDateBox_ = nullptr;
+    QLineEdit* operationDateBox_ = nullptr;
+    QComboBox* documentTypeCombo_ = nullptr;
+    QLineEdit* valueBox_ = nullptr;
+    QComboBox* descriptionCombo_ = nullptr;
+    QLineEdit* paidAmountBox_ = nullptr;
+    QLineEdit* paidWithDocumentBox_ = nullptr;
+    QLineEdit* supplierBox_ = nullptr;
+    QComboBox* accountPlanCombo_ = nullptr;
+    QLineEdit* daysLateBox_ = nullptr;
+    QLineEdit* interestPercentBox_ = nullptr;
+    QLineEdit* interestBox_ = nullptr;
+    QLineEdit* codeBox_ = nullptr;
 };
 
 }  // namespace zelvora

@@ -39,62 +39,65 @@ void BillEntryWindow::build() {
     form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
     // Picture buttons take the focus when clicked, so the box left runs its rule first.
-    QPushButton* command16 = form.pictureButton("Command16", 60, 60, 600, "Grava",
-                                                ButtonPicture::Save, [this] { save(); });
-    QPushButton* command8 = form.pictureButton("Command8", 720, 60, 600, "Novo", ButtonPicture::New,
-                                               [this] { limpa(); });
-    QPushButton* command23 = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
-                                                ButtonPicture::Search, [this] { showSearch(); });
-    QPushButton* command7 = form.pictureButton("Command7", 2040, 60, 600, "Volta",
-                                               ButtonPicture::Back, [this] { close(); });
+    QPushButton* saveButton = form.pictureButton("Command16", 60, 60, 600, "Grava",
+                                                 ButtonPicture::Save, [this] { save(); });
+    QPushButton* newButton = form.pictureButton("Command8", 720, 60, 600, "Novo",
+                                                ButtonPicture::New, [this] { limpa(); });
+    QPushButton* searchButton = form.pictureButton("Command23", 1380, 60, 600, "Pesquisa",
+                                                   ButtonPicture::Search, [this] { showSearch(); });
+    QPushButton* backButton = form.pictureButton("Command7", 2040, 60, 600, "Volta",
+                                                 ButtonPicture::Back, [this] { close(); });
 
     form.caption("D2", "DATA EMISSÃO:", 120, 840, 3000, 255);
-    d2_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
-    form.label("lblD3", "DATA VENC.:", 1680, 840, 1500, 255);
-    d3_ = form.maskedEdit("D3", "##/##/####", 1680, 1095, 1400, 315);
+    issueDateBox_ = form.maskedEdit("D2", "##/##/####", 120, 1095, 1400, 315);
+    form.caption("D3", "DATA VENC.:", 1680, 840, 1500, 255);
+    dueDateBox_ = form.maskedEdit("D3", "##/##/####", 1680, 1095, 1400, 315);
     form.caption("D6", "DESCRITIVO DA CONTA A PAGAR:", 120, 1530, 3000, 255);
-    d6_ = form.combo("D6", 120, 1785, 6900, 315);
+    descriptionCombo_ = form.combo("D6", 120, 1785, 6900, 315);
     form.caption("D4", "NÚMERO DOCUMENTO:", 120, 2220, 3000, 255);
-    d4_ = form.lineEdit("D4", 120, 2475, 3000, 315);
-    form.label("lblD7", "TIPO DE DOCUMENTO:", 3240, 2220, 3000, 255);
-    d7_ = form.combo("D7", 3240, 2475, 3780, 315);
+    documentNumberBox_ = form.lineEdit("D4", 120, 2475, 3000, 315);
+    form.caption("D7", "TIPO DE DOCUMENTO:", 3240, 2220, 3000, 255);
+    documentTypeCombo_ = form.combo("D7", 3240, 2475, 3780, 315);
     form.caption("D5", "VALOR DA CONTA:", 120, 2910, 3000, 255);
-    d5_ = form.lineEdit("D5", 120, 3165, 1800, 315);
-    d5_->setAlignment(Qt::AlignRight);
+    valueBox_ = form.lineEdit("D5", 120, 3165, 1800, 315);
+    valueBox_->setAlignment(Qt::AlignRight);
     form.caption("D9", "PAGAR PARA (FORNECEDOR):", 120, 3600, 3000, 255);
-    d9_ = form.combo("D9", 120, 3855, 6900, 315);
+    supplierCombo_ = form.combo("D9", 120, 3855, 6900, 315);
 
-    const QList<QWidget*> order = {d2_, d3_,       d6_,      d4_,       d7_,     d5_,
-                                   d9_, command16, command8, command23, command7};
+    const QList<QWidget*> order = {issueDateBox_,      dueDateBox_,        descriptionCombo_,
+                                   documentNumberBox_, documentTypeCombo_, valueBox_,
+                                   supplierCombo_,     saveButton,         newButton,
+                                   searchButton,       backButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    dateBox(d2_);
-    dateBox(d3_);
-    amountBox(d5_);
-    for (QWidget* field : {static_cast<QWidget*>(d6_), static_cast<QWidget*>(d4_),
-                           static_cast<QWidget*>(d7_), static_cast<QWidget*>(d9_)})
+    dateBox(issueDateBox_);
+    dateBox(dueDateBox_);
+    amountBox(valueBox_);
+    for (QWidget* field :
+         {static_cast<QWidget*>(descriptionCombo_), static_cast<QWidget*>(documentNumberBox_),
+          static_cast<QWidget*>(documentTypeCombo_), static_cast<QWidget*>(supplierCombo_)})
         installFieldBehaviour(field, kHighlight | kEnterAsTab);
 }
 
 void BillEntryWindow::load() {
     CenterForm(this);
     limpa();
-    guarded([this] { d9_->addItems(SupplierStore::names()); });
-    d9_->setEditText(QString());
-    d2_->setFocus();
+    guarded([this] { supplierCombo_->addItems(SupplierStore::names()); });
+    supplierCombo_->setEditText(QString());
+    issueDateBox_->setFocus();
 }
 
 void BillEntryWindow::limpa() {
-    d6_->setEditText(QString());
-    d4_->clear();
-    d7_->setEditText(QString());
-    d9_->setEditText(QString());
-    d5_->setText("0,00");
+    descriptionCombo_->setEditText(QString());
+    documentNumberBox_->clear();
+    documentTypeCombo_->setEditText(QString());
+    supplierCombo_->setEditText(QString());
+    valueBox_->setText("0,00");
     const QDate today = Clock::current().today();
-    showDate(d2_, today);
-    showDate(d3_, today);
+    showDate(issueDateBox_, today);
+    showDate(dueDateBox_, today);
     operation_ = kOperationPay;
-    d2_->setFocus();
+    issueDateBox_->setFocus();
 }
 
 void BillEntryWindow::showSearch() {
@@ -105,28 +108,28 @@ void BillEntryWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
     leaveFocusedBox(this);
     if (!askYesNo("Confirma inclusão em:" + operation_)) return;
-    if (!DateInBox(d3_).isValid()) showDate(d3_, Clock::current().today());
-    if (d6_->currentText().isEmpty()) {
+    if (!DateInBox(dueDateBox_).isValid()) showDate(dueDateBox_, Clock::current().today());
+    if (descriptionCombo_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
-        d6_->setFocus();
+        descriptionCombo_->setFocus();
         return;
     }
-    const auto amount =
-        d5_->text().trimmed().isEmpty() ? std::optional(Money()) : Money::parse(d5_->text());
+    const auto amount = valueBox_->text().trimmed().isEmpty() ? std::optional(Money())
+                                                              : Money::parse(valueBox_->text());
     if (!amount) {
         showMessage("O valor da conta não é um valor válido.");
-        d5_->setFocus();
+        valueBox_->setFocus();
         return;
     }
     BillRecord bill;
     bill.operation = operation_;
-    bill.issueDate = d2_->text();
-    bill.dueDate = d3_->text();
-    bill.document = d4_->text();
+    bill.issueDate = issueDateBox_->text();
+    bill.dueDate = dueDateBox_->text();
+    bill.document = documentNumberBox_->text();
     bill.amount = amount->toText();
-    bill.description = d6_->currentText();
-    bill.documentType = d7_->currentText();
-    bill.supplier = d9_->currentText();
+    bill.description = descriptionCombo_->currentText();
+    bill.documentType = documentTypeCombo_->currentText();
+    bill.supplier = supplierCombo_->currentText();
     if (!guarded(
             [&] {
                 WaitCursor wait;

@@ -26,13 +26,13 @@ class BillEntryWindow : public FormWindow {
     void build();
 
     QString operation_ = "Pagar";
-    QLineEdit* d2_ = nullptr;
-    QLineEdit* d3_ = nullptr;
-    QComboBox* d6_ = nullptr;
-    QLineEdit* d4_ = nullptr;
-    QComboBox* d7_ = nullptr;
-    QLineEdit* d5_ = nullptr;
-    QComboBox* d9_ = nullptr;
+    QLineEdit* issueDateBox_ = nullptr;
+    QLineEdit* dueDateBox_ = nullptr;
+    QComboBox* descriptionCombo_ = nullptr;
+    QLineEdit* documentNumberBox_ = nullptr;
+    QComboBox* documentTypeCombo_ = nullptr;
+    QLineEdit* valueBox_ = nullptr;
+    QComboBox* supplierCombo_ = nullptr;
 };
 
 }  // namespace zelvora

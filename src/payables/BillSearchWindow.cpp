@@ -43,121 +43,121 @@ void BillSearchWindow::build() {
     setBackground(this, kWindowGrey);
     setBackground(form.client(), kWindowGrey);
 
-    form.label("lblA2", "DATA INICIAL:", 120, 120, 1500, 255);
-    a2_ = form.maskedEdit("A2", "##/##/####", 120, 375, 1400, 315);
-    form.label("lblA3", "DATA FINAL:", 1680, 120, 1500, 255);
-    a3_ = form.maskedEdit("A3", "##/##/####", 1680, 375, 1400, 315);
-    QPushButton* command1 = form.button("Command1", "Ver", 3180, 375, 700, 315);
-    form.label("lblText1", "BUSCA POR CONTROLE:", 4200, 120, 2200, 255);
-    text1_ = form.lineEdit("Text1", 4200, 375, 2000, 315);
-    form.label("lblText2", "BUSCA POR Nº DOCUMENTO:", 6480, 120, 2600, 255);
-    text2_ = form.lineEdit("Text2", 6480, 375, 2600, 315);
-    for (QLineEdit* bold : {text1_, text2_}) FormBuilder::setFont(bold, "Arial", 9, true);
-    QPushButton* close = form.button("SSCommand5", QString(), 12480, 60, 660, 660);
-    close->setToolTip("Volta");
-    ButtonPictures::show(close, ButtonPicture::Back);
+    form.caption("A2", "DATA INICIAL:", 120, 120, 1500, 255);
+    startDateBox_ = form.maskedEdit("A2", "##/##/####", 120, 375, 1400, 315);
+    form.caption("A3", "DATA FINAL:", 1680, 120, 1500, 255);
+    endDateBox_ = form.maskedEdit("A3", "##/##/####", 1680, 375, 1400, 315);
+    QPushButton* byDateButton = form.button("Command1", "Ver", 3180, 375, 700, 315);
+    form.caption("Text1", "BUSCA POR CONTROLE:", 4200, 120, 2200, 255);
+    codeBox_ = form.lineEdit("Text1", 4200, 375, 2000, 315);
+    form.caption("Text2", "BUSCA POR Nº DOCUMENTO:", 6480, 120, 2600, 255);
+    documentNumberBox_ = form.lineEdit("Text2", 6480, 375, 2600, 315);
+    for (QLineEdit* bold : {codeBox_, documentNumberBox_})
+        FormBuilder::setFont(bold, "Arial", 9, true);
+    QPushButton* backButton = form.pictureButton("SSCommand5", 12480, 60, 660, "Volta",
+                                                 ButtonPicture::Back, [this] { close(); });
 
-    form.label("lblD9", "FORNECEDOR:", 120, 840, 3000, 255);
-    d9_ = form.combo("D9", 120, 1095, 5400, 315);
-    QPushButton* command2 = form.button("Command2", "Ver", 5640, 1095, 700, 315);
-    a26_ = form.combo("A26", 6480, 1095, 2600, 315, false);
-    a26_->addItem("CONTAS A PAGAR");
-    a26_->setCurrentIndex(0);
-    a26_->setEnabled(false);
-    a26_->hide();
+    form.caption("D9", "FORNECEDOR:", 120, 840, 3000, 255);
+    supplierCombo_ = form.combo("D9", 120, 1095, 5400, 315);
+    QPushButton* bySupplierButton = form.button("Command2", "Ver", 5640, 1095, 700, 315);
+    operationCombo_ = form.combo("A26", 6480, 1095, 2600, 315, false);
+    operationCombo_->addItem("CONTAS A PAGAR");
+    operationCombo_->setCurrentIndex(0);
+    operationCombo_->setEnabled(false);
+    operationCombo_->hide();
 
     form.label("lblInstrucao",
                "PARA BAIXAR, APAGAR OU ALTERAR UMA CONTA, DE UM DUPLO CLIQUE SOBRE A MESMA OU "
                "DIGITE O Nº DE CONTROLE.",
                120, 1530, 13000, 255);
-    grid1_ =
+    billGrid_ =
         form.grid("Grid1", {"Venc.", "NºDoc.", "Valor", "Tipo", "Cliente", "Controle", "Histórico"},
                   120, 1800, 13020, 5280);
-    FormBuilder::setColumnWidths(grid1_, {1050, 1000, 1000, 1800, 2800, 900, 4300});
-    grid1_->setToolTip(
+    FormBuilder::setColumnWidths(billGrid_, {1050, 1000, 1000, 1800, 2800, 900, 4300});
+    billGrid_->setToolTip(
         "Para apagar, alterar ou baixar uma conta, de um duplo clique sobre a mesma.");
 
-    QPushButton* command3 = form.button("Command3", "Ver todas", 120, 7200, 1400, 435);
+    QPushButton* allButton = form.button("Command3", "Ver todas", 120, 7200, 1400, 435);
     form.label("lblTotal", "TOTAL:", 8400, 7260, 900, 315);
-    nn_ = form.label("NN", "0", 9300, 7260, 1200, 315);
-    d11_ = form.label("D11", "0,00", 10620, 7260, 2520, 315);
-    for (QLabel* label : {nn_, d11_}) {
+    countLabel_ = form.label("NN", "0", 9300, 7260, 1200, 315);
+    totalLabel_ = form.label("D11", "0,00", 10620, 7260, 2520, 315);
+    for (QLabel* label : {countLabel_, totalLabel_}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         FormBuilder::setFont(label, "Arial", 9, true);
     }
 
-    const QList<QWidget*> order = {a2_,   a3_,    text1_,   text2_,   d9_,
-                                   close, grid1_, command1, command2, command3};
+    const QList<QWidget*> order = {startDateBox_,    endDateBox_, codeBox_,  documentNumberBox_,
+                                   supplierCombo_,   backButton,  billGrid_, byDateButton,
+                                   bySupplierButton, allButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    connect(command1, &QPushButton::clicked, this, [this] { searchByDate(); });
-    connect(command2, &QPushButton::clicked, this, [this] { searchBySupplier(); });
-    connect(command3, &QPushButton::clicked, this, [this] { searchAll(); });
-    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
-    connect(grid1_, &QTableWidget::cellDoubleClicked, this,
+    connect(byDateButton, &QPushButton::clicked, this, [this] { searchByDate(); });
+    connect(bySupplierButton, &QPushButton::clicked, this, [this] { searchBySupplier(); });
+    connect(allButton, &QPushButton::clicked, this, [this] { searchAll(); });
+    connect(billGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openFromList(row); });
 
-    for (QLineEdit* date : {a2_, a3_}) {
+    for (QLineEdit* date : {startDateBox_, endDateBox_}) {
         installFieldBehaviour(date, kEnterAsTab);
         onEnter(date, [date] { QTimer::singleShot(0, date, [date] { date->selectAll(); }); });
     }
-    installFieldBehaviour(text1_, kHighlight | kEnterAsTab);
-    installFieldBehaviour(text2_, kHighlight);
-    installFieldBehaviour(d9_, kEnterAsTab | kAutoComplete);
+    installFieldBehaviour(codeBox_, kHighlight | kEnterAsTab);
+    installFieldBehaviour(documentNumberBox_, kHighlight);
+    installFieldBehaviour(supplierCombo_, kEnterAsTab | kAutoComplete);
     // Enter in the document box moves to the control-number box, which runs the search.
-    onKeyPress(text2_, [this](int& key) {
+    onKeyPress(documentNumberBox_, [this](int& key) {
         if (key != kKeyEnter) return;
         key = 0;
-        text1_->setFocus(Qt::TabFocusReason);
+        codeBox_->setFocus(Qt::TabFocusReason);
     });
-    onLeave(a2_, [this] { leaveStartDate(); });
-    onLeave(a3_, [this] { leaveEndDate(); });
-    onLeaveCommand(text2_, [this] {
-        if (!text2_->text().isEmpty()) searchByDocument();
+    onLeave(startDateBox_, [this] { leaveStartDate(); });
+    onLeave(endDateBox_, [this] { leaveEndDate(); });
+    onLeaveCommand(documentNumberBox_, [this] {
+        if (!documentNumberBox_->text().isEmpty()) searchByDocument();
     });
-    onLeaveCommand(text1_, [this] { leaveCodeBox(); });
-    connect(text1_, &QLineEdit::textEdited, this, [this] { codeTyped_ = true; });
+    onLeaveCommand(codeBox_, [this] { leaveCodeBox(); });
+    connect(codeBox_, &QLineEdit::textEdited, this, [this] { codeTyped_ = true; });
 }
 
 void BillSearchWindow::load() {
     CenterForm(this);
-    guardedQuietly([this] { d9_->addItems(SupplierStore::names()); });
-    d9_->setEditText(QString());
-    nn_->setText("0");
+    guardedQuietly([this] { supplierCombo_->addItems(SupplierStore::names()); });
+    supplierCombo_->setEditText(QString());
+    countLabel_->setText("0");
     const QDate today = Clock::current().today();
-    showDate(a2_, today);
-    showDate(a3_, today);
+    showDate(startDateBox_, today);
+    showDate(endDateBox_, today);
     setTotal("0,00");
-    clearGrid(grid1_);
-    a2_->setFocus();
+    clearGrid(billGrid_);
+    startDateBox_->setFocus();
 }
 
 QString BillSearchWindow::operation() const {
-    return a26_->currentText() == "CONTAS A RECEBER" ? kOperationReceive : kOperationPay;
+    return operationCombo_->currentText() == "CONTAS A RECEBER" ? kOperationReceive : kOperationPay;
 }
 
 void BillSearchWindow::setTotal(const QString& text) {
-    d11_->setText(text.isEmpty() ? "0,00" : text);
+    totalLabel_->setText(text.isEmpty() ? "0,00" : text);
 }
 
 void BillSearchWindow::emptyCodeBox() {
-    text1_->clear();
+    codeBox_->clear();
     codeTyped_ = false;
 }
 
 void BillSearchWindow::leaveStartDate() {
-    if (!DateInBox(a2_).isValid()) showDate(a2_, kEarliest);
+    if (!DateInBox(startDateBox_).isValid()) showDate(startDateBox_, kEarliest);
 }
 
 void BillSearchWindow::leaveEndDate() {
     leaveStartDate();
-    if (!DateInBox(a3_).isValid()) showDate(a3_, kLatest);
+    if (!DateInBox(endDateBox_).isValid()) showDate(endDateBox_, kLatest);
 }
 
 void BillSearchWindow::startList(bool counting) {
-    clearGrid(grid1_);
+    clearGrid(billGrid_);
     setTotal("0,00");
-    if (counting) nn_->setText("0");
+    if (counting) countLabel_->setText("0");
 }
 
 void BillSearchWindow::fill(
@@ -167,62 +167,62 @@ void BillSearchWindow::fill(
     // The list shows what was read before a file that fails.
     guardedQuietly([&] {
         walk([&](const BillRecord& bill) {
-            appendRow(grid1_, billlist::cells(bill));
+            appendRow(billGrid_, billlist::cells(bill));
             total += Money::parseOrZero(bill.amount);
             ++count;
             return true;
         });
     });
     setTotal(total.format());
-    if (counting) nn_->setText(QString::number(count));
+    if (counting) countLabel_->setText(QString::number(count));
 }
 
 void BillSearchWindow::searchByDate() {
     WaitCursor wait;
     startList(true);
-    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
+    const QDate from = DateInBox(startDateBox_), to = DateInBox(endDateBox_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), {}, visit); },
          true);
-    StripeGrid(grid1_);
+    StripeGrid(billGrid_);
 }
 
 void BillSearchWindow::searchBySupplier() {
-    const QString supplier = d9_->currentText();
+    const QString supplier = supplierCombo_->currentText();
     if (supplier.isEmpty()) return;
     startList(true);
-    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
+    const QDate from = DateInBox(startDateBox_), to = DateInBox(endDateBox_);
     fill([&](const auto& visit) { BillStore::forEachOpen(from, to, operation(), supplier, visit); },
          true);
-    StripeGrid(grid1_);
+    StripeGrid(billGrid_);
 }
 
 void BillSearchWindow::searchAll() {
     startList(true);
     fill([](const auto& visit) { BillStore::forEachBill(visit); }, true);
-    StripeGrid(grid1_);
+    StripeGrid(billGrid_);
 }
 
 void BillSearchWindow::searchByDocument() {
     WaitCursor wait;
     startList(false);
-    const QString document = text2_->text();
-    grid1_->setUpdatesEnabled(false);
+    const QString document = documentNumberBox_->text();
+    billGrid_->setUpdatesEnabled(false);
     fill([&](const auto& visit) { BillStore::forEachOpenWithDocument(document, visit); }, false);
-    grid1_->setUpdatesEnabled(true);
-    text1_->setFocus(Qt::OtherFocusReason);
+    billGrid_->setUpdatesEnabled(true);
+    codeBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void BillSearchWindow::leaveCodeBox() {
-    if (text1_->text().isEmpty() || !codeTyped_) return;
-    text1_->setText(Numbering::padTyped(text1_->text(), BillStore::kCodeWidth));
-    openBill(text1_->text());
+    if (codeBox_->text().isEmpty() || !codeTyped_) return;
+    codeBox_->setText(Numbering::padTyped(codeBox_->text(), BillStore::kCodeWidth));
+    openBill(codeBox_->text());
 }
 
 void BillSearchWindow::openFromList(int row) {
-    if (row < 0 || row >= grid1_->rowCount()) return;
-    QTableWidgetItem* cell = grid1_->item(row, 5);
+    if (row < 0 || row >= billGrid_->rowCount()) return;
+    QTableWidgetItem* cell = billGrid_->item(row, 5);
     if (!cell) return;
-    grid1_->setCurrentCell(row, 5);
+    billGrid_->setCurrentCell(row, 5);
     cell->setText(Numbering::padTyped(cell->text(), BillStore::kCodeWidth));
     openBill(cell->text());
 }
@@ -240,11 +240,11 @@ void BillSearchWindow::openBill(const QString& code) {
 
 void BillSearchWindow::billListRefresh(bool emptyCodeFirst) {
     if (emptyCodeFirst) emptyCodeBox();
-    if (!DateInBox(a3_).isValid()) showDate(a3_, Clock::current().today());
+    if (!DateInBox(endDateBox_).isValid()) showDate(endDateBox_, Clock::current().today());
     // The count and the total follow the list rebuilt, as after a search; the change itself is
     // done, so a file that fails leaves the list as far as it was rebuilt.
     startList(true);
-    const QDate from = DateInBox(a2_), to = DateInBox(a3_);
+    const QDate from = DateInBox(startDateBox_), to = DateInBox(endDateBox_);
     fill(
         [&](const auto& visit) {
             BillStore::forEachForRefresh(from, to, operation(), [&](const BillRecord& bill) {

@@ -47,15 +47,15 @@ class BillSearchWindow : public FormWindow {
     void emptyCodeBox();
     QString operation() const;
 
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    QComboBox* d9_ = nullptr;
-    QComboBox* a26_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
-    QLabel* nn_ = nullptr;
-    QLabel* d11_ = nullptr;
+    QLineEdit* startDateBox_ = nullptr;
+    QLineEdit* endDateBox_ = nullptr;
+    QLineEdit* codeBox_ = nullptr;
+    QLineEdit* documentNumberBox_ = nullptr;
+    QComboBox* supplierCombo_ = nullptr;
+    QComboBox* operationCombo_ = nullptr;
+    QTableWidget* billGrid_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
     // The control-number box was typed in since the bill it names was last opened.
     bool codeTyped_ = false;
 };
