@@ -45,12 +45,12 @@ MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent)
 
     form.label("Label1", "Busca pelo controle:", 120, 120, 2000, 255);
     controlBox_ = form.lineEdit("A4", 120, 375, 2000, 315);
-    auto* command1 = form.button("Command1", "< Ver", 2220, 375, 975, 315);
+    auto* numberButton = form.button("Command1", "< Ver", 2220, 375, 975, 315);
     form.label("Label2", "Busca pelo placa:", 3480, 120, 2400, 255);
     plateBox_ = form.lineEdit("Text1", 3480, 375, 2400, 315);
-    auto* command2 = form.button("Command2", "< Ver", 5980, 375, 975, 315);
-    auto* command3 = form.button("Command3", "< Todos", 7320, 375, 1215, 315);
-    for (QPushButton* b : {command1, command2, command3}) b->setAutoDefault(false);
+    auto* plateButton = form.button("Command2", "< Ver", 5980, 375, 975, 315);
+    auto* allButton = form.button("Command3", "< Todos", 7320, 375, 1215, 315);
+    for (QPushButton* b : {numberButton, plateButton, allButton}) b->setAutoDefault(false);
 
     grid_ = form.add<QTableView>("Grid1", kGridLeft, kGridTop, 12150, 6735);
     model_ = new MovementListModel(grid_);
@@ -68,16 +68,16 @@ MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent)
             i, metrics.horizontalAdvance(columns[i].measure) + metrics.horizontalAdvance(' '));
     FormBuilder::fitHeadings(grid_);
 
-    connect(command1, &QPushButton::clicked, this, [this] { searchNumber(); });
-    connect(command2, &QPushButton::clicked, this, [this] { searchPlate(); });
-    connect(command3, &QPushButton::clicked, this, [this] { showAll(); });
+    connect(numberButton, &QPushButton::clicked, this, [this] { searchNumber(); });
+    connect(plateButton, &QPushButton::clicked, this, [this] { searchPlate(); });
+    connect(allButton, &QPushButton::clicked, this, [this] { showAll(); });
     onLeave(controlBox_,
             [this] { controlBox_->setText(MovementSearch::padNumber(controlBox_->text())); });
-    QWidget::setTabOrder(controlBox_, command1);
-    QWidget::setTabOrder(command1, plateBox_);
-    QWidget::setTabOrder(plateBox_, command2);
-    QWidget::setTabOrder(command2, command3);
-    QWidget::setTabOrder(command3, grid_);
+    QWidget::setTabOrder(controlBox_, numberButton);
+    QWidget::setTabOrder(numberButton, plateBox_);
+    QWidget::setTabOrder(plateBox_, plateButton);
+    QWidget::setTabOrder(plateButton, allButton);
+    QWidget::setTabOrder(allButton, grid_);
     controlBox_->setFocus();
 }
 

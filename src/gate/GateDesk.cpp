@@ -150,10 +150,10 @@ void GateDesk::build() {
     bigFont(colourCombo_);
     recordEntryButton_ = f.button("Command5", "F6 Grava Entrada", 2040, 2100, 3000, 495);
     recordEntryButton_->setStyleSheet("background-color: #FFFFC0;");
-    auto* image1 = f.button("Image1", QString(), 5400, 2100, 1000, 495);
-    image1->setFlat(true);
-    image1->setToolTip("Cadastro de Veículos");
-    ButtonPictures::show(image1, ButtonPicture::AddModel);
+    auto* modelsButton = f.button("Image1", QString(), 5400, 2100, 1000, 495);
+    modelsButton->setFlat(true);
+    modelsButton->setToolTip("Cadastro de Veículos");
+    ButtonPictures::show(modelsButton, ButtonPicture::AddModel);
 
     auto* line = f.frame("Line1", 6840, 60, 30, 2600);
     line->setFrameShape(QFrame::VLine);
@@ -226,10 +226,10 @@ void GateDesk::build() {
         connect(button, &QPushButton::clicked, this, c.slot);
         left += 1620;
     }
-    auto* command2 = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
-    command2->setToolTip("Volta");
-    ButtonPictures::show(command2, ButtonPicture::Back);
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    auto* backButton = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
+    backButton->setToolTip("Volta");
+    ButtonPictures::show(backButton, ButtonPicture::Back);
+    connect(backButton, &QPushButton::clicked, this, &QWidget::close);
 
     f.label("Label11", "Vagas:", 120, 8760, 900, 300);
     spacesLabel_ = f.label("g1", QString(), 1020, 8760, 900, 300);
@@ -262,7 +262,7 @@ void GateDesk::build() {
 
     connect(recordEntryButton_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
     connect(recordExitButton_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
-    connect(image1, &QPushButton::clicked, this, &GateDesk::onModelsModeless);
+    connect(modelsButton, &QPushButton::clicked, this, &GateDesk::onModelsModeless);
 
     setTabOrder(entryPlateBox_, modelCombo_);
     setTabOrder(modelCombo_, colourCombo_);
