@@ -18,15 +18,15 @@
 #include "checkout/CheckoutPricing.h"
 #include "checkout/CheckoutService.h"
 #include "checkout/ReceiptPrefill.h"
-#include "data/DbError.h"
-#include "shell/company/CompanyRecord.h"
 #include "core/Clock.h"
+#include "core/PtBr.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
 
@@ -89,49 +89,49 @@ void CheckoutDialog::build() {
     };
 
     caption("ENTRADA:", 240, 360);
-    label2_ = dateLabel("Label2", 240, 360, 1455, 375);
+    entryDate_ = dateLabel("Label2", 240, 360, 1455, 375);
     caption("DIAS:", 3240, 360);
-    label4_ = dateLabel("Label4", 3240, 360, 615, 375);
+    days_ = dateLabel("Label4", 3240, 360, 615, 375);
     caption("SAÍDA:", 5520, 360);
-    label3_ = dateLabel("Label3", 5520, 360, 1935, 375);
+    exitDate_ = dateLabel("Label3", 5520, 360, 1935, 375);
     caption("PLACA:", 240, 1080);
-    a1_ = bigLabel("A1", 240, 1080, 2055, 495);
+    plate_ = bigLabel("A1", 240, 1080, 2055, 495);
     caption("VEÍCULO:", 2400, 1080);
-    a10_ = bigLabel("A10", 2400, 1080, 5055, 495);
+    model_ = bigLabel("A10", 2400, 1080, 5055, 495);
     caption("COR:", 210, 1905);
-    a9_ = bigLabel("A9", 210, 1905, 2925, 495);
+    colour_ = bigLabel("A9", 210, 1905, 2925, 495);
     caption("ENTRADA:", 3180, 1920);
-    a2_ = bigLabel("A2", 3180, 1920, 1245, 495);
+    entryTime_ = bigLabel("A2", 3180, 1920, 1245, 495);
     caption("SAÍDA:", 4500, 1920);
-    a4_ = bigLabel("A4", 4500, 1920, 1245, 495);
+    exitTime_ = bigLabel("A4", 4500, 1920, 1245, 495);
     caption("PERMANÊNCIA:", 5835, 1920);
-    text2_ = bigLabel("Text2", 5835, 1920, 1620, 495);
+    stay_ = bigLabel("Text2", 5835, 1920, 1620, 495);
     QFrame* line1 = form.frame("Line1", 240, 2640, 7560, 15);
     line1->setFrameShape(QFrame::HLine);
 
     caption("TIPO:", 240, 3120);
-    combo2_ = form.combo("Combo2", 240, 3120, 4095, 315, true);
-    tt_ = form.label("TT", QString(), 4440, 3120, 2415, 315);
-    tt_->setFrameShape(QFrame::Box);
+    typeCombo_ = form.combo("Combo2", 240, 3120, 4095, 315, true);
+    priceTable_ = form.label("TT", QString(), 4440, 3120, 2415, 315);
+    priceTable_->setFrameShape(QFrame::Box);
     caption("VALOR:", 240, 3840);
-    a7_ = bigLabel("A7", 240, 3840, 1455, 495);
+    priceShown_ = bigLabel("A7", 240, 3840, 1455, 495);
     caption("VALOR PAGO:", 2880, 3840);
-    a5_ = form.lineEdit("A5", 2880, 3840, 1455, 435);
-    FormBuilder::setFont(a5_, "MS Sans Serif", 18, true);
+    paidBox_ = form.lineEdit("A5", 2880, 3840, 1455, 435);
+    FormBuilder::setFont(paidBox_, "MS Sans Serif", 18, true);
     caption("TROCO:", 5520, 3840);
-    tr_ = bigLabel("TR", 5520, 3840, 1455, 495);
+    change_ = bigLabel("TR", 5520, 3840, 1455, 495);
     QFrame* line2 = form.frame("Line2", 210, 4440, 6750, 15);
     line2->setFrameShape(QFrame::HLine);
 
     caption("FORMA DE PAGAMENTO:", 240, 4800);
-    combo3_ = form.combo("Combo3", 240, 4800, 4095, 315, true);
+    paymentCombo_ = form.combo("Combo3", 240, 4800, 4095, 315, true);
     caption("OBSERVAÇÃO PARA SAIR NA IMPRESSÃO:", 240, 5520);
-    ob_ = form.lineEdit("OB", 240, 5520, 6735, 375);
+    observationBox_ = form.lineEdit("OB", 240, 5520, 6735, 375);
 
-    command1_ = form.button("Command1", "F1 - CONFIRMA", 240, 6120, 2175, 375);
-    command3_ = form.button("Command3", "RECIBO", 3000, 6120, 1215, 375);
-    command2_ = form.button("Command2", "F5 - VOLTA", 4800, 6120, 2175, 375);
-    for (QPushButton* button : {command1_, command3_, command2_}) {
+    confirmButton_ = form.button("Command1", "F1 - CONFIRMA", 240, 6120, 2175, 375);
+    receiptButton_ = form.button("Command3", "RECIBO", 3000, 6120, 1215, 375);
+    backButton_ = form.button("Command2", "F5 - VOLTA", 4800, 6120, 2175, 375);
+    for (QPushButton* button : {confirmButton_, receiptButton_, backButton_}) {
         button->setStyleSheet("QPushButton { background: #ffffc0; }");
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -142,31 +142,31 @@ void CheckoutDialog::build() {
     laser_ = options->addAction("Imprimir em laser");
     laser_->setObjectName("sdfsdf");
 
-    setTabOrder(combo2_, a5_);
-    setTabOrder(a5_, combo3_);
-    setTabOrder(combo3_, ob_);
-    setTabOrder(ob_, command1_);
-    setTabOrder(command1_, command2_);
-    setTabOrder(command2_, command3_);
+    setTabOrder(typeCombo_, paidBox_);
+    setTabOrder(paidBox_, paymentCombo_);
+    setTabOrder(paymentCombo_, observationBox_);
+    setTabOrder(observationBox_, confirmButton_);
+    setTabOrder(confirmButton_, backButton_);
+    setTabOrder(backButton_, receiptButton_);
 
     // Type box: the normal price whenever it is entered, the type's price when it is left (both
     // in the window's event filter, which also takes its keys and those of the payment form).
     // Paid amount and change.
-    installFieldBehaviour(a5_, kHighlight | kEnterAsTab | kAmountKeys);
-    onEnter(a5_, [this] { enterPaid(); });
-    onLeave(a5_, [this] { leavePaid(); });
+    installFieldBehaviour(paidBox_, kHighlight | kEnterAsTab | kAmountKeys);
+    onEnter(paidBox_, [this] { enterPaid(); });
+    onLeave(paidBox_, [this] { leavePaid(); });
     // Payment form.
-    installFieldBehaviour(combo3_, kHighlight);
+    installFieldBehaviour(paymentCombo_, kHighlight);
     // Observation: Enter confirms; leaving the box by any other way confirms nothing.
-    onKeyPress(ob_, [this](int& key) {
+    onKeyPress(observationBox_, [this](int& key) {
         if (key != kKeyEnter) return;
         key = 0;
         QTimer::singleShot(0, this, [this] { confirm(); });
     });
 
-    connect(command1_, &QPushButton::clicked, this, &CheckoutDialog::confirm);
-    connect(command2_, &QPushButton::clicked, this, &CheckoutDialog::reject);
-    connect(command3_, &QPushButton::clicked, this, &CheckoutDialog::openReceipt);
+    connect(confirmButton_, &QPushButton::clicked, this, &CheckoutDialog::confirm);
+    connect(backButton_, &QPushButton::clicked, this, &CheckoutDialog::reject);
+    connect(receiptButton_, &QPushButton::clicked, this, &CheckoutDialog::openReceipt);
     connect(laser_, &QAction::triggered, this, &CheckoutDialog::printOnSystemPrinter);
 
     // The window sees the keys before the focused field (F1, F5, F8, F12 work in every field).
@@ -175,37 +175,38 @@ void CheckoutDialog::build() {
 
 void CheckoutDialog::load() {
     CenterForm(this);
-    combo3_->clear();
-    combo3_->addItems(CheckoutPricing::paymentForms());
-    combo3_->setEditText(CheckoutPricing::kCash);
-    xo_ = "0";
-    combo2_->clear();
-    combo2_->addItems(CheckoutPricing::customerTypes());
-    combo2_->setEditText(CheckoutPricing::kNormal);
+    paymentCombo_->clear();
+    paymentCombo_->addItems(CheckoutPricing::paymentForms());
+    paymentCombo_->setEditText(CheckoutPricing::kCash);
+    carWash_ = "0";
+    typeCombo_->clear();
+    typeCombo_->addItems(CheckoutPricing::customerTypes());
+    typeCombo_->setEditText(CheckoutPricing::kNormal);
 }
 
 bool CheckoutDialog::fill(const CheckoutHandover& h) {
     handover_ = h;
-    label2_->setText(h.entryDate);
-    label3_->setText(h.exitDate);
-    label4_->setText(h.days);
-    a1_->setText(h.plate);
-    a10_->setText(h.model);
-    a9_->setText(h.colour);
-    a2_->setText(h.entryTime);
-    a4_->setText(h.exitTime);
-    text2_->setText(h.stay);
+    entryDate_->setText(h.entryDate);
+    exitDate_->setText(h.exitDate);
+    days_->setText(h.days);
+    plate_->setText(h.plate);
+    model_->setText(h.model);
+    colour_->setText(h.colour);
+    entryTime_->setText(h.entryTime);
+    exitTime_->setText(h.exitTime);
+    stay_->setText(h.stay);
     setPrice(Money::parseOrZero(h.price));
     pricedType_ = h.customerType;
-    a5_->setText(h.paid);
-    ob_->setText(h.observation);
-    if (!h.customerType.isEmpty()) combo2_->setEditText(h.customerType);
+    paidBox_->setText(h.paid);
+    observationBox_->setText(h.observation);
+    if (!h.customerType.isEmpty()) typeCombo_->setEditText(h.customerType);
 
     // Every open order of the plate today is announced, and every one is paid at this exit:
     // the car-wash value is their sum.
-    try {
+    const bool read = guardedQuietly([&] {
         carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
-    } catch (const DbError&) {
+    });
+    if (!read) {
         carWashOrders_.clear();
         return false;
     }
@@ -214,8 +215,8 @@ bool CheckoutDialog::fill(const CheckoutHandover& h) {
         showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
         carWash += order.value;
     }
-    xo_ = carWashOrders_.empty() ? QString("0") : carWash.format();
-    combo3_->setEditText(CheckoutPricing::kCash);
+    carWash_ = carWashOrders_.empty() ? QString("0") : carWash.format();
+    paymentCombo_->setEditText(CheckoutPricing::kCash);
     return true;
 }
 
@@ -223,69 +224,69 @@ void CheckoutDialog::showEvent(QShowEvent* event) {
     FormWindow::showEvent(event);
     // Every opening shows the type "NORMAL" with the normal price, whatever the gate handed over.
     applyNormalPrice();
-    combo2_->setFocus(Qt::OtherFocusReason);
+    typeCombo_->setFocus(Qt::OtherFocusReason);
 }
 
 void CheckoutDialog::setPrice(const Money& price, const QString& shown) {
     price_ = price;
-    a7_->setText(shown.isEmpty() ? price.format() : shown);
+    priceShown_->setText(shown.isEmpty() ? price.format() : shown);
 }
 
 void CheckoutDialog::priceByType(const QString& type) {
     StayQuery query;
-    query.stay = text2_->text();
+    query.stay = stay_->text();
     bool ok = false;
-    query.days = label4_->text().trimmed().toLongLong(&ok);
+    query.days = days_->text().trimmed().toLongLong(&ok);
     if (!ok) query.days = 0;
     query.customerType = type;
     query.paidAtEntry = handover_.paidAtEntry;
     query.dailyRate = Money::parse(handover_.dailyRate);
     const StayPrice priced = StayPricing::price(query);
-    if (type != CheckoutPricing::kNormal) tt_->setText(priced.table);
+    if (type != CheckoutPricing::kNormal) priceTable_->setText(priced.table);
     setPrice(priced.price);
     pricedType_ = type;
 }
 
 void CheckoutDialog::applyNormalPrice() {
     priceByType(CheckoutPricing::kNormal);
-    setBackground(combo2_, kFocusColour);
-    combo2_->setEditText(CheckoutPricing::kNormal);
+    setBackground(typeCombo_, kFocusColour);
+    typeCombo_->setEditText(CheckoutPricing::kNormal);
     // The whole type is selected, so that typing a type replaces "NORMAL".
-    QPointer<QLineEdit> edit(combo2_->lineEdit());
+    QPointer<QLineEdit> edit(typeCombo_->lineEdit());
     QTimer::singleShot(0, this, [edit] {
         if (edit) edit->selectAll();
     });
 }
 
 void CheckoutDialog::applyTypePrice() {
-    setBackground(combo2_, Qt::white);
-    const QString type = combo2_->currentText();
+    setBackground(typeCombo_, Qt::white);
+    const QString type = typeCombo_->currentText();
     if (type.isEmpty()) return;
     if (type != CheckoutPricing::kNormal) priceByType(type);
     pricedType_ = type;
-    QPointer<QLineEdit> paid(a5_);
+    QPointer<QLineEdit> paid(paidBox_);
     QTimer::singleShot(0, this, [paid] {
         if (paid && paid->isVisible()) paid->setFocus(Qt::TabFocusReason);
     });
 }
 
 void CheckoutDialog::enterPaid() {
-    a5_->setText(a7_->text());
+    paidBox_->setText(priceShown_->text());
 }
 
 void CheckoutDialog::leavePaid() {
-    const std::optional<Money> paid = Money::parse(a5_->text());
+    const std::optional<Money> paid = Money::parse(paidBox_->text());
     if (!paid) {
-        a5_->setText(Money().format());
+        paidBox_->setText(Money().format());
         return;
     }
-    a5_->setText(paid->format());
+    paidBox_->setText(paid->format());
     if (paid->isZero()) return;
-    tr_->setText((*paid - price_).format());
+    change_->setText((*paid - price_).format());
 }
 
 void CheckoutDialog::manualPrice() {
-    const QString typed = askInput(kManualPricePrompt, kManualPriceTitle, a7_->text());
+    const QString typed = askInput(kManualPricePrompt, kManualPriceTitle, priceShown_->text());
     if (typed.trimmed().isEmpty()) return;
     const std::optional<Money> price = CheckoutPricing::manualPrice(typed);
     if (!price) {
@@ -293,12 +294,12 @@ void CheckoutDialog::manualPrice() {
         return;
     }
     setPrice(*price, typed.trimmed());  // shown as typed; it is stored as an amount
-    pricedType_ = combo2_->currentText();
+    pricedType_ = typeCombo_->currentText();
 }
 
 void CheckoutDialog::confirm() {
     if (!isVisible()) return;
-    const QString type = combo2_->currentText();
+    const QString type = typeCombo_->currentText();
     // A type typed or picked but not yet left is priced now: the stay is recorded with the
     // type in the box and that type's price.
     if (!type.isEmpty() && type != pricedType_) priceByType(type);
@@ -308,13 +309,13 @@ void CheckoutDialog::confirm() {
     CheckoutConfirmation request;
     request.ticket = handover_.ticket;
     request.storedPlate = handover_.storedPlate;
-    request.plate = a1_->text();
-    request.model = a10_->text();
-    request.entryTime = a2_->text();
-    request.exitTime = a4_->text();
+    request.plate = plate_->text();
+    request.model = model_->text();
+    request.entryTime = entryTime_->text();
+    request.exitTime = exitTime_->text();
     request.customerType = type;
     request.price = price_.toText();
-    request.paymentForm = combo3_->currentText();
+    request.paymentForm = paymentCombo_->currentText();
     request.carWashOrders = carWashOrders_;
     request.operatorName = Session::current().operatorName();
     request.today = Clock::current().today();
@@ -322,7 +323,7 @@ void CheckoutDialog::confirm() {
     const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
     if (!outcome.done) {
         showMessage(outcome.message, {}, Dialogs::Icon::Warning);
-        if (outcome.focusField == "Combo3") combo3_->setFocus(Qt::OtherFocusReason);
+        if (outcome.focusField == "Combo3") paymentCombo_->setFocus(Qt::OtherFocusReason);
         return;
     }
     setPrice(Money::parseOrZero(outcome.price));
@@ -349,27 +350,28 @@ void CheckoutDialog::openReceipt() {
     // changes there stays there.
     WindowRegistry& registry = WindowRegistry::instance();
     if (auto* receipt = dynamic_cast<ReceiptPrefillTarget*>(registry.load(kOneOffReceiptWindow)))
-        receipt->prefill(ReceiptPrefill{a10_->text(), a1_->text(), text2_->text(), a7_->text()});
+        receipt->prefill(
+            ReceiptPrefill{model_->text(), plate_->text(), stay_->text(), priceShown_->text()});
     registry.showModal(kOneOffReceiptWindow);
 }
 
 ExitReceiptData CheckoutDialog::receiptData() const {
     ExitReceiptData d;
-    d.plate = a1_->text();
-    d.model = a10_->text();
-    d.colour = a9_->text();
-    d.entryTime = a2_->text();
-    d.exitTime = a4_->text();
-    d.stay = text2_->text();
-    d.entryDate = label2_->text();
-    d.exitDate = label3_->text();
-    d.days = label4_->text();
-    d.price = a7_->text();
-    d.carWash = xo_;
-    d.paid = a5_->text();
-    d.change = tr_->text();
-    d.observation = ob_->text();
-    d.customerType = combo2_->currentText();
+    d.plate = plate_->text();
+    d.model = model_->text();
+    d.colour = colour_->text();
+    d.entryTime = entryTime_->text();
+    d.exitTime = exitTime_->text();
+    d.stay = stay_->text();
+    d.entryDate = entryDate_->text();
+    d.exitDate = exitDate_->text();
+    d.days = days_->text();
+    d.price = priceShown_->text();
+    d.carWash = carWash_;
+    d.paid = paidBox_->text();
+    d.change = change_->text();
+    d.observation = observationBox_->text();
+    d.customerType = typeCombo_->currentText();
     d.operatorName = Session::current().operatorName();
     d.today = ptbr::formatDate(Clock::current().today());
     d.print = handover_.print;
@@ -377,7 +379,7 @@ ExitReceiptData CheckoutDialog::receiptData() const {
 }
 
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo2_ &&
+    if (watched == typeCombo_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Opening and closing the type box's own drop-down list, or a message box, neither
         // enters nor leaves the box: the type picked from the list is priced when the box is
@@ -414,7 +416,7 @@ bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
         // The two combo boxes: each key first completes the text from the list, then Enter
         // moves to the next field. The combo box itself holds the focus and hands its keys to
         // its line edit directly, so they are taken here, where the combo box receives them.
-        if (watched == combo2_ || watched == combo3_) {
+        if (watched == typeCombo_ || watched == paymentCombo_) {
             int key = keyCodeOf(keyEvent);
             if (key == kKeyEnter) {
                 SendTabOnEnter(this, key);

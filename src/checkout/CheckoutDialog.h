@@ -38,7 +38,7 @@ class CheckoutDialog : public FormWindow {
     // The exit receipt on the configured channel.
     ExitReceipt::Result printReceipt();
 
-    QString carWashValue() const { return xo_; }
+    QString carWashValue() const { return carWash_; }
     // The price of the stay as it stands (the type's, or the one typed with F12).
     Money price() const { return price_; }
     const CheckoutHandover& handover() const { return handover_; }
@@ -62,7 +62,7 @@ class CheckoutDialog : public FormWindow {
     void printOnSystemPrinter();
 
     CheckoutHandover handover_;
-    QString xo_ = "0";
+    QString carWash_ = "0";
     std::vector<CarWashAtCheckout::Order> carWashOrders_;
     // The price of the stay and the type it was set for: a type typed but not yet left is
     // priced when the stay is confirmed.
@@ -70,25 +70,25 @@ class CheckoutDialog : public FormWindow {
     QString pricedType_;
     bool applyingFocus_ = false;
 
-    QLabel* label2_;
-    QLabel* label3_;
-    QLabel* label4_;
-    QLabel* a1_;
-    QLabel* a10_;
-    QLabel* a9_;
-    QLabel* a2_;
-    QLabel* a4_;
-    QLabel* text2_;
-    QComboBox* combo2_;
-    QLabel* tt_;
-    QLabel* a7_;
-    QLineEdit* a5_;
-    QLabel* tr_;
-    QComboBox* combo3_;
-    QLineEdit* ob_;
-    QPushButton* command1_;
-    QPushButton* command3_;
-    QPushButton* command2_;
+    QLabel* entryDate_;
+    QLabel* exitDate_;
+    QLabel* days_;
+    QLabel* plate_;
+    QLabel* model_;
+    QLabel* colour_;
+    QLabel* entryTime_;
+    QLabel* exitTime_;
+    QLabel* stay_;
+    QComboBox* typeCombo_;
+    QLabel* priceTable_;
+    QLabel* priceShown_;
+    QLineEdit* paidBox_;
+    QLabel* change_;
+    QComboBox* paymentCombo_;
+    QLineEdit* observationBox_;
+    QPushButton* confirmButton_;
+    QPushButton* receiptButton_;
+    QPushButton* backButton_;
     QAction* laser_;
 };
 

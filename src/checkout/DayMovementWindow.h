@@ -52,20 +52,20 @@ class DayMovementWindow : public FormWindow {
                              Report (*layout)(const MovementReportLines&));
 
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* a4_ = nullptr;
-    QComboBox* a1_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
-    QLabel* t1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* tn_[4] = {};
-    QLineEdit* xd1_ = nullptr;
-    QLineEdit* xd2_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QTableWidget* grid2_ = nullptr;
-    QLabel* tc1_ = nullptr;
-    QTableWidget* grid4_ = nullptr;
-    QLineEdit* dd1_ = nullptr;
-    QLineEdit* tt_ = nullptr;
+    QLineEdit* dayBox_ = nullptr;
+    QComboBox* operatorCombo_ = nullptr;
+    QTableWidget* dayGrid_ = nullptr;
+    QLabel* dayTotal_ = nullptr;
+    QLabel* companyName_ = nullptr;
+    QLabel* counts_[4] = {};
+    QLineEdit* firstDayBox_ = nullptr;
+    QLineEdit* lastDayBox_ = nullptr;
+    QComboBox* agreementCombo_ = nullptr;
+    QTableWidget* agreementGrid_ = nullptr;
+    QLabel* agreementTotal_ = nullptr;
+    QTableWidget* perDayGrid_ = nullptr;
+    QLineEdit* nextDayBox_ = nullptr;
+    QLineEdit* perDayTotalBox_ = nullptr;
     // The agreement list is current while its boxes hold what "< Ver" listed.
     QString listedAgreement_;
     QString listedFirst_;

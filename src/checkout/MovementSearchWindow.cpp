@@ -10,10 +10,10 @@
 #include <QTableView>
 
 #include "checkout/MovementSearch.h"
-#include "data/DbError.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -30,14 +30,9 @@ constexpr int kMinRowHeight = 500;
 template <typename Work>
 void searching(Work work) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        work();
-    } catch (const DbError&) {
-        QApplication::restoreOverrideCursor();
-        showMessage(kNotDoneMessage);
-        return;
-    }
+    const bool done = guardedQuietly(work);
     QApplication::restoreOverrideCursor();
+    if (!done) showMessage(kNotDoneMessage);
 }
 }  // namespace
 
@@ -49,13 +44,13 @@ MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     form.label("Label1", "Busca pelo controle:", 120, 120, 2000, 255);
-    a4_ = form.lineEdit("A4", 120, 375, 2000, 315);
-    auto* command1 = form.button("Command1", "< Ver", 2220, 375, 975, 315);
+    controlBox_ = form.lineEdit("A4", 120, 375, 2000, 315);
+    auto* numberButton = form.button("Command1", "< Ver", 2220, 375, 975, 315);
     form.label("Label2", "Busca pelo placa:", 3480, 120, 2400, 255);
-    text1_ = form.lineEdit("Text1", 3480, 375, 2400, 315);
-    auto* command2 = form.button("Command2", "< Ver", 5980, 375, 975, 315);
-    auto* command3 = form.button("Command3", "< Todos", 7320, 375, 1215, 315);
-    for (QPushButton* b : {command1, command2, command3}) b->setAutoDefault(false);
+    plateBox_ = form.lineEdit("Text1", 3480, 375, 2400, 315);
+    auto* plateButton = form.button("Command2", "< Ver", 5980, 375, 975, 315);
+    auto* allButton = form.button("Command3", "< Todos", 7320, 375, 1215, 315);
+    for (QPushButton* b : {numberButton, plateButton, allButton}) b->setAutoDefault(false);
 
     grid_ = form.add<QTableView>("Grid1", kGridLeft, kGridTop, 12150, 6735);
     model_ = new MovementListModel(grid_);
@@ -73,21 +68,22 @@ MovementSearchWindow::MovementSearchWindow(QWidget* parent) : FormWindow(parent)
             i, metrics.horizontalAdvance(columns[i].measure) + metrics.horizontalAdvance(' '));
     FormBuilder::fitHeadings(grid_);
 
-    connect(command1, &QPushButton::clicked, this, [this] { searchNumber(); });
-    connect(command2, &QPushButton::clicked, this, [this] { searchPlate(); });
-    connect(command3, &QPushButton::clicked, this, [this] { showAll(); });
-    onLeave(a4_, [this] { a4_->setText(MovementSearch::padNumber(a4_->text())); });
-    QWidget::setTabOrder(a4_, command1);
-    QWidget::setTabOrder(command1, text1_);
-    QWidget::setTabOrder(text1_, command2);
-    QWidget::setTabOrder(command2, command3);
-    QWidget::setTabOrder(command3, grid_);
-    a4_->setFocus();
+    connect(numberButton, &QPushButton::clicked, this, [this] { searchNumber(); });
+    connect(plateButton, &QPushButton::clicked, this, [this] { searchPlate(); });
+    connect(allButton, &QPushButton::clicked, this, [this] { showAll(); });
+    onLeave(controlBox_,
+            [this] { controlBox_->setText(MovementSearch::padNumber(controlBox_->text())); });
+    QWidget::setTabOrder(controlBox_, numberButton);
+    QWidget::setTabOrder(numberButton, plateBox_);
+    QWidget::setTabOrder(plateBox_, plateButton);
+    QWidget::setTabOrder(plateButton, allButton);
+    QWidget::setTabOrder(allButton, grid_);
+    controlBox_->setFocus();
 }
 
 void MovementSearchWindow::load() {
     CenterForm(this);
-    a4_->setFocus();
+    controlBox_->setFocus();
 }
 
 void MovementSearchWindow::resizeEvent(QResizeEvent* event) {
@@ -101,11 +97,11 @@ void MovementSearchWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MovementSearchWindow::searchNumber() {
-    searching([this] { model_->showRows(MovementSearch::byNumber(a4_->text())); });
+    searching([this] { model_->showRows(MovementSearch::byNumber(controlBox_->text())); });
 }
 
 void MovementSearchWindow::searchPlate() {
-    searching([this] { model_->showRows(MovementSearch::byPlate(text1_->text())); });
+    searching([this] { model_->showRows(MovementSearch::byPlate(plateBox_->text())); });
 }
 
 void MovementSearchWindow::showAll() {

@@ -27,8 +27,8 @@ class MovementSearchWindow : public FormWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QLineEdit* a4_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    QLineEdit* controlBox_ = nullptr;
+    QLineEdit* plateBox_ = nullptr;
     QTableView* grid_ = nullptr;
     MovementListModel* model_ = nullptr;
 };

@@ -30,50 +30,52 @@ void OneOffReceiptWindow::build() {
         form.label("Label" + QString::number(row), caption, 240, top + 30, 1560, 255);
         return form.lineEdit(name, 1860, top, width, 315);
     };
-    x1_ = box("X1", "Recebemos de:", 5760);
-    x2_ = box("X2", "CPF ou CNPJ:", 3000);
-    x3_ = box("X3", "Endereço:", 5760);
-    x4_ = box("X4", "Veículo:", 3900);
-    x5_ = box("X5", "Placa:", 1800);
-    x6_ = box("X6", "Permanência:", 1800);
-    x7_ = box("X7", "Valor:", 1800);
-    x7_->setAlignment(Qt::AlignRight);
-    command1_ = form.button("Command1", "IMPRIMIR", 1860, 4140, 2175, 495);
-    command2_ = form.button("Command2", "VOLTA", 4380, 4140, 2175, 495);
+    payerBox_ = box("X1", "Recebemos de:", 5760);
+    documentBox_ = box("X2", "CPF ou CNPJ:", 3000);
+    addressBox_ = box("X3", "Endereço:", 5760);
+    vehicleBox_ = box("X4", "Veículo:", 3900);
+    plateBox_ = box("X5", "Placa:", 1800);
+    stayBox_ = box("X6", "Permanência:", 1800);
+    amountBox_ = box("X7", "Valor:", 1800);
+    amountBox_->setAlignment(Qt::AlignRight);
+    printButton_ = form.button("Command1", "IMPRIMIR", 1860, 4140, 2175, 495);
+    backButton_ = form.button("Command2", "VOLTA", 4380, 4140, 2175, 495);
 
-    const QList<QWidget*> order = {x1_, x2_, x3_, x4_, x5_, x6_, x7_, command1_, command2_};
+    const QList<QWidget*> order = {payerBox_, documentBox_, addressBox_,  vehicleBox_, plateBox_,
+                                   stayBox_,  amountBox_,   printButton_, backButton_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    for (QLineEdit* text : {x1_, x2_, x3_, x4_, x5_, x6_}) installFieldBehaviour(text, kEnterAsTab);
+    for (QLineEdit* text : {payerBox_, documentBox_, addressBox_, vehicleBox_, plateBox_, stayBox_})
+        installFieldBehaviour(text, kEnterAsTab);
     // The amount: highlighted while entered, amount keys only, "0,00" when left empty, Enter on
     // to "IMPRIMIR" so that a further Enter prints.
-    installFieldBehaviour(x7_, kHighlight | kEnterAsTab);
-    AmountBox::attach(x7_, "0,00");
+    installFieldBehaviour(amountBox_, kHighlight | kEnterAsTab);
+    AmountBox::attach(amountBox_, "0,00");
 
-    connect(command1_, &QPushButton::clicked, this, &OneOffReceiptWindow::print);
-    connect(command2_, &QPushButton::clicked, this, &OneOffReceiptWindow::close);
+    connect(printButton_, &QPushButton::clicked, this, &OneOffReceiptWindow::print);
+    connect(backButton_, &QPushButton::clicked, this, &OneOffReceiptWindow::close);
 }
 
 void OneOffReceiptWindow::load() {
     CenterForm(this);
-    x1_->setFocus();
+    payerBox_->setFocus();
 }
 
 void OneOffReceiptWindow::prefill(const ReceiptPrefill& prefill) {
-    x4_->setText(prefill.vehicle);
-    x5_->setText(prefill.plate);
-    x6_->setText(prefill.stay);
-    AmountBox::of(x7_)->setTyped(prefill.amount);
+    vehicleBox_->setText(prefill.vehicle);
+    plateBox_->setText(prefill.plate);
+    stayBox_->setText(prefill.stay);
+    AmountBox::of(amountBox_)->setTyped(prefill.amount);
 }
 
 OneOffReceiptFields OneOffReceiptWindow::fields() const {
-    return OneOffReceiptFields{x1_->text(),
-                               x2_->text(),
-                               x3_->text(),
-                               x4_->text(),
-                               x5_->text(),
-                               x6_->text(),
-                               AmountBox::of(x7_)->typed()};
+    return OneOffReceiptFields{payerBox_->text(),
+                               documentBox_->text(),
+                               addressBox_->text(),
+                               vehicleBox_->text(),
+                               plateBox_->text(),
+                               stayBox_->text(),
+                               AmountBox::of(amountBox_)->typed()};
 }
 
 void OneOffReceiptWindow::print() {

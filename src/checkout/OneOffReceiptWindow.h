@@ -30,15 +30,15 @@ class OneOffReceiptWindow : public FormWindow, public ReceiptPrefillTarget {
   private:
     void build();
 
-    QLineEdit* x1_;
-    QLineEdit* x2_;
-    QLineEdit* x3_;
-    QLineEdit* x4_;
-    QLineEdit* x5_;
-    QLineEdit* x6_;
-    QLineEdit* x7_;
-    QPushButton* command1_;
-    QPushButton* command2_;
+    QLineEdit* payerBox_;
+    QLineEdit* documentBox_;
+    QLineEdit* addressBox_;
+    QLineEdit* vehicleBox_;
+    QLineEdit* plateBox_;
+    QLineEdit* stayBox_;
+    QLineEdit* amountBox_;
+    QPushButton* printButton_;
+    QPushButton* backButton_;
 };
 
 }  // namespace zelvora

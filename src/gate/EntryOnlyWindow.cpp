@@ -13,17 +13,17 @@
 #include <QTimer>
 
 #include "catalogues/VehicleModels.h"
-#include "data/DbError.h"
+#include "core/Clock.h"
 #include "gate/CarWashHandover.h"
 #include "gate/CompanyPrintFields.h"
 #include "gate/EntryOnlyRecording.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/YardReport.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
 
@@ -79,45 +79,44 @@ void EntryOnlyWindow::build() {
     auto bigFont = [](QWidget* w) { FormBuilder::setFont(w, "MS Sans Serif", 18, true); };
 
     bigLabel("Label2", "[F1] Placa....", 600);
-    a1_ = f.lineEdit("A1", 3360, 600, 3000, 600, frame);
-    a1_->setMaxLength(64);
-    bigFont(a1_);
+    plateBox_ = f.lineEdit("A1", 3360, 600, 3000, 600, frame);
+    plateBox_->setMaxLength(64);
+    bigFont(plateBox_);
 
     bigLabel("Label3", "Veículo.........", 1560);
-    a10_ = f.combo("A10", 3360, 1560, 3840, 600, true, frame);
-    bigFont(a10_);
-    auto* command3 = f.button("Command3", QString(), 7320, 1560, 600, 600, frame);
-    command3->setToolTip("Clique aqui para cadastrar novos veículos.");
-    ButtonPictures::show(command3, ButtonPicture::AddModel);
+    modelCombo_ = f.combo("A10", 3360, 1560, 3840, 600, true, frame);
+    bigFont(modelCombo_);
+    auto* addModelButton = f.pictureButton(
+        "Command3", 7320, 1560, 600, "Clique aqui para cadastrar novos veículos.",
+        ButtonPicture::AddModel, [this] { onModels(); }, frame);
 
     bigLabel("Label4", "Cor.............", 2520);
-    a9_ = f.combo("A9", 3360, 2520, 3000, 600, true, frame);
-    a9_->addItems(kColours);
-    a9_->setCurrentIndex(-1);
-    bigFont(a9_);
+    colourCombo_ = f.combo("A9", 3360, 2520, 3000, 600, true, frame);
+    colourCombo_->addItems(kColours);
+    colourCombo_->setCurrentIndex(-1);
+    bigFont(colourCombo_);
 
-    command5_ = f.button("Command5", "Grava Entrada", 3360, 3480, 3000, 735, frame);
-    command5_->setStyleSheet("background-color: #FFFFC0;");
+    recordButton_ = f.button("Command5", "Grava Entrada", 3360, 3480, 3000, 735, frame);
+    recordButton_->setStyleSheet("background-color: #FFFFC0;");
 
     // Field behaviour: Enter moves on along plate, model, colour, "Grava Entrada"; the combos
     // complete themselves; the boxes take the focus colour without selecting their text.
-    installFieldBehaviour(a1_, kColourOnFocus | kEnterAsTab);
-    installFieldBehaviour(a10_, kColourOnFocus | kAutoComplete | kEnterAsTab);
-    installFieldBehaviour(a9_, kColourOnFocus | kAutoComplete | kEnterAsTab);
-    onLeaveCommand(a1_, [this] { onPlateLeft(); });
+    installFieldBehaviour(plateBox_, kColourOnFocus | kEnterAsTab);
+    installFieldBehaviour(modelCombo_, kColourOnFocus | kAutoComplete | kEnterAsTab);
+    installFieldBehaviour(colourCombo_, kColourOnFocus | kAutoComplete | kEnterAsTab);
+    onLeaveCommand(plateBox_, [this] { onPlateLeft(); });
 
-    connect(command5_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);
-    connect(command3, &QPushButton::clicked, this, &EntryOnlyWindow::onModels);
+    connect(recordButton_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);
 
-    setTabOrder(a1_, a10_);
-    setTabOrder(a10_, a9_);
-    setTabOrder(a9_, command5_);
-    setTabOrder(command5_, command3);
+    setTabOrder(plateBox_, modelCombo_);
+    setTabOrder(modelCombo_, colourCombo_);
+    setTabOrder(colourCombo_, recordButton_);
+    setTabOrder(recordButton_, addModelButton);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(500);
-    connect(timer1_, &QTimer::timeout, this, &EntryOnlyWindow::tick);
+    dayTimer_ = new QTimer(this);
+    dayTimer_->setObjectName("Timer1");
+    dayTimer_->setInterval(500);
+    connect(dayTimer_, &QTimer::timeout, this, &EntryOnlyWindow::tick);
 }
 
 void EntryOnlyWindow::load() {
@@ -127,19 +126,16 @@ void EntryOnlyWindow::load() {
     company_ = loadCompanyPrintFields().print;
     loadModels();
     tick();
-    timer1_->start();
+    dayTimer_->start();
     limpa();
-    a1_->setFocus();
+    plateBox_->setFocus();
 }
 
 void EntryOnlyWindow::loadModels() {
-    a10_->clear();
-    try {
-        a10_->addItems(VehicleModels::names());
-    } catch (const DbError&) {
-        // No model file: the list stays empty and any model can still be typed.
-    }
-    setComboText(a10_, QString());
+    modelCombo_->clear();
+    // No model file: the list stays empty and any model can still be typed.
+    guardedQuietly([this] { modelCombo_->addItems(VehicleModels::names()); });
+    setComboText(modelCombo_, QString());
 }
 
 void EntryOnlyWindow::tick() {
@@ -147,9 +143,9 @@ void EntryOnlyWindow::tick() {
 }
 
 void EntryOnlyWindow::limpa() {
-    a1_->clear();
-    setComboText(a10_, QString());
-    setComboText(a9_, QString());
+    plateBox_->clear();
+    setComboText(modelCombo_, QString());
+    setComboText(colourCombo_, QString());
     entryTime_.clear();
     number_.clear();
     numberPlate_.clear();
@@ -165,11 +161,11 @@ GatePrintContext EntryOnlyWindow::printContext() const {
 // ---- Plate check ------------------------------------------------------------------------
 
 void EntryOnlyWindow::onPlateLeft() {
-    if (a1_->text().isEmpty()) return;
-    const EntryOnlyPlate found = EntryOnlyRecording::checkPlate(a1_->text());
-    a1_->setText(found.plate);
-    if (found.model) setComboText(a10_, *found.model);
-    if (found.colour) setComboText(a9_, *found.colour);
+    if (plateBox_->text().isEmpty()) return;
+    const EntryOnlyPlate found = EntryOnlyRecording::checkPlate(plateBox_->text());
+    plateBox_->setText(found.plate);
+    if (found.model) setComboText(modelCombo_, *found.model);
+    if (found.colour) setComboText(colourCombo_, *found.colour);
     for (const QString& notice : found.notices) showMessage(notice);
 }
 
@@ -177,9 +173,9 @@ void EntryOnlyWindow::onPlateLeft() {
 
 void EntryOnlyWindow::onRecordEntry() {
     EntryOnlyScreen screen;
-    screen.plate = a1_->text();
-    screen.model = a10_->currentText();
-    screen.colour = a9_->currentText();
+    screen.plate = plateBox_->text();
+    screen.model = modelCombo_->currentText();
+    screen.colour = colourCombo_->currentText();
     screen.today = today_;
     screen.entryFee = company_.entryFee;
     screen.operatorName = Session::current().operatorName();
@@ -202,11 +198,11 @@ void EntryOnlyWindow::imprime() {
         company_.fillEmptyFontSize();
         c.fontSize = company_.fontSize;
     }
-    const auto outcome = EntryTicketPrint::printEntryOnly(c, number_, a9_->currentText());
+    const auto outcome = EntryTicketPrint::printEntryOnly(c, number_, colourCombo_->currentText());
     // A ticket that did not print keeps the entry on the screen, to be printed again.
     if (outcome == EntryTicketPrint::Outcome::Failed) return;
     limpa();
-    a1_->setFocus();
+    plateBox_->setFocus();
 }
 
 void EntryOnlyWindow::onPrintPage() {
@@ -220,7 +216,7 @@ void EntryOnlyWindow::onYardReport() {
 }
 
 void EntryOnlyWindow::onCarWash() {
-    openCarWashOrder(WashOrderPrefill{a1_->text(), a10_->currentText()});
+    openCarWashOrder(WashOrderPrefill{plateBox_->text(), modelCombo_->currentText()});
     // The vehicle went to the car wash as it stands: closing is not leaving the plate box.
     unload();
 }
@@ -244,7 +240,7 @@ bool EntryOnlyWindow::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_F1:
             case Qt::Key_F3:
                 limpa();
-                a1_->setFocus();
+                plateBox_->setFocus();
                 return true;
             case Qt::Key_F5:
                 return true;  // no field of this screen goes with it

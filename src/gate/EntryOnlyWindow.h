@@ -57,11 +57,11 @@ class EntryOnlyWindow : public FormWindow {
     void loadModels();
     void onPlateLeft();
 
-    QLineEdit* a1_;
-    QComboBox* a10_;
-    QComboBox* a9_;
-    QPushButton* command5_;
-    QTimer* timer1_;
+    QLineEdit* plateBox_;
+    QComboBox* modelCombo_;
+    QComboBox* colourCombo_;
+    QPushButton* recordButton_;
+    QTimer* dayTimer_;
 
     GatePrintContext company_;  // n1..N9, X5, Label2, D5: copied at the opening
     QString entryTime_;         // A2

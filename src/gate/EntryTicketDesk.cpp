@@ -1,11 +1,12 @@
 #include "gate/EntryTicketDesk.h"
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "gate/EntryOrder.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Session.h"
 
 namespace zelvora::EntryTicketDesk {
@@ -41,12 +42,7 @@ void waitingTicket(GateDesk& desk) {
     draft.customerType = entry.customerType;
     draft.operatorName = Session::current().operatorName();
     EntryWritten written;
-    try {
-        written = EntryOrder::writeWaiting(draft);
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
-        return;
-    }
+    if (!guarded([&] { written = EntryOrder::writeWaiting(draft); })) return;
     desk.setTicketNumber(written.ticketNumber);
     desk.setMonthlyPlateShown(false);
     EntryTicketPrint::printWaiting(desk.printContext(), written.ticketNumber);

@@ -17,6 +17,9 @@
 
 #include "catalogues/StayPricing.h"
 #include "catalogues/VehicleModels.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
@@ -24,12 +27,10 @@
 #include "gate/GateDeskActions.h"
 #include "gate/Plate.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
 
@@ -132,27 +133,27 @@ void GateDesk::build() {
     // Entry, on the left.
     f.label("Label1", "REGISTRO DE ENTRADA:", 120, 60, 4000, 300);
     f.label("Label3", "[F1] Placa....", 120, 480, 1900, 420);
-    a1_ = f.maskedEdit("A1", QString(), 2040, 420, 3000, 495);
-    bigFont(a1_);
+    entryPlateBox_ = f.maskedEdit("A1", QString(), 2040, 420, 3000, 495);
+    bigFont(entryPlateBox_);
     f.label("Label4", "Veículo.........", 120, 1020, 1900, 420);
-    a10_ = f.combo("A10", 2040, 960, 3900, 510);
-    a10_->setInsertPolicy(QComboBox::NoInsert);
-    bigFont(a10_);
-    auto* command3 = f.button("Command3", QString(), 6000, 960, 510, 510);
-    command3->setToolTip("Clique aqui para cadastrar novos veículos.");
-    ButtonPictures::show(command3, ButtonPicture::AddModel);
+    modelCombo_ = f.combo("A10", 2040, 960, 3900, 510);
+    modelCombo_->setInsertPolicy(QComboBox::NoInsert);
+    bigFont(modelCombo_);
+    auto* addModelButton =
+        f.pictureButton("Command3", 6000, 960, 510, "Clique aqui para cadastrar novos veículos.",
+                        ButtonPicture::AddModel, [this] { onModels(); });
     f.label("Label5", "Cor.............", 120, 1560, 1900, 420);
-    a9_ = f.combo("A9", 2040, 1500, 3000, 510);
-    a9_->setInsertPolicy(QComboBox::NoInsert);
-    a9_->addItems(kColours);
-    a9_->setCurrentIndex(-1);
-    bigFont(a9_);
-    command5_ = f.button("Command5", "F6 Grava Entrada", 2040, 2100, 3000, 495);
-    command5_->setStyleSheet("background-color: #FFFFC0;");
-    auto* image1 = f.button("Image1", QString(), 5400, 2100, 1000, 495);
-    image1->setFlat(true);
-    image1->setToolTip("Cadastro de Veículos");
-    ButtonPictures::show(image1, ButtonPicture::AddModel);
+    colourCombo_ = f.combo("A9", 2040, 1500, 3000, 510);
+    colourCombo_->setInsertPolicy(QComboBox::NoInsert);
+    colourCombo_->addItems(kColours);
+    colourCombo_->setCurrentIndex(-1);
+    bigFont(colourCombo_);
+    recordEntryButton_ = f.button("Command5", "F6 Grava Entrada", 2040, 2100, 3000, 495);
+    recordEntryButton_->setStyleSheet("background-color: #FFFFC0;");
+    auto* modelsButton = f.button("Image1", QString(), 5400, 2100, 1000, 495);
+    modelsButton->setFlat(true);
+    modelsButton->setToolTip("Cadastro de Veículos");
+    ButtonPictures::show(modelsButton, ButtonPicture::AddModel);
 
     auto* line = f.frame("Line1", 6840, 60, 30, 2600);
     line->setFrameShape(QFrame::VLine);
@@ -160,49 +161,49 @@ void GateDesk::build() {
     // Exit, on the right.
     f.label("Label6", "REGISTRO DE SAÍDA:", 7000, 60, 4000, 300);
     f.label("LabelNr", "[F5] Nr....", 7000, 480, 1800, 420);
-    nr_ = f.lineEdit("nr", 8900, 420, 1800, 495);
-    nr_->setAlignment(Qt::AlignCenter);
-    bigFont(nr_);
+    ticketBox_ = f.lineEdit("nr", 8900, 420, 1800, 495);
+    ticketBox_->setAlignment(Qt::AlignCenter);
+    bigFont(ticketBox_);
     f.label("Label8", "Placa..", 10900, 480, 800, 420);
-    a3_ = f.maskedEdit("A3", QString(), 11700, 420, 2040, 495);
-    a3_->setMaxLength(64);
+    exitPlateBox_ = f.maskedEdit("A3", QString(), 11700, 420, 2040, 495);
+    exitPlateBox_->setMaxLength(64);
     f.label("Label9", "Entrada....", 7000, 1020, 1800, 420);
-    a2_ = f.lineEdit("A2", 8900, 960, 1800, 495);
-    a2_->setEnabled(false);
-    bigFont(a2_);
+    entryTimeBox_ = f.lineEdit("A2", 8900, 960, 1800, 495);
+    entryTimeBox_->setEnabled(false);
+    bigFont(entryTimeBox_);
     f.label("Label10", "Saída........", 7000, 1560, 1800, 420);
-    a4_ = f.lineEdit("A4", 8900, 1500, 1800, 495);
-    a4_->setEnabled(false);
-    bigFont(a4_);
-    command6_ = f.button("Command6", "F2 Grava Saída", 8900, 2100, 3000, 495);
-    command6_->setStyleSheet("background-color: #FFC0C0;");
-    n_ = f.label("N", QString(), 11900, 960, 1800, 420);
-    label2_ = f.label("Label2", QString(), 11900, 1500, 1800, 420);
-    for (QLabel* red : {n_, label2_}) {
+    exitTimeBox_ = f.lineEdit("A4", 8900, 1500, 1800, 495);
+    exitTimeBox_->setEnabled(false);
+    bigFont(exitTimeBox_);
+    recordExitButton_ = f.button("Command6", "F2 Grava Saída", 8900, 2100, 3000, 495);
+    recordExitButton_->setStyleSheet("background-color: #FFC0C0;");
+    ticketNumber_ = f.label("N", QString(), 11900, 960, 1800, 420);
+    printerChannel_ = f.label("Label2", QString(), 11900, 1500, 1800, 420);
+    for (QLabel* red : {ticketNumber_, printerChannel_}) {
         red->setStyleSheet("color: red; border: 1px solid black;");
         red->setAlignment(Qt::AlignCenter);
     }
 
     // The list.
-    grid1_ = f.grid(
+    stayGrid_ = f.grid(
         "Grid1",
         {"Controle", "Placa", "Veículo", "Entrada", "Saída", "Total", "Cód.", "Data", "Tipo"}, 120,
         2760, 13650, 5160);
-    FormBuilder::setColumnWidths(grid1_, {1300, 1600, 2500, 1210, 1210, 1110, 1110, 1800, 1800});
-    if (QTableWidgetItem* header = grid1_->horizontalHeaderItem(1))
+    FormBuilder::setColumnWidths(stayGrid_, {1300, 1600, 2500, 1210, 1210, 1110, 1110, 1800, 1800});
+    if (QTableWidgetItem* header = stayGrid_->horizontalHeaderItem(1))
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(grid1_, &QTableWidget::cellDoubleClicked, this,
+    connect(stayGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { onGridDoubleClick(row); });
-    connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        QScrollBar* bar = grid1_->verticalScrollBar();
+    connect(stayGrid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = stayGrid_->verticalScrollBar();
         if (value >= bar->maximum() - bar->pageStep()) fetchMoreRows();
     });
 
-    frame1_ = f.frame("Frame1", 1200, 3000, 11400, 4200);
-    frame1_->setFrameShape(QFrame::Box);
-    frame1_->setStyleSheet("QFrame#Frame1 { background-color: #FFFFE0; }");
-    f.label("Frame1Caption", "Informações do Mensalista", 120, 60, 6000, 300, frame1_);
-    frame1_->hide();
+    monthlyPanel_ = f.frame("Frame1", 1200, 3000, 11400, 4200);
+    monthlyPanel_->setFrameShape(QFrame::Box);
+    monthlyPanel_->setStyleSheet("QFrame#Frame1 { background-color: #FFFFE0; }");
+    f.label("Frame1Caption", "Informações do Mensalista", 120, 60, 6000, 300, monthlyPanel_);
+    monthlyPanel_->hide();
 
     // Commands and counters along the bottom.
     struct Command {
@@ -225,74 +226,73 @@ void GateDesk::build() {
         connect(button, &QPushButton::clicked, this, c.slot);
         left += 1620;
     }
-    auto* command2 = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
-    command2->setToolTip("Volta");
-    ButtonPictures::show(command2, ButtonPicture::Back);
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    auto* backButton = f.button("Command2", "Volta", 12600, 8040, 1170, 495);
+    backButton->setToolTip("Volta");
+    ButtonPictures::show(backButton, ButtonPicture::Back);
+    connect(backButton, &QPushButton::clicked, this, &QWidget::close);
 
     f.label("Label11", "Vagas:", 120, 8760, 900, 300);
-    g1_ = f.label("g1", QString(), 1020, 8760, 900, 300);
+    spacesLabel_ = f.label("g1", QString(), 1020, 8760, 900, 300);
     f.label("Label12", "Em uso:", 2100, 8760, 1000, 300);
-    g2_ = f.label("g2", "0", 3100, 8760, 900, 300);
+    inUseLabel_ = f.label("g2", "0", 3100, 8760, 900, 300);
     f.label("Label13", "Livre :", 4200, 8760, 900, 300);
-    g3_ = f.label("g3", "0", 5100, 8760, 900, 300);
+    freeLabel_ = f.label("g3", "0", 5100, 8760, 900, 300);
 
     // Working fields, off the visible area.
     for (const QString& name : kHiddenEdits) f.lineEdit(name, 0, 0, 900, 300)->hide();
     f.maskedEdit("D", "##/##/####", 0, 0, 1300, 300)->hide();
-    x1_ = f.combo("X1", 0, 0, 1800, 300);
-    x1_->setEnabled(false);
-    x1_->hide();
+    customerTypeCombo_ = f.combo("X1", 0, 0, 1800, 300);
+    customerTypeCombo_->setEnabled(false);
+    customerTypeCombo_->hide();
 
     // Field behaviour.
-    installFieldBehaviour(a10_, kAutoComplete);
-    installFieldBehaviour(a9_, kAutoComplete);
-    installFieldBehaviour(nr_, kHighlight);
-    onKeyPress(nr_, [this](int& key) {
+    installFieldBehaviour(modelCombo_, kAutoComplete);
+    installFieldBehaviour(colourCombo_, kAutoComplete);
+    installFieldBehaviour(ticketBox_, kHighlight);
+    onKeyPress(ticketBox_, [this](int& key) {
         SendTabOnEnter(this, key);
         if (key > 0 && key != kKeyBackspace && key != 9 && key != 27 && !(key >= '0' && key <= '9'))
             key = 0;
     });
-    onLeaveCommand(nr_, [this] { lookupTicket(); });
-    installFieldBehaviour(a3_, kHighlight | kEnterAsTab);
-    onEnter(a3_, [this] { a3_->clear(); });
-    onLeaveCommand(a3_, [this] { onExitPlateLeft(); });
-    onLeaveCommand(a1_, [this] { onEntryPlateLeft(); });
+    onLeaveCommand(ticketBox_, [this] { lookupTicket(); });
+    installFieldBehaviour(exitPlateBox_, kHighlight | kEnterAsTab);
+    onEnter(exitPlateBox_, [this] { exitPlateBox_->clear(); });
+    onLeaveCommand(exitPlateBox_, [this] { onExitPlateLeft(); });
+    onLeaveCommand(entryPlateBox_, [this] { onEntryPlateLeft(); });
 
-    connect(command5_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
-    connect(command6_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
-    connect(command3, &QPushButton::clicked, this, &GateDesk::onModels);
-    connect(image1, &QPushButton::clicked, this, &GateDesk::onModelsModeless);
+    connect(recordEntryButton_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
+    connect(recordExitButton_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
+    connect(modelsButton, &QPushButton::clicked, this, &GateDesk::onModelsModeless);
 
-    setTabOrder(a1_, a10_);
-    setTabOrder(a10_, a9_);
-    setTabOrder(a9_, command5_);
-    setTabOrder(command5_, nr_);
-    setTabOrder(nr_, command6_);
-    setTabOrder(command6_, a3_);
+    setTabOrder(entryPlateBox_, modelCombo_);
+    setTabOrder(modelCombo_, colourCombo_);
+    setTabOrder(colourCombo_, recordEntryButton_);
+    setTabOrder(recordEntryButton_, ticketBox_);
+    setTabOrder(ticketBox_, recordExitButton_);
+    setTabOrder(recordExitButton_, exitPlateBox_);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(500);
-    connect(timer1_, &QTimer::timeout, this, &GateDesk::tick);
+    dayTimer_ = new QTimer(this);
+    dayTimer_->setObjectName("Timer1");
+    dayTimer_->setInterval(500);
+    connect(dayTimer_, &QTimer::timeout, this, &GateDesk::tick);
 }
 
 void GateDesk::load() {
     CenterForm(this);
-    frame1_->hide();
+    monthlyPanel_->hide();
     // The desk's dates and times are written in the Brazilian forms whatever the machine's
     // regional settings, so there is no short-date-format check here.
     setWindowTitle(QString("Entrada e Saída - Operador: ") + Session::current().operatorName());
-    grid1_->setRowCount(0);
+    stayGrid_->setRowCount(0);
     paged_.reset();
     loadCompanyFields();
     const auto rate = StayPricing::dailyRate();
     dailyRate_ = rate;
     reloadModels();
     tick();
-    timer1_->start();
+    dayTimer_->start();
     limpa();
-    a1_->setFocus();
+    entryPlateBox_->setFocus();
 }
 
 void GateDesk::loadCompanyFields() {
@@ -311,32 +311,29 @@ void GateDesk::loadCompanyFields() {
     company_.note2 = c.note2;
     company_.note3 = c.note3;
     company_.note4 = c.note4;
-    g1_->setText(fields.spaces);
+    spacesLabel_->setText(fields.spaces);
     entryFee_ = c.entryFee;
 }
 
 void GateDesk::reloadModels() {
-    a10_->clear();
-    try {
-        a10_->addItems(VehicleModels::names());
-    } catch (const DbError&) {
-    }
-    a10_->setCurrentIndex(-1);
-    a10_->setEditText(QString());
+    modelCombo_->clear();
+    guardedQuietly([this] { modelCombo_->addItems(VehicleModels::names()); });
+    modelCombo_->setCurrentIndex(-1);
+    modelCombo_->setEditText(QString());
 }
 
 void GateDesk::modelAppended(const QString& name) {
     // Adding to an empty list would put the name in the box: the typed text stays as it is.
-    const QString typed = a10_->currentText();
-    a10_->addItem(name);
-    a10_->setEditText(typed);
+    const QString typed = modelCombo_->currentText();
+    modelCombo_->addItem(name);
+    modelCombo_->setEditText(typed);
 }
 
 void GateDesk::modelsRefilled(const QStringList& names) {
-    a10_->clear();
-    a10_->setEditText(QString());
-    a10_->addItems(names);
-    a10_->setEditText(QString());
+    modelCombo_->clear();
+    modelCombo_->setEditText(QString());
+    modelCombo_->addItems(names);
+    modelCombo_->setEditText(QString());
 }
 
 void GateDesk::tick() {
@@ -388,19 +385,19 @@ void GateDesk::setFieldText(const QString& name, const QString& text) {
 }
 
 void GateDesk::setEntryPlate(const QString& plate) {
-    a1_->setText(plate);
+    entryPlateBox_->setText(plate);
 }
 
 void GateDesk::setEntryModel(const QString& model) {
-    setComboText(a10_, model);
+    setComboText(modelCombo_, model);
 }
 
 void GateDesk::setEntryColour(const QString& colour) {
-    setComboText(a9_, colour);
+    setComboText(colourCombo_, colour);
 }
 
 void GateDesk::setEntryTime(const QString& time) {
-    a2_->setText(time);
+    entryTimeBox_->setText(time);
 }
 
 void GateDesk::setDeskDate(const QDate& date) {
@@ -414,63 +411,64 @@ void GateDesk::clearEntryVehicle() {
 }
 
 void GateDesk::clearExit() {
-    for (QLineEdit* box : {nr_, a3_, a2_, a4_}) box->setText(QString(""));
+    for (QLineEdit* box : {ticketBox_, exitPlateBox_, entryTimeBox_, exitTimeBox_})
+        box->setText(QString(""));
 }
 
 void GateDesk::showPrinterChannel(const QString& channel) {
     Session::current().setPrinterChannel(channel);
-    label2_->setText(channel);
+    printerChannel_->setText(channel);
 }
 
 void GateDesk::focusEntryPlate() {
-    a1_->setFocus(Qt::OtherFocusReason);
+    entryPlateBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void GateDesk::focusTicketNumber() {
-    nr_->setFocus(Qt::OtherFocusReason);
+    ticketBox_->setFocus(Qt::OtherFocusReason);
 }
 
 QString GateDesk::ticketNumber() const {
-    return n_->text();
+    return ticketNumber_->text();
 }
 
 void GateDesk::setTicketNumber(const QString& number) {
-    n_->setText(number);
+    ticketNumber_->setText(number);
 }
 
 void GateDesk::setEntryLocked(bool locked) {
-    a1_->setEnabled(!locked);
-    a10_->setEnabled(!locked);
+    entryPlateBox_->setEnabled(!locked);
+    modelCombo_->setEnabled(!locked);
 }
 
 bool GateDesk::entryLocked() const {
-    return !a1_->isEnabled();
+    return !entryPlateBox_->isEnabled();
 }
 
 DeskEntry GateDesk::entryState() const {
     DeskEntry e;
-    e.plate = a1_->text();
-    e.model = a10_->currentText();
-    e.colour = a9_->currentText();
-    e.entryTime = a2_->text();
+    e.plate = entryPlateBox_->text();
+    e.model = modelCombo_->currentText();
+    e.colour = colourCombo_->currentText();
+    e.entryTime = entryTimeBox_->text();
     e.date = ptbr::parseDate(fieldText("D"));
     if (!e.date.isValid()) e.date = Clock::current().today();
     e.entryFee = entryFee_;
-    e.customerType = x1_->currentText();
+    e.customerType = customerTypeCombo_->currentText();
     e.document = fieldText("Text1");
-    e.exitShown = !a4_->text().isEmpty() || entryLocked();
+    e.exitShown = !exitTimeBox_->text().isEmpty() || entryLocked();
     return e;
 }
 
 DeskExit GateDesk::exitState() const {
     DeskExit x;
-    x.ticket = nr_->text();
-    x.plate = a1_->text();
-    x.exitPlate = a3_->text();
-    x.model = a10_->currentText();
-    x.colour = a9_->currentText();
-    x.entryTime = a2_->text();
-    x.exitTime = a4_->text();
+    x.ticket = ticketBox_->text();
+    x.plate = entryPlateBox_->text();
+    x.exitPlate = exitPlateBox_->text();
+    x.model = modelCombo_->currentText();
+    x.colour = colourCombo_->currentText();
+    x.entryTime = entryTimeBox_->text();
+    x.exitTime = exitTimeBox_->text();
     x.stayDate = loadedTicket_ ? loadedTicket_->date : QString();
     x.dailyRate = dailyRate_ ? dailyRate_->format() : QString();
     x.stay = exitStay_;
@@ -480,7 +478,7 @@ DeskExit GateDesk::exitState() const {
 
 GatePrintContext GateDesk::printContext() const {
     GatePrintContext c = company_;
-    c.ticketNumber = n_->text();
+    c.ticketNumber = ticketNumber_->text();
     c.fontSize = Session::current().fontSize();
     c.channel = Session::current().printerChannel();
     c.entryFee = entryFee_;
@@ -505,36 +503,34 @@ void GateDesk::limpa() {
         setFieldText(name, QString());
     setFieldText("A11", TicketRecord::kUnderCheckout);
     exitUnderWay_ = false;
-    g2_->setText("0");
-    g3_->setText("0");
-    grid1_->setRowCount(0);
+    inUseLabel_->setText("0");
+    freeLabel_->setText("0");
+    stayGrid_->setRowCount(0);
     paged_.reset();
     loadedStay_ = LoadedStay::None;
     loadedTicket_.reset();
     exitStay_.reset();
-    try {
+    // A file that cannot be read leaves the emptied desk and the header row.
+    guardedQuietly([this] {
         const auto rows = TicketStore::carPark();
         fillList(rows, true);
         recount(int(rows.size()));
-    } catch (const DbError&) {
-        // A file that cannot be read leaves the emptied desk and the header row.
-    }
-    StripeGrid(grid1_);
+    });
+    StripeGrid(stayGrid_);
 }
 
 void GateDesk::listMonthly() {
-    n_->clear();
-    g2_->setText("0");
-    g3_->setText("0");
-    grid1_->setRowCount(0);
+    ticketNumber_->clear();
+    inUseLabel_->setText("0");
+    freeLabel_->setText("0");
+    stayGrid_->setRowCount(0);
     paged_.reset();
-    try {
+    guardedQuietly([this] {
         const auto rows = TicketStore::monthlyInCarPark();
         fillList(rows, true);
         recount(int(rows.size()));
-    } catch (const DbError&) {
-    }
-    StripeGrid(grid1_);
+    });
+    StripeGrid(stayGrid_);
 }
 
 void GateDesk::listAll() {
@@ -546,7 +542,7 @@ void GateDesk::listClosed() {
 }
 
 void GateDesk::startPagedList(TicketStore::Listing listing) {
-    grid1_->setRowCount(0);
+    stayGrid_->setRowCount(0);
     paged_ = listing;
     pagedBelow_ = 0;
     pagedMore_ = true;
@@ -556,28 +552,26 @@ void GateDesk::startPagedList(TicketStore::Listing listing) {
 void GateDesk::fetchMoreRows() {
     if (!paged_ || !pagedMore_) return;
     std::vector<TicketRecord> rows;
-    try {
-        rows = TicketStore::page(*paged_, pagedBelow_, kPageRows);
-    } catch (const DbError&) {
+    if (!guardedQuietly([&] { rows = TicketStore::page(*paged_, pagedBelow_, kPageRows); })) {
         pagedMore_ = false;
         return;
     }
     if (int(rows.size()) < kPageRows) pagedMore_ = false;
     if (!rows.empty()) pagedBelow_ = rows.back().number.toLongLong();
     appendRows(rows, false);
-    StripeGrid(grid1_);
+    StripeGrid(stayGrid_);
 }
 
 void GateDesk::fillList(const std::vector<TicketRecord>& rows, bool carParkCells) {
     paged_.reset();
-    grid1_->setRowCount(0);
+    stayGrid_->setRowCount(0);
     appendRows(rows, carParkCells);
 }
 
 void GateDesk::appendRows(const std::vector<TicketRecord>& rows, bool carParkCells) {
-    grid1_->setUpdatesEnabled(false);
-    const int first = grid1_->rowCount();
-    grid1_->setRowCount(first + int(rows.size()));
+    stayGrid_->setUpdatesEnabled(false);
+    const int first = stayGrid_->rowCount();
+    stayGrid_->setRowCount(first + int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         const int r = first + i;
         const TicketRecord& t = rows[size_t(i)];
@@ -595,43 +589,40 @@ void GateDesk::appendRows(const std::vector<TicketRecord>& rows, bool carParkCel
         for (int c = 0; c < kGridColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 5) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            grid1_->setItem(r, c, item);
+            stayGrid_->setItem(r, c, item);
         }
     }
-    grid1_->setUpdatesEnabled(true);
+    stayGrid_->setUpdatesEnabled(true);
 }
 
 void GateDesk::recount(int inUse) {
-    g2_->setText(QString::number(inUse));
-    g3_->setText(QString::number(leadingNumber(g1_->text()) - inUse));
+    inUseLabel_->setText(QString::number(inUse));
+    freeLabel_->setText(QString::number(leadingNumber(spacesLabel_->text()) - inUse));
 }
 
 // ---- The exit lookup --------------------------------------------------------------------
 
 void GateDesk::lookupTicket() {
-    if (nr_->text().isEmpty()) return;
+    if (ticketBox_->text().isEmpty()) return;
     exitStay_.reset();
-    nr_->setText(Numbering::padTyped(nr_->text(), TicketRecord::kNumberWidth));
+    ticketBox_->setText(Numbering::padTyped(ticketBox_->text(), TicketRecord::kNumberWidth));
     setEntryLocked(true);
 
     std::optional<TicketRecord> ticket;
-    try {
-        ticket = TicketStore::load(nr_->text());
-    } catch (const DbError&) {
-    }
+    guardedQuietly([&] { ticket = TicketStore::load(ticketBox_->text()); });
     loadedTicket_ = ticket;
     loadedStay_ = ticket ? classifyStay(*ticket) : LoadedStay::None;
     if (ticket) {
-        n_->setText(ticket->number);
-        a1_->setText(ticket->plate);
-        a2_->setText(ticket->entryTime);
+        ticketNumber_->setText(ticket->number);
+        entryPlateBox_->setText(ticket->plate);
+        entryTimeBox_->setText(ticket->entryTime);
         setEntryColour(ticket->colour);
-        a3_->setText(ticket->plate);
+        exitPlateBox_->setText(ticket->plate);
         setEntryModel(ticket->model);
         setFieldText("X1", ticket->customerType);
-        a4_->setText(fieldText("H"));
+        exitTimeBox_->setText(fieldText("H"));
     }
-    if (a2_->text().isEmpty()) return;
+    if (entryTimeBox_->text().isEmpty()) return;
     priceStay();
 }
 
@@ -642,43 +633,43 @@ void GateDesk::priceStay() {
     if (!loadedTicket_) return;
     // The length and the one pricing of the stay, worked out once here; the hand-over and the
     // dialog take the answer.
-    const auto stay = ExitLookup::stayLength(a2_->text(), a4_->text(), loadedTicket_->date, today);
+    const auto stay = ExitLookup::stayLength(entryTimeBox_->text(), exitTimeBox_->text(),
+                                             loadedTicket_->date, today);
     exitStay_ = ExitLookup::price(*loadedTicket_, stay, dailyRate_);
 }
 
 bool GateDesk::holdsOpenStay() const {
     return loadedStay_ == LoadedStay::Open && loadedTicket_ &&
-           loadedTicket_->number == nr_->text() && !nr_->text().isEmpty();
+           loadedTicket_->number == ticketBox_->text() && !ticketBox_->text().isEmpty();
 }
 
 void GateDesk::exitPlateSearch() {
-    const QString plate = Plate::normalise(a3_->text());
-    a3_->setText(plate);
+    const QString plate = Plate::normalise(exitPlateBox_->text());
+    exitPlateBox_->setText(plate);
     if (exitUnderWay_) return;
-    const int rows = grid1_->rowCount();
+    const int rows = stayGrid_->rowCount();
     for (int r = 0; r < rows; ++r) {
-        QTableWidgetItem* plateCell = grid1_->item(r, 1);
+        QTableWidgetItem* plateCell = stayGrid_->item(r, 1);
         if (!plateCell || plateCell->text() != plate) continue;
-        QTableWidgetItem* numberCell = grid1_->item(r, 0);
-        try {
+        QTableWidgetItem* numberCell = stayGrid_->item(r, 0);
+        guardedQuietly([&] {
             if (auto ticket = TicketStore::load(numberCell ? numberCell->text() : QString())) {
-                n_->setText(ticket->number);
-                nr_->setText(ticket->number);
+                ticketNumber_->setText(ticket->number);
+                ticketBox_->setText(ticket->number);
             }
-        } catch (const DbError&) {
-        }
+        });
         lookupTicket();
     }
-    command6_->setFocus();
+    recordExitButton_->setFocus();
 }
 
 void GateDesk::onGridDoubleClick(int row) {
-    if (row < 0 || row >= grid1_->rowCount()) return;
+    if (row < 0 || row >= stayGrid_->rowCount()) return;
     setEntryLocked(false);
-    QTableWidgetItem* number = grid1_->item(row, 0);
-    QTableWidgetItem* total = grid1_->item(row, 5);
-    nr_->setText(number ? number->text() : QString());
-    nr_->setFocus();
+    QTableWidgetItem* number = stayGrid_->item(row, 0);
+    QTableWidgetItem* total = stayGrid_->item(row, 5);
+    ticketBox_->setText(number ? number->text() : QString());
+    ticketBox_->setFocus();
     listedTotal_ = total ? total->text() : QString();
 }
 
@@ -696,7 +687,7 @@ void GateDesk::onNew() {
     setEntryLocked(false);
     limpa();
     exitStay_.reset();
-    a1_->setFocus();
+    entryPlateBox_->setFocus();
     runAction(wiring().newStay, *this);
 }
 
@@ -755,7 +746,7 @@ bool GateDesk::handleFunctionKey(int key) {
     switch (key) {
         case Qt::Key_F1:
             limpa();
-            if (a1_->isEnabled()) a1_->setFocus();
+            if (entryPlateBox_->isEnabled()) entryPlateBox_->setFocus();
             return true;
         case Qt::Key_F2:
             onRecordExit();
@@ -764,7 +755,7 @@ bool GateDesk::handleFunctionKey(int key) {
             onNew();
             return true;
         case Qt::Key_F5:
-            nr_->setFocus();
+            ticketBox_->setFocus();
             return true;
         case Qt::Key_F6:
             onRecordEntry();

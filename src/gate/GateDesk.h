@@ -90,9 +90,9 @@ class GateDesk : public FormWindow, public ModelListFollower {
     void focusEntryPlate();
     void focusTicketNumber();
     // The entry side's plate, model and colour boxes, for the panel the plate check adds.
-    QLineEdit* entryPlateBox() const { return a1_; }
-    QComboBox* entryModelBox() const { return a10_; }
-    QComboBox* entryColourBox() const { return a9_; }
+    QLineEdit* entryPlateBox() const { return entryPlateBox_; }
+    QComboBox* entryModelBox() const { return modelCombo_; }
+    QComboBox* entryColourBox() const { return colourCombo_; }
 
     // State the commands share, held by the desk (none of it is a box of the window).
     // The monthly-customer panel was closed by the operator (or by an entry) since the plate box
@@ -119,8 +119,8 @@ class GateDesk : public FormWindow, public ModelListFollower {
     void modelAppended(const QString& name) override;
     void modelsRefilled(const QStringList& names) override;
 
-    QTableWidget* grid() const { return grid1_; }
-    QFrame* monthlyPanel() const { return frame1_; }
+    QTableWidget* grid() const { return stayGrid_; }
+    QFrame* monthlyPanel() const { return monthlyPanel_; }
 
   public slots:
     void onRecordEntry();     // F6, Command5
@@ -157,24 +157,24 @@ class GateDesk : public FormWindow, public ModelListFollower {
     void recount(int inUse);
     void priceStay();
 
-    QLineEdit* a1_;
-    QComboBox* a10_;
-    QComboBox* a9_;
-    QLineEdit* nr_;
-    QLineEdit* a3_;
-    QLineEdit* a2_;
-    QLineEdit* a4_;
-    QPushButton* command5_;
-    QPushButton* command6_;
-    QTableWidget* grid1_;
-    QFrame* frame1_;
-    QLabel* g1_;
-    QLabel* g2_;
-    QLabel* g3_;
-    QLabel* n_;
-    QLabel* label2_;
-    QComboBox* x1_;
-    QTimer* timer1_;
+    QLineEdit* entryPlateBox_;
+    QComboBox* modelCombo_;
+    QComboBox* colourCombo_;
+    QLineEdit* ticketBox_;
+    QLineEdit* exitPlateBox_;
+    QLineEdit* entryTimeBox_;
+    QLineEdit* exitTimeBox_;
+    QPushButton* recordEntryButton_;
+    QPushButton* recordExitButton_;
+    QTableWidget* stayGrid_;
+    QFrame* monthlyPanel_;
+    QLabel* spacesLabel_;
+    QLabel* inUseLabel_;
+    QLabel* freeLabel_;
+    QLabel* ticketNumber_;
+    QLabel* printerChannel_;
+    QComboBox* customerTypeCombo_;
+    QTimer* dayTimer_;
 
     std::optional<TicketStore::Listing> paged_;
     qint64 pagedBelow_ = 0;

@@ -10,17 +10,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
+#include "core/Settings.h"
 #include "data/Database.h"
 #include "gate/GateDesk.h"
 #include "gate/PlateCheck.h"
 #include "gate/PlateLookup.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
-#include "core/Settings.h"
 
 namespace zelvora {
 
@@ -133,12 +134,7 @@ void checkPlate(GateDesk& desk) {
 void deleteEntries(GateDesk& desk) {
     const QString typed = askPassword("Digite a senha para apagar", "Senha apaga entradas");
     if (!Settings::checkDeletionPassword(typed)) return;
-    try {
-        PlateLookup::removeEntries(desk.entryState().plate);
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
-        return;
-    }
+    if (!guarded([&desk] { PlateLookup::removeEntries(desk.entryState().plate); })) return;
     closePanel(desk);
 }
 
