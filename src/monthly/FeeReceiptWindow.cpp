@@ -13,22 +13,22 @@
 #include <exception>
 #include <optional>
 
-#include "shell/common/ScreenHelpers.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
-#include "shell/company/CompanyRecord.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
@@ -72,13 +72,12 @@ void FeeReceiptWindow::build() {
     form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
     // The picture buttons take the focus only when clicked, as the menu commands they repeat.
-    for (QPushButton* button :
-         {form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
-                             [this] { save(); }),
-          form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
-                             [this] { clearScreen(); }),
-          form.pictureButton("Command7", 1650, 60, 735, "Volta", ButtonPicture::Back,
-                             [this] { close(); })})
+    for (QPushButton* button : {form.pictureButton("Command16", 60, 60, 735, "Grava",
+                                                   ButtonPicture::Save, [this] { save(); }),
+                                form.pictureButton("Command8", 855, 60, 735, "Novo",
+                                                   ButtonPicture::New, [this] { clearScreen(); }),
+                                form.pictureButton("Command7", 1650, 60, 735, "Volta",
+                                                   ButtonPicture::Back, [this] { close(); })})
         button->setFocusPolicy(Qt::ClickFocus);
 
     form.label("lblnv", "Recibo em quantas vias?:", 3400, 240, 2400, 255);
@@ -139,20 +138,23 @@ void FeeReceiptWindow::build() {
     documentTextBox_ = form.lineEdit("Text1", 0, 0, 100, 100);
     printerChannelLabel_ = form.label("Label2", QString(), 0, 0, 100, 100);
     for (QWidget* hidden :
-         {static_cast<QWidget*>(companyNameBox_), static_cast<QWidget*>(companyAddressBox_), static_cast<QWidget*>(companyPhoneBox_),
-          static_cast<QWidget*>(companyCnpjBox_), static_cast<QWidget*>(fontSizeBox_), static_cast<QWidget*>(documentTextBox_),
+         {static_cast<QWidget*>(companyNameBox_), static_cast<QWidget*>(companyAddressBox_),
+          static_cast<QWidget*>(companyPhoneBox_), static_cast<QWidget*>(companyCnpjBox_),
+          static_cast<QWidget*>(fontSizeBox_), static_cast<QWidget*>(documentTextBox_),
           static_cast<QWidget*>(printerChannelLabel_)})
         hidden->hide();
 
-    const QList<QWidget*> order = {customerCombo_,  documentBox_, modelCombo_, plateCombo_, periodBox_,  feeBox_,    extraBox_, subtotalBox_,
-                                   fineBox_, totalBox_, dateBox_, employeeCombo_, receiptNumberBox_, dueDayBox_, copiesBox_};
+    const QList<QWidget*> order = {customerCombo_,    documentBox_, modelCombo_, plateCombo_,
+                                   periodBox_,        feeBox_,      extraBox_,   subtotalBox_,
+                                   fineBox_,          totalBox_,    dateBox_,    employeeCombo_,
+                                   receiptNumberBox_, dueDayBox_,   copiesBox_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     installFieldBehaviour(customerCombo_, kHighlight | kEnterAsTab | kAutoComplete);
     installFieldBehaviour(employeeCombo_, kHighlight | kEnterAsTab | kAutoComplete);
-    for (QWidget* box :
-         {static_cast<QWidget*>(modelCombo_), static_cast<QWidget*>(plateCombo_), static_cast<QWidget*>(periodBox_),
-          static_cast<QWidget*>(dateBox_), static_cast<QWidget*>(documentBox_), static_cast<QWidget*>(copiesBox_)})
+    for (QWidget* box : {static_cast<QWidget*>(modelCombo_), static_cast<QWidget*>(plateCombo_),
+                         static_cast<QWidget*>(periodBox_), static_cast<QWidget*>(dateBox_),
+                         static_cast<QWidget*>(documentBox_), static_cast<QWidget*>(copiesBox_)})
         installFieldBehaviour(box, kEnterAsTab);
     // The amounts are typed, read and shown as in every amount box of the program.
     for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_}) {
@@ -160,9 +162,12 @@ void FeeReceiptWindow::build() {
         AmountBox::attach(box);
     }
     // The computed boxes take their sum on entering, before their text is selected.
-    onEnter(subtotalBox_, [this] { subtotalBox_->setText(plainText(valueOf(feeBox_) + valueOf(extraBox_))); });
-    onEnter(totalBox_, [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
-    onLeave(fineBox_, [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
+    onEnter(subtotalBox_,
+            [this] { subtotalBox_->setText(plainText(valueOf(feeBox_) + valueOf(extraBox_))); });
+    onEnter(totalBox_,
+            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
+    onLeave(fineBox_,
+            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
 
     onLeaveCommand(customerCombo_, [this] { loadCustomer(); });
     onLeave(copiesBox_, [this] {
@@ -182,7 +187,8 @@ void FeeReceiptWindow::build() {
 void FeeReceiptWindow::load() {
     CenterForm(this);
     showInstallments({});
-    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_}) box->setText("0,00");
+    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_})
+        box->setText("0,00");
     copiesBox_->setText("1");
     if (const auto& company = Session::current().company()) {
         employeeCombo_->setEditText(Session::current().operatorName());
@@ -385,7 +391,8 @@ void FeeReceiptWindow::clearScreen() {
     receiptNumberBox_->clear();
     showInstallments({});
     dateBox_->setText(ptbr::formatDate(Clock::current().today()));
-    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_}) box->setText("0,00");
+    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_})
+        box->setText("0,00");
     customerCombo_->setFocus();
 }
 

@@ -66,7 +66,8 @@ class FeeReceiptWindow : public FormWindow {
     QLineEdit* documentTextBox_ = nullptr;
     // The installments the list shows, row by row, as read.
     QList<FeeInstallmentRecord> listed_;
-    // The installment the number box names, as the list showed it, and the customer it was chosen for.
+    // The installment the number box names, as the list showed it, and the customer it was chosen
+    // for.
     FeeInstallmentRecord chosen_;
     QString chosenFor_;
 };
