@@ -72,44 +72,45 @@ void CashReportWindow::build() {
 
     QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 1140, 6870, 1200);
     form.smallCaption("A2", "DATA INICIAL", 240, 240, 1400, 200, band);
-    a2_ = form.maskedEdit("A2", "##/##/####", 240, 480, 1400, 315, band);
+    fromDateBox_ = form.maskedEdit("A2", "##/##/####", 240, 480, 1400, 315, band);
     form.smallCaption("A3", "DATA FINAL:", 1800, 240, 1400, 200, band);
-    a3_ = form.maskedEdit("A3", "##/##/####", 1800, 480, 1400, 315, band);
+    toDateBox_ = form.maskedEdit("A3", "##/##/####", 1800, 480, 1400, 315, band);
     form.smallCaption("Combo1", "OPÇÃO:", 3360, 240, 3300, 200, band);
-    combo1_ = form.combo("Combo1", 3360, 480, 3300, 315, false, band);
+    optionCombo_ = form.combo("Combo1", 3360, 480, 3300, 315, false, band);
     QLabel* hint =
         form.label("Label2", "LIGUE A IMPRESSORA E COLOQUE O PAPEL.", 120, 2520, 6870, 300);
     FormBuilder::setFont(hint, "Arial", 8.25, true);
 
-    const QList<QWidget*> order = {a2_, a3_, combo1_, back, select, printButton};
+    const QList<QWidget*> order = {fromDateBox_, toDateBox_, optionCombo_,
+                                   back,         select,     printButton};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    installFieldBehaviour(a2_, kEnterAsTab);
-    installFieldBehaviour(a3_, kEnterAsTab);
-    onEnter(a2_, [] {
+    installFieldBehaviour(fromDateBox_, kEnterAsTab);
+    installFieldBehaviour(toDateBox_, kEnterAsTab);
+    onEnter(fromDateBox_, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    onLeave(a2_, [this] { DateInBoxOrToday(a2_); });
+    onLeave(fromDateBox_, [this] { DateInBoxOrToday(fromDateBox_); });
     // The balance of the print is taken when the print runs, up to the end date then in the box.
-    onLeave(a3_, [this] { DateInBoxOrToday(a3_); });
+    onLeave(toDateBox_, [this] { DateInBoxOrToday(toDateBox_); });
 }
 
 void CashReportWindow::load() {
     CenterForm(this);
-    combo1_->clear();
-    combo1_->addItems(CashReport::optionNames());
-    combo1_->setCurrentIndex(-1);
+    optionCombo_->clear();
+    optionCombo_->addItems(CashReport::optionNames());
+    optionCombo_->setCurrentIndex(-1);
     const QString today = ptbr::formatDate(Clock::current().today());
-    a2_->setText(today);
-    a3_->setText(today);
-    a2_->setFocus(Qt::OtherFocusReason);
+    fromDateBox_->setText(today);
+    toDateBox_->setText(today);
+    fromDateBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void CashReportWindow::print() {
-    if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
-    const CashReportOption option = CashReport::optionOf(combo1_->currentText());
-    const QDate from = DateInBoxOrToday(a2_);
-    const QDate to = DateInBoxOrToday(a3_);
+    if (optionCombo_->currentIndex() < 0) optionCombo_->setCurrentIndex(0);
+    const CashReportOption option = CashReport::optionOf(optionCombo_->currentText());
+    const QDate from = DateInBoxOrToday(fromDateBox_);
+    const QDate to = DateInBoxOrToday(toDateBox_);
     std::vector<CashReportLineRecord> lines;
     try {
         lines = CashReport::fill(from, to, option,

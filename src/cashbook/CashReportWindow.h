@@ -31,9 +31,9 @@ class CashReportWindow : public FormWindow {
     void showReport(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
                     const QDate& from, const QDate& to);
 
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QComboBox* combo1_ = nullptr;
+    QLineEdit* fromDateBox_ = nullptr;
+    QLineEdit* toDateBox_ = nullptr;
+    QComboBox* optionCombo_ = nullptr;
     QString printerName_;  // empty: the default printer
 };
 

@@ -12,23 +12,24 @@
 #include <QTableWidget>
 #include <exception>
 
-#include "ledger/CashBook.h"
-#include "ledger/CashLedger.h"
-#include "ledger/PaymentForms.h"
-#include "shell/common/ScreenHelpers.h"
+#include "core/Clock.h"
+#include "core/PtBr.h"
+#include "core/Settings.h"
 #include "data/DbError.h"
 #include "data/Numbering.h"
 #include "gate/TicketStore.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
+#include "ledger/PaymentForms.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
-#include "core/Settings.h"
 
 namespace zelvora {
 
@@ -103,41 +104,42 @@ void CashScreen::build() {
     // The entry band.
     QGroupBox* entry = form.add<QGroupBox>("Frame1", 60, 780, 9480, 1440);
     form.smallCaption("A1", "DATA:", 120, 180, 1200, 200, entry);
-    a1_ = form.maskedEdit("A1", "##/##/####", 120, 380, 1200, 315, entry);
+    dateBox_ = form.maskedEdit("A1", "##/##/####", 120, 380, 1200, 315, entry);
     form.smallCaption("A2", "OPERAÇÃO:", 1440, 180, 1300, 200, entry);
-    a2_ = form.combo("A2", 1440, 380, 1300, 315, false, entry);
+    operationCombo_ = form.combo("A2", 1440, 380, 1300, 315, false, entry);
     form.smallCaption("A3", "Nº DOC.:", 2860, 180, 1300, 200, entry);
-    a3_ = form.lineEdit("A3", 2860, 380, 1300, 315, entry);
+    documentBox_ = form.lineEdit("A3", 2860, 380, 1300, 315, entry);
     form.smallCaption("A4", "FORMA DE PGTO:", 4280, 180, 2300, 200, entry);
-    a4_ = form.combo("A4", 4280, 380, 2300, 315, true, entry);
+    paymentFormCombo_ = form.combo("A4", 4280, 380, 2300, 315, true, entry);
     QPushButton* command2 = form.button("Command2", QString(), 6600, 380, 375, 315, entry);
     command2->setToolTip("Formas de pagamento");
     ButtonPictures::show(command2, ButtonPicture::PaymentForms);
     form.smallCaption("A5", "VALOR:", 7100, 180, 2200, 200, entry);
-    a5_ = form.lineEdit("A5", 7100, 380, 2200, 315, entry);
-    a5_->setAlignment(Qt::AlignRight);
+    valueBox_ = form.lineEdit("A5", 7100, 380, 2200, 315, entry);
+    valueBox_->setAlignment(Qt::AlignRight);
     form.smallCaption("A6", "HISTÓRICO:", 120, 780, 5400, 200, entry);
-    a6_ = form.combo("A6", 120, 980, 5400, 315, true, entry);
+    descriptionCombo_ = form.combo("A6", 120, 980, 5400, 315, true, entry);
     form.smallCaption("Combo1", "PLANO DE CONTAS:", 5640, 780, 3660, 200, entry);
-    combo1_ = form.combo("Combo1", 5640, 980, 3660, 315, true, entry);
+    accountPlanCombo_ = form.combo("Combo1", 5640, 980, 3660, 315, true, entry);
     // Typing is never completed from a list in these boxes.
-    for (QComboBox* box : {a4_, a6_, combo1_}) box->setCompleter(nullptr);
+    for (QComboBox* box : {paymentFormCombo_, descriptionCombo_, accountPlanCombo_})
+        box->setCompleter(nullptr);
 
     // The list band.
     QGroupBox* listBand = form.add<QGroupBox>("Frame2", 60, 2280, 9480, 2820);
     form.smallCaption("Movimento", "MOVIMENTAÇÃO DO DIA", 120, 120, 3000, 200, listBand);
     form.smallCaption("Selecao", "PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO.",
                       3960, 120, 5400, 200, listBand);
-    grid1_ = form.grid("Grid1", kHeadings, 240, 360, 9015, 2415, listBand);
-    FormBuilder::setColumnWidths(grid1_, kWidths);
-    grid1_->horizontalHeader()->setStretchLastSection(false);
+    entryGrid_ = form.grid("Grid1", kHeadings, 240, 360, 9015, 2415, listBand);
+    FormBuilder::setColumnWidths(entryGrid_, kWidths);
+    entryGrid_->horizontalHeader()->setStretchLastSection(false);
 
     // The bottom row.
     form.smallCaption("Text5", "CONTROLE:", 60, 5160, 1000, 200);
-    text5_ = form.lineEdit("Text5", 60, 5360, 1000, 315);
+    ticketBox_ = form.lineEdit("Text5", 60, 5360, 1000, 315);
     QPushButton* command1 = form.button("Command1", "< Apaga", 1080, 5360, 900, 315);
     form.smallCaption("Text2", "PLACA:", 2100, 5160, 1200, 200);
-    text2_ = form.lineEdit("Text2", 2100, 5360, 1200, 315);
+    plateBox_ = form.lineEdit("Text2", 2100, 5360, 1200, 315);
     QPushButton* command3 = form.button("Command3", "< Busca", 3320, 5360, 900, 315);
     auto total = [&](const QString& name, const QString& text, int left) {
         form.smallCaption(name, text, left, 5160, 1640, 200);
@@ -152,47 +154,50 @@ void CashScreen::build() {
         FormBuilder::setFont(label, "MS Sans Serif", 8.25, true);
         return label;
     };
-    a7_ = total("A7", "DÉBITOS:", 4440);
-    a8_ = total("A8", "CRÉDITO:", 6180);
-    a9_ = total("A9", "SALDO GERAL:", 7920);
+    debitTotalLabel_ = total("A7", "DÉBITOS:", 4440);
+    creditTotalLabel_ = total("A8", "CRÉDITO:", 6180);
+    balanceLabel_ = total("A9", "SALDO GERAL:", 7920);
 
     // Kept out of sight: the number of the entry saved or picked last, and the company name.
-    nn_ = form.lineEdit("NN", 0, 0, 100, 100);
-    nn_->hide();
-    nome_ = form.label("NOME", QString(), 0, 0, 100, 100);
-    nome_->hide();
+    entryNumberBox_ = form.lineEdit("NN", 0, 0, 100, 100);
+    entryNumberBox_->hide();
+    companyNameLabel_ = form.label("NOME", QString(), 0, 0, 100, 100);
+    companyNameLabel_->hide();
 
-    QList<QWidget*> order = {a2_, a3_,    a4_,      a5_,    a6_,    combo1_,
-                             a1_, grid1_, command1, text5_, text2_, command3};
+    QList<QWidget*> order = {operationCombo_,   documentBox_,      paymentFormCombo_, valueBox_,
+                             descriptionCombo_, accountPlanCombo_, dateBox_,          entryGrid_,
+                             command1,          ticketBox_,        plateBox_,         command3};
     for (QPushButton* button : toolbar) order << button;
     order << command2;
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget* box : {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_),
-                         static_cast<QWidget*>(a6_), static_cast<QWidget*>(combo1_)})
+    for (QWidget* box :
+         {static_cast<QWidget*>(operationCombo_), static_cast<QWidget*>(documentBox_),
+          static_cast<QWidget*>(descriptionCombo_), static_cast<QWidget*>(accountPlanCombo_)})
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a1_, kHighlight);
-    installFieldBehaviour(a4_, kHighlight);
-    installFieldBehaviour(a5_, kHighlight | kEnterAsTab);
-    amount_ = AmountBox::attach(a5_);
-    installFieldBehaviour(text5_, kEnterAsTab);
-    onKeyPress(a1_, [this](int& key) {
+    installFieldBehaviour(dateBox_, kHighlight);
+    installFieldBehaviour(paymentFormCombo_, kHighlight);
+    installFieldBehaviour(valueBox_, kHighlight | kEnterAsTab);
+    amount_ = AmountBox::attach(valueBox_);
+    installFieldBehaviour(ticketBox_, kEnterAsTab);
+    onKeyPress(dateBox_, [this](int& key) {
         if (key != kKeyEnter) return;
         key = 0;
-        a3_->setFocus(Qt::TabFocusReason);
+        documentBox_->setFocus(Qt::TabFocusReason);
     });
-    onKeyPress(a4_, [this](int& key) {
+    onKeyPress(paymentFormCombo_, [this](int& key) {
         if (key != kKeyEnter) return;
         key = 0;
-        a5_->setFocus(Qt::TabFocusReason);
+        valueBox_->setFocus(Qt::TabFocusReason);
     });
-    onEnter(a2_, [] {
+    onEnter(operationCombo_, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    onLeave(a1_, [this] { leaveDate(); });
-    onLeave(text5_, [this] { text5_->setText(Numbering::padTyped(text5_->text(), 5)); });
+    onLeave(dateBox_, [this] { leaveDate(); });
+    onLeave(ticketBox_,
+            [this] { ticketBox_->setText(Numbering::padTyped(ticketBox_->text(), 5)); });
 
-    connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this](int row) { pick(row); });
+    connect(entryGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row) { pick(row); });
     connect(command1, &QPushButton::clicked, this, [this] { deleteTicket(); });
     connect(command3, &QPushButton::clicked, this, [this] { searchPlate(); });
     connect(command2, &QPushButton::clicked, this, [this] { editPaymentForms(); });
@@ -204,26 +209,27 @@ void CashScreen::load() {
     showTotals();
     amount_->setTyped("0,00");
     const QDate today = Clock::current().today();
-    a1_->setText(ptbr::formatDate(today));
-    if (const auto& company = Session::current().company()) nome_->setText(company->name);
-    a2_->clear();
-    a2_->addItems({CashBook::kDebit, CashBook::kCredit});
-    a2_->setCurrentIndex(0);
+    dateBox_->setText(ptbr::formatDate(today));
+    if (const auto& company = Session::current().company())
+        companyNameLabel_->setText(company->name);
+    operationCombo_->clear();
+    operationCombo_->addItems({CashBook::kDebit, CashBook::kCredit});
+    operationCombo_->setCurrentIndex(0);
     refillPaymentForms();
-    a4_->setEditText(QString());
+    paymentFormCombo_->setEditText(QString());
     showDay(today, BalanceSpan::Today);
-    a2_->setFocus(Qt::OtherFocusReason);
+    operationCombo_->setFocus(Qt::OtherFocusReason);
 }
 
 QDate CashScreen::typedDate() const {
-    return ptbr::parseDate(a1_->text());
+    return ptbr::parseDate(dateBox_->text());
 }
 
 void CashScreen::leaveDate() {
     QDate day = typedDate();
     if (!day.isValid()) {
         day = Clock::current().today();
-        a1_->setText(ptbr::formatDate(day));
+        dateBox_->setText(ptbr::formatDate(day));
     }
     showDay(day, BalanceSpan::Today);
 }
@@ -237,7 +243,7 @@ void CashScreen::showDay(const QDate& day, BalanceSpan span) {
         balance = span == BalanceSpan::Today ? CashLedger::balanceOf(today)
                                              : CashLedger::balanceUpTo(today);
     } catch (const std::exception&) {
-        clearGrid(grid1_);
+        clearGrid(entryGrid_);
         debit_ = credit_ = balance_ = Money();
         showTotals();
         showMessage(kFailed);
@@ -251,48 +257,44 @@ void CashScreen::showDay(const QDate& day, BalanceSpan span) {
 }
 
 void CashScreen::fillList(const CashListing& listing) {
-    clearGrid(grid1_);
-    grid1_->setUpdatesEnabled(false);
+    clearGrid(entryGrid_);
+    entryGrid_->setUpdatesEnabled(false);
     for (const CashListedRow& row : listing.rows)
         appendLine(row, CashLedger::amountCell(row.entry));
-    grid1_->setUpdatesEnabled(true);
+    entryGrid_->setUpdatesEnabled(true);
 }
 
 void CashScreen::appendLine(const CashListedRow& row, const QString& amountCell) {
     QStringList cells = cellsOf(row.entry);
     cells[kAmount] = amountCell;
-    appendRow(grid1_, cells);
-    if (QTableWidgetItem* number = grid1_->item(grid1_->rowCount() - 1, kNumber))
+    appendRow(entryGrid_, cells);
+    if (QTableWidgetItem* number = entryGrid_->item(entryGrid_->rowCount() - 1, kNumber))
         number->setData(kRowRole, QVariant::fromValue(row.ref));
 }
 
 void CashScreen::showTotals() {
-    a7_->setText(debit_.format());
-    a8_->setText(credit_.format());
-    a9_->setText(balance_.format());
+    debitTotalLabel_->setText(debit_.format());
+    creditTotalLabel_->setText(credit_.format());
+    balanceLabel_->setText(balance_.format());
 }
 
 void CashScreen::refillPaymentForms() {
-    a4_->clear();
-    try {
-        a4_->addItems(PaymentForms::names());
-    } catch (const std::exception&) {
-        showMessage(kFailed);
-    }
-    a4_->setEditText(QString());
+    paymentFormCombo_->clear();
+    guarded([&] { paymentFormCombo_->addItems(PaymentForms::names()); });
+    paymentFormCombo_->setEditText(QString());
 }
 
 void CashScreen::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
     leaveFocusedBox(this);
-    if (a6_->currentText().isEmpty()) {
+    if (descriptionCombo_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
-        a2_->setFocus(Qt::OtherFocusReason);
+        operationCombo_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (a2_->currentText().isEmpty()) {
+    if (operationCombo_->currentText().isEmpty()) {
         showMessage("O campo [Operação], não pode ficar em branco.");
-        a2_->setFocus(Qt::OtherFocusReason);
+        operationCombo_->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!askYesNo("Confirma lançamento?")) return;
@@ -303,14 +305,14 @@ void CashScreen::save() {
         showMessage(kFailed);
         return;
     }
-    CashEntryRecord entry = CashBook::entry({.kind = a2_->currentText(),
-                                             .document = a3_->text(),
-                                             .form = a4_->currentText(),
+    CashEntryRecord entry = CashBook::entry({.kind = operationCombo_->currentText(),
+                                             .document = documentBox_->text(),
+                                             .form = paymentFormCombo_->currentText(),
                                              .amount = CashBook::toCents(*amount),
-                                             .history = a6_->currentText(),
-                                             .plan = combo1_->currentText(),
+                                             .history = descriptionCombo_->currentText(),
+                                             .plan = accountPlanCombo_->currentText(),
                                              .date = date,
-                                             .companyName = nome_->text()});
+                                             .companyName = companyNameLabel_->text()});
     std::optional<CashListedRow> saved;
     {
         Hourglass hourglass;
@@ -324,55 +326,55 @@ void CashScreen::save() {
         return;
     }
     entry.number = saved->entry.number;
-    nn_->setText(entry.number);
+    entryNumberBox_->setText(entry.number);
     shown_ = saved->ref;
     appendLine(*saved, entry.amount.format());
     if (CashBook::isDebit(entry.operation)) debit_ += entry.amount;
     if (CashBook::isCredit(entry.operation)) credit_ += entry.amount;
     balance_ += CashBook::signedAmount(entry.operation, entry.amount);
 
-    combo1_->setEditText(QString());
-    a3_->clear();
-    a4_->setEditText(QString());
-    a6_->setEditText(QString());
+    accountPlanCombo_->setEditText(QString());
+    documentBox_->clear();
+    paymentFormCombo_->setEditText(QString());
+    descriptionCombo_->setEditText(QString());
     amount_->setTyped("0,00");
-    a2_->setFocus(Qt::OtherFocusReason);
+    operationCombo_->setFocus(Qt::OtherFocusReason);
     showTotals();
 }
 
 void CashScreen::pick(int row) {
-    if (row < 0 || row >= grid1_->rowCount()) return;
+    if (row < 0 || row >= entryGrid_->rowCount()) return;
     auto cell = [&](int column) {
-        const QTableWidgetItem* item = grid1_->item(row, column);
+        const QTableWidgetItem* item = entryGrid_->item(row, column);
         return item ? item->text() : QString();
     };
-    a1_->setText(cell(kDate));
-    a2_->setCurrentIndex(a2_->findText(cell(kOperation)));
-    a3_->setText(cell(kDocument));
-    a4_->setEditText(cell(kForm));
+    dateBox_->setText(cell(kDate));
+    operationCombo_->setCurrentIndex(operationCombo_->findText(cell(kOperation)));
+    documentBox_->setText(cell(kDocument));
+    paymentFormCombo_->setEditText(cell(kForm));
     amount_->setTyped(cell(kAmount));
-    a6_->setEditText(cell(kHistory));
-    nn_->setText(cell(kNumber));
+    descriptionCombo_->setEditText(cell(kHistory));
+    entryNumberBox_->setText(cell(kNumber));
     shown_.reset();
-    if (const QTableWidgetItem* number = grid1_->item(row, kNumber))
+    if (const QTableWidgetItem* number = entryGrid_->item(row, kNumber))
         if (number->data(kRowRole).canConvert<CashRowRef>())
             shown_ = number->data(kRowRole).value<CashRowRef>();
-    combo1_->setEditText(cell(kPlan));
-    grid1_->removeRow(row);
+    accountPlanCombo_->setEditText(cell(kPlan));
+    entryGrid_->removeRow(row);
 }
 
 void CashScreen::startNew() {
-    combo1_->setEditText(QString());
+    accountPlanCombo_->setEditText(QString());
     debit_ = credit_ = balance_ = Money();
     showTotals();
-    clearGrid(grid1_);
+    clearGrid(entryGrid_);
     const QDate today = Clock::current().today();
-    a1_->setText(ptbr::formatDate(today));
-    a3_->clear();
-    a4_->setEditText(QString());
+    dateBox_->setText(ptbr::formatDate(today));
+    documentBox_->clear();
+    paymentFormCombo_->setEditText(QString());
     amount_->setTyped("0,00");
-    a6_->setEditText(QString());
-    a1_->setFocus(Qt::OtherFocusReason);
+    descriptionCombo_->setEditText(QString());
+    dateBox_->setFocus(Qt::OtherFocusReason);
     Hourglass hourglass;
     showDay(today, BalanceSpan::UpToToday);
 }
@@ -382,13 +384,11 @@ void CashScreen::deleteEntry() {
     // Nothing picked or saved yet: there is no entry to delete.
     if (!shown_) return;
     bool deleted = false;
-    try {
-        Hourglass hourglass;
-        deleted = CashLedger::remove(*shown_);
-    } catch (const std::exception&) {
-        showMessage(kFailed);
+    if (!guarded([&] {
+            Hourglass hourglass;
+            deleted = CashLedger::remove(*shown_);
+        }))
         return;
-    }
     // Only the entry this screen showed, as it showed it: one another station changed, deleted
     // or replaced by a new entry with the same number is left alone.
     showMessage(deleted ? "Exclusão realizada com sucesso." : kChangedElsewhere);
@@ -406,34 +406,27 @@ void CashScreen::deleteTicket() {
     const QString typed = askPassword("Digite a senha para apagar entrada de veículo", "Senha");
     if (!Settings::checkDeletionPassword(typed)) return;
     if (!askYesNo("Confirma exclusão?")) return;
-    try {
-        TicketStore::remove(text5_->text());
-    } catch (const std::exception&) {
-        showMessage(kFailed);
-        return;
-    }
-    text5_->clear();
+    if (!guarded([&] { TicketStore::remove(ticketBox_->text()); })) return;
+    ticketBox_->clear();
 }
 
 void CashScreen::searchPlate() {
-    const QString plate = text2_->text();
+    const QString plate = plateBox_->text();
     if (plate.isEmpty()) {
         showMessage("Digite a placa antes da busca.");
         return;
     }
-    a7_->setText("0");
-    a8_->setText("0");
-    a9_->setText("0");
-    clearGrid(grid1_);
+    debitTotalLabel_->setText("0");
+    creditTotalLabel_->setText("0");
+    balanceLabel_->setText("0");
+    clearGrid(entryGrid_);
     debit_ = credit_ = balance_ = Money();
     CashListing listing;
-    try {
-        Hourglass hourglass;
-        listing = CashLedger::plate(plate);
-    } catch (const std::exception&) {
-        showMessage(kFailed);
+    if (!guarded([&] {
+            Hourglass hourglass;
+            listing = CashLedger::plate(plate);
+        }))
         return;
-    }
     fillList(listing);
     bool anyDebit = false;
     bool anyCredit = false;
@@ -443,13 +436,14 @@ void CashScreen::searchPlate() {
     }
     debit_ = listing.debit;
     credit_ = listing.credit;
-    if (anyDebit) a7_->setText(debit_.formatGrid());
-    if (anyCredit) a8_->setText(credit_.formatGrid());
+    if (anyDebit) debitTotalLabel_->setText(debit_.formatGrid());
+    if (anyCredit) creditTotalLabel_->setText(credit_.formatGrid());
 }
 
 void CashScreen::editPaymentForms() {
-    const QString name = Dialogs::current().input("Digite a nova opção e clique no botão OK ",
-                                                  "Cadastro", a4_->currentText(), false);
+    const QString name =
+        Dialogs::current().input("Digite a nova opção e clique no botão OK ", "Cadastro",
+                                 paymentFormCombo_->currentText(), false);
     if (name.isEmpty()) return;
     try {
         if (PaymentForms::contains(name)) {

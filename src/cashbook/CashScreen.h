@@ -60,24 +60,25 @@ class CashScreen : public FormWindow {
     void refillPaymentForms();
     QDate typedDate() const;
 
-    QLineEdit* a1_ = nullptr;
-    QComboBox* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QComboBox* a4_ = nullptr;
-    QLineEdit* a5_ = nullptr;
+    QLineEdit* dateBox_ = nullptr;
+    QComboBox* operationCombo_ = nullptr;
+    QLineEdit* documentBox_ = nullptr;
+    QComboBox* paymentFormCombo_ = nullptr;
+    QLineEdit* valueBox_ = nullptr;
     AmountBox* amount_ = nullptr;
-    QComboBox* a6_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QLineEdit* nn_ = nullptr;
-    QLabel* nome_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
-    QLabel* a7_ = nullptr;
-    QLabel* a8_ = nullptr;
-    QLabel* a9_ = nullptr;
-    QLineEdit* text5_ = nullptr;
-    QLineEdit* text2_ = nullptr;
+    QComboBox* descriptionCombo_ = nullptr;
+    QComboBox* accountPlanCombo_ = nullptr;
+    QLineEdit* entryNumberBox_ = nullptr;
+    QLabel* companyNameLabel_ = nullptr;
+    QTableWidget* entryGrid_ = nullptr;
+    QLabel* debitTotalLabel_ = nullptr;
+    QLabel* creditTotalLabel_ = nullptr;
+    QLabel* balanceLabel_ = nullptr;
+    QLineEdit* ticketBox_ = nullptr;
+    QLineEdit* plateBox_ = nullptr;
 
-    // The stored entry whose number stands in NN (picked or saved last), as it was read.
+    // The stored entry whose number stands in the entry number box (picked or saved last), as it
+    // was read.
     std::optional<CashRowRef> shown_;
 
     Money debit_;

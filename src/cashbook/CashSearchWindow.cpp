@@ -12,17 +12,18 @@
 #include <QTimer>
 #include <exception>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
+#include "core/Settings.h"
+#include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
-#include "data/Database.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
-#include "core/Settings.h"
 
 namespace zelvora {
 
@@ -61,13 +62,13 @@ void CashSearchWindow::build() {
 
     QGroupBox* band = form.add<QGroupBox>("Frame1", 120, 60, 8115, 900);
     form.smallCaption("A2", "DATA INICIAL:", 120, 180, 1300, 200, band);
-    a2_ = form.maskedEdit("A2", "##/##/####", 120, 400, 1300, 315, band);
+    fromDateBox_ = form.maskedEdit("A2", "##/##/####", 120, 400, 1300, 315, band);
     form.smallCaption("A3", "DATA FINAL:", 1560, 180, 1300, 200, band);
-    a3_ = form.maskedEdit("A3", "##/##/####", 1560, 400, 1300, 315, band);
+    toDateBox_ = form.maskedEdit("A3", "##/##/####", 1560, 400, 1300, 315, band);
     form.smallCaption("Combo2", "ORDENAR:", 3000, 180, 2400, 200, band);
-    combo2_ = form.combo("Combo2", 3000, 400, 2400, 315, false, band);
-    combo2_->addItems(kSorts);
-    combo2_->setCurrentIndex(-1);
+    sortCombo_ = form.combo("Combo2", 3000, 400, 2400, 315, false, band);
+    sortCombo_->addItems(kSorts);
+    sortCombo_->setCurrentIndex(-1);
     QPushButton* exit = form.button("SSCommand1", QString(), 7300, 120, 735, 700, band);
     exit->setToolTip("Volta");
     ButtonPictures::show(exit, ButtonPicture::Back);
@@ -89,24 +90,26 @@ void CashSearchWindow::build() {
         box->setReadOnly(true);
         return box;
     };
-    a7_ = sum("A7", "DEBITO:", 3480);
-    a8_ = sum("A8", "CRÉDITO:", 5040);
-    a9_ = sum("A9", "TOTAL:", 6600);
+    debitBox_ = sum("A7", "DEBITO:", 3480);
+    creditBox_ = sum("A8", "CRÉDITO:", 5040);
+    balanceBox_ = sum("A9", "TOTAL:", 6600);
 
-    const QList<QWidget*> order = {a2_, a3_, exit, a7_, a8_, a9_, combo2_, grid_, eraseAll};
+    const QList<QWidget*> order = {fromDateBox_, toDateBox_, exit,  debitBox_, creditBox_,
+                                   balanceBox_,  sortCombo_, grid_, eraseAll};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget* box :
-         {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_), static_cast<QWidget*>(combo2_)})
+    for (QWidget* box : {static_cast<QWidget*>(fromDateBox_), static_cast<QWidget*>(toDateBox_),
+                         static_cast<QWidget*>(sortCombo_)})
         installFieldBehaviour(box, kEnterAsTab);
-    onEnter(a2_, [this] {
+    onEnter(fromDateBox_, [this] {
         resetDates();
-        QTimer::singleShot(0, a2_, [this] { a2_->selectAll(); });
+        QTimer::singleShot(0, fromDateBox_, [this] { fromDateBox_->selectAll(); });
     });
-    onEnter(a3_, [this] { QTimer::singleShot(0, a3_, [this] { a3_->selectAll(); }); });
-    onLeave(a2_, [this] { DateInBoxOrToday(a2_); });
-    onLeaveCommand(a3_, [this] { search(); });
-    connect(combo2_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
+    onEnter(toDateBox_,
+            [this] { QTimer::singleShot(0, toDateBox_, [this] { toDateBox_->selectAll(); }); });
+    onLeave(fromDateBox_, [this] { DateInBoxOrToday(fromDateBox_); });
+    onLeaveCommand(toDateBox_, [this] { search(); });
+    connect(sortCombo_, &QComboBox::activated, this, [this](int choice) { sort(choice); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(eraseAll, &QPushButton::clicked, this, [this] { this->eraseAll(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -129,17 +132,17 @@ void CashSearchWindow::build() {
 }
 
 void CashSearchWindow::resetDates() {
-    a2_->setText(ptbr::formatDate(firstDay()));
-    a3_->setText(ptbr::formatDate(Clock::current().today()));
+    fromDateBox_->setText(ptbr::formatDate(firstDay()));
+    toDateBox_->setText(ptbr::formatDate(Clock::current().today()));
 }
 
 void CashSearchWindow::load() {
     resetDates();
-    for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
+    for (QLineEdit* box : {debitBox_, creditBox_, balanceBox_}) box->setText("0,00");
     CashSelection whole;
     list(whole);
     showSums(firstDay(), Clock::current().today());
-    a2_->setFocus(Qt::OtherFocusReason);
+    fromDateBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void CashSearchWindow::done(int result) {
@@ -152,31 +155,27 @@ void CashSearchWindow::done(int result) {
 void CashSearchWindow::list(const CashSelection& selection) {
     // A pending edit is written back (or refused, and told) before the list is replaced.
     model_->commitPending();
-    try {
-        model_->select(selection);
-    } catch (const std::exception&) {
-        showMessage(kFailed);
-    }
+    guarded([&] { model_->select(selection); });
 }
 
 void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
     try {
         Database db = Database::open(CashBook::kFile);
         const CashTotals totals = CashBook::totals(db, from, to);
-        a7_->setText(totals.debit.format());
-        a8_->setText(totals.credit.format());
-        a9_->setText(totals.balance().format());
+        debitBox_->setText(totals.debit.format());
+        creditBox_->setText(totals.credit.format());
+        balanceBox_->setText(totals.balance().format());
     } catch (const std::exception&) {
-        for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
+        for (QLineEdit* box : {debitBox_, creditBox_, balanceBox_}) box->setText("0,00");
         showMessage(kFailed);
     }
 }
 
 void CashSearchWindow::search() {
     if (!askYesNo("Confirma consulta?")) return;
-    for (QLineEdit* box : {a7_, a8_, a9_}) box->setText("0,00");
-    const QDate from = DateInBoxOrToday(a2_);
-    const QDate to = DateInBoxOrToday(a3_);
+    for (QLineEdit* box : {debitBox_, creditBox_, balanceBox_}) box->setText("0,00");
+    const QDate from = DateInBoxOrToday(fromDateBox_);
+    const QDate to = DateInBoxOrToday(toDateBox_);
     CashSelection period;
     period.from = from;
     period.to = to;
@@ -187,8 +186,8 @@ void CashSearchWindow::search() {
 void CashSearchWindow::sort(int choice) {
     if (choice < 0 || choice >= int(kSorts.size())) return;
     CashSelection period;
-    period.from = DateInBoxOrToday(a2_);
-    period.to = DateInBoxOrToday(a3_);
+    period.from = DateInBoxOrToday(fromDateBox_);
+    period.to = DateInBoxOrToday(toDateBox_);
     period.order = kOrders[choice];
     list(period);
 }
@@ -198,12 +197,7 @@ void CashSearchWindow::eraseAll() {
         askPassword("Digite a senha para apagar todos os lançamentos do caixa.", "Senha");
     if (!Settings::checkDeletionPassword(typed)) return;
     if (!askYesNo("Confirma exclusão?")) return;
-    try {
-        CashLedger::eraseAll();
-    } catch (const std::exception&) {
-        showMessage(kFailed);
-        return;
-    }
+    if (!guarded([] { CashLedger::eraseAll(); })) return;
     model_->clear();
     FormWindow::done(QDialog::Accepted);
 }

@@ -37,13 +37,13 @@ class CashSearchWindow : public FormWindow {
     void showSums(const QDate& from, const QDate& to);
     void list(const CashSelection& selection);
 
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QComboBox* combo2_ = nullptr;
+    QLineEdit* fromDateBox_ = nullptr;
+    QLineEdit* toDateBox_ = nullptr;
+    QComboBox* sortCombo_ = nullptr;
     QTableView* grid_ = nullptr;
-    QLineEdit* a7_ = nullptr;
-    QLineEdit* a8_ = nullptr;
-    QLineEdit* a9_ = nullptr;
+    QLineEdit* debitBox_ = nullptr;
+    QLineEdit* creditBox_ = nullptr;
+    QLineEdit* balanceBox_ = nullptr;
     CashSearchModel* model_ = nullptr;
 };
 

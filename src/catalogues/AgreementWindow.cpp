@@ -28,7 +28,7 @@ using namespace catalogues;
 AgreementWindow::AgreementWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName("convenio");
     build();
-    a1_->setFocus();
+    nameCombo_->setFocus();
 }
 
 void AgreementWindow::build() {
@@ -62,69 +62,77 @@ void AgreementWindow::build() {
     QWidget* search = tabs_->widget(1);
 
     auto box = [&](const QString& name, const QString& caption, int left, int top, int width) {
-        form.label("lbl" + name, caption, left, top, width, 255, record);
+        form.caption(name, caption, left, top, width, 255, record);
         return form.lineEdit(name, left, top + 255, width, 315, record);
     };
-    form.label("lblA1", "Nome  do Convênio", 120, 120, 5400, 255, record);
-    a1_ = form.combo("A1", 120, 375, 5400, 315, true, record);
-    form.label("lbla12", "CNPJ", 5700, 120, 3000, 255, record);
-    a12_ = form.maskedEdit("a12", "###.###.###/####-##", 5700, 375, 3000, 315, record);
+    form.caption("A1", "Nome  do Convênio", 120, 120, 5400, 255, record);
+    nameCombo_ = form.combo("A1", 120, 375, 5400, 315, true, record);
+    form.caption("a12", "CNPJ", 5700, 120, 3000, 255, record);
+    cnpjBox_ = form.maskedEdit("a12", "###.###.###/####-##", 5700, 375, 3000, 315, record);
     // The positions not typed yet show "_".
-    a12_->setInputMask(FormBuilder::inputMask("###.###.###/####-##").chopped(1) + "_");
-    a3_ = box("A3", "Endereço", 120, 840, 4200);
-    a4_ = box("A4", "Complemento", 4440, 840, 1800);
-    a5_ = box("A5", "Cidade ", 6360, 840, 1800);
-    a6_ = box("a6", "UF", 8280, 840, 600);
-    a2_ = box("A2", "Contato:", 120, 1560, 4200);
-    a8_ = box("a8", "1º Telefone", 4440, 1560, 2000);
-    a9_ = box("a9", "2º Telefone", 6560, 1560, 2000);
-    a10_ = box("A10", "Dia Acerto", 120, 2280, 1100);
-    a10_->setMaxLength(2);
-    a10_->setAlignment(Qt::AlignRight);
-    a17_ = box("A17", "Valor  por veículo", 1340, 2280, 1800);
-    form.label("lblx1", "Usar Tabela:", 3260, 2280, 3000, 255, record);
-    x1_ = form.combo("x1", 3260, 2535, 3000, 315, true, record);
-    a11_ = box("a11", "Período:", 6380, 2280, 1500);
-    a11_->hide();
+    cnpjBox_->setInputMask(FormBuilder::inputMask("###.###.###/####-##").chopped(1) + "_");
+    addressBox_ = box("A3", "Endereço", 120, 840, 4200);
+    complementBox_ = box("A4", "Complemento", 4440, 840, 1800);
+    cityBox_ = box("A5", "Cidade ", 6360, 840, 1800);
+    stateBox_ = box("a6", "UF", 8280, 840, 600);
+    contactBox_ = box("A2", "Contato:", 120, 1560, 4200);
+    firstPhoneBox_ = box("a8", "1º Telefone", 4440, 1560, 2000);
+    secondPhoneBox_ = box("a9", "2º Telefone", 6560, 1560, 2000);
+    settlementDayBox_ = box("A10", "Dia Acerto", 120, 2280, 1100);
+    settlementDayBox_->setMaxLength(2);
+    settlementDayBox_->setAlignment(Qt::AlignRight);
+    vehicleValueBox_ = box("A17", "Valor  por veículo", 1340, 2280, 1800);
+    form.caption("x1", "Usar Tabela:", 3260, 2280, 3000, 255, record);
+    priceTableCombo_ = form.combo("x1", 3260, 2535, 3000, 315, true, record);
+    periodBox_ = box("a11", "Período:", 6380, 2280, 1500);
+    periodBox_->hide();
     record->findChild<QLabel*>("lbla11")->hide();
-    form.label("lblA13", "Observações:", 120, 3000, 3000, 255, record);
-    a13_ = form.add<QTextEdit>("A13", 120, 3255, 8900, 1900, record);
-    a13_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    a13_->setAcceptRichText(false);
+    form.caption("A13", "Observações:", 120, 3000, 3000, 255, record);
+    notesEdit_ = form.add<QTextEdit>("A13", 120, 3255, 8900, 1900, record);
+    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notesEdit_->setAcceptRichText(false);
 
-    grid2_ = form.grid("Grid2", {"Nome" + QString(112, ' '), " Telefone" + QString(28, ' ')}, 60,
-                       60, 9060, 5150, search);
+    agreementGrid_ =
+        form.grid("Grid2", {"Nome" + QString(112, ' '), " Telefone" + QString(28, ' ')}, 60, 60,
+                  9060, 5150, search);
 
-    const QList<QWidget*> order = {a1_, a12_, a3_,  a4_,  a5_, a6_, a2_,
-                                   a8_, a9_,  a10_, a17_, x1_, a13_};
+    const QList<QWidget*> order = {
+        nameCombo_,       cnpjBox_,         addressBox_,    complementBox_,  cityBox_,
+        stateBox_,        contactBox_,      firstPhoneBox_, secondPhoneBox_, settlementDayBox_,
+        vehicleValueBox_, priceTableCombo_, notesEdit_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     // Box behaviour.
     for (QWidget* field :
-         {static_cast<QWidget*>(a12_), static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_),
-          static_cast<QWidget*>(a4_), static_cast<QWidget*>(a5_), static_cast<QWidget*>(a6_),
-          static_cast<QWidget*>(a8_), static_cast<QWidget*>(a9_)})
+         {static_cast<QWidget*>(cnpjBox_), static_cast<QWidget*>(contactBox_),
+          static_cast<QWidget*>(addressBox_), static_cast<QWidget*>(complementBox_),
+          static_cast<QWidget*>(cityBox_), static_cast<QWidget*>(stateBox_),
+          static_cast<QWidget*>(firstPhoneBox_), static_cast<QWidget*>(secondPhoneBox_)})
         installFieldBehaviour(field, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a1_, kHighlight | kEnterAsTab | kAutoComplete);
-    installFieldBehaviour(a13_, kHighlight);
-    installFieldBehaviour(x1_, kEnterAsTab);
-    installFieldBehaviour(a17_, kEnterAsTab | kAmountKeys);
-    onEnter(a17_, [this] { QTimer::singleShot(0, a17_, [this] { a17_->selectAll(); }); });
-    installFieldBehaviour(a10_, kHighlight | kEnterAsTab);
-    onKeyPress(a10_, [](int& key) {
+    installFieldBehaviour(nameCombo_, kHighlight | kEnterAsTab | kAutoComplete);
+    installFieldBehaviour(notesEdit_, kHighlight);
+    installFieldBehaviour(priceTableCombo_, kEnterAsTab);
+    installFieldBehaviour(vehicleValueBox_, kEnterAsTab | kAmountKeys);
+    onEnter(vehicleValueBox_, [this] {
+        QTimer::singleShot(0, vehicleValueBox_, [this] { vehicleValueBox_->selectAll(); });
+    });
+    installFieldBehaviour(settlementDayBox_, kHighlight | kEnterAsTab);
+    onKeyPress(settlementDayBox_, [](int& key) {
         if (key != kKeyBackspace && key != kKeyEnter && key >= 32 && (key < '0' || key > '9'))
             key = 0;
     });
 
-    onLeaveCommand(a1_, [this] { lookUp(); });
-    onLeave(a10_, [this] { a10_->setText(padTwoDigits(a10_->text())); });
-    onLeave(a17_, [this] {
-        if (a17_->text().isEmpty()) a17_->setText("0");
-        if (const auto amount = Money::parse(a17_->text())) a17_->setText(amount->format());
+    onLeaveCommand(nameCombo_, [this] { lookUp(); });
+    onLeave(settlementDayBox_,
+            [this] { settlementDayBox_->setText(padTwoDigits(settlementDayBox_->text())); });
+    onLeave(vehicleValueBox_, [this] {
+        if (vehicleValueBox_->text().isEmpty()) vehicleValueBox_->setText("0");
+        if (const auto amount = Money::parse(vehicleValueBox_->text()))
+            vehicleValueBox_->setText(amount->format());
     });
-    connect(grid2_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (!grid2_->item(row, 0)) return;
-        a1_->setEditText(grid2_->item(row, 0)->text());
+    connect(agreementGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (!agreementGrid_->item(row, 0)) return;
+        nameCombo_->setEditText(agreementGrid_->item(row, 0)->text());
         lookUp();
         tabs_->setCurrentIndex(0);
     });
@@ -132,84 +140,85 @@ void AgreementWindow::build() {
 
 void AgreementWindow::load() {
     CenterForm(this);
-    a17_->setText("0,00");
+    vehicleValueBox_->setText("0,00");
     guarded([this] {
         fillNameList();
         fillSearchList();
-        x1_->clear();
-        x1_->addItems(PriceTables::specialNames());
-        x1_->setEditText(QString());
+        priceTableCombo_->clear();
+        priceTableCombo_->addItems(PriceTables::specialNames());
+        priceTableCombo_->setEditText(QString());
     });
 }
 
 void AgreementWindow::fillNameList() {
-    const QString typed = a1_->currentText();
-    a1_->clear();
-    a1_->addItems(Agreements::names());
-    a1_->setEditText(typed);
+    const QString typed = nameCombo_->currentText();
+    nameCombo_->clear();
+    nameCombo_->addItems(Agreements::names());
+    nameCombo_->setEditText(typed);
 }
 
 void AgreementWindow::fillSearchList() {
-    clearGrid(grid2_);
-    for (const auto& [name, phone] : Agreements::nameAndPhone()) appendRow(grid2_, {name, phone});
-    StripeGrid(grid2_);
+    clearGrid(agreementGrid_);
+    for (const auto& [name, phone] : Agreements::nameAndPhone())
+        appendRow(agreementGrid_, {name, phone});
+    StripeGrid(agreementGrid_);
 }
 
 void AgreementWindow::lookUp() {
     guarded([this] {
-        if (const auto record = Agreements::find(a1_->currentText())) display(*record);
+        if (const auto record = Agreements::find(nameCombo_->currentText())) display(*record);
     });
 }
 
 void AgreementWindow::display(const AgreementRecord& r) {
-    a17_->setText(r.valuePerVehicle);
-    x1_->setEditText(r.priceTable);
-    a1_->setEditText(r.name);
-    a2_->setText(r.contact);
-    a3_->setText(r.address);
-    a4_->setText(r.complement);
-    a5_->setText(r.city);
-    a6_->setText(r.state);
-    a8_->setText(r.phone1);
-    a9_->setText(r.phone2);
-    a10_->setText(r.settlementDay);
-    a11_->setText(r.period);
-    a12_->setText(r.cnpj);
-    a13_->setPlainText(r.notes);
+    vehicleValueBox_->setText(r.valuePerVehicle);
+    priceTableCombo_->setEditText(r.priceTable);
+    nameCombo_->setEditText(r.name);
+    contactBox_->setText(r.contact);
+    addressBox_->setText(r.address);
+    complementBox_->setText(r.complement);
+    cityBox_->setText(r.city);
+    stateBox_->setText(r.state);
+    firstPhoneBox_->setText(r.phone1);
+    secondPhoneBox_->setText(r.phone2);
+    settlementDayBox_->setText(r.settlementDay);
+    periodBox_->setText(r.period);
+    cnpjBox_->setText(r.cnpj);
+    notesEdit_->setPlainText(r.notes);
 }
 
 AgreementRecord AgreementWindow::fromScreen() const {
     AgreementRecord r;
-    r.name = a1_->currentText();
-    r.priceTable = x1_->currentText();
-    r.contact = a2_->text();
-    r.address = a3_->text();
-    r.complement = a4_->text();
-    r.city = a5_->text();
-    r.state = a6_->text();
-    r.phone1 = a8_->text();
-    r.phone2 = a9_->text();
-    r.settlementDay = a10_->text();
-    r.period = a11_->text();
-    r.cnpj = digitsOf(a12_->text());
-    r.notes = a13_->toPlainText();
-    r.valuePerVehicle = a17_->text();
+    r.name = nameCombo_->currentText();
+    r.priceTable = priceTableCombo_->currentText();
+    r.contact = contactBox_->text();
+    r.address = addressBox_->text();
+    r.complement = complementBox_->text();
+    r.city = cityBox_->text();
+    r.state = stateBox_->text();
+    r.phone1 = firstPhoneBox_->text();
+    r.phone2 = secondPhoneBox_->text();
+    r.settlementDay = settlementDayBox_->text();
+    r.period = periodBox_->text();
+    r.cnpj = digitsOf(cnpjBox_->text());
+    r.notes = notesEdit_->toPlainText();
+    r.valuePerVehicle = vehicleValueBox_->text();
     return r;
 }
 
 void AgreementWindow::save() {
-    if (x1_->currentText().isEmpty()) {
+    if (priceTableCombo_->currentText().isEmpty()) {
         showMessage("Selecione a tabela que vai usar para este convênio.");
-        x1_->setFocus();
+        priceTableCombo_->setFocus();
         return;
     }
-    if (a1_->currentText().isEmpty()) return;
+    if (nameCombo_->currentText().isEmpty()) return;
     bool saved = false;
     guarded([&] {
         const AgreementRecord record = fromScreen();
         if (Agreements::save(record) == Agreements::SaveResult::Added &&
             record.valuePerVehicle.isEmpty())
-            a17_->setText("0");
+            vehicleValueBox_->setText("0");
         saved = true;
     });
     if (saved) showMessage("Operação realizada.");
@@ -217,21 +226,24 @@ void AgreementWindow::save() {
 
 void AgreementWindow::clearScreen() {
     guarded([this] {
-        a1_->setEditText(QString());
+        nameCombo_->setEditText(QString());
         fillNameList();
         fillSearchList();
     });
-    a17_->setText("0,00");
-    x1_->setEditText(QString());
-    a1_->setEditText(QString());
-    for (QLineEdit* box : {a2_, a3_, a4_, a5_, a6_, a8_, a9_, a10_, a11_, a12_}) box->clear();
-    a13_->clear();
-    a1_->setFocus();
+    vehicleValueBox_->setText("0,00");
+    priceTableCombo_->setEditText(QString());
+    nameCombo_->setEditText(QString());
+    for (QLineEdit* box :
+         {contactBox_, addressBox_, complementBox_, cityBox_, stateBox_, firstPhoneBox_,
+          secondPhoneBox_, settlementDayBox_, periodBox_, cnpjBox_})
+        box->clear();
+    notesEdit_->clear();
+    nameCombo_->setFocus();
 }
 
 void AgreementWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
-    const QString name = a1_->currentText();
+    const QString name = nameCombo_->currentText();
     guarded([&] { Agreements::remove(name); });
     clearScreen();
 }

@@ -34,21 +34,21 @@ class AgreementWindow : public FormWindow {
     AgreementRecord fromScreen() const;
 
     QTabWidget* tabs_ = nullptr;
-    QComboBox* a1_ = nullptr;
-    QComboBox* x1_ = nullptr;
-    QLineEdit* a12_ = nullptr;
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QLineEdit* a4_ = nullptr;
-    QLineEdit* a5_ = nullptr;
-    QLineEdit* a6_ = nullptr;
-    QLineEdit* a8_ = nullptr;
-    QLineEdit* a9_ = nullptr;
-    QLineEdit* a10_ = nullptr;
-    QLineEdit* a11_ = nullptr;
-    QLineEdit* a17_ = nullptr;
-    QTextEdit* a13_ = nullptr;
-    QTableWidget* grid2_ = nullptr;
+    QComboBox* nameCombo_ = nullptr;
+    QComboBox* priceTableCombo_ = nullptr;
+    QLineEdit* cnpjBox_ = nullptr;
+    QLineEdit* contactBox_ = nullptr;
+    QLineEdit* addressBox_ = nullptr;
+    QLineEdit* complementBox_ = nullptr;
+    QLineEdit* cityBox_ = nullptr;
+    QLineEdit* stateBox_ = nullptr;
+    QLineEdit* firstPhoneBox_ = nullptr;
+    QLineEdit* secondPhoneBox_ = nullptr;
+    QLineEdit* settlementDayBox_ = nullptr;
+    QLineEdit* periodBox_ = nullptr;
+    QLineEdit* vehicleValueBox_ = nullptr;
+    QTextEdit* notesEdit_ = nullptr;
+    QTableWidget* agreementGrid_ = nullptr;
 };
 
 }  // namespace zelvora

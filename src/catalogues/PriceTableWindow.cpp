@@ -67,7 +67,7 @@ PriceTableWindow::PriceTableWindow(QWidget* parent) : FormWindow(parent) {
     setObjectName("conve");
     build();
     wire();
-    g1_->setFocus();
+    hourBox_->setFocus();
 }
 
 void PriceTableWindow::build() {
@@ -88,111 +88,128 @@ void PriceTableWindow::build() {
 
     // General table: captions and boxes on the left, the list on the right.
     form.label("Label1", "Hora..................", 120, 240, 1500, 285, normal);
-    g1_ = form.lineEdit("g1", 1680, 200, 900, 315, normal);
-    g1_->setMaxLength(3);
+    hourBox_ = form.lineEdit("g1", 1680, 200, 900, 315, normal);
+    hourBox_->setMaxLength(3);
     form.label("Label2", "Mínuto inicial.....", 120, 640, 1500, 285, normal);
-    g2_ = form.lineEdit("g2", 1680, 600, 900, 315, normal);
+    firstMinuteBox_ = form.lineEdit("g2", 1680, 600, 900, 315, normal);
     form.label("Label3", "Mínuto final.......", 120, 1040, 1500, 285, normal);
-    g3_ = form.lineEdit("g3", 1680, 1000, 900, 315, normal);
+    lastMinuteBox_ = form.lineEdit("g3", 1680, 1000, 900, 315, normal);
     form.label("Label4", "Valor.................", 120, 1440, 1500, 285, normal);
-    a2_ = form.lineEdit("A2", 1680, 1400, 1200, 315, normal);
-    command2_ = yellow(
+    valueBox_ = form.lineEdit("A2", 1680, 1400, 1200, 315, normal);
+    fillNormalButton_ = yellow(
         form.button("Command2", " Lança valores              ", 120, 1900, 2760, 435, normal));
-    grid1_ = form.grid("Grid1", {"Tempo", "Valor"}, 4200, 200, 4900, 5500, normal);
-    FormBuilder::setColumnWidths(grid1_, {1800, 2200});
+    normalGrid_ = form.grid("Grid1", {"Tempo", "Valor"}, 4200, 200, 4900, 5500, normal);
+    FormBuilder::setColumnWidths(normalGrid_, {1800, 2200});
     form.label("Label5", "Após 24 horas no zelvora cobra-se ", 120, 2700, 3900, 285, normal);
     form.label("Label6", "a diária, entre com o valor da mesma:", 120, 2985, 3900, 285, normal);
-    ddd_ = form.lineEdit("ddd", 120, 3360, 1500, 315, normal);
-    command3_ =
+    dailyRateBox_ = form.lineEdit("ddd", 120, 3360, 1500, 315, normal);
+    clearNormalButton_ =
         yellow(form.button("Command3", "Apagar toda a tabela ", 120, 5250, 2760, 435, normal));
 
     // Named tables.
     form.label("Label7", "Nome................", 120, 240, 1500, 285, special);
-    nn1_ = form.combo("NN1", 1680, 200, 2300, 315, true, special);
+    tableNameCombo_ = form.combo("NN1", 1680, 200, 2300, 315, true, special);
     form.label("Label8", "Hora..................", 120, 640, 1500, 285, special);
-    nn2_ = form.lineEdit("NN2", 1680, 600, 900, 315, special);
-    nn2_->setMaxLength(3);
+    namedHourBox_ = form.lineEdit("NN2", 1680, 600, 900, 315, special);
+    namedHourBox_->setMaxLength(3);
     form.label("Label9", "Mínuto inicial.....", 120, 1040, 1500, 285, special);
-    nn3_ = form.maskedEdit("NN3", "##", 1680, 1000, 900, 315, special);
+    namedFirstMinuteBox_ = form.maskedEdit("NN3", "##", 1680, 1000, 900, 315, special);
     form.label("Label10", "Mínuto final.......", 120, 1440, 1500, 285, special);
-    nn4_ = form.maskedEdit("NN4", "##", 1680, 1400, 900, 315, special);
+    namedLastMinuteBox_ = form.maskedEdit("NN4", "##", 1680, 1400, 900, 315, special);
     form.label("Label11", "Valor.................", 120, 1840, 1500, 285, special);
-    nn5_ = form.lineEdit("NN5", 1680, 1800, 1200, 315, special);
-    command4_ = yellow(
+    namedValueBox_ = form.lineEdit("NN5", 1680, 1800, 1200, 315, special);
+    fillNamedButton_ = yellow(
         form.button("Command4", " Lança valores              ", 120, 2300, 2760, 435, special));
-    grid3_ = form.grid("Grid3", {"Nome da Tabela"}, 120, 2850, 3860, 2300, special);
-    FormBuilder::setColumnWidths(grid3_, {3500});
-    grid2_ = form.grid("Grid2", {"Tempo", "Valor"}, 4200, 200, 4900, 5500, special);
-    FormBuilder::setColumnWidths(grid2_, {1800, 2200});
-    command1_ =
+    tableNameGrid_ = form.grid("Grid3", {"Nome da Tabela"}, 120, 2850, 3860, 2300, special);
+    FormBuilder::setColumnWidths(tableNameGrid_, {3500});
+    namedGrid_ = form.grid("Grid2", {"Tempo", "Valor"}, 4200, 200, 4900, 5500, special);
+    FormBuilder::setColumnWidths(namedGrid_, {1800, 2200});
+    clearNamedButton_ =
         yellow(form.button("Command1", "Apagar toda a tabela ", 120, 5250, 2760, 435, special));
 
     // Enter walks the boxes of a tab to its fill button.
-    const QList<QWidget*> order = {g1_,    g2_,       g3_,       a2_,    command2_, tabs_,
-                                   grid1_, command3_, ddd_,      nn1_,   nn2_,      nn3_,
-                                   nn4_,   nn5_,      command4_, grid3_, command1_, grid2_};
+    const QList<QWidget*> order = {hourBox_,
+                                   firstMinuteBox_,
+                                   lastMinuteBox_,
+                                   valueBox_,
+                                   fillNormalButton_,
+                                   tabs_,
+                                   normalGrid_,
+                                   clearNormalButton_,
+                                   dailyRateBox_,
+                                   tableNameCombo_,
+                                   namedHourBox_,
+                                   namedFirstMinuteBox_,
+                                   namedLastMinuteBox_,
+                                   namedValueBox_,
+                                   fillNamedButton_,
+                                   tableNameGrid_,
+                                   clearNamedButton_,
+                                   namedGrid_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void PriceTableWindow::wire() {
     for (QWidget* box :
-         {static_cast<QWidget*>(g1_), static_cast<QWidget*>(g2_), static_cast<QWidget*>(g3_),
-          static_cast<QWidget*>(a2_), static_cast<QWidget*>(ddd_), static_cast<QWidget*>(nn1_),
-          static_cast<QWidget*>(nn2_), static_cast<QWidget*>(nn3_), static_cast<QWidget*>(nn4_)})
+         {static_cast<QWidget*>(hourBox_), static_cast<QWidget*>(firstMinuteBox_),
+          static_cast<QWidget*>(lastMinuteBox_), static_cast<QWidget*>(valueBox_),
+          static_cast<QWidget*>(dailyRateBox_), static_cast<QWidget*>(tableNameCombo_),
+          static_cast<QWidget*>(namedHourBox_), static_cast<QWidget*>(namedFirstMinuteBox_),
+          static_cast<QWidget*>(namedLastMinuteBox_)})
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
-    installFieldBehaviour(nn5_, kHighlight | kEnterAsTab | kAmountKeys);
+    installFieldBehaviour(namedValueBox_, kHighlight | kEnterAsTab | kAmountKeys);
 
-    for (QLineEdit* box : {g1_, g2_, g3_})
+    for (QLineEdit* box : {hourBox_, firstMinuteBox_, lastMinuteBox_})
         onLeave(box, [box] { box->setText(padTwoDigits(box->text())); });
-    onLeave(a2_, [this] { checkPriceBox(a2_); });
-    onLeave(nn5_, [this] { checkPriceBox(nn5_); });
-    onLeave(ddd_, [this] { saveDailyRate(); });
-    onLeaveCommand(nn1_, [this] {
-        if (!nn1_->currentText().isEmpty()) listSpecial(nn1_->currentText());
+    onLeave(valueBox_, [this] { checkPriceBox(valueBox_); });
+    onLeave(namedValueBox_, [this] { checkPriceBox(namedValueBox_); });
+    onLeave(dailyRateBox_, [this] { saveDailyRate(); });
+    onLeaveCommand(tableNameCombo_, [this] {
+        if (!tableNameCombo_->currentText().isEmpty()) listSpecial(tableNameCombo_->currentText());
     });
 
-    connect(command2_, &QPushButton::clicked, this, [this] { fillNormal(); });
-    connect(command4_, &QPushButton::clicked, this, [this] { fillSpecial(); });
-    connect(command3_, &QPushButton::clicked, this, [this] { deleteNormalTable(); });
-    connect(command1_, &QPushButton::clicked, this, [this] { deleteSpecialTable(); });
-    connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this] { deleteNormalMinute(); });
-    connect(grid2_, &QTableWidget::cellDoubleClicked, this, [this] { deleteSpecialRow(); });
-    connect(grid3_, &QTableWidget::cellDoubleClicked, this, [this] {
-        const QString name = currentCell(grid3_);
+    connect(fillNormalButton_, &QPushButton::clicked, this, [this] { fillNormal(); });
+    connect(fillNamedButton_, &QPushButton::clicked, this, [this] { fillSpecial(); });
+    connect(clearNormalButton_, &QPushButton::clicked, this, [this] { deleteNormalTable(); });
+    connect(clearNamedButton_, &QPushButton::clicked, this, [this] { deleteSpecialTable(); });
+    connect(normalGrid_, &QTableWidget::cellDoubleClicked, this, [this] { deleteNormalMinute(); });
+    connect(namedGrid_, &QTableWidget::cellDoubleClicked, this, [this] { deleteSpecialRow(); });
+    connect(tableNameGrid_, &QTableWidget::cellDoubleClicked, this, [this] {
+        const QString name = currentCell(tableNameGrid_);
         if (!name.isEmpty()) listSpecial(name);
     });
 }
 
 void PriceTableWindow::load() {
     CenterForm(this);
-    clearGrid(grid1_);
-    clearGrid(grid2_);
-    clearGrid(grid3_);
+    clearGrid(normalGrid_);
+    clearGrid(namedGrid_);
+    clearGrid(tableNameGrid_);
     shownTable_.clear();
-    a2_->setText("0,00");
-    nn5_->setText("0,00");
+    valueBox_->setText("0,00");
+    namedValueBox_->setText("0,00");
     guarded([this] {
         listNormal();
-        ddd_->setText(Money::parseOrZero(DailyRate::readText()).format());
-        nn1_->clear();
-        nn1_->setEditText(QString());
+        dailyRateBox_->setText(Money::parseOrZero(DailyRate::readText()).format());
+        tableNameCombo_->clear();
+        tableNameCombo_->setEditText(QString());
         for (const QString& name : PriceTables::specialNames()) {
-            appendRow(grid3_, {name});
-            nn1_->addItem(name);
+            appendRow(tableNameGrid_, {name});
+            tableNameCombo_->addItem(name);
         }
-        nn1_->setEditText(QString());
-        StripeGrid(grid3_);
+        tableNameCombo_->setEditText(QString());
+        StripeGrid(tableNameGrid_);
     });
 }
 
 void PriceTableWindow::listNormal() {
-    showRows(grid1_, PriceTables::normalRows());
+    showRows(normalGrid_, PriceTables::normalRows());
 }
 
 void PriceTableWindow::listSpecial(const QString& name) {
-    clearGrid(grid2_);
+    clearGrid(namedGrid_);
     shownTable_ = name;
-    guarded([&] { showRows(grid2_, PriceTables::specialRows(name)); });
+    guarded([&] { showRows(namedGrid_, PriceTables::specialRows(name)); });
 }
 
 void PriceTableWindow::checkPriceBox(QLineEdit* box) {
@@ -209,87 +226,89 @@ void PriceTableWindow::checkPriceBox(QLineEdit* box) {
 }
 
 void PriceTableWindow::fillNormal() {
-    if (a2_->text().isEmpty()) a2_->setText("0,00");
-    if (!g1_->text().isEmpty() && !g2_->text().isEmpty() && !g3_->text().isEmpty()) {
-        if (!isHour(g1_->text())) {
+    if (valueBox_->text().isEmpty()) valueBox_->setText("0,00");
+    if (!hourBox_->text().isEmpty() && !firstMinuteBox_->text().isEmpty() &&
+        !lastMinuteBox_->text().isEmpty()) {
+        if (!isHour(hourBox_->text())) {
             showMessage(kWrongHour);
-            g1_->setFocus();
+            hourBox_->setFocus();
             return;
         }
-        if (leadingNumber(g3_->text()) >= 60) {
+        if (leadingNumber(lastMinuteBox_->text()) >= 60) {
             showMessage(kWrongLastMinute);
-            g3_->setFocus();
+            lastMinuteBox_->setFocus();
             return;
         }
-        const auto price = PriceText::normalise(a2_->text());
+        const auto price = PriceText::normalise(valueBox_->text());
         if (!price) {
             showMessage(PriceText::kNotAnAmountMessage);
-            a2_->setFocus();
+            valueBox_->setFocus();
             return;
         }
-        g1_->setText(padTwoDigits(g1_->text()));
-        const FillRange range{g1_->text(), leadingNumber(g2_->text()), leadingNumber(g3_->text())};
+        hourBox_->setText(padTwoDigits(hourBox_->text()));
+        const FillRange range{hourBox_->text(), leadingNumber(firstMinuteBox_->text()),
+                              leadingNumber(lastMinuteBox_->text())};
         // The list shows what the table now holds, prices of minutes that existed included.
         guarded([&] {
             PriceTables::fillNormal(range, *price);
             listNormal();
         });
     }
-    g2_->setText("00");
-    g3_->setText("00");
-    g1_->setFocus();
+    firstMinuteBox_->setText("00");
+    lastMinuteBox_->setText("00");
+    hourBox_->setFocus();
 }
 
 void PriceTableWindow::fillSpecial() {
-    const QString name = nn1_->currentText();
+    const QString name = tableNameCombo_->currentText();
     if (name.isEmpty()) {
         showMessage(kNameMissing);
-        nn1_->setFocus();
+        tableNameCombo_->setFocus();
         return;
     }
-    if (nn5_->text().isEmpty()) nn5_->setText("0,00");
-    if (!nn2_->text().isEmpty()) {
-        if (!isHour(nn2_->text())) {
+    if (namedValueBox_->text().isEmpty()) namedValueBox_->setText("0,00");
+    if (!namedHourBox_->text().isEmpty()) {
+        if (!isHour(namedHourBox_->text())) {
             showMessage(kWrongHour);
-            nn2_->setFocus();
+            namedHourBox_->setFocus();
             return;
         }
-        if (leadingNumber(nn4_->text()) >= 60) {
+        if (leadingNumber(namedLastMinuteBox_->text()) >= 60) {
             showMessage(kWrongLastMinute);
-            nn4_->setFocus();
+            namedLastMinuteBox_->setFocus();
             return;
         }
-        const auto price = PriceText::normalise(nn5_->text());
+        const auto price = PriceText::normalise(namedValueBox_->text());
         if (!price) {
             showMessage(PriceText::kNotAnAmountMessage);
-            nn5_->setFocus();
+            namedValueBox_->setFocus();
             return;
         }
-        const FillRange range{nn2_->text(), leadingNumber(nn3_->text()),
-                              leadingNumber(nn4_->text())};
+        const FillRange range{namedHourBox_->text(), leadingNumber(namedFirstMinuteBox_->text()),
+                              leadingNumber(namedLastMinuteBox_->text())};
         guarded([&] { PriceTables::fillSpecial(name, range, *price); });
         listSpecial(name);
-        StripeGrid(grid3_);
+        StripeGrid(tableNameGrid_);
     }
-    nn3_->setText("00");
-    nn4_->setText("00");
-    nn2_->setFocus();
+    namedFirstMinuteBox_->setText("00");
+    namedLastMinuteBox_->setText("00");
+    namedHourBox_->setFocus();
 }
 
 void PriceTableWindow::deleteNormalMinute() {
-    if (grid1_->rowCount() == 0) return;
+    if (normalGrid_->rowCount() == 0) return;
     if (!askYesNo(kDeleteRowQuestion, "Tabela")) return;
-    const QString key = currentCell(grid1_);
+    const QString key = currentCell(normalGrid_);
     guarded([&] { PriceTables::deleteNormal(key); });
     showMessage("Lançamento excluido.");
     load();
-    g1_->setFocus();
+    hourBox_->setFocus();
 }
 
 void PriceTableWindow::deleteSpecialRow() {
-    if (grid2_->rowCount() == 0) return;
+    if (namedGrid_->rowCount() == 0) return;
     if (!askYesNo(kDeleteRowQuestion, "Tabela")) return;
-    const QString key = currentCell(grid2_);
+    const QString key = currentCell(namedGrid_);
     guarded([&] { PriceTables::deleteSpecial(shownTable_, key); });
     showMessage("Lançamento excluido.");
     load();
@@ -299,14 +318,14 @@ void PriceTableWindow::deleteNormalTable() {
     if (!askYesNo("Confirma exclusão da tabela toda?")) return;
     guarded([] { PriceTables::deleteNormalTable(); });
     load();
-    g1_->setFocus();
+    hourBox_->setFocus();
 }
 
 void PriceTableWindow::deleteSpecialTable() {
-    const QString name = nn1_->currentText();
+    const QString name = tableNameCombo_->currentText();
     if (name.isEmpty()) {
         showMessage(kNameMissing);
-        nn1_->setFocus();
+        tableNameCombo_->setFocus();
         return;
     }
     if (!askYesNo("Confirma exclusão da tabela: " + name)) return;
@@ -315,15 +334,15 @@ void PriceTableWindow::deleteSpecialTable() {
 }
 
 void PriceTableWindow::saveDailyRate() {
-    if (ddd_->text().trimmed().isEmpty()) ddd_->setText("0,00");
-    const auto rate = PriceText::normalise(ddd_->text());
+    if (dailyRateBox_->text().trimmed().isEmpty()) dailyRateBox_->setText("0,00");
+    const auto rate = PriceText::normalise(dailyRateBox_->text());
     if (!rate) {
         showMessage(PriceText::kNotAnAmountMessage);
-        ddd_->setFocus();
+        dailyRateBox_->setFocus();
         return;
     }
     guarded([&] { DailyRate::write(*rate); });
-    showAmount(ddd_);
+    showAmount(dailyRateBox_);
 }
 
 }  // namespace zelvora

@@ -23,11 +23,11 @@ class VehicleModelWindow : public FormWindow {
     void clearBox();
     void remove();
 
-    QComboBox* a1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QPushButton* command4_ = nullptr;
+    QComboBox* modelCombo_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
 };
 
 }  // namespace zelvora

@@ -7,18 +7,19 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
+#include "core/Settings.h"
 #include "data/DbError.h"
 #include "monthly/DueDateCoupon.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
-#include "core/Settings.h"
 #include "shell/navigation/Navigation.h"
 
 namespace zelvora {
@@ -50,15 +51,16 @@ DueDateListWindow::DueDateListWindow(QWidget* parent) : FormWindow(parent) {
     grid_ = form.formattedGrid("Grid2", kListFormat, 120, 1020, 9495, 4455);
 
     form.label("Label1", "DATA INICIAL:", 120, 5580, 1335, 255);
-    d1_ = form.maskedEdit("d1", "##/##/####", 120, 5850, 1335, 315);
+    fromDateBox_ = form.maskedEdit("d1", "##/##/####", 120, 5850, 1335, 315);
     form.label("Label2", "DATA FINAL:", 1560, 5580, 1335, 255);
-    d2_ = form.maskedEdit("d2", "##/##/####", 1560, 5850, 1335, 315);
-    a1_ = form.lineEdit("a1", 3000, 5850, 3135, 315);
-    a2_ = form.lineEdit("a2", 6240, 5850, 1335, 315);
+    toDateBox_ = form.maskedEdit("d2", "##/##/####", 1560, 5850, 1335, 315);
+    chosenNameBox_ = form.lineEdit("a1", 3000, 5850, 3135, 315);
+    chosenDayBox_ = form.lineEdit("a2", 6240, 5850, 1335, 315);
     // Kept out of the visible area: the amount of the row chosen for deletion.
-    a3_ = form.lineEdit("a3", 9900, 5850, 1335, 315);
+    chosenAmountBox_ = form.lineEdit("a3", 9900, 5850, 1335, 315);
     QPushButton* printButton = form.button("Command4", "Imprimir", 7800, 5790, 1815, 435);
-    for (QLineEdit* box : {d1_, d2_}) onLeave(box, [box] { DateInBoxOrToday(box); });
+    for (QLineEdit* box : {fromDateBox_, toDateBox_})
+        onLeave(box, [box] { DateInBoxOrToday(box); });
 
     connect(today, &QPushButton::clicked, this, [this] { listDueToday(); });
     connect(all, &QPushButton::clicked, this, [this] { listAll(); });
@@ -74,8 +76,8 @@ void DueDateListWindow::load() {
     CenterForm(this);
     showRows({});
     const QDate today = Clock::current().today();
-    d1_->setText("01/01/2000");
-    d2_->setText(ptbr::formatDate(today.addDays(-1)));
+    fromDateBox_->setText("01/01/2000");
+    toDateBox_->setText(ptbr::formatDate(today.addDays(-1)));
 }
 
 void DueDateListWindow::showRows(const QList<DueDateRow>& rows) {
@@ -116,8 +118,8 @@ void DueDateListWindow::listLastFourDays() {
 }
 
 void DueDateListWindow::listOverdue() {
-    const QDate from = DateInBoxOrToday(d1_);
-    const QDate to = DateInBoxOrToday(d2_);
+    const QDate from = DateInBoxOrToday(fromDateBox_);
+    const QDate to = DateInBoxOrToday(toDateBox_);
     fillFrom([from, to] { return DueDateList::openInstallments(from, to); });
 }
 
@@ -130,9 +132,9 @@ void DueDateListWindow::print() {
 void DueDateListWindow::deleteCustomerOf(int row) {
     if (row < 0 || row >= shown_.size()) return;
     const DueDateRow chosen = shown_.at(row);
-    a1_->setText(chosen.name);
-    a2_->setText(chosen.day);
-    a3_->setText(chosen.amount);
+    chosenNameBox_->setText(chosen.name);
+    chosenDayBox_->setText(chosen.day);
+    chosenAmountBox_->setText(chosen.amount);
     if (!Settings::checkDeletionPassword(
             askPassword("Digite a senha para apagar o mensalista", "Senha")))
         return;
@@ -140,12 +142,7 @@ void DueDateListWindow::deleteCustomerOf(int row) {
         listAll();
         return;
     }
-    try {
-        MonthlyRegister::remove(a1_->text());
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
-        return;
-    }
+    if (!guarded([&] { MonthlyRegister::remove(chosenNameBox_->text()); })) return;
     showMessage("Mensalista excluido.");
     if (shown_.size() == 1)
         showRows({});

@@ -38,11 +38,11 @@ class DueDateListWindow : public FormWindow {
     void deleteCustomerOf(int row);
 
     QTableWidget* grid_ = nullptr;
-    QLineEdit* d1_ = nullptr;
-    QLineEdit* d2_ = nullptr;
-    QLineEdit* a1_ = nullptr;
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
+    QLineEdit* fromDateBox_ = nullptr;
+    QLineEdit* toDateBox_ = nullptr;
+    QLineEdit* chosenNameBox_ = nullptr;
+    QLineEdit* chosenDayBox_ = nullptr;
+    QLineEdit* chosenAmountBox_ = nullptr;
     QList<DueDateRow> shown_;
 };
 

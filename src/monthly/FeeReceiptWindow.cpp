@@ -13,21 +13,22 @@
 #include <exception>
 #include <optional>
 
-#include "shell/common/ScreenHelpers.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
-#include "shell/company/CompanyRecord.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
@@ -66,44 +67,35 @@ void FeeReceiptWindow::build() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto command = [&](const QString& name, const QString& caption, auto handler) {
-        form.menuCommand(name, caption, handler);
-    };
-    command("mnuGrava", "Grava ", [this] { save(); });
-    command("mnuNovo", "Novo   ", [this] { clearScreen(); });
-    command("mnuVolta", "Volta", [this] { close(); });
+    form.menuCommand("mnuGrava", "Grava ", [this] { save(); });
+    form.menuCommand("mnuNovo", "Novo   ", [this] { clearScreen(); });
+    form.menuCommand("mnuVolta", "Volta", [this] { close(); });
 
-    auto picture = [&](const QString& name, int left, const QString& tip, ButtonPicture shown,
-                       auto handler) {
-        QPushButton* button = form.button(name, QString(), left, 60, 735, 735);
+    // The picture buttons take the focus only when clicked, as the menu commands they repeat.
+    for (QPushButton* button : {form.pictureButton("Command16", 60, 60, 735, "Grava",
+                                                   ButtonPicture::Save, [this] { save(); }),
+                                form.pictureButton("Command8", 855, 60, 735, "Novo",
+                                                   ButtonPicture::New, [this] { clearScreen(); }),
+                                form.pictureButton("Command7", 1650, 60, 735, "Volta",
+                                                   ButtonPicture::Back, [this] { close(); })})
         button->setFocusPolicy(Qt::ClickFocus);
-        button->setToolTip(tip);
-        ButtonPictures::show(button, shown);
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    picture("Command16", 60, "Grava", ButtonPicture::Save, [this] { save(); });
-    picture("Command8", 855, "Novo", ButtonPicture::New, [this] { clearScreen(); });
-    picture("Command7", 1650, "Volta", ButtonPicture::Back, [this] { close(); });
 
     form.label("lblnv", "Recibo em quantas vias?:", 3400, 240, 2400, 255);
-    nv_ = form.lineEdit("nv", 5850, 200, 420, 315);
-    nv_->setMaxLength(1);
+    copiesBox_ = form.lineEdit("nv", 5850, 200, 420, 315);
+    copiesBox_->setMaxLength(1);
 
-    auto caption = [&](const QString& box, const QString& text, int left, int top, int width) {
-        form.label("lbl" + box, text, left, top, width, 255);
-    };
-    caption("A1", "Recebemos de:", 60, 900, 4200);
-    a1_ = form.combo("A1", 60, 1155, 4200, 315);
-    caption("a12", "CPF / CNPJ", 60, 1500, 2400);
-    a12_ = form.lineEdit("a12", 60, 1755, 2400, 315);
+    form.caption("A1", "Recebemos de:", 60, 900, 4200, 255);
+    customerCombo_ = form.combo("A1", 60, 1155, 4200, 315);
+    form.caption("a12", "CPF / CNPJ", 60, 1500, 2400, 255);
+    documentBox_ = form.lineEdit("a12", 60, 1755, 2400, 315);
     form.label("lblRef", "Referente estadia como mensalista do veículo:", 60, 2130, 4200, 255);
-    caption("A2", "Veículo:", 60, 2400, 2000);
-    a2_ = form.combo("A2", 60, 2655, 2000, 315);
-    caption("A3", "Placa :", 2160, 2400, 1400);
-    a3_ = form.combo("A3", 2160, 2655, 1400, 315);
-    caption("A4", "Período:", 60, 3030, 2800);
-    a4_ = form.lineEdit("A4", 60, 3285, 2800, 315);
-    text2_ = form.lineEdit("Text2", 2940, 3285, 600, 315);
+    form.caption("A2", "Veículo:", 60, 2400, 2000, 255);
+    modelCombo_ = form.combo("A2", 60, 2655, 2000, 315);
+    form.caption("A3", "Placa :", 2160, 2400, 1400, 255);
+    plateCombo_ = form.combo("A3", 2160, 2655, 1400, 315);
+    form.caption("A4", "Período:", 60, 3030, 2800, 255);
+    periodBox_ = form.lineEdit("A4", 60, 3285, 2800, 315);
+    dueDayBox_ = form.lineEdit("Text2", 2940, 3285, 600, 315);
 
     QGroupBox* amounts = form.add<QGroupBox>("Frame1", 4380, 900, 1980, 2760);
     auto amount = [&](const QString& name, const QString& text, int top) {
@@ -112,127 +104,128 @@ void FeeReceiptWindow::build() {
         box->setAlignment(Qt::AlignRight);
         return box;
     };
-    a7_ = amount("A7", "Mensalidade:", 180);
-    a8_ = amount("A8", "Extra:", 690);
-    a9_ = amount("A9", "Sub-Total:", 1200);
-    a10_ = amount("A10", "Multa:", 1710);
-    a11_ = amount("A11", "Total:", 2220);
+    feeBox_ = amount("A7", "Mensalidade:", 180);
+    extraBox_ = amount("A8", "Extra:", 690);
+    subtotalBox_ = amount("A9", "Sub-Total:", 1200);
+    fineBox_ = amount("A10", "Multa:", 1710);
+    totalBox_ = amount("A11", "Total:", 2220);
 
     QGroupBox* when = form.add<QGroupBox>("Frame2", 60, 3720, 6300, 900);
     form.label("lbla5", "Data:", 120, 180, 1400, 240, when);
-    a5_ = form.maskedEdit("a5", "##/##/####", 120, 420, 1400, 315, when);
+    dateBox_ = form.maskedEdit("a5", "##/##/####", 120, 420, 1400, 315, when);
     form.label("lblA6", "Funcionário:", 1640, 180, 4500, 240, when);
-    a6_ = form.combo("A6", 1640, 420, 4500, 315, true, when);
-    nnn_ = form.lineEdit("NNN", 60, 4800, 1400, 315);
+    employeeCombo_ = form.combo("A6", 1640, 420, 4500, 315, true, when);
+    receiptNumberBox_ = form.lineEdit("NNN", 60, 4800, 1400, 315);
 
     form.label("lblGrid3", "De um duplo clique na mensalidade que esta recebendo", 6480, 900, 5100,
                255);
-    grid3_ = form.grid("Grid3", {}, 6480, 1155, 5160, 4800);
-    FormBuilder::applyGridFormat(grid3_, kInstallmentFormat);
-    grid3_->verticalHeader()->setMinimumSectionSize(twips::px(500));
-    grid3_->verticalHeader()->setDefaultSectionSize(twips::px(500));
-    nrcd_ = form.lineEdit("nrcd", 6480, 6060, 1400, 315);
-    nrcd_->setEnabled(false);
-    tpp_ = form.lineEdit("tpp", 10240, 6060, 1400, 315);
-    tpp_->setEnabled(false);
-    tpp_->setAlignment(Qt::AlignRight);
+    installmentGrid_ = form.grid("Grid3", {}, 6480, 1155, 5160, 4800);
+    FormBuilder::applyGridFormat(installmentGrid_, kInstallmentFormat);
+    installmentGrid_->verticalHeader()->setMinimumSectionSize(twips::px(500));
+    installmentGrid_->verticalHeader()->setDefaultSectionSize(twips::px(500));
+    installmentNumberBox_ = form.lineEdit("nrcd", 6480, 6060, 1400, 315);
+    installmentNumberBox_->setEnabled(false);
+    openTotalBox_ = form.lineEdit("tpp", 10240, 6060, 1400, 315);
+    openTotalBox_->setEnabled(false);
+    openTotalBox_->setAlignment(Qt::AlignRight);
 
     // Hidden: the company data for the printout, the font size, the channel, the document.
-    n1_ = form.lineEdit("N1", 0, 0, 100, 100);
-    n2_ = form.lineEdit("N2", 0, 0, 100, 100);
-    n3_ = form.lineEdit("N3", 0, 0, 100, 100);
-    n4_ = form.lineEdit("N4", 0, 0, 100, 100);
-    x5_ = form.lineEdit("X5", 0, 0, 100, 100);
-    text1_ = form.lineEdit("Text1", 0, 0, 100, 100);
-    label2_ = form.label("Label2", QString(), 0, 0, 100, 100);
+    companyNameBox_ = form.lineEdit("N1", 0, 0, 100, 100);
+    companyAddressBox_ = form.lineEdit("N2", 0, 0, 100, 100);
+    companyPhoneBox_ = form.lineEdit("N3", 0, 0, 100, 100);
+    companyCnpjBox_ = form.lineEdit("N4", 0, 0, 100, 100);
+    fontSizeBox_ = form.lineEdit("X5", 0, 0, 100, 100);
+    documentTextBox_ = form.lineEdit("Text1", 0, 0, 100, 100);
+    printerChannelLabel_ = form.label("Label2", QString(), 0, 0, 100, 100);
     for (QWidget* hidden :
-         {static_cast<QWidget*>(n1_), static_cast<QWidget*>(n2_), static_cast<QWidget*>(n3_),
-          static_cast<QWidget*>(n4_), static_cast<QWidget*>(x5_), static_cast<QWidget*>(text1_),
-          static_cast<QWidget*>(label2_)})
+         {static_cast<QWidget*>(companyNameBox_), static_cast<QWidget*>(companyAddressBox_),
+          static_cast<QWidget*>(companyPhoneBox_), static_cast<QWidget*>(companyCnpjBox_),
+          static_cast<QWidget*>(fontSizeBox_), static_cast<QWidget*>(documentTextBox_),
+          static_cast<QWidget*>(printerChannelLabel_)})
         hidden->hide();
 
-    const QList<QWidget*> order = {a1_,  a12_, a2_, a3_, a4_,  a7_,    a8_, a9_,
-                                   a10_, a11_, a5_, a6_, nnn_, text2_, nv_};
+    const QList<QWidget*> order = {customerCombo_,    documentBox_, modelCombo_, plateCombo_,
+                                   periodBox_,        feeBox_,      extraBox_,   subtotalBox_,
+                                   fineBox_,          totalBox_,    dateBox_,    employeeCombo_,
+                                   receiptNumberBox_, dueDayBox_,   copiesBox_};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    installFieldBehaviour(a1_, kHighlight | kEnterAsTab | kAutoComplete);
-    installFieldBehaviour(a6_, kHighlight | kEnterAsTab | kAutoComplete);
-    for (QWidget* box :
-         {static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_), static_cast<QWidget*>(a4_),
-          static_cast<QWidget*>(a5_), static_cast<QWidget*>(a12_), static_cast<QWidget*>(nv_)})
+    installFieldBehaviour(customerCombo_, kHighlight | kEnterAsTab | kAutoComplete);
+    installFieldBehaviour(employeeCombo_, kHighlight | kEnterAsTab | kAutoComplete);
+    for (QWidget* box : {static_cast<QWidget*>(modelCombo_), static_cast<QWidget*>(plateCombo_),
+                         static_cast<QWidget*>(periodBox_), static_cast<QWidget*>(dateBox_),
+                         static_cast<QWidget*>(documentBox_), static_cast<QWidget*>(copiesBox_)})
         installFieldBehaviour(box, kEnterAsTab);
     // The amounts are typed, read and shown as in every amount box of the program.
-    for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) {
+    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_}) {
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
         AmountBox::attach(box);
     }
     // The computed boxes take their sum on entering, before their text is selected.
-    onEnter(a9_, [this] { a9_->setText(plainText(valueOf(a7_) + valueOf(a8_))); });
-    onEnter(a11_, [this] { a11_->setText(plainText(valueOf(a9_) + valueOf(a10_))); });
-    onLeave(a10_, [this] { a11_->setText(plainText(valueOf(a9_) + valueOf(a10_))); });
+    onEnter(subtotalBox_,
+            [this] { subtotalBox_->setText(plainText(valueOf(feeBox_) + valueOf(extraBox_))); });
+    onEnter(totalBox_,
+            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
+    onLeave(fineBox_,
+            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
 
-    onLeaveCommand(a1_, [this] { loadCustomer(); });
-    onLeave(nv_, [this] {
-        if (nv_->text() != "1" && nv_->text() != "2") {
+    onLeaveCommand(customerCombo_, [this] { loadCustomer(); });
+    onLeave(copiesBox_, [this] {
+        if (copiesBox_->text() != "1" && copiesBox_->text() != "2") {
             showMessage("Somente 1 ou 2.");
-            nv_->setText("1");
+            copiesBox_->setText("1");
         }
     });
-    onLeave(a5_, [this] {
-        if (!ptbr::parseDate(a5_->text()).isValid())
-            a5_->setText(ptbr::formatDate(Clock::current().today()));
+    onLeave(dateBox_, [this] {
+        if (!ptbr::parseDate(dateBox_->text()).isValid())
+            dateBox_->setText(ptbr::formatDate(Clock::current().today()));
     });
-    connect(grid3_, &QTableWidget::cellDoubleClicked, this,
+    connect(installmentGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row) { chooseInstallment(row); });
 }
 
 void FeeReceiptWindow::load() {
     CenterForm(this);
     showInstallments({});
-    for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
-    nv_->setText("1");
+    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_})
+        box->setText("0,00");
+    copiesBox_->setText("1");
     if (const auto& company = Session::current().company()) {
-        a6_->setEditText(Session::current().operatorName());
-        n1_->setText(company->name);
-        n3_->setText(company->phoneLine);
-        n4_->setText(company->cnpj);
+        employeeCombo_->setEditText(Session::current().operatorName());
+        companyNameBox_->setText(company->name);
+        companyPhoneBox_->setText(company->phoneLine);
+        companyCnpjBox_->setText(company->cnpj);
     }
-    a5_->setText(ptbr::formatDate(Clock::current().today()));
+    dateBox_->setText(ptbr::formatDate(Clock::current().today()));
     // Each read that fails leaves its part empty; the operator is told once.
     bool failed = false;
-    try {
+    failed |= !guardedQuietly([&] {
         const CompanyRecord company = CompanyRecord::read();
-        n2_->setText(company.address);
-        label2_->setText(company.printerChannel);
-        x5_->setText(company.fontSize);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    try {
-        const QString employee = a6_->currentText();
-        a6_->clear();
-        a6_->addItems(OperatorStore::names());
-        a6_->setEditText(employee);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    try {
-        a1_->clear();
-        a1_->addItems(MonthlyRegister::names());
-        a1_->setEditText(QString());
-    } catch (const std::exception&) {
-        failed = true;
-    }
+        companyAddressBox_->setText(company.address);
+        printerChannelLabel_->setText(company.printerChannel);
+        fontSizeBox_->setText(company.fontSize);
+    });
+    failed |= !guardedQuietly([&] {
+        const QString employee = employeeCombo_->currentText();
+        employeeCombo_->clear();
+        employeeCombo_->addItems(OperatorStore::names());
+        employeeCombo_->setEditText(employee);
+    });
+    failed |= !guardedQuietly([&] {
+        customerCombo_->clear();
+        customerCombo_->addItems(MonthlyRegister::names());
+        customerCombo_->setEditText(QString());
+    });
     if (failed) showMessage(kNotDoneMessage);
-    a1_->setFocus();
+    customerCombo_->setFocus();
 }
 
 void FeeReceiptWindow::loadCustomer() {
-    const QString name = a1_->currentText();
+    const QString name = customerCombo_->currentText();
     // The chosen installment belongs to the customer it was chosen for.
-    if (!nrcd_->text().isEmpty() && name != chosenFor_) dropChosenInstallment();
-    a2_->clear();
-    a3_->clear();
+    if (!installmentNumberBox_->text().isEmpty() && name != chosenFor_) dropChosenInstallment();
+    modelCombo_->clear();
+    plateCombo_->clear();
     showInstallments({});
     QList<CustomerPlateRecord> plates;
     std::optional<MonthlyCustomerRecord> record;
@@ -248,46 +241,46 @@ void FeeReceiptWindow::loadCustomer() {
         return;
     }
     for (const CustomerPlateRecord& p : plates) {
-        a3_->addItem(p.plate);
-        a2_->addItem(p.model);
+        plateCombo_->addItem(p.plate);
+        modelCombo_->addItem(p.model);
     }
-    a2_->setEditText(QString());
-    a3_->setEditText(QString());
+    modelCombo_->setEditText(QString());
+    plateCombo_->setEditText(QString());
     if (record) {
-        a2_->setEditText(record->model);
-        a3_->setEditText(record->plate);
-        a7_->setText(record->fee);
-        a12_->setText(record->document);
-        text2_->setText(record->dueDay);
+        modelCombo_->setEditText(record->model);
+        plateCombo_->setEditText(record->plate);
+        feeBox_->setText(record->fee);
+        documentBox_->setText(record->document);
+        dueDayBox_->setText(record->dueDay);
     }
     showInstallments(open);
 }
 
 void FeeReceiptWindow::showInstallments(const QList<FeeInstallmentRecord>& open) {
-    clearGrid(grid3_);
+    clearGrid(installmentGrid_);
     listed_ = open;
     Money total;
     for (const FeeInstallmentRecord& i : open) {
         const auto value = Money::parse(i.amount);
-        appendRow(grid3_,
+        appendRow(installmentGrid_,
                   {i.dueDate, shownAmount(i.amount, AmountPattern::Total), i.status, i.number});
         total += value.value_or(Money());
     }
-    tpp_->setText(open.isEmpty() ? QString("0") : total.format());
-    StripeGrid(grid3_);
+    openTotalBox_->setText(open.isEmpty() ? QString("0") : total.format());
+    StripeGrid(installmentGrid_);
 }
 
 void FeeReceiptWindow::chooseInstallment(int row) {
-    if (row < 0 || row >= listed_.size() || row >= grid3_->rowCount()) return;
-    a11_->setText(grid3_->item(row, 1)->text());
-    nrcd_->setText(listed_.at(row).number);
+    if (row < 0 || row >= listed_.size() || row >= installmentGrid_->rowCount()) return;
+    totalBox_->setText(installmentGrid_->item(row, 1)->text());
+    installmentNumberBox_->setText(listed_.at(row).number);
     chosen_ = listed_.at(row);
-    chosenFor_ = a1_->currentText();
+    chosenFor_ = customerCombo_->currentText();
 }
 
 void FeeReceiptWindow::dropChosenInstallment() {
-    if (!nrcd_->text().isEmpty()) a11_->setText("0,00");
-    nrcd_->clear();
+    if (!installmentNumberBox_->text().isEmpty()) totalBox_->setText("0,00");
+    installmentNumberBox_->clear();
     chosen_ = FeeInstallmentRecord();
     chosenFor_.clear();
 }
@@ -295,116 +288,112 @@ void FeeReceiptWindow::dropChosenInstallment() {
 void FeeReceiptWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
     leaveFocusedBox(this);
-    if (nrcd_->text().isEmpty()) {
+    if (installmentNumberBox_->text().isEmpty()) {
         showMessage(kChooseInstallment);
         return;
     }
-    if (a11_->text().isEmpty()) a11_->setText("0,00");
+    if (totalBox_->text().isEmpty()) totalBox_->setText("0,00");
     // A payment is an amount above zero.
-    const auto total = AmountBox::of(a11_)->amount();
+    const auto total = AmountBox::of(totalBox_)->amount();
     if (!total || *total <= Money()) {
         showMessage("Sem valor  total, verifique.");
         return;
     }
-    try {
-        if (FeeReceipts::receiptExists(nnn_->text())) {
-            showMessage("Este recibo já foi incluido.");
-            return;
-        }
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
+    bool exists = false;
+    if (!guarded([&] { exists = FeeReceipts::receiptExists(receiptNumberBox_->text()); })) return;
+    if (exists) {
+        showMessage("Este recibo já foi incluido.");
         return;
     }
-    if (a6_->currentText().isEmpty()) {
+    if (employeeCombo_->currentText().isEmpty()) {
         showMessage("Digite o nome do funcionário.");
-        a6_->setFocus();
+        employeeCombo_->setFocus();
         return;
     }
 
     const QDateTime now = Clock::current().now();
-    QDate receiptDate = ptbr::parseDate(a5_->text());
+    QDate receiptDate = ptbr::parseDate(dateBox_->text());
     if (!receiptDate.isValid()) {
         receiptDate = now.date();
-        a5_->setText(ptbr::formatDate(receiptDate));
+        dateBox_->setText(ptbr::formatDate(receiptDate));
     }
     FeePosting posting;
-    try {
-        posting =
-            FeeReceipts::post({a1_->currentText(), chosen_, a3_->currentText(), a2_->currentText(),
-                               *total, receiptDate, now.date(), now.time()});
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage);
+    if (!guarded([&] {
+            posting = FeeReceipts::post({customerCombo_->currentText(), chosen_,
+                                         plateCombo_->currentText(), modelCombo_->currentText(),
+                                         *total, receiptDate, now.date(), now.time()});
+        }))
         return;
-    }
     if (!posting.posted) {
         // Paid, removed or changed since it was listed: the list shows the ledger as it is now,
         // and the operator chooses again.
         dropChosenInstallment();
         showMessage(kChooseInstallment);
         try {
-            showInstallments(FeeReceipts::openInstallments(a1_->currentText()));
+            showInstallments(FeeReceipts::openInstallments(customerCombo_->currentText()));
         } catch (const std::exception&) {
             showInstallments({});
             showMessage(kNotDoneMessage);
         }
         return;
     }
-    nnn_->setText(posting.receiptNumber);
+    receiptNumberBox_->setText(posting.receiptNumber);
     showMessage("Baixa registrada.");
-    x5_->setText(filledFontSize(x5_->text()));
+    fontSizeBox_->setText(filledFontSize(fontSizeBox_->text()));
     print();
 }
 
 FeeReceiptFields FeeReceiptWindow::fields() const {
     FeeReceiptFields f;
-    f.companyName = n1_->text();
-    f.address = n2_->text();
-    f.phoneLine = n3_->text();
-    f.cnpj = n4_->text();
-    f.number = nnn_->text();
-    f.customer = a1_->currentText();
-    f.document = a12_->text();
-    f.fee = a7_->text();
-    f.extra = a8_->text();
-    f.subtotal = a9_->text();
-    f.fine = a10_->text();
-    f.total = a11_->text();
-    f.vehicle = a2_->currentText();
-    f.plate = a3_->currentText();
-    f.period = a4_->text();
-    f.dueDay = text2_->text();
-    f.receiptDate = FeeReceipts::dateText(ptbr::parseDate(a5_->text()));
-    f.employee = a6_->currentText();
-    f.twoCopies = nv_->text() == "2";
+    f.companyName = companyNameBox_->text();
+    f.address = companyAddressBox_->text();
+    f.phoneLine = companyPhoneBox_->text();
+    f.cnpj = companyCnpjBox_->text();
+    f.number = receiptNumberBox_->text();
+    f.customer = customerCombo_->currentText();
+    f.document = documentBox_->text();
+    f.fee = feeBox_->text();
+    f.extra = extraBox_->text();
+    f.subtotal = subtotalBox_->text();
+    f.fine = fineBox_->text();
+    f.total = totalBox_->text();
+    f.vehicle = modelCombo_->currentText();
+    f.plate = plateCombo_->currentText();
+    f.period = periodBox_->text();
+    f.dueDay = dueDayBox_->text();
+    f.receiptDate = FeeReceipts::dateText(ptbr::parseDate(dateBox_->text()));
+    f.employee = employeeCombo_->currentText();
+    f.twoCopies = copiesBox_->text() == "2";
     f.printedAt = Clock::current().now();
     return f;
 }
 
 void FeeReceiptWindow::print() {
-    const QString channel = label2_->text();
+    const QString channel = printerChannelLabel_->text();
     if (channel == CompanyRecord::kChannelPort) {
         if (!askYesNo("Confirma a impressão (Matrial)?")) return;
         Printout::toPort(FeeReceiptPrintout::portBytes(fields()));
     } else if (channel == CompanyRecord::kChannelSystemPrinter) {
         if (!askYesNo("Confirma a impressão (USB)?")) return;
         Printout::toPrinter(
-            FeeReceiptPrintout::pageDocument(fields(), printFontPoints(x5_->text())));
+            FeeReceiptPrintout::pageDocument(fields(), printFontPoints(fontSizeBox_->text())));
     }
 }
 
 void FeeReceiptWindow::clearScreen() {
     dropChosenInstallment();
-    a1_->setEditText(QString());
-    a2_->setEditText(QString());
-    a3_->setEditText(QString());
-    a4_->clear();
-    a6_->setEditText(QString());
-    a12_->clear();
-    nnn_->clear();
+    customerCombo_->setEditText(QString());
+    modelCombo_->setEditText(QString());
+    plateCombo_->setEditText(QString());
+    periodBox_->clear();
+    employeeCombo_->setEditText(QString());
+    documentBox_->clear();
+    receiptNumberBox_->clear();
     showInstallments({});
-    a5_->setText(ptbr::formatDate(Clock::current().today()));
-    for (QLineEdit* box : {a7_, a8_, a9_, a10_, a11_}) box->setText("0,00");
-    a1_->setFocus();
+    dateBox_->setText(ptbr::formatDate(Clock::current().today()));
+    for (QLineEdit* box : {feeBox_, extraBox_, subtotalBox_, fineBox_, totalBox_})
+        box->setText("0,00");
+    customerCombo_->setFocus();
 }
 
 }  // namespace zelvora

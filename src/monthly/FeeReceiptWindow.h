@@ -39,34 +39,35 @@ class FeeReceiptWindow : public FormWindow {
     void print();
     FeeReceiptFields fields() const;
 
-    QComboBox* a1_ = nullptr;
-    QLineEdit* a12_ = nullptr;
-    QComboBox* a2_ = nullptr;
-    QComboBox* a3_ = nullptr;
-    QLineEdit* a4_ = nullptr;
-    QLineEdit* a7_ = nullptr;
-    QLineEdit* a8_ = nullptr;
-    QLineEdit* a9_ = nullptr;
-    QLineEdit* a10_ = nullptr;
-    QLineEdit* a11_ = nullptr;
-    QLineEdit* a5_ = nullptr;
-    QComboBox* a6_ = nullptr;
-    QLineEdit* nnn_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    QLineEdit* nv_ = nullptr;
-    QTableWidget* grid3_ = nullptr;
-    QLineEdit* nrcd_ = nullptr;
-    QLineEdit* tpp_ = nullptr;
-    QLineEdit* n1_ = nullptr;
-    QLineEdit* n2_ = nullptr;
-    QLineEdit* n3_ = nullptr;
-    QLineEdit* n4_ = nullptr;
-    QLineEdit* x5_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    QComboBox* customerCombo_ = nullptr;
+    QLineEdit* documentBox_ = nullptr;
+    QComboBox* modelCombo_ = nullptr;
+    QComboBox* plateCombo_ = nullptr;
+    QLineEdit* periodBox_ = nullptr;
+    QLineEdit* feeBox_ = nullptr;
+    QLineEdit* extraBox_ = nullptr;
+    QLineEdit* subtotalBox_ = nullptr;
+    QLineEdit* fineBox_ = nullptr;
+    QLineEdit* totalBox_ = nullptr;
+    QLineEdit* dateBox_ = nullptr;
+    QComboBox* employeeCombo_ = nullptr;
+    QLineEdit* receiptNumberBox_ = nullptr;
+    QLineEdit* dueDayBox_ = nullptr;
+    QLineEdit* copiesBox_ = nullptr;
+    QTableWidget* installmentGrid_ = nullptr;
+    QLineEdit* installmentNumberBox_ = nullptr;
+    QLineEdit* openTotalBox_ = nullptr;
+    QLineEdit* companyNameBox_ = nullptr;
+    QLineEdit* companyAddressBox_ = nullptr;
+    QLineEdit* companyPhoneBox_ = nullptr;
+    QLineEdit* companyCnpjBox_ = nullptr;
+    QLineEdit* fontSizeBox_ = nullptr;
+    QLabel* printerChannelLabel_ = nullptr;
+    QLineEdit* documentTextBox_ = nullptr;
     // The installments the list shows, row by row, as read.
     QList<FeeInstallmentRecord> listed_;
-    // The installment nrcd names, as the list showed it, and the customer it was chosen for.
+    // The installment the number box names, as the list showed it, and the customer it was chosen
+    // for.
     FeeInstallmentRecord chosen_;
     QString chosenFor_;
 };

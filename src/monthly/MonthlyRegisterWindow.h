@@ -59,35 +59,35 @@ class MonthlyRegisterWindow : public FormWindow {
     QString loadedName_;
     QTabWidget* tabs_ = nullptr;
     // Record tab.
-    QComboBox* a1_ = nullptr;
-    QLineEdit* a12_ = nullptr;
-    QComboBox* x1_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QLineEdit* a4_ = nullptr;
-    QLineEdit* a5_ = nullptr;
-    QLineEdit* a6_ = nullptr;
-    QLineEdit* a2_ = nullptr;
-    QLineEdit* a8_ = nullptr;
-    QLineEdit* a9_ = nullptr;
-    QLineEdit* a17_ = nullptr;
-    QLineEdit* a10_ = nullptr;
-    QLineEdit* a15_ = nullptr;
-    QComboBox* a16_ = nullptr;
-    QLineEdit* a11_ = nullptr;
-    QTextEdit* a13_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
-    QLineEdit* n1_ = nullptr;
+    QComboBox* nameCombo_ = nullptr;
+    QLineEdit* documentBox_ = nullptr;
+    QComboBox* statusCombo_ = nullptr;
+    QLineEdit* addressBox_ = nullptr;
+    QLineEdit* complementBox_ = nullptr;
+    QLineEdit* cityBox_ = nullptr;
+    QLineEdit* stateBox_ = nullptr;
+    QLineEdit* contactBox_ = nullptr;
+    QLineEdit* firstPhoneBox_ = nullptr;
+    QLineEdit* secondPhoneBox_ = nullptr;
+    QLineEdit* feeBox_ = nullptr;
+    QLineEdit* dueDayBox_ = nullptr;
+    QLineEdit* plateBox_ = nullptr;
+    QComboBox* modelCombo_ = nullptr;
+    QLineEdit* periodBox_ = nullptr;
+    QTextEdit* notesEdit_ = nullptr;
+    QTableWidget* plateGrid_ = nullptr;
+    QLineEdit* companyNameBox_ = nullptr;
     // Search tab.
-    QComboBox* combo1_ = nullptr;
-    QLineEdit* pp_ = nullptr;
-    QTableWidget* grid2_ = nullptr;
-    QLabel* t1_ = nullptr;
-    QLabel* tt_ = nullptr;
+    QComboBox* searchNameCombo_ = nullptr;
+    QLineEdit* searchPlateBox_ = nullptr;
+    QTableWidget* customerGrid_ = nullptr;
+    QLabel* customerCountLabel_ = nullptr;
+    QLabel* feeTotalLabel_ = nullptr;
     // Schedule tab.
-    QLineEdit* mm1_ = nullptr;
-    QLineEdit* mm2_ = nullptr;
-    QLineEdit* mm3_ = nullptr;
-    QTableWidget* grid3_ = nullptr;
+    QLineEdit* scheduleFeeBox_ = nullptr;
+    QLineEdit* firstDueDateBox_ = nullptr;
+    QLineEdit* installmentCountBox_ = nullptr;
+    QTableWidget* scheduleGrid_ = nullptr;
 };
 
 }  // namespace zelvora

@@ -103,13 +103,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     b.client()->setMinimumSize(0, 0);
     b.client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    image1_ = picture(
+    headerBand_ = picture(
         b, "Image1", 0, -120, 15645, 2265, QString(),
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #1f7a8c);");
-    nome_ = headerLabel(b, "NOME", 240, 240, 14.25);
-    fone_ = headerLabel(b, "fone", 240, 600, 14.25);
-    doc_ = headerLabel(b, "doc", 240, 1000, 12);
-    ende_ = headerLabel(b, "Ende", 240, 1320, 12);
+    companyNameLabel_ = headerLabel(b, "NOME", 240, 240, 14.25);
+    companyPhoneLabel_ = headerLabel(b, "fone", 240, 600, 14.25);
+    companyCnpjLabel_ = headerLabel(b, "doc", 240, 1000, 12);
+    companyAddressLabel_ = headerLabel(b, "Ende", 240, 1320, 12);
 
     // Login box with its shadow.
     QFrame* shadow = b.frame("Frame1", 12240, 480, 1935, 855);
@@ -119,25 +119,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     QLabel* prompt = b.label("Label1", "Digite sua senha:", 120, 120, 1700, 240, login);
     FormBuilder::setFont(prompt, "Arial", 6.75, true);
     prompt->setToolTip("Clique aqui para entrar.");
-    a1_ = b.lineEdit("A1", 120, 360, 975, 285, login);
-    a1_->setEchoMode(QLineEdit::Password);
-    command7_ = b.button("Command7", "Logar", 1200, 360, 615, 315, login);
-    command7_->setStyleSheet("background: white;");
-    command7_->setAutoDefault(true);  // Enter on "Logar" presses it
+    passwordBox_ = b.lineEdit("A1", 120, 360, 975, 285, login);
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    loginButton_ = b.button("Command7", "Logar", 1200, 360, 615, 315, login);
+    loginButton_->setStyleSheet("background: white;");
+    loginButton_->setAutoDefault(true);  // Enter on "Logar" presses it
     // Enter, Tab or a click on "Logar" leaves the box, which logs in; the button logs in again.
-    installFieldBehaviour(a1_, kHighlight | kEnterAsTab);
-    onLeaveCommand(a1_, [this] {
+    installFieldBehaviour(passwordBox_, kHighlight | kEnterAsTab);
+    onLeaveCommand(passwordBox_, [this] {
         // A mouse press on "Logar" takes the focus and its click logs in: one login per press.
         if (QApplication::mouseButtons() != Qt::NoButton &&
-            QApplication::focusWidget() == command7_)
+            QApplication::focusWidget() == loginButton_)
             return;
         this->login();
     });
-    connect(command7_, &QPushButton::clicked, this, &MainWindow::login);
+    connect(loginButton_, &QPushButton::clicked, this, &MainWindow::login);
 
-    nomeuse_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
-    FormBuilder::setFont(nomeuse_, "MS Sans Serif", 9.75, true);
-    nomeuse_->setStyleSheet("color: white; background: transparent;");
+    operatorNameLabel_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
+    FormBuilder::setFont(operatorNameLabel_, "MS Sans Serif", 9.75, true);
+    operatorNameLabel_->setStyleSheet("color: white; background: transparent;");
 
     const QString tile =
         "background: #1f7a8c; color: white; font: bold 12pt 'Arial'; border-radius: 12px;";
@@ -168,17 +168,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     QLabel* site = picture(b, "Image17", -120, 5880, 720, 1380, "Site",
                            "background: #1f7a8c; color: white; font: bold 8pt 'Arial';");
     site->setCursor(Qt::PointingHandCursor);
-    image2_ = picture(b, "Image2", 0, 9800, 15645, 705, QString(), "background: #0b3d6b;");
+    footerBand_ = picture(b, "Image2", 0, 9800, 15645, 705, QString(), "background: #0b3d6b;");
 
     // The rights list: one row per granted label (column 0) with its mark (column 1); never shown.
-    grid1_ = b.grid("Grid1", {QString(), QString()}, 6600, 5880, 735, 735);
-    grid1_->setFocusPolicy(Qt::NoFocus);
-    grid1_->hide();
+    rightsGrid_ = b.grid("Grid1", {QString(), QString()}, 6600, 5880, 735, 735);
+    rightsGrid_->setFocusPolicy(Qt::NoFocus);
+    rightsGrid_->hide();
 
     buildMenus();
     buildPictureButtons();
-    setTabOrder(a1_, command7_);
-    a1_->setFocus();
+    setTabOrder(passwordBox_, loginButton_);
+    passwordBox_->setFocus();
     hotKeys_ = new HotKeyFilter(this, [this](int key) { hotKey(key); });
     qApp->installEventFilter(hotKeys_);
 }
@@ -246,27 +246,27 @@ void MainWindow::hotKey(int key) {
 }
 
 void MainWindow::login() {
-    grid1_->setRowCount(0);
-    nomeuse_->clear();
+    rightsGrid_->setRowCount(0);
+    operatorNameLabel_->clear();
     Session::current().setOperatorName(QString(""));
     Session::current().setGrantedLabels({});
     LoginResult result;
     try {
-        result = OperatorLogin::check(a1_->text());
+        result = OperatorLogin::check(passwordBox_->text());
     } catch (const DbError& e) {
         // Without the operators' file nobody can work: say why and end, as the start-up does.
         showMessage(e.description(), QString(), Dialogs::Icon::Critical);
         Desktop::current().quit();
         return;
     }
-    nomeuse_->setText(result.name);
-    nomeuse_->adjustSize();
+    operatorNameLabel_->setText(result.name);
+    operatorNameLabel_->adjustSize();
     Session::current().setOperatorName(result.name);
     for (const OperatorRight& right : result.granted) {
-        const int row = grid1_->rowCount();
-        grid1_->insertRow(row);
-        grid1_->setItem(row, 0, new QTableWidgetItem(right.label));
-        grid1_->setItem(row, 1, new QTableWidgetItem(right.mark));
+        const int row = rightsGrid_->rowCount();
+        rightsGrid_->insertRow(row);
+        rightsGrid_->setItem(row, 0, new QTableWidgetItem(right.label));
+        rightsGrid_->setItem(row, 1, new QTableWidgetItem(right.mark));
     }
     Session::current().setGrantedLabels(grantedLabels());
     if (!result.found()) showMessage("Senha não cadastrada.");
@@ -274,8 +274,8 @@ void MainWindow::login() {
 
 QStringList MainWindow::grantedLabels() const {
     QStringList labels;
-    for (int row = 0; row < grid1_->rowCount(); ++row)
-        if (const QTableWidgetItem* item = grid1_->item(row, 0)) labels << item->text();
+    for (int row = 0; row < rightsGrid_->rowCount(); ++row)
+        if (const QTableWidgetItem* item = rightsGrid_->item(row, 0)) labels << item->text();
     return labels;
 }
 
@@ -346,11 +346,13 @@ void MainWindow::load() {
     const CompanyHeader header{company.name, Session::phoneLine(company.phone), company.cnpj,
                                company.address};
     Session::current().setCompany(header);
-    nome_->setText(header.name);
-    fone_->setText(header.phoneLine);
-    ende_->setText(header.address);
-    doc_->setText(header.cnpj);
-    for (QLabel* label : {nome_, fone_, doc_, ende_}) label->adjustSize();
+    companyNameLabel_->setText(header.name);
+    companyPhoneLabel_->setText(header.phoneLine);
+    companyAddressLabel_->setText(header.address);
+    companyCnpjLabel_->setText(header.cnpj);
+    for (QLabel* label :
+         {companyNameLabel_, companyPhoneLabel_, companyCnpjLabel_, companyAddressLabel_})
+        label->adjustSize();
 }
 
 MainWindow* MainWindow::instance() {
@@ -358,29 +360,29 @@ MainWindow* MainWindow::instance() {
 }
 
 QString MainWindow::companyName() const {
-    return nome_->text();
+    return companyNameLabel_->text();
 }
 QString MainWindow::companyPhoneLine() const {
-    return fone_->text();
+    return companyPhoneLabel_->text();
 }
 QString MainWindow::companyCnpj() const {
-    return doc_->text();
+    return companyCnpjLabel_->text();
 }
 QString MainWindow::companyAddress() const {
-    return ende_->text();
+    return companyAddressLabel_->text();
 }
 QString MainWindow::operatorName() const {
-    return nomeuse_->text();
+    return operatorNameLabel_->text();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // Both banners span the window; the bottom one sits 1340 twips above the outer bottom edge.
     const int width = frameGeometry().width();
-    image1_->setGeometry(image1_->x(), image1_->y(), width, image1_->height());
+    headerBand_->setGeometry(headerBand_->x(), headerBand_->y(), width, headerBand_->height());
     // The client area starts below the menu bar, so its coordinates are the window's inner ones.
     const int top = frameGeometry().height() - twips::px(1340);
-    image2_->setGeometry(image2_->x(), top, width, image2_->height());
+    footerBand_->setGeometry(footerBand_->x(), top, width, footerBand_->height());
 }
 
 MainWindow::~MainWindow() {

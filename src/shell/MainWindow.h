@@ -35,7 +35,7 @@ class MainWindow : public QMainWindow, public Loadable {
     QString companyCnpj() const;
     QString companyAddress() const;
     QString operatorName() const;
-    QTableWidget* rightsList() const { return grid1_; }
+    QTableWidget* rightsList() const { return rightsGrid_; }
 
     // Menu items by their caption path, for the navigation ("Acesso     |", "Lava Car").
     QAction* menuAction(const QString& menu, const QString& item = {}) const;
@@ -56,16 +56,16 @@ class MainWindow : public QMainWindow, public Loadable {
     void buildPictureButtons();
     void hotKey(int key);
 
-    QLabel* image1_;
-    QLabel* image2_;
-    QLabel* nome_;
-    QLabel* fone_;
-    QLabel* doc_;
-    QLabel* ende_;
-    QLabel* nomeuse_;
-    QLineEdit* a1_;
-    QPushButton* command7_;
-    QTableWidget* grid1_;
+    QLabel* headerBand_;
+    QLabel* footerBand_;
+    QLabel* companyNameLabel_;
+    QLabel* companyPhoneLabel_;
+    QLabel* companyCnpjLabel_;
+    QLabel* companyAddressLabel_;
+    QLabel* operatorNameLabel_;
+    QLineEdit* passwordBox_;
+    QPushButton* loginButton_;
+    QTableWidget* rightsGrid_;
     QObject* hotKeys_;
 };
 

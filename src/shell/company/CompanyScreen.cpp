@@ -54,8 +54,8 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 
-    command16_ = pictureButton(b, "Command16", 0, ButtonPicture::Save, "Grava");
-    command7_ = pictureButton(b, "Command7", 720, ButtonPicture::Back, "Volta");
+    saveButton_ = pictureButton(b, "Command16", 0, ButtonPicture::Save, "Grava");
+    backButton_ = pictureButton(b, "Command7", 720, ButtonPicture::Back, "Volta");
     QMenuBar* bar = b.menuBar();
     QAction* saveAction = bar->addAction("Grava");
     saveAction->setObjectName("Grava");
@@ -73,50 +73,56 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
             smallLabel(b, "Label_" + name, caption, left, top - kTabRow - 240, width + 600, page);
         return b.lineEdit(name, left, top - kTabRow, width, 315, page);
     };
-    a1_ = box("A1", "NOME DO ZELVORA:", 1320, 960, 4215, registerPage);
-    a9_ = box("A9", "ENDEREÇO:", 1320, 1560, 4215, registerPage);
-    a12_ = box("A12", "TELEFONE:", 1320, 2160, 2175, registerPage);
-    a23_ = box("A23", "CNPJ:", 1320, 2760, 2175, registerPage);
-    a23_->setMaxLength(64);
-    a4_ = box("A4", "HORÁRIO DE ATENDIMENTO:", 3600, 2760, 1935, registerPage);
+    nameBox_ = box("A1", "NOME DO ZELVORA:", 1320, 960, 4215, registerPage);
+    addressBox_ = box("A9", "ENDEREÇO:", 1320, 1560, 4215, registerPage);
+    phoneBox_ = box("A12", "TELEFONE:", 1320, 2160, 2175, registerPage);
+    cnpjBox_ = box("A23", "CNPJ:", 1320, 2760, 2175, registerPage);
+    cnpjBox_->setMaxLength(64);
+    hoursBox_ = box("A4", "HORÁRIO DE ATENDIMENTO:", 3600, 2760, 1935, registerPage);
 
     smallLabel(b, "Label_IE", "OBSERVAÇÕES NO TICKE DE ENTRADA  ( NÃO USE ACENTOS):", 120,
                480 - kTabRow, 5700, settingsPage);
-    ie_ = box("IE", {}, 1080, 840, 4695, settingsPage);
-    a15_ = box("A15", {}, 1080, 1200, 4695, settingsPage);
-    a6_ = box("A6", {}, 1080, 1560, 4695, settingsPage);
-    a11_ = box("A11", {}, 1080, 1920, 4695, settingsPage);
-    x1_ = b.combo("x1", 1080, 2400 - kTabRow, 3135, 315, false, settingsPage);
-    x1_->addItems({CompanyRecord::kWorksWithMonthly, CompanyRecord::kNotWorksWithMonthly});
-    a10_ = box("A10", "NÚMERO DE VAGAS:", 1080, 3120, 1455, settingsPage);
+    noteLine1Box_ = box("IE", {}, 1080, 840, 4695, settingsPage);
+    noteLine2Box_ = box("A15", {}, 1080, 1200, 4695, settingsPage);
+    noteLine3Box_ = box("A6", {}, 1080, 1560, 4695, settingsPage);
+    noteLine4Box_ = box("A11", {}, 1080, 1920, 4695, settingsPage);
+    monthlySwitchCombo_ = b.combo("x1", 1080, 2400 - kTabRow, 3135, 315, false, settingsPage);
+    monthlySwitchCombo_->addItems(
+        {CompanyRecord::kWorksWithMonthly, CompanyRecord::kNotWorksWithMonthly});
+    parkingSpacesBox_ = box("A10", "NÚMERO DE VAGAS:", 1080, 3120, 1455, settingsPage);
     smallLabel(b, "Label_Combo1", "IMPRESSORA LIGADA NA:", 3000, 3120 - kTabRow - 240, 1935,
                settingsPage);
-    combo1_ = b.combo("Combo1", 3000, 3120 - kTabRow, 1935, 315, true, settingsPage);
-    combo1_->addItems({CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
+    printerChannelCombo_ = b.combo("Combo1", 3000, 3120 - kTabRow, 1935, 315, true, settingsPage);
+    printerChannelCombo_->addItems(
+        {CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
     // Typed text is kept as typed ("lpt1" stays in lower case), never completed from the list.
-    x5_ = box("x5", "FONTE USB:", 5160, 3120, 375, settingsPage);
-    x5_->setMaxLength(2);
-    a5_ = box("A5", "COBRAR VALOR FIXO NA ENTRADA:", 1080, 3840, 1095, settingsPage);
+    fontSizeBox_ = box("x5", "FONTE USB:", 5160, 3120, 375, settingsPage);
+    fontSizeBox_->setMaxLength(2);
+    entryFeeBox_ = box("A5", "COBRAR VALOR FIXO NA ENTRADA:", 1080, 3840, 1095, settingsPage);
 
     // Focus orders 1 to 9, 11 and 14 light up and take Enter as Tab; x1, Combo1 and x5 do not.
-    for (QLineEdit* field : {a1_, a9_, a12_, a23_, a4_, ie_, a15_, a6_, a11_, a10_})
+    for (QLineEdit* field : {nameBox_, addressBox_, phoneBox_, cnpjBox_, hoursBox_, noteLine1Box_,
+                             noteLine2Box_, noteLine3Box_, noteLine4Box_, parkingSpacesBox_})
         installFieldBehaviour(field, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a5_, kHighlight | kEnterAsTab);
-    fee_ = AmountBox::attach(a5_);
+    installFieldBehaviour(entryFeeBox_, kHighlight | kEnterAsTab);
+    fee_ = AmountBox::attach(entryFeeBox_);
     // The spaces box takes digits only; a lone "0" becomes "10" when it is left.
-    installFieldBehaviour(a10_, kDigitKeys);
-    onLeave(a10_, [this] {
-        if (a10_->text() == "0") a10_->setText("10");
+    installFieldBehaviour(parkingSpacesBox_, kDigitKeys);
+    onLeave(parkingSpacesBox_, [this] {
+        if (parkingSpacesBox_->text() == "0") parkingSpacesBox_->setText("10");
     });
 
-    focusOrder_ = {a1_, a9_,  a12_,    a23_, a4_, ie_,       a15_,       a6_,  a11_,
-                   x1_, a10_, combo1_, x5_,  a5_, command7_, command16_, tabs_};
+    focusOrder_ = {nameBox_,      addressBox_,         phoneBox_,         cnpjBox_,
+                   hoursBox_,     noteLine1Box_,       noteLine2Box_,     noteLine3Box_,
+                   noteLine4Box_, monthlySwitchCombo_, parkingSpacesBox_, printerChannelCombo_,
+                   fontSizeBox_,  entryFeeBox_,        backButton_,       saveButton_,
+                   tabs_};
     for (int i = 0; i + 1 < focusOrder_.size(); ++i)
         setTabOrder(focusOrder_[i], focusOrder_[i + 1]);
 
-    connect(command16_, &QPushButton::clicked, this, &CompanyScreen::save);
+    connect(saveButton_, &QPushButton::clicked, this, &CompanyScreen::save);
     connect(saveAction, &QAction::triggered, this, &CompanyScreen::save);
-    connect(command7_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(backAction, &QAction::triggered, this, &QDialog::reject);
 }
 
@@ -128,54 +134,56 @@ void CompanyScreen::load() {
     } catch (const DbError& error) {
         // Nothing was read: saving these empty boxes would wipe the record, so only "Volta" is
         // left.
-        command16_->setEnabled(false);
+        saveButton_->setEnabled(false);
         if (QAction* save = findChild<QAction*>("Grava")) save->setEnabled(false);
         showMessage("Não foi possível ler o cadastro da empresa. " + error.description(), {},
                     Dialogs::Icon::Critical);
     }
-    a1_->setFocus();
+    nameBox_->setFocus();
 }
 
 void CompanyScreen::fill(const CompanyRecord& record) {
-    a1_->setText(record.name);
-    a9_->setText(record.address);
-    a12_->setText(record.phone);
-    a23_->setText(record.cnpj);
-    a4_->setText(record.openingHours);
-    ie_->setText(record.noteLine1);
-    a15_->setText(record.noteLine2);
-    a6_->setText(record.noteLine3);
-    a11_->setText(record.noteLine4);
+    nameBox_->setText(record.name);
+    addressBox_->setText(record.address);
+    phoneBox_->setText(record.phone);
+    cnpjBox_->setText(record.cnpj);
+    hoursBox_->setText(record.openingHours);
+    noteLine1Box_->setText(record.noteLine1);
+    noteLine2Box_->setText(record.noteLine2);
+    noteLine3Box_->setText(record.noteLine3);
+    noteLine4Box_->setText(record.noteLine4);
     storedMonthlySwitch_ = record.monthlySwitch;
-    x1_->setCurrentIndex(x1_->findText(record.monthlySwitch, Qt::MatchExactly));
-    a10_->setText(record.spaces);
-    combo1_->setEditText(record.printerChannel);
-    x5_->setText(record.fontSize);
+    monthlySwitchCombo_->setCurrentIndex(
+        monthlySwitchCombo_->findText(record.monthlySwitch, Qt::MatchExactly));
+    parkingSpacesBox_->setText(record.spaces);
+    printerChannelCombo_->setEditText(record.printerChannel);
+    fontSizeBox_->setText(record.fontSize);
     fee_->setTyped(record.entryFee);
 }
 
 CompanyRecord CompanyScreen::record() const {
     CompanyRecord r;
-    r.name = a1_->text();
-    r.address = a9_->text();
-    r.phone = a12_->text();
-    r.cnpj = a23_->text();
-    r.openingHours = a4_->text();
-    r.noteLine1 = ie_->text();
-    r.noteLine2 = a15_->text();
-    r.noteLine3 = a6_->text();
-    r.noteLine4 = a11_->text();
+    r.name = nameBox_->text();
+    r.address = addressBox_->text();
+    r.phone = phoneBox_->text();
+    r.cnpj = cnpjBox_->text();
+    r.openingHours = hoursBox_->text();
+    r.noteLine1 = noteLine1Box_->text();
+    r.noteLine2 = noteLine2Box_->text();
+    r.noteLine3 = noteLine3Box_->text();
+    r.noteLine4 = noteLine4Box_->text();
     // A stored switch that is neither entry stays as it was unless one is chosen.
-    r.monthlySwitch = x1_->currentIndex() >= 0 ? x1_->currentText() : storedMonthlySwitch_;
-    r.spaces = a10_->text();
-    r.printerChannel = combo1_->currentText();
-    r.fontSize = x5_->text();
+    r.monthlySwitch = monthlySwitchCombo_->currentIndex() >= 0 ? monthlySwitchCombo_->currentText()
+                                                               : storedMonthlySwitch_;
+    r.spaces = parkingSpacesBox_->text();
+    r.printerChannel = printerChannelCombo_->currentText();
+    r.fontSize = fontSizeBox_->text();
     r.entryFee = fee_->typed();
     return r;
 }
 
 void CompanyScreen::save() {
-    if (!command16_->isEnabled()) return;
+    if (!saveButton_->isEnabled()) return;
     // A menu takes no focus: the box being typed in has its leave work run first.
     leaveFocusedBox(this);
     const CompanyRecord r = record();

@@ -39,25 +39,25 @@ class CompanyScreen : public FormWindow {
     void fill(const CompanyRecord& record);
 
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* a1_ = nullptr;   // nome
-    QLineEdit* a9_ = nullptr;   // end
-    QLineEdit* a12_ = nullptr;  // cidade (phone)
-    QLineEdit* a23_ = nullptr;  // cnpj
-    QLineEdit* a4_ = nullptr;   // fone (opening hours)
-    QLineEdit* ie_ = nullptr;
-    QLineEdit* a15_ = nullptr;
-    QLineEdit* a6_ = nullptr;
-    QLineEdit* a11_ = nullptr;
-    QComboBox* x1_ = nullptr;
-    QLineEdit* a10_ = nullptr;  // COMP
-    QComboBox* combo1_ = nullptr;
-    QLineEdit* x5_ = nullptr;
-    QLineEdit* a5_ = nullptr;  // fee, shown as "#,##0.00" while not focused
-    QPushButton* command7_ = nullptr;
-    QPushButton* command16_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    QLineEdit* addressBox_ = nullptr;
+    QLineEdit* phoneBox_ = nullptr;
+    QLineEdit* cnpjBox_ = nullptr;
+    QLineEdit* hoursBox_ = nullptr;
+    QLineEdit* noteLine1Box_ = nullptr;
+    QLineEdit* noteLine2Box_ = nullptr;
+    QLineEdit* noteLine3Box_ = nullptr;
+    QLineEdit* noteLine4Box_ = nullptr;
+    QComboBox* monthlySwitchCombo_ = nullptr;
+    QLineEdit* parkingSpacesBox_ = nullptr;
+    QComboBox* printerChannelCombo_ = nullptr;
+    QLineEdit* fontSizeBox_ = nullptr;
+    QLineEdit* entryFeeBox_ = nullptr;  // fee, shown as "#,##0.00" while not focused
+    QPushButton* backButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
     QList<QWidget*> focusOrder_;
-    AmountBox* fee_ = nullptr;     // the fee box A5
-    QString storedMonthlySwitch_;  // X1 as loaded, kept when it is neither entry
+    AmountBox* fee_ = nullptr;     // the entry fee box
+    QString storedMonthlySwitch_;  // the monthly switch as loaded, kept when it is neither entry
 };
 
 }  // namespace zelvora

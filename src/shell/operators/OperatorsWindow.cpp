@@ -116,56 +116,60 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
         return b.lineEdit(name, l, t + 240, w, 315, data);
     };
     caption("A1", "Nome do funcionário:", 120, 120, 3900);
-    a1_ = b.combo("A1", 120, 360, 3900, 315, true, data);
-    a2_ = edit("A2", "Senha:", 4140, 120, 1500);
-    a2_->setEchoMode(QLineEdit::Password);
-    a2_->setStyleSheet("color: red; font-weight: bold;");
-    a2_->setToolTip("Deixe em branco para manter a senha cadastrada.");
+    nameCombo_ = b.combo("A1", 120, 360, 3900, 315, true, data);
+    passwordBox_ = edit("A2", "Senha:", 4140, 120, 1500);
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    passwordBox_->setStyleSheet("color: red; font-weight: bold;");
+    passwordBox_->setToolTip("Deixe em branco para manter a senha cadastrada.");
     caption("A3", "CPF:", 5760, 120, 1900);
-    a3_ = b.maskedEdit("A3", "###.###.###-##", 5760, 360, 1900, 315, data);
-    a3_->setInputMask(FormBuilder::inputMask("###.###.###-##").chopped(1) + "_");
-    a4_ = edit("A4", "Endereço:", 120, 840, 5000);
-    a5_ = edit("A5", "Bairro:", 5240, 840, 2420);
-    a6_ = edit("A6", "Cidade:", 120, 1560, 3300);
-    a7_ = edit("A7", "U.F:", 3540, 1560, 600);
-    a8_ = edit("A8", "Telefones:", 4260, 1560, 3400);
+    cpfBox_ = b.maskedEdit("A3", "###.###.###-##", 5760, 360, 1900, 315, data);
+    cpfBox_->setInputMask(FormBuilder::inputMask("###.###.###-##").chopped(1) + "_");
+    addressBox_ = edit("A4", "Endereço:", 120, 840, 5000);
+    districtBox_ = edit("A5", "Bairro:", 5240, 840, 2420);
+    cityBox_ = edit("A6", "Cidade:", 120, 1560, 3300);
+    stateBox_ = edit("A7", "U.F:", 3540, 1560, 600);
+    phonesBox_ = edit("A8", "Telefones:", 4260, 1560, 3400);
     caption("A9", "Data Admissão:", 120, 2280, 1400);
-    a9_ = b.maskedEdit("A9", "##/##/####", 120, 2520, 1400, 315, data);
-    a9_->setInputMask(FormBuilder::inputMask("##/##/####").chopped(1) + "_");
-    a10_ = edit("A10", "Função:", 1640, 2280, 2200);
-    a11_ = edit("A11", "Horário de trabalho:", 3960, 2280, 2200);
-    a12_ = edit("A12", "Valor Salário:", 6280, 2280, 1380);
+    admissionDateBox_ = b.maskedEdit("A9", "##/##/####", 120, 2520, 1400, 315, data);
+    admissionDateBox_->setInputMask(FormBuilder::inputMask("##/##/####").chopped(1) + "_");
+    roleBox_ = edit("A10", "Função:", 1640, 2280, 2200);
+    workingHoursBox_ = edit("A11", "Horário de trabalho:", 3960, 2280, 2200);
+    salaryBox_ = edit("A12", "Valor Salário:", 6280, 2280, 1380);
     caption("A13", "Observações:", 120, 3000, 7540);
-    a13_ = b.add<QTextEdit>("A13", 120, 3240, 7540, 960, data);
-    a13_->setAcceptRichText(false);
-    a13_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    a13_->setStyleSheet("color: blue;");
+    notesEdit_ = b.add<QTextEdit>("A13", 120, 3240, 7540, 960, data);
+    notesEdit_->setAcceptRichText(false);
+    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notesEdit_->setStyleSheet("color: blue;");
 
-    grid1_ = b.grid("Grid1", {"Módulo", "Permitir"}, 120, 120, 7600, 3960, rights);
-    FormBuilder::setColumnWidths(grid1_, {5600, 1500});
-    grid2_ = b.grid("Grid2", {"Funcionário", "Telefone"}, 120, 120, 7600, 3960, search);
-    FormBuilder::setColumnWidths(grid2_, {5300, 1900});
+    rightsGrid_ = b.grid("Grid1", {"Módulo", "Permitir"}, 120, 120, 7600, 3960, rights);
+    FormBuilder::setColumnWidths(rightsGrid_, {5600, 1500});
+    operatorGrid_ = b.grid("Grid2", {"Funcionário", "Telefone"}, 120, 120, 7600, 3960, search);
+    FormBuilder::setColumnWidths(operatorGrid_, {5300, 1900});
 
     // Focus order: the thirteen boxes, the picture buttons, the tab control and the grids.
-    QList<QWidget*> order = {a1_, a2_, a3_, a4_, a5_, a6_, a7_, a8_, a9_, a10_, a11_, a12_, a13_};
+    QList<QWidget*> order = {nameCombo_,        passwordBox_, cpfBox_,          addressBox_,
+                             districtBox_,      cityBox_,     stateBox_,        phonesBox_,
+                             admissionDateBox_, roleBox_,     workingHoursBox_, salaryBox_,
+                             notesEdit_};
     for (QPushButton* button : pictureButtons) order << button;
-    order << tabs_ << grid1_ << grid2_;
+    order << tabs_ << rightsGrid_ << operatorGrid_;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget* box :
-         {static_cast<QWidget*>(a1_), static_cast<QWidget*>(a2_), static_cast<QWidget*>(a3_),
-          static_cast<QWidget*>(a4_), static_cast<QWidget*>(a5_), static_cast<QWidget*>(a6_),
-          static_cast<QWidget*>(a7_), static_cast<QWidget*>(a8_), static_cast<QWidget*>(a9_),
-          static_cast<QWidget*>(a10_), static_cast<QWidget*>(a11_)})
+    for (QWidget* box : {static_cast<QWidget*>(nameCombo_), static_cast<QWidget*>(passwordBox_),
+                         static_cast<QWidget*>(cpfBox_), static_cast<QWidget*>(addressBox_),
+                         static_cast<QWidget*>(districtBox_), static_cast<QWidget*>(cityBox_),
+                         static_cast<QWidget*>(stateBox_), static_cast<QWidget*>(phonesBox_),
+                         static_cast<QWidget*>(admissionDateBox_), static_cast<QWidget*>(roleBox_),
+                         static_cast<QWidget*>(workingHoursBox_)})
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
-    installFieldBehaviour(a12_, kHighlight | kEnterAsTab);
-    salary_ = AmountBox::attach(a12_);
-    installFieldBehaviour(a13_, kHighlight);
+    installFieldBehaviour(salaryBox_, kHighlight | kEnterAsTab);
+    salary_ = AmountBox::attach(salaryBox_);
+    installFieldBehaviour(notesEdit_, kHighlight);
 
-    onLeaveCommand(a1_, [this] { guarded([this] { loadBy(Key::Name); }); });
-    onLeaveCommand(a2_, [this] { guarded([this] { loadBy(Key::Password); }); });
-    onLeaveCommand(a3_, [this] { guarded([this] { loadBy(Key::Cpf); }); });
-    onLeave(a9_, [this] { checkDate(); });
+    onLeaveCommand(nameCombo_, [this] { guarded([this] { loadBy(Key::Name); }); });
+    onLeaveCommand(passwordBox_, [this] { guarded([this] { loadBy(Key::Password); }); });
+    onLeaveCommand(cpfBox_, [this] { guarded([this] { loadBy(Key::Cpf); }); });
+    onLeave(admissionDateBox_, [this] { checkDate(); });
 
     auto saveAction = [this] { guarded([this] { save(); }); };
     auto newAction = [this] { guarded([this] { reset(); }); };
@@ -178,13 +182,13 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : FormWindow(parent) {
     connect(deleteMenu, &QAction::triggered, this, deleteAction);
     connect(pictureButtons[3], &QPushButton::clicked, this, &QWidget::close);
     connect(backMenu, &QAction::triggered, this, &QWidget::close);
-    connect(grid1_, &QTableWidget::cellDoubleClicked, this,
+    connect(rightsGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { toggleRight(row); });
-    connect(grid2_, &QTableWidget::cellDoubleClicked, this,
+    connect(operatorGrid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { guarded([this, row] { openFromList(row); }); });
 
     tabs_->setCurrentIndex(0);
-    a1_->setFocus();
+    nameCombo_->setFocus();
 }
 
 void OperatorsWindow::load() {
@@ -203,138 +207,140 @@ void OperatorsWindow::guarded(const std::function<void()>& work) {
 
 void OperatorsWindow::resetScreen(bool emptyBoxes) {
     loadedName_.clear();
-    grid1_->setRowCount(0);
-    for (const QString& label : permission::all()) addRow(grid1_, label, permission::kRefused);
-    StripeGrid(grid1_);
-    a9_->setText(ptbr::formatDate(Clock::current().today()));
+    rightsGrid_->setRowCount(0);
+    for (const QString& label : permission::all()) addRow(rightsGrid_, label, permission::kRefused);
+    StripeGrid(rightsGrid_);
+    admissionDateBox_->setText(ptbr::formatDate(Clock::current().today()));
     salary_->setTyped("0,00");
     if (emptyBoxes) {
-        a1_->clear();
-        a1_->setEditText(QString());
+        nameCombo_->clear();
+        nameCombo_->setEditText(QString());
     }
     fillLists();
     if (emptyBoxes) {
-        for (QLineEdit* box : {a2_, a3_, a4_, a5_, a6_, a7_, a8_, a10_, a11_}) box->clear();
-        a13_->clear();
-        a2_->setPlaceholderText(QString());
-        a1_->setFocus();
+        for (QLineEdit* box : {passwordBox_, cpfBox_, addressBox_, districtBox_, cityBox_,
+                               stateBox_, phonesBox_, roleBox_, workingHoursBox_})
+            box->clear();
+        notesEdit_->clear();
+        passwordBox_->setPlaceholderText(QString());
+        nameCombo_->setFocus();
     }
 }
 
 void OperatorsWindow::fillLists() {
-    grid2_->setRowCount(0);
-    const QString typed = a1_->currentText();
-    a1_->blockSignals(true);
-    a1_->clear();
+    operatorGrid_->setRowCount(0);
+    const QString typed = nameCombo_->currentText();
+    nameCombo_->blockSignals(true);
+    nameCombo_->clear();
     for (const OperatorListLine& line : OperatorStore::list()) {
-        a1_->addItem(line.name);
-        addRow(grid2_, line.name, line.phones);
+        nameCombo_->addItem(line.name);
+        addRow(operatorGrid_, line.name, line.phones);
     }
-    a1_->setCurrentIndex(-1);
-    a1_->setEditText(typed);
-    a1_->blockSignals(false);
-    StripeGrid(grid2_);
+    nameCombo_->setCurrentIndex(-1);
+    nameCombo_->setEditText(typed);
+    nameCombo_->blockSignals(false);
+    StripeGrid(operatorGrid_);
 }
 
 void OperatorsWindow::loadBy(Key key) {
     std::optional<OperatorRecord> record;
     switch (key) {
         case Key::Name:
-            if (!a1_->currentText().isEmpty())
-                record = OperatorStore::findByName(a1_->currentText());
+            if (!nameCombo_->currentText().isEmpty())
+                record = OperatorStore::findByName(nameCombo_->currentText());
             else
                 return;
             break;
         case Key::Password:
-            if (!a2_->text().isEmpty())
-                record = OperatorStore::findByPassword(a2_->text());
+            if (!passwordBox_->text().isEmpty())
+                record = OperatorStore::findByPassword(passwordBox_->text());
             else
                 return;
             break;
         case Key::Cpf:
-            if (!digitsOf(a3_->text()).isEmpty())
-                record = OperatorStore::findByCpf(digitsOf(a3_->text()));
+            if (!digitsOf(cpfBox_->text()).isEmpty())
+                record = OperatorStore::findByCpf(digitsOf(cpfBox_->text()));
             else
                 return;
             break;
     }
     if (record) display(*record, key == Key::Password);
-    StripeGrid(grid1_);
+    StripeGrid(rightsGrid_);
 }
 
 void OperatorsWindow::display(const OperatorRecord& r, bool keepPassword) {
     loadedName_ = r.name;
-    grid1_->setRowCount(0);
-    a1_->setEditText(r.name);
+    rightsGrid_->setRowCount(0);
+    nameCombo_->setEditText(r.name);
     // The stored password is never shown: the box keeps what was typed to find the operator, or
     // stays empty, which keeps the password on file.
-    if (!keepPassword) a2_->clear();
-    a2_->setPlaceholderText(kKeptPasswordHint);
-    a3_->setText(r.cpf);
-    a4_->setText(r.address);
-    a5_->setText(r.district);
-    a6_->setText(r.city);
-    a7_->setText(r.state);
-    a8_->setText(r.phones);
-    a9_->setText(r.admission);
-    a10_->setText(r.job);
-    a11_->setText(r.hours);
+    if (!keepPassword) passwordBox_->clear();
+    passwordBox_->setPlaceholderText(kKeptPasswordHint);
+    cpfBox_->setText(r.cpf);
+    addressBox_->setText(r.address);
+    districtBox_->setText(r.district);
+    cityBox_->setText(r.city);
+    stateBox_->setText(r.state);
+    phonesBox_->setText(r.phones);
+    admissionDateBox_->setText(r.admission);
+    roleBox_->setText(r.job);
+    workingHoursBox_->setText(r.hours);
     salary_->setTyped(r.salary);
     QString notes = r.notes;
-    a13_->setPlainText(notes.replace("\r\n", "\n"));
-    for (const OperatorRight& right : r.rights) addRow(grid1_, right.label, right.mark);
+    notesEdit_->setPlainText(notes.replace("\r\n", "\n"));
+    for (const OperatorRight& right : r.rights) addRow(rightsGrid_, right.label, right.mark);
 }
 
 OperatorRecord OperatorsWindow::fromScreen() const {
     OperatorRecord r;
-    r.name = a1_->currentText();
-    r.cpf = digitsOf(a3_->text());
-    r.address = a4_->text();
-    r.district = a5_->text();
-    r.city = a6_->text();
-    r.state = a7_->text();
-    r.phones = a8_->text();
-    r.admission = storedDate(a9_->text());
-    r.job = a10_->text();
-    r.hours = a11_->text();
+    r.name = nameCombo_->currentText();
+    r.cpf = digitsOf(cpfBox_->text());
+    r.address = addressBox_->text();
+    r.district = districtBox_->text();
+    r.city = cityBox_->text();
+    r.state = stateBox_->text();
+    r.phones = phonesBox_->text();
+    r.admission = storedDate(admissionDateBox_->text());
+    r.job = roleBox_->text();
+    r.hours = workingHoursBox_->text();
     r.salary = salary_->typed();
-    r.notes = a13_->toPlainText().replace("\n", "\r\n");
-    for (int row = 0; row < grid1_->rowCount(); ++row)
-        if (!cell(grid1_, row, 0).isEmpty())
-            r.rights << OperatorRight{cell(grid1_, row, 0), cell(grid1_, row, 1)};
+    r.notes = notesEdit_->toPlainText().replace("\n", "\r\n");
+    for (int row = 0; row < rightsGrid_->rowCount(); ++row)
+        if (!cell(rightsGrid_, row, 0).isEmpty())
+            r.rights << OperatorRight{cell(rightsGrid_, row, 0), cell(rightsGrid_, row, 1)};
     return r;
 }
 
 void OperatorsWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
     leaveFocusedBox(this);
-    if (a1_->currentText().isEmpty()) {
+    if (nameCombo_->currentText().isEmpty()) {
         showMessage("O campo [Nome], não pode ficar em branco.");
-        a1_->setFocus();
+        nameCombo_->setFocus();
         return;
     }
     const OperatorRecord record = fromScreen();
-    switch (OperatorStore::save(record, a2_->text(), loadedName_)) {
+    switch (OperatorStore::save(record, passwordBox_->text(), loadedName_)) {
         case OperatorStore::SaveResult::Saved:
             loadedName_ = record.name;
-            a2_->setPlaceholderText(kKeptPasswordHint);
+            passwordBox_->setPlaceholderText(kKeptPasswordHint);
             showMessage("Operação realizada.");
             break;
         case OperatorStore::SaveResult::NameTaken:
             showMessage(kNameTakenMessage);
-            a1_->setFocus();
+            nameCombo_->setFocus();
             break;
         case OperatorStore::SaveResult::EmptyName:
             showMessage("O campo [Nome], não pode ficar em branco.");
-            a1_->setFocus();
+            nameCombo_->setFocus();
             break;
         case OperatorStore::SaveResult::EmptyPassword:
             showMessage("O campo [Senha], não pode ficar em branco.");
-            a2_->setFocus();
+            passwordBox_->setFocus();
             break;
         case OperatorStore::SaveResult::PasswordTaken:
             showMessage(kPasswordTakenMessage);
-            a2_->setFocus();
+            passwordBox_->setFocus();
             break;
         case OperatorStore::SaveResult::LastOperatorsRight:
             showMessage(kLastOperatorsRightOnSave);
@@ -345,7 +351,7 @@ void OperatorsWindow::save() {
 
 void OperatorsWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
-    if (OperatorStore::remove(a1_->currentText()) ==
+    if (OperatorStore::remove(nameCombo_->currentText()) ==
         OperatorStore::DeleteResult::LastOperatorsRight) {
         showMessage(kLastOperatorsRightOnDelete);
         return;
@@ -354,16 +360,16 @@ void OperatorsWindow::remove() {
 }
 
 void OperatorsWindow::checkDate() {
-    if (!ptbr::parseDate(digitsOf(a9_->text())).isValid())
-        a9_->setText(ptbr::formatDate(Clock::current().today()));
+    if (!ptbr::parseDate(digitsOf(admissionDateBox_->text())).isValid())
+        admissionDateBox_->setText(ptbr::formatDate(Clock::current().today()));
 }
 
 void OperatorsWindow::toggleRight(int row) {
-    if (row < 0 || row >= grid1_->rowCount()) return;
-    QTableWidgetItem* item = grid1_->item(row, 1);
+    if (row < 0 || row >= rightsGrid_->rowCount()) return;
+    QTableWidgetItem* item = rightsGrid_->item(row, 1);
     if (!item) {
         item = new QTableWidgetItem;
-        grid1_->setItem(row, 1, item);
+        rightsGrid_->setItem(row, 1, item);
     }
     const QString mark = item->text();
     if (mark.isEmpty() || mark == permission::kRefused)
@@ -373,10 +379,10 @@ void OperatorsWindow::toggleRight(int row) {
 }
 
 void OperatorsWindow::openFromList(int row) {
-    if (row < 0 || row >= grid2_->rowCount()) return;
-    a1_->setEditText(cell(grid2_, row, 0));
+    if (row < 0 || row >= operatorGrid_->rowCount()) return;
+    nameCombo_->setEditText(cell(operatorGrid_, row, 0));
     tabs_->setCurrentIndex(0);
-    a1_->setFocus();
+    nameCombo_->setFocus();
     loadBy(Key::Name);
 }
 

@@ -45,21 +45,21 @@ class OperatorsWindow : public FormWindow {
     void guarded(const std::function<void()>& work);
 
     QTabWidget* tabs_;
-    QComboBox* a1_;
-    QLineEdit* a2_;
-    QLineEdit* a3_;
-    QLineEdit* a4_;
-    QLineEdit* a5_;
-    QLineEdit* a6_;
-    QLineEdit* a7_;
-    QLineEdit* a8_;
-    QLineEdit* a9_;
-    QLineEdit* a10_;
-    QLineEdit* a11_;
-    QLineEdit* a12_;
-    QTextEdit* a13_;
-    QTableWidget* grid1_;
-    QTableWidget* grid2_;
+    QComboBox* nameCombo_;
+    QLineEdit* passwordBox_;
+    QLineEdit* cpfBox_;
+    QLineEdit* addressBox_;
+    QLineEdit* districtBox_;
+    QLineEdit* cityBox_;
+    QLineEdit* stateBox_;
+    QLineEdit* phonesBox_;
+    QLineEdit* admissionDateBox_;
+    QLineEdit* roleBox_;
+    QLineEdit* workingHoursBox_;
+    QLineEdit* salaryBox_;
+    QTextEdit* notesEdit_;
+    QTableWidget* rightsGrid_;
+    QTableWidget* operatorGrid_;
     AmountBox* salary_;   // the salary box A12
     QString loadedName_;  // the operator on the screen as loaded or last saved; empty for a new one
 };

@@ -56,14 +56,14 @@ BackupWindow::BackupWindow(QWidget* parent) : FormWindow(parent) {
     QFrame* shape = b.frame("Shape1", 240, 360, 5535, 2895);
     shape->setFrameShape(QFrame::Box);
     b.label("Label1", "Data:", 480, 480, 1335, 240);
-    text1_ = redBox(b, "Text1", 480, 720, 1335, 285);
+    dateBox_ = redBox(b, "Text1", 480, 720, 1335, 285);
     b.label("Label2", "Hora:", 4440, 480, 1095, 240);
-    text2_ = redBox(b, "Text2", 4440, 720, 1095, 285);
+    timeBox_ = redBox(b, "Text2", 4440, 720, 1095, 285);
     b.label("Label3", "Local do Backup:", 480, 1200, 5055, 240);
-    label4_ = borderedLabel(b, "Label4", 480, 1440, 5055, 315);
+    folderLabel_ = borderedLabel(b, "Label4", 480, 1440, 5055, 315);
     b.label("Label5", "Arquivos:", 480, 1920, 1335, 240);
-    qtde_ = borderedLabel(b, "QTDE", 480, 2160, 1335, 315);
-    FormBuilder::setFont(qtde_, "MS Sans Serif", 8.25, true);
+    countLabel_ = borderedLabel(b, "QTDE", 480, 2160, 1335, 315);
+    FormBuilder::setFont(countLabel_, "MS Sans Serif", 8.25, true);
 
     QPushButton* command1 = b.button("Command1", "Realiza BACKUP ", 480, 2640, 2175, 375);
     command1->setToolTip("Clique aqui para iniciar o backup.");
@@ -79,8 +79,8 @@ BackupWindow::BackupWindow(QWidget* parent) : FormWindow(parent) {
 void BackupWindow::load() {
     CenterForm(this);
     const QDateTime now = Clock::current().now();
-    text1_->setText(ptbr::formatDate(now.date()));
-    text2_->setText(ptbr::formatTime(now.time()));
+    dateBox_->setText(ptbr::formatDate(now.date()));
+    timeBox_->setText(ptbr::formatTime(now.time()));
 }
 
 void BackupWindow::backup() {
@@ -89,15 +89,15 @@ void BackupWindow::backup() {
     const BackupResult result =
         DataBackup(ProgramFolder::path()).run(Clock::current().today(), [this, before](int n) {
             counted_ = before + n;
-            qtde_->setText(QString::number(counted_));
-            qtde_->repaint();
+            countLabel_->setText(QString::number(counted_));
+            countLabel_->repaint();
         });
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
         showMessage("O backup não foi concluído. " + result.error, {}, Dialogs::Icon::Critical);
         return;
     }
-    label4_->setText(QDir::toNativeSeparators(result.folder));
+    folderLabel_->setText(QDir::toNativeSeparators(result.folder));
     showMessage(QStringList{kDoneMessage[0], kDoneMessage[1], kDoneMessage[2]}.join("\r\n"));
     if (askYesNo("Deseja abrir a pasta de backup de hoje?"))
         Desktop::current().openFolder(result.folder);

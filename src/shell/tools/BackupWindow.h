@@ -22,10 +22,10 @@ class BackupWindow : public FormWindow {
     void backup();
 
   private:
-    QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    QLabel* label4_ = nullptr;
-    QLabel* qtde_ = nullptr;
+    QLineEdit* dateBox_ = nullptr;
+    QLineEdit* timeBox_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
     int counted_ = 0;  // files counted since the window opened
 };
 

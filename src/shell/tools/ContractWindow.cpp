@@ -28,19 +28,19 @@ ContractWindow::ContractWindow(QWidget* parent) : FormWindow(parent) {
     ButtonPictures::show(close, ButtonPicture::Back);
     close->setStyleSheet("background: white;");
     close->setToolTip("Volta");
-    list1_ = b.add<QListWidget>("List1", 120, 960, 8895, 7470);
-    list1_->addItems(contractLines());
+    contractList_ = b.add<QListWidget>("List1", 120, 960, 8895, 7470);
+    contractList_->addItems(contractLines());
 
     connect(close, &QPushButton::clicked, this, [this] {
         closingByButton_ = true;
         accept();
     });
-    setTabOrder(list1_, close);
+    setTabOrder(contractList_, close);
 }
 
 void ContractWindow::load() {
     CenterForm(this);
-    list1_->setFocus();
+    contractList_->setFocus();
 }
 
 void ContractWindow::closeEvent(QCloseEvent* event) {

@@ -20,7 +20,7 @@ class ContractWindow : public FormWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QListWidget* list1_ = nullptr;
+    QListWidget* contractList_ = nullptr;
     bool closingByButton_ = false;
 };
 

@@ -49,19 +49,19 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     b.client()->setStyleSheet("QWidget#client { background: #E0E0E0; }");
     b.client()->setAutoFillBackground(true);
 
-    command3_ = b.button("Command3", QString(), 0, 0, 735, 735);
-    ButtonPictures::show(command3_, ButtonPicture::Repair);
-    command3_->setToolTip("Repara e Compacta.");
-    command4_ = b.button("Command4", QString(), 720, 0, 735, 735);
-    ButtonPictures::show(command4_, ButtonPicture::Back);
-    command4_->setToolTip("Volta");
+    repairButton_ = b.button("Command3", QString(), 0, 0, 735, 735);
+    ButtonPictures::show(repairButton_, ButtonPicture::Repair);
+    repairButton_->setToolTip("Repara e Compacta.");
+    backButton_ = b.button("Command4", QString(), 720, 0, 735, 735);
+    ButtonPictures::show(backButton_, ButtonPicture::Back);
+    backButton_->setToolTip("Volta");
 
     QFrame* shape = b.frame("Shape1", 120, 840, 6015, 1935);
     shape->setFrameShape(QFrame::Box);
     QLabel* filesLabel = b.label("Label1", "BANCOS DE DADOS :", 240, 960, 2655, 240);
-    file1_ = b.listBox("File1", 240, 1200, 2655, 1455);
+    dataFileList_ = b.listBox("File1", 240, 1200, 2655, 1455);
     QLabel* doneLabel = b.label("Label2", "BANCOS DE DADOS REPARADOS:", 3000, 960, 2655, 240);
-    list1_ = b.listBox("List1", 3000, 1200, 2655, 1425);
+    treatedList_ = b.listBox("List1", 3000, 1200, 2655, 1425);
     for (QLabel* label : {filesLabel, doneLabel}) FormBuilder::setFont(label, "Arial", 6.75);
 
     QMenuBar* bar = b.menuBar();
@@ -70,26 +70,26 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
     QAction* back = bar->addAction("Volta");
     back->setObjectName("Volta");
 
-    connect(command3_, &QPushButton::clicked, this, &RepairWindow::treatAll);
+    connect(repairButton_, &QPushButton::clicked, this, &RepairWindow::treatAll);
     connect(repair, &QAction::triggered, this, &RepairWindow::treatAll);
-    connect(command4_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(back, &QAction::triggered, this, &QDialog::reject);
-    file1_->viewport()->installEventFilter(this);
+    dataFileList_->viewport()->installEventFilter(this);
 
-    setTabOrder(file1_, list1_);
-    setTabOrder(list1_, command3_);
-    setTabOrder(command3_, command4_);
+    setTabOrder(dataFileList_, treatedList_);
+    setTabOrder(treatedList_, repairButton_);
+    setTabOrder(repairButton_, backButton_);
 }
 
 void RepairWindow::load() {
-    file1_->clear();
-    file1_->addItems(DataFileRepair(ProgramFolder::path()).dataFiles());
+    dataFileList_->clear();
+    dataFileList_->addItems(DataFileRepair(ProgramFolder::path()).dataFiles());
     CenterForm(this);
-    file1_->setFocus();
+    dataFileList_->setFocus();
 }
 
 bool RepairWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == dataFileList_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // The first press of the double click has chosen the file under the pointer.
         treatChosen();
         return true;
@@ -98,23 +98,23 @@ bool RepairWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RepairWindow::treatAll() {
-    const int count = file1_->count();
+    const int count = dataFileList_->count();
     if (count == 0) return;
     const QString question =
         count == 1 ? QString("Deseja reparar o Banco de Dado existente?")
                    : QString("Deseja reparar os %1 Bancos de Dados existentes?").arg(count);
     if (!askYesNo(question)) return;
 
-    list1_->clear();
+    treatedList_->clear();
     WaitCursor wait;
     const DataFileRepair repair(ProgramFolder::path());
     QList<RepairOutcome> failures;
     for (int i = 0; i < count; ++i) {
-        const QString name = file1_->item(i)->text();
+        const QString name = dataFileList_->item(i)->text();
         if (DataFileRepair::isSkippedByTreatAll(name)) continue;
         const RepairOutcome outcome = repair.treat(name);
-        list1_->addItem(outcome.listText());
-        list1_->repaint();
+        treatedList_->addItem(outcome.listText());
+        treatedList_->repaint();
         if (!outcome.repaired()) failures << outcome;
     }
     wait.restore();
@@ -128,7 +128,7 @@ void RepairWindow::treatAll() {
 }
 
 void RepairWindow::treatChosen() {
-    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
+    const QList<QListWidgetItem*> chosen = dataFileList_->selectedItems();
     if (chosen.isEmpty()) {
         showMessage("Selecione o Banco de dados a ser reparado.", {}, Dialogs::Icon::Information);
         return;
@@ -136,7 +136,7 @@ void RepairWindow::treatChosen() {
     WaitCursor wait;
     const RepairOutcome outcome =
         DataFileRepair(ProgramFolder::path()).treat(chosen.first()->text());
-    list1_->addItem(outcome.listText());
+    treatedList_->addItem(outcome.listText());
     wait.restore();
     if (outcome.repaired()) {
         showMessage("Banco de Dados reparado com sucesso.", {}, Dialogs::Icon::Information);

@@ -28,10 +28,10 @@ class RepairWindow : public FormWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QListWidget* file1_ = nullptr;
-    QListWidget* list1_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QPushButton* command4_ = nullptr;
+    QListWidget* dataFileList_ = nullptr;
+    QListWidget* treatedList_ = nullptr;
+    QPushButton* repairButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
 };
 
 }  // namespace zelvora
