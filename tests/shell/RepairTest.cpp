@@ -5,10 +5,10 @@
 #include <functional>
 #include <map>
 
+#include "core/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
-#include "core/ProgramFolder.h"
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
 #include "support/ZelvoraTest.h"
@@ -238,9 +238,33 @@ QList<int> leafPages(const QString& path, const QString& name) {
 }
 
 void fillPage(const QString& path, int page, char byte) {
+    const qsizetype size = Database::openPath(path).scalar("PRAGMA page_size").toLongLong();
     QByteArray bytes = bytesOf(path);
-    for (qsizetype i = qsizetype(page - 1) * 4096; i < qsizetype(page) * 4096; ++i) bytes[i] = byte;
+    for (qsizetype i = qsizetype(page - 1) * size; i < qsizetype(page) * size; ++i) bytes[i] = byte;
     writeBytes(path, bytes);
+}
+
+// How many entries a leaf page of a table or index holds.
+int cellsOf(const QString& path, int page) {
+    return Database::openPath(path)
+        .scalar("SELECT ncell FROM dbstat WHERE pageno = ?", {page})
+        .toInt();
+}
+
+// Every row of a table by rowid, each column as text with NULL told apart from "".
+std::map<qint64, QStringList> rowsOf(const QString& path, const QString& table) {
+    std::map<qint64, QStringList> rows;
+    Database db = Database::openPath(path);
+    db.forEach("SELECT rowid AS r, * FROM \"" + table + "\"", {}, [&](const Row& row) {
+        QStringList values;
+        for (const QString& column : row.columns().mid(1))
+            values << (row.isNull(column)
+                           ? QString("<NULL>")
+                           : row.raw(column).typeName() + QString(":") + row.value(column));
+        rows[row.raw("r").toLongLong()] = values;
+        return true;
+    });
+    return rows;
 }
 
 // Every row the damaged file still gives when asked for by its rowid.
@@ -373,6 +397,8 @@ TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {
                         i % 3 ? "Crédito" : "Débito", QString("%1,50").arg(i % 90),
                         QString("historico %1").arg(i)});
         db.commit();
+        // No index holds every column: the rows of a lost table page are lost.
+        db.execute("DROP INDEX Cada_historico");
     }
     const QList<int> table = leafPages(path, "Cada");
     ASSERT_GE(table.size(), 10);
@@ -409,6 +435,195 @@ TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {
             want << row.value("k") + " " + row.value("c") + " " + row.value("d");
         EXPECT_FALSE(want.isEmpty());
         EXPECT_EQ(have.join("\n").toStdString(), want.join("\n").toStdString());
+    }
+}
+
+// The cash book with 5 000 entries, every column filled (some left NULL), the histories spread
+// over the index in no order of their numbers.
+void fillCashBook(const QString& path) {
+    Database db = Database::openPath(path);
+    db.begin();
+    for (int i = 0; i < 5000; ++i) {
+        const int plate = (i * 7919) % 9973;
+        db.execute(
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {QString("%1").arg(i + 1, 7, 10, QChar('0')),
+             QString("2026-%1-%2")
+                 .arg(i / 500 % 12 + 1, 2, 10, QChar('0'))
+                 .arg(i % 28 + 1, 2, 10, QChar('0')),
+             i % 4 ? "Crédito" : "Débito",
+             i % 5 ? QVariant(QString("%1").arg(i * 13 % 100000, 6, 10, QChar('0'))) : QVariant(),
+             i % 3 ? "DINHEIRO" : "CARTÃO",
+             QString("%1,%2").arg(i % 97 + 1).arg(i % 100, 2, 10, QChar('0')),
+             QString("Estacionamento ABC%1").arg(plate, 4, 10, QChar('0')),
+             i % 7 ? QVariant("RECEITAS") : QVariant(), "Estacionamento Modelo",
+             i % 2 ? "MARIA" : "JOSE"});
+    }
+    db.commit();
+}
+
+// A day and month sum per line, as the file stores them or as the cash rows give them.
+QString cashSums(Database& db, bool stored) {
+    const char* const queries[2][2] = {
+        {"SELECT A1 AS k, credito AS c, debito AS d FROM CadaDia ORDER BY A1",
+         "SELECT A1 AS k, sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
+         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
+         "GROUP BY A1 ORDER BY A1"},
+        {"SELECT mes AS k, credito AS c, debito AS d FROM CadaMes ORDER BY mes",
+         "SELECT substr(A1, 1, 7) AS k, "
+         "sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
+         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
+         "GROUP BY substr(A1, 1, 7) ORDER BY 1"},
+    };
+    QStringList lines;
+    for (const auto& pair : queries)
+        for (const Row& row : db.select(pair[stored ? 0 : 1]))
+            lines << row.value("k") + " " + row.value("c") + " " + row.value("d");
+    return lines.join("\n");
+}
+
+TEST_F(RepairTest, CashEntriesOnALostTablePageAreRebuiltFromTheIndexesThatHoldThem) {
+    struct Case {
+        const char* damage;
+        bool indexDamaged;  // a leaf of the covering index filled with 0xFF as well
+    };
+    const Case cases[] = {
+        {"table leaf zeroed", false},
+        {"table leaf zeroed and a leaf of the covering index garbled", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const QString path = file("Caixa.Mdb");
+        Database::openPath(path).execute("DELETE FROM Cada");
+        fillCashBook(path);
+        const auto before = rowsOf(path, "Cada");
+        QString sumsBefore;
+        {
+            Database db = Database::openPath(path);
+            sumsBefore = cashSums(db, true);
+        }
+        ASSERT_EQ(before.size(), 5000u);
+        const QList<int> table = leafPages(path, "Cada");
+        const QList<int> index = leafPages(path, "Cada_historico");
+        ASSERT_GE(table.size(), 10);
+        ASSERT_GE(index.size(), 10);
+        const int zeroed = table.at(table.size() / 2);
+        const int onPage = cellsOf(path, zeroed);
+        ASSERT_GT(onPage, 10);
+        fillPage(path, zeroed, 0);
+        int garbled = 0;
+        if (c.indexDamaged) {
+            garbled = cellsOf(path, index.at(index.size() / 3));
+            fillPage(path, index.at(index.size() / 3), char(0xFF));
+        }
+
+        const RepairOutcome outcome = repair().treat("Caixa.Mdb");
+        ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        const auto after = rowsOf(path, "Cada");
+        // Nothing rebuilt differs from what was written, in any column.
+        int changed = 0;
+        for (const auto& [rowid, row] : after)
+            changed += before.count(rowid) ? before.at(rowid) != row : 1;
+        EXPECT_EQ(changed, 0);
+        QString sumsStored, sumsOfRows;
+        {
+            Database db = Database::openPath(path);
+            sumsStored = cashSums(db, true);
+            sumsOfRows = cashSums(db, false);
+        }
+        EXPECT_EQ(sumsStored.toStdString(), sumsOfRows.toStdString());
+        EXPECT_TRUE(QFile::exists(path + ".danificado"));
+        const qint64 lost = 5000 - qint64(after.size());
+        if (!c.indexDamaged) {
+            // Every entry of the zeroed page is whole again, and the sums are those written.
+            EXPECT_EQ(lost, 0);
+            EXPECT_EQ(sumsStored.toStdString(), sumsBefore.toStdString());
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      QString("Caixa.Mdb - REPARADO: %1 registros lidos da tabela e %2 de índices "
+                              "em Cada")
+                          .arg(5000 - onPage)
+                          .arg(onPage)
+                          .toStdString());
+        } else {
+            // The index is read from both of its ends up to its damaged page: only entries of
+            // the zeroed page whose index entry was on the garbled page are lost.
+            EXPECT_LE(lost, garbled);
+            EXPECT_LT(lost, onPage);
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      (QString("Caixa.Mdb - REPARADO: %1 registros lidos da tabela e %2 de índices "
+                               "em Cada")
+                           .arg(5000 - onPage)
+                           .arg(onPage - lost) +
+                       (lost ? QString("; %1 %2 em Cada")
+                                   .arg(lost)
+                                   .arg(lost == 1 ? "registro perdido" : "registros perdidos")
+                             : QString()))
+                          .toStdString());
+        }
+        QFile::remove(path + ".danificado");
+    }
+}
+
+TEST_F(RepairTest, RowsAreRebuiltFromSeveralIndexesWhenTogetherTheyHoldEveryColumn) {
+    struct Case {
+        const char* indexes;
+        bool whole;  // the indexes together hold every column
+    };
+    const Case cases[] = {
+        {"CREATE INDEX itens_nome ON itens (nome, preco);"
+         "CREATE INDEX itens_obs ON itens (lower(obs), obs COLLATE NOCASE DESC);",
+         true},
+        {"CREATE INDEX itens_nome ON itens (nome, preco);", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indexes);
+        const QString path = file("itens.mdb");
+        {
+            Database db = Database::create(path);
+            db.executeScript(
+                "CREATE TABLE itens (id INTEGER PRIMARY KEY, nome TEXT, preco REAL, obs TEXT);");
+            db.executeScript(c.indexes);
+            db.begin();
+            for (int i = 1; i <= 2000; ++i)
+                db.execute(
+                    "INSERT INTO itens VALUES (?, ?, ?, ?)",
+                    {i * 3, QString("item %1 %2").arg(i * 37 % 2000).arg(QString(60, 'x')),
+                     i % 9 ? QVariant(i * 1.25) : QVariant(), QString("Obs %1").arg(i % 11)});
+            db.commit();
+        }
+        const auto before = rowsOf(path, "itens");
+        const QList<int> table = leafPages(path, "itens");
+        ASSERT_GE(table.size(), 10);
+        const int zeroed = table.at(table.size() / 3);
+        const int onPage = cellsOf(path, zeroed);
+        fillPage(path, zeroed, 0);
+
+        const RepairOutcome outcome = repair().treat("itens.mdb");
+        ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+        const auto after = rowsOf(path, "itens");
+        int changed = 0;
+        for (const auto& [rowid, row] : after)
+            changed += before.count(rowid) ? before.at(rowid) != row : 1;
+        EXPECT_EQ(changed, 0);
+        if (c.whole) {
+            EXPECT_EQ(after.size(), before.size());
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      QString("itens.mdb - REPARADO: %1 registros lidos da tabela e %2 de índices "
+                              "em itens")
+                          .arg(2000 - onPage)
+                          .arg(onPage)
+                          .toStdString());
+        } else {
+            EXPECT_EQ(after.size(), before.size() - onPage);
+            EXPECT_EQ(outcome.listText().toStdString(),
+                      QString("itens.mdb - REPARADO: %1 registros perdidos em itens")
+                          .arg(onPage)
+                          .toStdString());
+        }
+        QFile::remove(path);
+        QFile::remove(path + ".danificado");
     }
 }
 

@@ -27,8 +27,14 @@ QString RepairOutcome::reason() const {
 
 QString RepairOutcome::listText() const {
     if (!repaired()) return file + " - NÃO REPARADO: " + reason();
-    if (lost.isEmpty()) return file + " - REPARADO";
+    if (lost.isEmpty() && saved.isEmpty()) return file + " - REPARADO";
     QStringList parts;
+    for (const SavedRows& table : saved)
+        parts << QString("%1 %2 da tabela e %3 de índices em %4")
+                     .arg(table.fromTable)
+                     .arg(table.fromTable == 1 ? "registro lido" : "registros lidos")
+                     .arg(table.fromIndexes)
+                     .arg(table.table);
     for (const LostRows& table : lost)
         parts << (table.rows < 0
                       ? QString("registros perdidos em %1").arg(table.table)
@@ -122,8 +128,10 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
                 return outcome;
             }
             outcome.lost = salvage.lost;
-            if (!outcome.lost.isEmpty()) {
-                // What could not be saved stays within reach, beside the repaired file.
+            outcome.saved = salvage.saved;
+            if (!outcome.lost.isEmpty() || !outcome.saved.isEmpty()) {
+                // What could not be saved, and what rows rebuilt from indexes were taken from,
+                // stays within reach beside the repaired file.
                 const QString kept = path + ".danificado";
                 QFile::remove(kept);
                 if (!QFile::copy(path, kept)) {

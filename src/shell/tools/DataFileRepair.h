@@ -23,13 +23,17 @@ struct RepairOutcome {
     // Rows that could not be saved, per table, for a damaged file rebuilt from what was readable.
     // The original is then kept beside it as "name.danificado".
     QList<LostRows> lost;
+    // Where the rows were read from, per table some of whose rows were rebuilt from indexes; the
+    // original is then kept beside the file as well.
+    QList<SavedRows> saved;
 
     bool repaired() const { return status == Status::Repaired; }
     // Why the file was not repaired, as the screens tell it ("" when it was).
     QString reason() const;
     // The line of the repaired-files list: "name - REPARADO", "name - REPARADO: N registros
     // perdidos em TABELA" ("pelo menos N registros" when only a least number is known, no number
-    // when none is) or "name - NÃO REPARADO: reason".
+    // when none is), preceded by "N registros lidos da tabela e M de índices em TABELA" for a
+    // table some of whose rows were rebuilt from its indexes, or "name - NÃO REPARADO: reason".
     QString listText() const;
 };
 

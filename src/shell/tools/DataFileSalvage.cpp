@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -141,46 +142,205 @@ void walkTable(Database& db, const QString& table, Reachable& reach) {
     }
 }
 
-// An index's rowids, walked from its first entry up to a damaged page and from its last entry
-// down to one.
-void walkIndex(Database& db, const QString& table, const QString& index, Reachable& reach) {
-    auto take = [&](qint64 rowid) {
-        reach.known.insert(rowid);
-        return true;
-    };
-    if (walk(db,
-             QString("SELECT rowid AS r FROM %1 INDEXED BY %2").arg(quoted(table), quoted(index)),
-             {}, take))
-        return;
-    QStringList order;
+// What an index holds of its table's rows, from PRAGMA index_xinfo and the index's own statement.
+struct IndexLayout {
+    QList<int> columns;     // the table columns (by cid) whose values the index stores
+    QStringList backwards;  // ORDER BY terms that read the index from its last entry; empty: none
+};
+
+// The key terms of a CREATE INDEX statement as written, split at the commas of its column list.
+QStringList keyTermsOf(const QString& sql) {
+    QStringList terms;
+    int depth = 0;
+    QChar quote;
+    QString term;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == '\'' || ch == '"' || ch == '`') {
+            quote = ch;
+        } else if (ch == '[') {
+            quote = ']';
+        } else if (ch == '(') {
+            if (++depth == 1) continue;
+        } else if (ch == ')') {
+            if (--depth == 0) {
+                terms << term.trimmed();
+                break;
+            }
+        } else if (ch == ',' && depth == 1) {
+            terms << term.trimmed();
+            term.clear();
+            continue;
+        }
+        if (depth >= 1) term += ch;
+    }
+    return terms;
+}
+
+IndexLayout layoutOf(Database& db, const QString& index) {
+    IndexLayout layout;
+    QString sql;
+    try {
+        sql = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {index})
+                  .toString();
+    } catch (const DbError&) {
+    }
+    const QStringList terms = keyTermsOf(sql);
+    static const QRegularExpression order(
+        "(\\s+COLLATE\\s+(\"[^\"]*\"|'[^']*'|\\S+))?(\\s+(ASC|DESC))?\\s*$",
+        QRegularExpression::CaseInsensitiveOption);
+    bool backwards = true;
     try {
         db.forEach(QString("PRAGMA index_xinfo(%1)").arg(quoted(index)), {}, [&](const Row& row) {
-            if (row.raw("key").toInt() == 0) return true;
-            if (row.raw("cid").toInt() < 0) {
-                order.clear();  // an expression or the rowid: no backward walk by columns
-                return false;
+            const int cid = row.raw("cid").toInt();
+            const bool key = row.raw("key").toInt() != 0;
+            if (cid >= 0) layout.columns << cid;
+            if (!key) return true;
+            QString term;
+            if (cid >= 0) {
+                term = quoted(row.value("name"));
+            } else if (cid == -2 && row.raw("seqno").toInt() < terms.size()) {
+                // An expression: ordered by as the index writes it, its own collation and
+                // direction taken off.
+                term = "(" + QString(terms.at(row.raw("seqno").toInt())).remove(order) + ")";
+            } else {
+                backwards = false;
+                return true;
             }
-            order << QString("%1 COLLATE %2 %3")
-                         .arg(quoted(row.value("name")), quoted(row.value("coll")),
-                              row.raw("desc").toInt() ? "ASC" : "DESC");
+            layout.backwards << QString("%1 COLLATE %2 %3")
+                                    .arg(term, quoted(row.value("coll")),
+                                         row.raw("desc").toInt() ? "ASC" : "DESC");
             return true;
         });
     } catch (const DbError&) {
-        return;
+        backwards = false;
     }
-    if (order.isEmpty()) return;
-    walk(db,
-         QString("SELECT rowid AS r FROM %1 INDEXED BY %2 ORDER BY %3")
-             .arg(quoted(table), quoted(index), order.join(", ")),
-         {}, take);
+    if (!backwards) layout.backwards.clear();
+    return layout;
+}
+
+// Reads an index's entries, the rowid as "r" and the given table columns, from its first entry
+// up to a damaged page and from its last entry down to one. Only the index's own pages are read
+// when it holds every column asked for.
+void walkIndex(Database& db, const QString& table, const QString& index, const QStringList& columns,
+               const std::function<bool(const Row&)>& take) {
+    QString list = "rowid AS r";
+    for (const QString& column : columns) list += ", " + quoted(column);
+    const QString read =
+        QString("SELECT %1 FROM %2 INDEXED BY %3").arg(list, quoted(table), quoted(index));
+    auto walkRows = [&](const QString& sql) {
+        try {
+            db.forEach(sql, {}, take);
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    if (walkRows(read)) return;
+    const IndexLayout layout = layoutOf(db, index);
+    if (layout.backwards.isEmpty()) return;
+    walkRows(read + " ORDER BY " + layout.backwards.join(", "));
+}
+
+void walkIndexRowids(Database& db, const QString& table, const QString& index, Reachable& reach) {
+    walkIndex(db, table, index, {}, [&](const Row& row) {
+        reach.known.insert(row.raw("r").toLongLong());
+        return true;
+    });
 }
 
 Reachable reachableRowids(Database& db, const QString& table, const QStringList& indexes) {
     Reachable reach;
     walkTable(db, table, reach);
-    for (const QString& index : indexes) walkIndex(db, table, index, reach);
+    for (const QString& index : indexes) walkIndexRowids(db, table, index, reach);
     reach.known.unite(reach.rows);
     return reach;
+}
+
+// Rebuilds rows the table's pages no longer give from what its indexes hold: each index gives
+// the rowid and the columns it stores, and a row is rebuilt when the indexes that name its rowid
+// together hold every column and agree wherever two of them hold the same one. Gives the rows by
+// rowid, their values in the order of columns.
+QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
+                                            const QStringList& indexes, const QStringList& columns,
+                                            const QSet<qint64>& wanted) {
+    // The column that names the rowid (INTEGER PRIMARY KEY) is known from the rowid itself.
+    int rowidColumn = -1;
+    int keys = 0;
+    try {
+        db.forEach(QString("PRAGMA table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
+            if (row.raw("pk").toInt() == 0) return true;
+            ++keys;
+            if (row.value("type").compare("INTEGER", Qt::CaseInsensitive) == 0)
+                rowidColumn = int(columns.indexOf(row.value("name")));
+            return true;
+        });
+    } catch (const DbError&) {
+    }
+    if (keys != 1) rowidColumn = -1;
+
+    struct Partial {
+        QVariantList values;
+        QList<bool> known;
+        bool conflict = false;
+    };
+    QHash<qint64, Partial> partial;
+    for (const QString& index : indexes) {
+        // The columns of the old table this index stores, by the names the fresh table uses.
+        QStringList held;
+        QList<int> at;
+        try {
+            QStringList oldColumns;
+            db.forEach(QString("PRAGMA table_info(%1)").arg(quoted(table)), {},
+                       [&](const Row& row) {
+                           oldColumns << row.value("name");
+                           return true;
+                       });
+            for (int cid : layoutOf(db, index).columns) {
+                const int position = int(columns.indexOf(oldColumns.value(cid)));
+                if (position < 0 || at.contains(position)) continue;
+                held << columns.at(position);
+                at << position;
+            }
+        } catch (const DbError&) {
+            continue;
+        }
+        if (held.isEmpty()) continue;
+        walkIndex(db, table, index, held, [&](const Row& row) {
+            const qint64 rowid = row.raw("r").toLongLong();
+            if (!wanted.contains(rowid)) return true;
+            Partial& rebuilt = partial[rowid];
+            if (rebuilt.values.isEmpty()) {
+                for (int i = 0; i < columns.size(); ++i) rebuilt.values << QVariant();
+                rebuilt.known = QList<bool>(columns.size(), false);
+            }
+            for (int i = 0; i < at.size(); ++i) {
+                const QVariant value = row.raw(row.columns().value(i + 1));
+                const int position = at.at(i);
+                if (rebuilt.known.at(position)) {
+                    const QVariant& had = rebuilt.values.at(position);
+                    if (had.isNull() != value.isNull() || had != value) rebuilt.conflict = true;
+                } else {
+                    rebuilt.values[position] = value;
+                    rebuilt.known[position] = true;
+                }
+            }
+            return true;
+        });
+    }
+    QHash<qint64, QVariantList> rows;
+    for (auto it = partial.begin(); it != partial.end(); ++it) {
+        Partial& rebuilt = it.value();
+        if (rebuilt.conflict) continue;  // the indexes disagree: none of them is trusted
+        if (rowidColumn >= 0 && !rebuilt.known.at(rowidColumn)) {
+            rebuilt.values[rowidColumn] = it.key();
+            rebuilt.known[rowidColumn] = true;
+        }
+        if (!rebuilt.known.contains(false)) rows.insert(it.key(), rebuilt.values);
+    }
+    return rows;
 }
 
 // The tables a trigger's body writes to.
@@ -347,18 +507,41 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
             QList<qint64> rowids(reach.known.begin(), reach.known.end());
             std::sort(rowids.begin(), rowids.end());
             qint64 copied = 0;
+            QSet<qint64> unread;
             for (qint64 rowid : rowids) {
                 try {
                     const auto row = old.first(read, {rowid});
-                    if (!row) continue;
-                    QVariantList values{rowid};
-                    for (int i = 0; i < columns.size(); ++i)
-                        values << row->raw(row->columns().value(i));
-                    copied += db.execute(write, values);
+                    if (row) {
+                        QVariantList values{rowid};
+                        for (int i = 0; i < columns.size(); ++i)
+                            values << row->raw(row->columns().value(i));
+                        copied += db.execute(write, values);
+                        continue;
+                    }
                 } catch (const DbError&) {
-                    // An unreadable row, or one the fresh schema refuses: it is lost.
+                    // An unreadable row, or one the fresh schema refuses.
+                }
+                unread.insert(rowid);
+            }
+            // The rows the table's pages no longer give, from the indexes that still hold them.
+            qint64 rebuilt = 0;
+            if (!unread.isEmpty()) {
+                stage = "indexes " + table;
+                const QHash<qint64, QVariantList> fromIndexes =
+                    rowsFromIndexes(old, table, indexes, columns, unread);
+                QList<qint64> found = fromIndexes.keys();
+                std::sort(found.begin(), found.end());
+                for (qint64 rowid : found) {
+                    try {
+                        rebuilt +=
+                            db.execute(write, QVariantList{rowid} + fromIndexes.value(rowid));
+                    } catch (const DbError&) {
+                        // A row the fresh schema refuses: it is lost.
+                    }
                 }
             }
+            if (rebuilt > 0) result.saved << SavedRows{table, copied, rebuilt};
+            copied += rebuilt;
             if (before >= 0) {
                 // A count read whole, from the table or an index, is the former size.
                 if (before > copied) result.lost << LostRows{table, before - copied, false};

@@ -12,18 +12,29 @@ struct LostRows {
     bool atLeast = false;  // rows is the least number lost: the former count could not be read
 };
 
+// The rows of one table that a salvage took from where they could still be read.
+struct SavedRows {
+    QString table;
+    qint64 fromTable = 0;    // read from the table's own pages
+    qint64 fromIndexes = 0;  // rebuilt from the indexes that hold every column of the row
+};
+
 // What the salvage of a damaged data file gave.
 struct SalvageResult {
     bool sound = false;  // the work file passed the integrity check
     // The rows that could not be read, per table (tables that lost none are not listed).
     QList<LostRows> lost;
+    // Where the rows were taken from, per table some of whose rows were rebuilt from indexes.
+    QList<SavedRows> saved;
     QString detail;  // why no sound copy could be made
 };
 
 // Makes a sound copy of a damaged data file at workPath: a byte copy with its indexes rebuilt
 // (REINDEX), kept only when it passes the integrity check; else a fresh file from the schema with
 // every row that any path still reads: the table walked by rowid around its damaged pages, and
-// the rowids of each index walked from both ends. The damaged file itself is only read.
+// the rowids of each index walked from both ends. A row whose table page cannot be read is
+// rebuilt from the indexes when those that hold its rowid together hold every column. The
+// damaged file itself is only read.
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
                               const QString& schema);
 
