@@ -490,7 +490,7 @@ TEST_F(RepairTest, CashEntriesOnALostTablePageAreRebuiltFromTheIndexesThatHoldTh
     };
     const Case cases[] = {
         {"table leaf zeroed", false},
-        {"table leaf zeroed and a leaf of the covering index garbled", true},
+        {"table leaf zeroed and the first leaf of the covering index garbled", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -514,8 +514,8 @@ TEST_F(RepairTest, CashEntriesOnALostTablePageAreRebuiltFromTheIndexesThatHoldTh
         fillPage(path, zeroed, 0);
         int garbled = 0;
         if (c.indexDamaged) {
-            garbled = cellsOf(path, index.at(index.size() / 3));
-            fillPage(path, index.at(index.size() / 3), char(0xFF));
+            garbled = cellsOf(path, index.first());
+            fillPage(path, index.first(), char(0xFF));
         }
 
         const RepairOutcome outcome = repair().treat("Caixa.Mdb");
@@ -547,10 +547,10 @@ TEST_F(RepairTest, CashEntriesOnALostTablePageAreRebuiltFromTheIndexesThatHoldTh
                           .arg(onPage)
                           .toStdString());
         } else {
-            // The index is read from both of its ends up to its damaged page: only entries of
-            // the zeroed page whose index entry was on the garbled page are lost.
+            // The index is read from its last entry down to its damaged first page: only
+            // entries of the zeroed page whose index entry was on the garbled page are lost.
             EXPECT_LE(lost, garbled);
-            EXPECT_LT(lost, onPage);
+            EXPECT_LT(lost, onPage / 2);
             EXPECT_EQ(outcome.listText().toStdString(),
                       (QString("Caixa.Mdb - REPARADO: %1 registros lidos da tabela e %2 de índices "
                                "em Cada")

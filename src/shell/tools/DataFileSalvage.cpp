@@ -266,11 +266,14 @@ Reachable reachableRowids(Database& db, const QString& table, const QStringList&
 QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
                                             const QStringList& indexes, const QStringList& columns,
                                             const QSet<qint64>& wanted) {
-    // The column that names the rowid (INTEGER PRIMARY KEY) is known from the rowid itself.
+    // The old table's columns by cid; the one that names the rowid (INTEGER PRIMARY KEY) is
+    // known from the rowid itself.
+    QStringList oldColumns;
     int rowidColumn = -1;
     int keys = 0;
     try {
         db.forEach(QString("PRAGMA table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
+            oldColumns << row.value("name");
             if (row.raw("pk").toInt() == 0) return true;
             ++keys;
             if (row.value("type").compare("INTEGER", Qt::CaseInsensitive) == 0)
@@ -278,6 +281,7 @@ QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
             return true;
         });
     } catch (const DbError&) {
+        return {};
     }
     if (keys != 1) rowidColumn = -1;
 
@@ -291,21 +295,11 @@ QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
         // The columns of the old table this index stores, by the names the fresh table uses.
         QStringList held;
         QList<int> at;
-        try {
-            QStringList oldColumns;
-            db.forEach(QString("PRAGMA table_info(%1)").arg(quoted(table)), {},
-                       [&](const Row& row) {
-                           oldColumns << row.value("name");
-                           return true;
-                       });
-            for (int cid : layoutOf(db, index).columns) {
-                const int position = int(columns.indexOf(oldColumns.value(cid)));
-                if (position < 0 || at.contains(position)) continue;
-                held << columns.at(position);
-                at << position;
-            }
-        } catch (const DbError&) {
-            continue;
+        for (int cid : layoutOf(db, index).columns) {
+            const int position = int(columns.indexOf(oldColumns.value(cid)));
+            if (position < 0 || at.contains(position)) continue;
+            held << columns.at(position);
+            at << position;
         }
         if (held.isEmpty()) continue;
         walkIndex(db, table, index, held, [&](const Row& row) {
