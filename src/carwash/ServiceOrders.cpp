@@ -1,5 +1,7 @@
 #include "carwash/ServiceOrders.h"
 
+#include <algorithm>
+
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "core/Money.h"
@@ -118,17 +120,65 @@ bool ServiceOrders::remove(const QString& number) {
 
 std::vector<ServiceOrders::Charge> ServiceOrders::toChargeAtExit(const QString& plate,
                                                                  const QDate& day) {
+    if (plate.trimmed().isEmpty()) return {};
+    Database db = Database::open(kFile);
+    return toChargeAtExit(db, "main", plate, day);
+}
+
+std::vector<ServiceOrders::Charge> ServiceOrders::toChargeAtExit(Database& db,
+                                                                 const QString& schema,
+                                                                 const QString& plate,
+                                                                 const QDate& day) {
     std::vector<Charge> orders;
     if (plate.trimmed().isEmpty()) return orders;
-    Database db = Database::open(kFile);
-    for (const Row& row : db.select(QString("SELECT rowid, R2, R11 FROM servi WHERE R5 = ? AND "
-                                            "R10 = ? AND %1 ORDER BY rowid")
-                                        .arg(kUnpaid),
-                                    {plate, orderstatus::kOpen})) {
+    for (const Row& row :
+         db.select(QString("SELECT rowid, CODIGO, R2, R11 FROM %1.servi WHERE R5 = ? AND "
+                           "R10 = ? AND %2 ORDER BY rowid")
+                       .arg(schema, kUnpaid),
+                   {plate, orderstatus::kOpen})) {
         if (ptbr::parseDate(row.value("R2")) != day) continue;
-        orders.push_back(Charge{row.rowid(), Money::parseOrZero(row.value("R11"))});
+        orders.push_back(
+            Charge{row.rowid(), Money::parseOrZero(row.value("R11")), row.value("CODIGO")});
     }
     return orders;
+}
+
+std::optional<ServiceOrders::ChargeChange> ServiceOrders::changedSince(
+    Database& db, const QString& schema, const QString& plate, const QDate& day,
+    const std::vector<Charge>& shown) {
+    using Kind = ChargeChange::Kind;
+    for (const Charge& order : shown) {
+        ChargeChange change{Kind::Value, order.number, order.value, Money(), QString()};
+        const auto row =
+            db.first(QString("SELECT CODIGO, R2, R10, R11, %2 AS unpaid, R5 = ? AS samePlate "
+                             "FROM %1.servi WHERE rowid = ?")
+                         .arg(schema, kUnpaid),
+                     {plate, order.rowid});
+        if (!row || row->value("CODIGO") != order.number) {
+            change.kind = Kind::Gone;
+            return change;
+        }
+        change.now = Money::parseOrZero(row->value("R11"));
+        change.status = row->value("R10");
+        if (row->raw("unpaid").toInt() != 1)
+            change.kind = Kind::Paid;
+        else if (change.status != orderstatus::kOpen)
+            change.kind = Kind::Closed;
+        else if (row->raw("samePlate").toInt() != 1 || ptbr::parseDate(row->value("R2")) != day)
+            change.kind = Kind::Moved;
+        else if (change.now != order.value)
+            change.kind = Kind::Value;
+        else
+            continue;
+        return change;
+    }
+    for (const Charge& now : toChargeAtExit(db, schema, plate, day)) {
+        const bool wasShown = std::any_of(shown.begin(), shown.end(), [&](const Charge& order) {
+            return order.rowid == now.rowid;
+        });
+        if (!wasShown) return ChargeChange{Kind::Added, now.number, Money(), now.value, {}};
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> ServiceOrders::unpaidRow(Database& db, const QString& schema,

@@ -50,10 +50,38 @@ class ServiceOrders {
     struct Charge {
         qint64 rowid = 0;
         Money value;
+        QString number;  // CODIGO
     };
     // The plate's orders dated day whose status is exactly "ABERTA" and that have not been paid,
     // in the order the file holds them.
     static std::vector<Charge> toChargeAtExit(const QString& plate, const QDate& day);
+    // The same on the caller's connection (inside its transaction), servi.Mdb reachable as schema.
+    static std::vector<Charge> toChargeAtExit(Database& db, const QString& schema,
+                                              const QString& plate, const QDate& day);
+
+    // What became of the orders a checkout showed to be charged with a stay, since it read them.
+    struct ChargeChange {
+        enum class Kind {
+            Value,   // its value was changed
+            Closed,  // its status is no longer "ABERTA" (status holds the new one)
+            Paid,    // it was paid elsewhere
+            Gone,    // it was deleted
+            Moved,   // its plate or its date was changed: it is no longer this exit's
+            Added,   // an order to charge that was not shown
+        };
+        Kind kind = Kind::Value;
+        QString number;
+        Money shown;  // the value shown (Added: nothing)
+        Money now;    // the value stored now
+        QString status;
+    };
+    // Within the caller's transaction on a connection where servi.Mdb is reachable as schema: the
+    // first difference between the orders shown (as toChargeAtExit gave them for plate and day)
+    // and the orders to charge now, nothing when each still holds its value, its status
+    // "ABERTA", its plate and date and is unpaid, and no other order is to be charged.
+    static std::optional<ChargeChange> changedSince(Database& db, const QString& schema,
+                                                    const QString& plate, const QDate& day,
+                                                    const std::vector<Charge>& shown);
 
     // Within a caller's transaction on a connection where servi.Mdb is reachable as schema: the
     // stored order's row when it exists and has not been paid.

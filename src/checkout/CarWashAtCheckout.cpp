@@ -8,7 +8,7 @@ std::vector<CarWashAtCheckout::Order> CarWashAtCheckout::openOrders(const QStrin
                                                                     const QDate& day) {
     std::vector<Order> orders;
     for (const ServiceOrders::Charge& charge : ServiceOrders::toChargeAtExit(plate, day))
-        orders.push_back(Order{charge.rowid, charge.value});
+        orders.push_back(Order{charge.rowid, charge.value, charge.number});
     return orders;
 }
 

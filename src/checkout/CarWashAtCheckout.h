@@ -15,6 +15,7 @@ class CarWashAtCheckout {
     struct Order {
         qint64 rowid = 0;
         Money value;
+        QString number;  // the order's number, as the operator knows it
     };
     // In the order the file holds them. Throws DbError when the file cannot be read (busy with
     // another station, missing): a wash must never leave unpaid because its order went unseen.

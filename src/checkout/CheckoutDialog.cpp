@@ -125,6 +125,9 @@ void CheckoutDialog::build() {
 
     caption("FORMA DE PAGAMENTO:", 240, 4800);
     paymentCombo_ = form.combo("Combo3", 240, 4800, 4095, 315, true);
+    // What is collected now: the stay's price, unless paid at the entry, and the car-wash orders.
+    caption("TOTAL A PAGAR:", 5520, 4800);
+    due_ = bigLabel("TP", 5520, 4800, 1455, 435);
     caption("OBSERVAÇÃO PARA SAIR NA IMPRESSÃO:", 240, 5520);
     observationBox_ = form.lineEdit("OB", 240, 5520, 6735, 375);
 
@@ -203,21 +206,42 @@ bool CheckoutDialog::fill(const CheckoutHandover& h) {
 
     // Every open order of the plate today is announced, and every one is paid at this exit:
     // the car-wash value is their sum.
+    if (!readCarWashOrders()) return false;
+    for (const CarWashAtCheckout::Order& order : carWashOrders_)
+        showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
+    paymentCombo_->setEditText(CheckoutPricing::kCash);
+    return true;
+}
+
+bool CheckoutDialog::readCarWashOrders() {
+    std::vector<CarWashAtCheckout::Order> orders;
     const bool read = guardedQuietly([&] {
-        carWashOrders_ = CarWashAtCheckout::openOrders(h.storedPlate, Clock::current().today());
+        orders = CarWashAtCheckout::openOrders(handover_.storedPlate, Clock::current().today());
     });
     if (!read) {
         carWashOrders_.clear();
+        carWash_ = "0";
+        showDue();
         return false;
     }
-    Money carWash;
-    for (const CarWashAtCheckout::Order& order : carWashOrders_) {
-        showMessage(kCarWashFound + order.value.format(), {}, Dialogs::Icon::Information);
-        carWash += order.value;
-    }
-    carWash_ = carWashOrders_.empty() ? QString("0") : carWash.format();
-    paymentCombo_->setEditText(CheckoutPricing::kCash);
+    carWashOrders_ = orders;
+    const CheckoutCharge due = charge();
+    carWash_ = carWashOrders_.empty() ? QString("0") : due.carWash.format();
+    showDue();
     return true;
+}
+
+CheckoutCharge CheckoutDialog::charge() const {
+    return CheckoutCharge::of(price_, handover_.paidAtEntry, carWashOrders_);
+}
+
+void CheckoutDialog::showDue() {
+    const CheckoutCharge due = charge();
+    due_->setText(due.due().format());
+    // A change already worked out follows the amount due; before that it stays empty.
+    if (change_->text().isEmpty()) return;
+    const std::optional<Money> paid = Money::parse(paidBox_->text());
+    if (paid && !paid->isZero()) change_->setText(due.change(*paid).format());
 }
 
 void CheckoutDialog::showEvent(QShowEvent* event) {
@@ -230,6 +254,7 @@ void CheckoutDialog::showEvent(QShowEvent* event) {
 void CheckoutDialog::setPrice(const Money& price, const QString& shown) {
     price_ = price;
     priceShown_->setText(shown.isEmpty() ? price.format() : shown);
+    showDue();
 }
 
 void CheckoutDialog::priceByType(const QString& type) {
@@ -271,7 +296,7 @@ void CheckoutDialog::applyTypePrice() {
 }
 
 void CheckoutDialog::enterPaid() {
-    paidBox_->setText(priceShown_->text());
+    paidBox_->setText(charge().due().format());
 }
 
 void CheckoutDialog::leavePaid() {
@@ -282,10 +307,16 @@ void CheckoutDialog::leavePaid() {
     }
     paidBox_->setText(paid->format());
     if (paid->isZero()) return;
-    change_->setText((*paid - price_).format());
+    change_->setText(charge().change(*paid).format());
 }
 
 void CheckoutDialog::manualPrice() {
+    // The fee taken at the entry is the whole price of the stay: another price would be shown and
+    // printed but never collected.
+    if (EntryFee::applies(handover_.paidAtEntry)) {
+        showMessage(CheckoutService::kPaidAtEntry, {}, Dialogs::Icon::Warning);
+        return;
+    }
     const QString typed = askInput(kManualPricePrompt, kManualPriceTitle, priceShown_->text());
     if (typed.trimmed().isEmpty()) return;
     const std::optional<Money> price = CheckoutPricing::manualPrice(typed);
@@ -313,6 +344,8 @@ void CheckoutDialog::confirm() {
     request.model = model_->text();
     request.entryTime = entryTime_->text();
     request.exitTime = exitTime_->text();
+    request.entryDate = handover_.entryDate;
+    request.paidAtEntry = handover_.paidAtEntry;
     request.customerType = type;
     request.price = price_.toText();
     request.paymentForm = paymentCombo_->currentText();
@@ -322,6 +355,12 @@ void CheckoutDialog::confirm() {
 
     const CheckoutService::Outcome outcome = CheckoutService::confirm(request);
     if (!outcome.done) {
+        // The car-wash orders changed meanwhile: the dialog shows them as they now stand, so
+        // that the next confirmation charges them so.
+        if (outcome.carWashChanged && !readCarWashOrders()) {
+            showMessage(kNotDoneMessage, {}, Dialogs::Icon::Warning);
+            return;
+        }
         showMessage(outcome.message, {}, Dialogs::Icon::Warning);
         if (outcome.focusField == "Combo3") paymentCombo_->setFocus(Qt::OtherFocusReason);
         return;
@@ -366,8 +405,7 @@ ExitReceiptData CheckoutDialog::receiptData() const {
     d.entryDate = entryDate_->text();
     d.exitDate = exitDate_->text();
     d.days = days_->text();
-    d.price = priceShown_->text();
-    d.carWash = carWash_;
+    d.due = charge().due();
     d.paid = paidBox_->text();
     d.change = change_->text();
     d.observation = observationBox_->text();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "checkout/CarWashAtCheckout.h"
+#include "checkout/CheckoutCharge.h"
 #include "checkout/CheckoutHandover.h"
 #include "checkout/ExitReceipt.h"
 #include "shell/common/WindowRegistry.h"
@@ -41,6 +42,9 @@ class CheckoutDialog : public FormWindow {
     QString carWashValue() const { return carWash_; }
     // The price of the stay as it stands (the type's, or the one typed with F12).
     Money price() const { return price_; }
+    // What the operator collects now: the stay's price (unless paid at the entry) and the
+    // car-wash orders shown.
+    CheckoutCharge charge() const;
     const CheckoutHandover& handover() const { return handover_; }
     ExitReceiptData receiptData() const;
 
@@ -55,6 +59,10 @@ class CheckoutDialog : public FormWindow {
     // Prices the stay by a customer type and shows the price.
     void priceByType(const QString& type);
     void setPrice(const Money& price, const QString& shown = QString());
+    // Shows the amount due and, once a change has been worked out, the change from it.
+    void showDue();
+    // Reads the plate's car-wash orders of the day; false when they cannot be read.
+    bool readCarWashOrders();
     void enterPaid();
     void leavePaid();
     void manualPrice();
@@ -84,6 +92,7 @@ class CheckoutDialog : public FormWindow {
     QLabel* priceShown_;
     QLineEdit* paidBox_;
     QLabel* change_;
+    QLabel* due_;
     QComboBox* paymentCombo_;
     QLineEdit* observationBox_;
     QPushButton* confirmButton_;

@@ -40,8 +40,7 @@ QByteArray ExitReceipt::rawText(const ExitReceiptData& data) {
     out.condensed("    HORARIO DE ENTRADA  " + data.entryTime);
     out.condensed("    HORARIO DE SAIDA..  " + data.exitTime);
     out.condensed("    PERMANENCIA.......  " + data.stay);
-    const Money due = Money::parseOrZero(data.price) + Money::parseOrZero(data.carWash);
-    out.condensed("    VALOR A PAGAR.....  " + due.formatGrid());
+    out.condensed("    VALOR A PAGAR.....  " + data.due.formatGrid());
     out.condensed("    " + data.observation);
     out.condensed(" " + QString(35, '-') + "  ");
     out.condensed(data.operatorName);
@@ -72,7 +71,7 @@ PageDocument ExitReceipt::page(const ExitReceiptData& data, const ExitReceiptTic
     writer.printLine("      Placa: " + ticket.plate);
     writer.printLine("      Entrada: " + ticket.entryTime);
     writer.printLine("      Saida: " + data.exitTime);
-    writer.printLine("      Valor a pagar: " + data.price);
+    writer.printLine("      Valor a pagar: " + data.due.format());
     writer.printLine("      Valor pago: " + Money::parseOrZero(data.paid).formatGrid());
     writer.printLine("      Valor troco: " + data.change);
     writer.printLine("    " + data.observation);

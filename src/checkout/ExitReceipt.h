@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "checkout/CheckoutHandover.h"
+#include "core/Money.h"
 #include "printing/PagePrinter.h"
 
 namespace zelvora {
@@ -21,8 +22,7 @@ struct ExitReceiptData {
     QString entryDate;
     QString exitDate;
     QString days;
-    QString price;    // amount due for the stay
-    QString carWash;  // value of the same-day car-wash order, "0" when none
+    Money due;  // what is collected at this exit: the stay and its car-wash orders
     QString paid;
     QString change;
     QString observation;

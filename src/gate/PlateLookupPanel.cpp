@@ -54,9 +54,12 @@ void showOnPanel(GateDesk& desk, const char* name, const QString& text) {
     if (shown) shown->setText(text);
 }
 
+// The flag is raised before the panel hides: hiding it hands the focus on, and when the focus
+// lands in the plate box its entry work lowers the flag again, so the next plate typed there is
+// looked up with its notice and panel.
 void closePanel(GateDesk& desk) {
-    desk.monthlyPanel()->hide();
     desk.setPanelDismissed(true);
+    desk.monthlyPanel()->hide();
 }
 
 void openPanel(GateDesk& desk, const QString& plate, const QString& customerName) {

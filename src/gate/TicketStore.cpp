@@ -120,14 +120,14 @@ int TicketStore::remove(const std::optional<QString>& number) {
     return removed;
 }
 
-std::optional<QString> TicketStore::openStayAmount(Database& db, const QString& number,
-                                                   const QString& cadaSchema) {
-    const auto open = db.first(QString("SELECT A7 FROM %1.PEDIDO WHERE Codigo = ? AND "
+std::optional<TicketRecord> TicketStore::openStay(Database& db, const QString& number,
+                                                  const QString& cadaSchema) {
+    const auto open = db.first(QString("SELECT %1 FROM %2.PEDIDO WHERE Codigo = ? AND "
                                        "COALESCE(A4, '') = '' AND A11 IN ('0', '2')")
-                                   .arg(cadaSchema),
+                                   .arg(kColumns, cadaSchema),
                                {number});
     if (!open) return std::nullopt;
-    return open->value("A7");
+    return fromRow(*open);
 }
 
 bool TicketStore::closeStay(Database& db, const StayClosing& c, const QString& cadaSchema) {

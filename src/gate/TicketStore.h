@@ -115,10 +115,10 @@ class TicketStore {
     // The same in a transaction of its own (one commit: all or nothing). Throws DbError.
     static int remove(const std::optional<QString>& number);
 
-    // What an open stay (no exit time, type "0" or "2") of this number paid at its entry, inside
+    // The open stay (no exit time, type "0" or "2") of this number as it is stored now, inside
     // the caller's transaction; nothing when no such stay is open.
-    static std::optional<QString> openStayAmount(Database& db, const QString& number,
-                                                 const QString& cadaSchema = "main");
+    static std::optional<TicketRecord> openStay(Database& db, const QString& number,
+                                                const QString& cadaSchema = "main");
     // Closes the open stay of that number with the checkout's values, inside the caller's
     // transaction; false when no open stay was changed (one already closed stays as it is).
     static bool closeStay(Database& db, const StayClosing& closing,

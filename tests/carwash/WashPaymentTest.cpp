@@ -50,6 +50,7 @@ class WashPayment : public CarWashFixture {
         r.model = "GOL";
         r.entryTime = "08:00";
         r.exitTime = "10:30";
+        r.entryDate = "15/03/2026";
         r.customerType = "NORMAL";
         r.price = "5,00";
         r.paymentForm = "DINHEIRO";

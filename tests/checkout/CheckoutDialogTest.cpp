@@ -141,13 +141,15 @@ TEST_F(CheckoutDialogTest, StayPaidAtTheEntryCostsItsFeeAndNothingMore) {
     h.paidAtEntry = "5,00";
     CheckoutDialog* dialog = openDialog(h);
     EXPECT_EQ(text(dialog, "A7"), "5,00");
-    EXPECT_EQ(text(dialog, "A5"), "5,00");
+    EXPECT_EQ(text(dialog, "A5"), "5,00");  // what was paid at the entry
+    EXPECT_EQ(text(dialog, "TP"), "0,00");  // nothing more to collect
     auto* type = control<QComboBox>(dialog, "Combo2");
     type->setEditText("PADARIA");
     focus(control<QLineEdit>(dialog, "A5"));
     EXPECT_EQ(text(dialog, "A7"), "5,00");
+    EXPECT_EQ(text(dialog, "A5"), "0,00");
     focus(control<QComboBox>(dialog, "Combo3"));
-    EXPECT_EQ(text(dialog, "TR"), "0,00");
+    EXPECT_EQ(text(dialog, "TR"), "");
     dialogs.answerNo();  // no receipt
     dialog->confirm();
     EXPECT_EQ(ticket("00007")->value("A7"), "5,00");
@@ -243,16 +245,19 @@ TEST_F(CheckoutDialogTest, FailedConfirmationKeepsTheDialogOpen) {
     exec("CADA.mdb", "UPDATE PEDIDO SET A4 = '10:00', A11 = 'N'");  // closed at another station
     forms->setEditText("DINHEIRO");
     press(control<QLineEdit>(dialog, "OB"), Qt::Key_F1);
-    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(dialogs.lastText(),
+              "O ticket 00007 não está mais em aberto: a saída já foi registrada ou o ticket foi "
+              "excluído em outra estação.");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(cashRows().empty());
 }
 
 TEST_F(CheckoutDialogTest, SystemPrinterReceiptBeforeAndAfterTheConfirmation) {
+    exec("CADA.mdb", "UPDATE PEDIDO SET D = '14/03/2026'");
     auto h = stay();
+    h.entryDate = "14/03/2026";
     h.print.channel = "USB";
     CheckoutDialog* dialog = openDialog(h);
-    exec("CADA.mdb", "UPDATE PEDIDO SET D = '14/03/2026'");
     QAction* laser = dialog->findChild<QAction*>("sdfsdf");
     ASSERT_NE(laser, nullptr);
     EXPECT_EQ(laser->text(), "Imprimir em laser");
@@ -410,6 +415,225 @@ TEST_F(CheckoutDialogFaults, PrinterFailureAfterConfirmingIsReported) {
         EXPECT_EQ(cashRows().size(), 1u);
         port.fail = false;
         printer.result = PagePrinter::Result::Printed;
+        delete dialog;
+    }
+}
+
+}  // namespace
+}  // namespace zelvora::test
+
+namespace zelvora::test {
+namespace {
+
+// What the operator is shown at the exit is what the cash book receives: the amount due, the
+// change and both receipts count every car-wash order charged with the stay.
+class CheckoutAmountDue : public CheckoutFixture {
+  protected:
+    static QString shown(QWidget* dialog, const char* name) {
+        auto* label = control<QLabel>(dialog, name);
+        return label ? label->text() : QString();
+    }
+    static void pay(QWidget* dialog, const QString& paid) {
+        auto* a5 = control<QLineEdit>(dialog, "A5");
+        focus(a5);
+        a5->selectAll();
+        typeInto(a5, paid);
+        focus(control<QComboBox>(dialog, "Combo3"));
+    }
+    Money booked() {
+        Money sum;
+        for (const Row& row : cashRows()) sum += Money::parseOrZero(row.value("A5"));
+        return sum;
+    }
+    // The leaving plate's wash orders still open and unpaid.
+    int openWashes() {
+        return scalar("servi.Mdb",
+                      "SELECT COUNT(*) FROM servi WHERE R5 = 'ABC1234' AND R10 = 'ABERTA' AND "
+                      "COALESCE(CAIXA, '') = ''")
+            .toInt();
+    }
+};
+
+TEST_F(CheckoutAmountDue, ScreenChangeReceiptsAndCashBookCountTheWash) {
+    for (const QString channel : {"LPT1", "USB"}) {
+        SCOPED_TRACE(channel.toStdString());
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("servi.Mdb", "DELETE FROM servi");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", "35,00");
+        auto h = stay();
+        h.print.channel = channel;
+        CheckoutDialog* dialog = openDialog(h);
+        EXPECT_EQ(shown(dialog, "A7"), "12,50");  // the stay's own price
+        EXPECT_EQ(shown(dialog, "TP"), "47,50");  // what the operator collects
+        auto* a5 = control<QLineEdit>(dialog, "A5");
+        focus(a5);
+        EXPECT_EQ(a5->text(), "47,50");  // entering the paid box proposes the amount due
+        pay(dialog, "50");
+        EXPECT_EQ(shown(dialog, "TR"), "2,50");
+
+        printer.documents.clear();
+        port.jobs.clear();
+        dialogs.answerYes();  // the receipt
+        dialog->confirm();
+        EXPECT_EQ(booked(), Money::fromCents(4750));
+        EXPECT_EQ(ticket("00007")->value("A7"), "12,50");
+        if (channel == "LPT1") {
+            ASSERT_EQ(port.jobs.size(), 1);
+            EXPECT_TRUE(port.jobs[0].contains("    VALOR A PAGAR.....  47,50\r\n"));
+        } else {
+            EXPECT_TRUE(printer.lines().contains("      Valor a pagar: 47,50"));
+            EXPECT_TRUE(printer.lines().contains("      Valor pago: 50,00"));
+            EXPECT_TRUE(printer.lines().contains("      Valor troco: 2,50"));
+        }
+        delete dialog;
+    }
+}
+
+// A price typed with F12 after the change was worked out moves the amount due and the change.
+TEST_F(CheckoutAmountDue, ManualPriceMovesTheAmountDueAndTheChange) {
+    addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", "35,00");
+    CheckoutDialog* dialog = openDialog(stay());
+    pay(dialog, "50");
+    EXPECT_EQ(shown(dialog, "TR"), "2,50");
+    dialogs.type("10");
+    press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F12);
+    EXPECT_EQ(shown(dialog, "TP"), "45,00");
+    EXPECT_EQ(shown(dialog, "TR"), "5,00");
+    dialogs.answerNo();
+    dialog->confirm();
+    EXPECT_EQ(booked(), Money::fromReais(45));
+}
+
+// A stay paid at its entry: its price is the fee, which is not collected again; the wash is.
+// F12 is refused, saying why, so no other price is ever shown, printed or half-booked.
+TEST_F(CheckoutAmountDue, StayPaidAtTheEntryRefusesAManualPrice) {
+    exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");
+    addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", "20,00");
+    auto h = stay();
+    h.price = "5,00";
+    h.paid = "5,00";
+    h.paidAtEntry = "5,00";
+    h.print.channel = "USB";
+    CheckoutDialog* dialog = openDialog(h);
+    EXPECT_EQ(shown(dialog, "A7"), "5,00");
+    EXPECT_EQ(shown(dialog, "TP"), "20,00");
+
+    dialogs.clear();
+    dialogs.type("20");
+    press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F12);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Esta permanência foi paga na entrada: o valor não pode ser alterado."});
+    EXPECT_FALSE(dialogs.shown().first().isInput);
+    EXPECT_EQ(shown(dialog, "A7"), "5,00");
+    dialog->findChild<QAction*>("sdfsdf")->trigger();
+    EXPECT_TRUE(printer.lines().contains("      Valor a pagar: 20,00"));
+
+    dialogs.answerNo();
+    dialog->confirm();
+    EXPECT_EQ(ticket("00007")->value("A7"), "5,00");
+    ASSERT_EQ(cashRows().size(), 1u);
+    EXPECT_EQ(cashRows()[0].value("PLANO"), "SERVIÇO");
+    EXPECT_EQ(booked(), Money::fromReais(20));
+}
+
+// The car-wash desk changes an order while the dialog is open: F1 writes nothing, says what
+// changed, shows the orders as they now stand, and the next F1 closes the stay with them.
+TEST_F(CheckoutAmountDue, WashChangedElsewhereIsShownAgainBeforeAnythingIsBooked) {
+    struct Case {
+        const char* what;
+        QString change;  // run on servi.Mdb (and the cash book) while the dialog is open
+        QString message;
+        QString dueAfter;
+        Money bookedAfter;
+    };
+    const std::vector<Case> cases{
+        {"value raised", "UPDATE servi SET R11 = '50,00' WHERE CODIGO = '0005'",
+         "A Ordem de Serviço 0005 mudou de R$ 40,00 para R$ 50,00 no lava-car; confira o total "
+         "a pagar.",
+         "62,50", Money::fromCents(6250)},
+        {"closed and posted at the desk",
+         "UPDATE servi SET R10 = 'FECHADA', CAIXA = '0000001' WHERE CODIGO = '0005'",
+         "A Ordem de Serviço 0005 já foi paga no lava-car e não será cobrada nesta saída.", "12,50",
+         Money::fromCents(1250)},
+        {"closed without posting", "UPDATE servi SET R10 = 'FECHADA' WHERE CODIGO = '0005'",
+         "A Ordem de Serviço 0005 passou para FECHADA no lava-car e não será cobrada nesta saída.",
+         "12,50", Money::fromCents(1250)},
+        {"deleted", "DELETE FROM servi WHERE CODIGO = '0005'",
+         "A Ordem de Serviço 0005 foi excluída no lava-car e não será cobrada nesta saída.",
+         "12,50", Money::fromCents(1250)},
+        {"moved to another plate", "UPDATE servi SET R5 = 'XYZ9876' WHERE CODIGO = '0005'",
+         "A Ordem de Serviço 0005 não é mais desta placa ou deste dia e não será cobrada nesta "
+         "saída.",
+         "12,50", Money::fromCents(1250)},
+        {"another order opened",
+         "INSERT INTO servi (CODIGO, R2, R3, R5, R10, R11) "
+         "VALUES ('0006', '15/03/2026', 'JOSE', 'ABC1234', 'ABERTA', '15,00')",
+         "A Ordem de Serviço 0006 de R$ 15,00 foi aberta para esta placa e será cobrada nesta "
+         "saída; confira o total a pagar.",
+         "67,50", Money::fromCents(6750)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("servi.Mdb", "DELETE FROM servi");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", "40,00");
+        CheckoutDialog* dialog = openDialog(stay());
+        EXPECT_EQ(shown(dialog, "TP"), "52,50");
+        exec("servi.Mdb", c.change);
+
+        dialogs.clear();
+        press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F1);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(cashRows().empty());
+        EXPECT_EQ(ticket("00007")->value("A4"), "");
+        EXPECT_EQ(shown(dialog, "TP"), c.dueAfter);
+
+        QPointer<CheckoutDialog> guard(dialog);
+        dialogs.answerNo();  // no receipt
+        press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F1);
+        EXPECT_TRUE(!guard || guard->result() == QDialog::Accepted);
+        EXPECT_EQ(ticket("00007")->value("A1"), "ABC1234*");
+        EXPECT_EQ(booked(), c.bookedAfter);
+        EXPECT_EQ(openWashes(), 0);
+        delete guard.data();
+    }
+}
+
+// The ticket is closed only while it is still the stay the dialog shows.
+TEST_F(CheckoutAmountDue, TicketChangedElsewhereIsNotClosed) {
+    struct Case {
+        const char* what;
+        QString change;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"closed at another station", "UPDATE PEDIDO SET A4 = '10:00', A11 = 'N'",
+         "O ticket 00007 não está mais em aberto: a saída já foi registrada ou o ticket foi "
+         "excluído em outra estação."},
+        {"deleted and its number taken by another car",
+         "UPDATE PEDIDO SET A1 = 'XYZ9876', A2 = '10:20'",
+         "O ticket 00007 foi alterado em outra estação; volte (F5) e consulte o ticket de novo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        CheckoutDialog* dialog = openDialog(stay());
+        exec("CADA.mdb", c.change);
+        const auto before = ticket("00007");
+        dialogs.clear();
+        press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F1);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(cashRows().empty());
+        const auto after = ticket("00007");
+        for (const char* field : {"A1", "A2", "A4", "A7", "A11", "D", "ope"})
+            EXPECT_EQ(after->value(field), before->value(field)) << field;
         delete dialog;
     }
 }

@@ -14,6 +14,7 @@ class CheckoutService : public CheckoutFixture {
         r.model = "gol";
         r.entryTime = "08:15";
         r.exitTime = "10:30";
+        r.entryDate = "15/03/2026";
         r.customerType = type;
         r.price = price;
         r.paymentForm = "DINHEIRO";
@@ -50,7 +51,9 @@ TEST_F(CheckoutService, ClosesTheTicketAndPostsTheFeeByCustomerType) {
         exec("CADA.mdb", "DELETE FROM PEDIDO");
         addTicket("00007", "ABC1234", "08:15", "14/03/2026");
 
-        const auto out = confirm(request(c.type, c.price));
+        auto r = request(c.type, c.price);
+        r.entryDate = "14/03/2026";
+        const auto out = confirm(r);
         ASSERT_TRUE(out.done) << out.message.toStdString();
         EXPECT_EQ(out.price, c.storedPrice);
 
@@ -86,11 +89,11 @@ TEST_F(CheckoutService, CarWashOrderIsPostedOnceAndClosed) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "30,00");
     exec("Caixa.Mdb", "INSERT INTO Cada (codigo, A2, A5) VALUES ('0000041', 'Débito', '1,00')");
     auto r = request();
-    r.carWashOrders = {
-        {scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0001'").toLongLong(),
-         Money::fromReais(30)}};
+    r.carWashOrders = CarWashAtCheckout::openOrders("ABC1234", r.today);
 
-    ASSERT_TRUE(confirm(r).done);
+    const auto out = confirm(r);
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.booked, Money::fromCents(4250));
     const auto cash = cashRows();
     ASSERT_EQ(cash.size(), 3u);
     EXPECT_EQ(cash[1].value("codigo"), "0000042");
@@ -126,9 +129,12 @@ TEST_F(CheckoutService, EntryFeeTakenAtEntryPostsOnlyTheCarWash) {
     addWashOrder("0001", "ABC1234", "15/03/2026", "ABERTA", "25,00");
     exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");  // paid at the entry
     auto r = request("NORMAL", "5,00");
-    r.carWashOrders = {{1, Money::fromReais(25)}};
+    r.paidAtEntry = "5,00";
+    r.carWashOrders = CarWashAtCheckout::openOrders("ABC1234", r.today);
 
-    ASSERT_TRUE(confirm(r).done);
+    const auto out = confirm(r);
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.booked, Money::fromReais(25));
     const auto cash = cashRows();
     ASSERT_EQ(cash.size(), 1u);
     EXPECT_EQ(cash[0].value("PLANO"), "SERVIÇO");
@@ -149,15 +155,29 @@ TEST_F(CheckoutService, RefusesBeforeWritingAnything) {
         {"no plate", [](auto& r) { r.storedPlate = ""; },
          "O campo de Entrada: [Placa] não pode ficar em branco."},
         {"price not an amount", [](auto& r) { r.price = "doze"; }, "Operação não realizada."},
-        {"ticket without a row", [](auto& r) { r.ticket = "00099"; }, "Operação não realizada."},
+        {"ticket without a row", [](auto& r) { r.ticket = "00099"; },
+         "O ticket 00099 não está mais em aberto: a saída já foi registrada ou o ticket foi "
+         "excluído em outra estação."},
+        {"ticket of another entry", [](auto& r) { r.entryDate = "14/03/2026"; },
+         "O ticket 00007 foi alterado em outra estação; volte (F5) e consulte o ticket de novo."},
+        {"ticket holding a fee paid at the entry the dialog did not read",
+         [this](auto&) { exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00'"); },
+         "O ticket 00007 foi alterado em outra estação; volte (F5) e consulte o ticket de novo."},
+        {"another price for a stay paid at its entry",
+         [this](auto& r) {
+             exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00'");
+             r.paidAtEntry = "5,00";
+             r.price = "20,00";
+         },
+         "Esta permanência foi paga na entrada: o valor não pode ser alterado."},
         {"car-wash order closed meanwhile",
          [this](auto& r) {
-             addWashOrder("0002", "ABC1234", "15/03/2026", "FECHADA", "30,00");
-             r.carWashOrders = {
-                 {scalar("servi.Mdb", "SELECT rowid FROM servi WHERE CODIGO = '0002'").toLongLong(),
-                  Money::fromReais(30)}};
+             addWashOrder("0002", "ABC1234", "15/03/2026", "ABERTA", "30,00");
+             r.carWashOrders = CarWashAtCheckout::openOrders("ABC1234", r.today);
+             exec("servi.Mdb", "UPDATE servi SET R10 = 'FECHADA' WHERE CODIGO = '0002'");
          },
-         "Operação não realizada."},
+         "A Ordem de Serviço 0002 passou para FECHADA no lava-car e não será cobrada nesta "
+         "saída."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +188,8 @@ TEST_F(CheckoutService, RefusesBeforeWritingAnything) {
         EXPECT_EQ(out.message, c.message);
         expectNothingWritten();
         EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 1);  // never adds a ticket row
+        exec("CADA.mdb", "UPDATE PEDIDO SET A7 = NULL");
+        exec("servi.Mdb", "DELETE FROM servi");
     }
 }
 

@@ -18,10 +18,9 @@ class ExitReceiptTest : public CheckoutFixture {
         d.entryDate = "15/03/2026";
         d.exitDate = "15/03/2026";
         d.days = "0";
-        d.price = "12,00";
-        d.carWash = "25,00";
+        d.due = Money::fromReais(37);  // a stay of 12,00 and a car wash of 25,00
         d.paid = "50";
-        d.change = "38,00";
+        d.change = "13,00";
         d.observation = "RISCO";
         d.customerType = "NORMAL";
         d.operatorName = "BETO";
@@ -47,8 +46,7 @@ TEST_F(ExitReceiptTest, RawLayoutOnThePort) {
 TEST_F(ExitReceiptTest, RawLayoutEdges) {
     auto d = data("LPT1");
     d.customerType = "";
-    d.price = "0";
-    d.carWash = "0";
+    d.due = Money();
     d.observation = "";
     const QByteArray raw = ExitReceipt::rawText(d);
     EXPECT_FALSE(raw.contains("TIPO:"));
@@ -78,9 +76,9 @@ TEST_F(ExitReceiptTest, PageLayoutOnTheSystemPrinter) {
                                             "      Placa: ABC1234",
                                             "      Entrada: 08:15",
                                             "      Saida: 10:30",
-                                            "      Valor a pagar: 12,00",
+                                            "      Valor a pagar: 37,00",
                                             "      Valor pago: 50,00",
-                                            "      Valor troco: 38,00",
+                                            "      Valor troco: 13,00",
                                             "    RISCO",
                                             " -----------------------------------------  ",
                                             "       BETO",

@@ -103,10 +103,12 @@ TEST_F(ContentionTest, CheckoutAndCarWashDeskPostingAtOnceBothGoThrough) {
             r.model = "GOL";
             r.entryTime = "09:00";
             r.exitTime = "10:30";
+            r.entryDate = "15/03/2026";
             r.customerType = "NORMAL";
             r.price = "12,00";
             r.paymentForm = "DINHEIRO";
-            r.carWashOrders = {{i + 1, Money::fromCents(3000)}};
+            r.carWashOrders = {
+                {i + 1, Money::fromCents(3000), QString("%1").arg(i + 1, 4, 10, QChar('0'))}};
             r.operatorName = "MARIA";
             r.today = today;
             if (!CheckoutService::confirm(r).done) ++failures;

@@ -254,6 +254,31 @@ TEST_F(PlateLookupOnDeskTest, PanelFlagSkipsTheNoticeAndPanelButNotTheNote) {
     EXPECT_FALSE(desk->panelDismissed());
 }
 
+// Closing the panel with the mouse hands the focus on; each plate typed after that is looked up
+// afresh and a monthly plate gets its own notice and panel.
+TEST_F(PlateLookupOnDeskTest, EveryPlateTypedAfterThePanelWasClosedGetsItsNotice) {
+    customerPlate("JOÃO", "ABC1234", "CIVIC");
+    customerPlate("MARIA", "XYZ9876", "UNO");
+    GateDesk* desk = openDesk();
+    typePlate(desk, "ABC1234");
+    ASSERT_TRUE(desk->monthlyPanel()->isVisible());
+    for (const char* plate : {"XYZ9876", "ABC1234"}) {
+        SCOPED_TRACE(plate);
+        mouseClick(control<QPushButton>(desk, "Command11"));  // "OK  - FECHAR "
+        ASSERT_FALSE(desk->monthlyPanel()->isVisible());
+        auto* a1 = control<QLineEdit>(desk, "A1");
+        mouseClick(a1);
+        a1->selectAll();
+        dialogs.clear();
+        typeInto(a1, plate);
+        press(a1, Qt::Key_Return);
+        EXPECT_TRUE(dialogs.wasShown(QString("Aviso: Placa do mensalista: ") +
+                                     (QString(plate) == "XYZ9876" ? "MARIA" : "JOÃO")));
+        EXPECT_TRUE(desk->monthlyPanel()->isVisible());
+        EXPECT_EQ(desk->fieldText("A10"), QString(plate) == "XYZ9876" ? "UNO" : "CIVIC");
+    }
+}
+
 TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     customerPlate("JOÃO", "ABC1234", "CIVIC");
     GateDesk* desk = openDesk();
