@@ -334,8 +334,9 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
 }
 
 // While a long report copies the book, another station moves an entry already copied to today
-// (ahead of the copy) and the gate posts a fee dated today: the entry is copied once, and the
-// balance every line carries is what stood before the period plus the lines printed.
+// (ahead of the copy), deletes one not copied yet, and the gate posts a fee dated today: the moved
+// entry is copied once, and the balance every line carries is what stood before the period plus
+// the lines printed.
 TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalanceAgrees) {
     const int programTimeout = 5000;
     const int testTimeout = Database::busyTimeoutMs();
@@ -357,6 +358,8 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
     CashReport::setBetweenSlicesHook([&] {
         Database other = Database::open(CashBook::kFile);
         other.execute("UPDATE Cada SET A1 = '2026-03-15', A5 = '25,00' WHERE codigo = '0000100'");
+        // One of the last entries of the period, not copied yet, is deleted.
+        other.execute("DELETE FROM Cada WHERE codigo = '0019709'");
         CashEntryRecord fee;
         fee.date = kToday;
         fee.operation = CashBook::kCredit;
@@ -376,6 +379,7 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
     EXPECT_FALSE(posted[0].isEmpty()) << "the gate's fee failed as busy";
     Database work = Database::open(CashReport::kFile);
     EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE CODIGO = '0000100'").toInt(), 1);
+    EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE CODIGO = '0019709'").toInt(), 0);
     EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2").toInt(),
               work.scalar("SELECT count(DISTINCT CODIGO) FROM Rela2").toInt());
     EXPECT_EQ(work.scalar("SELECT count(DISTINCT SALDO) FROM Rela2").toInt(), 1);
@@ -387,6 +391,35 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
     EXPECT_EQ(before, Money::fromReais(1000));
     EXPECT_EQ(Money::parseOrZero(work.scalar("SELECT SALDO FROM Rela2 LIMIT 1").toString()),
               before + lines);
+}
+
+// The copy tells how far it has gone; the operator's "Cancelar" stops it at the next slice.
+TEST_F(CashReportTest, TheCopyTellsItsProgressAndStopsWhenCancelled) {
+    const int entries = CashReport::kSliceRows + 5;
+    Database::open(CashBook::kFile)
+        .execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A5) SELECT printf('%07d', i), '2025-06-01', "
+            "'Crédito', '1,00' FROM n",
+            {entries});
+    QList<QPair<qint64, qint64>> told;
+    const auto run = [&](bool cancel) {
+        told.clear();
+        return CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete,
+                                QString(), [&](qint64 done, qint64 total) {
+                                    told << qMakePair(done, total);
+                                    return !(cancel && done > 0);
+                                });
+    };
+    const CashReportFill whole = run(false);
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.lines, entries);
+    EXPECT_EQ(whole.credits, Money::fromReais(entries));
+    EXPECT_EQ(told.first(), qMakePair(qint64(0), qint64(entries)));
+    const CashReportFill stopped = run(true);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.lines, CashReport::kSliceRows);
+    EXPECT_EQ(told.last(), qMakePair(qint64(CashReport::kSliceRows), qint64(entries)));
 }
 
 TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
