@@ -27,10 +27,11 @@ inline QString installedFolder(qint64 size, const std::function<void()>& fill) {
 }
 
 // The main() of the benchmarks over generated program folders: prepare(rows) builds the folder of
-// each size before anything is timed, so generating it never counts.
-template <typename Prepare>
+// each size before anything is timed, so generating it never counts. `App` is the application
+// object (QGuiApplication where pages are drawn).
+template <typename App = QCoreApplication, typename Prepare>
 int runOverFolders(int argc, char** argv, Prepare prepare) {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     prepare(1000);
     prepare(1000000);
     benchmark::Initialize(&argc, argv);

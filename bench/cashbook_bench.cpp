@@ -4,16 +4,23 @@
 // by value and by type over 01/01/2000 to today with five pages scrolled, and the report balance
 // up to today. The listed day holds 200 rows and the plate 20 rows in both folders, so the timings
 // of the two sizes should stay close: the cost must not grow with the stored rows. The ten-year
-// report copies every row of the book into the work table, so it grows with the rows; it is timed
-// to show what a station posting cash rows meanwhile waits at most (one slice of the copy).
+// report copies every row of the book into the work table, so it grows with the rows; the copy
+// alone is timed to show what a station posting cash rows meanwhile waits at most (one slice of
+// the copy), and beside it the time from "&Imprime" to the first page drawn with the peak memory
+// of the process meanwhile, for ten years and for one month.
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target cashbook_bench
 //   build-bench/cashbook_bench
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -22,13 +29,15 @@
 
 #include "BenchMain.h"
 #include "app/Installation.h"
-#include "ledger/CashBook.h"
-#include "ledger/CashLedger.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
-#include "data/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
+#include "printing/PagePainter.h"
+#include "printing/ReportLayout.h"
 
 using namespace zelvora;
 
@@ -149,8 +158,25 @@ void BM_SearchSortedByType(benchmark::State& state) {
     searchSorted(state, CashSelection::Order::Form);
 }
 
-// The complete report over the ten years before today; the slowest slice of the copy is what a
-// station posting a cash row meanwhile waits at most.
+// Starts counting the process's peak resident memory afresh (Linux).
+void resetPeakMemory() {
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// The process's peak resident memory since the last reset, in megabytes.
+double peakMemoryMb() {
+    QFile status("/proc/self/status");
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? double(usage.ru_maxrss) / 1024.0 : 0;
+}
+
+// The complete report over the ten years before today, the copy into the work table alone; the
+// slowest slice of the copy is what a station posting a cash row meanwhile waits at most.
 void BM_ReportTenYears(benchmark::State& state) {
     useFolder(state);
     qint64 slowestSlice = 0;
@@ -159,14 +185,49 @@ void BM_ReportTenYears(benchmark::State& state) {
         slowestSlice = std::max(slowestSlice, slice.nsecsElapsed());
         slice.start();
     });
+    resetPeakMemory();
     for (auto _ : state) {
         slice.start();
-        const auto lines =
+        const CashReportFill filled =
             CashReport::fill(kToday.addYears(-10), kToday, CashReportOption::Complete, QString());
-        if (lines.size() < size_t(kRowsToday)) state.SkipWithError("short report");
+        if (filled.lines < kRowsToday) state.SkipWithError("short report");
     }
     CashReport::setBetweenSlicesHook({});
     state.counters["slowest_slice_ms"] = double(slowestSlice) / 1e6;
+    state.counters["peak_rss_mb"] = peakMemoryMb();
+}
+
+// "&Imprime" to the first page shown: the copy, the report's pages counted and the first one drawn
+// as the preview draws it; the peak memory of the process meanwhile.
+void reportFirstPage(benchmark::State& state, const QDate& from) {
+    useFolder(state);
+    resetPeakMemory();
+    for (auto _ : state) {
+        const CashReportFill filled =
+            CashReport::fill(from, kToday, CashReportOption::Complete, QString());
+        const ReportLayout::Pages pages(
+            CashReport::report(filled, CashReportOption::Complete, from, kToday, "EMPRESA"),
+            QDateTime(kToday, QTime(10, 30)));
+        QImage picture(900, 1273, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(4300);
+        picture.setDotsPerMeterY(4300);
+        QPainter painter(&picture);
+        const QList<PageText> first = pages.page(0);
+        PagePainter::paintPage(painter, first, picture);
+        painter.end();
+        if (first.size() < 100) state.SkipWithError("short first page");
+        state.counters["pages"] = pages.pageCount();
+    }
+    state.counters["peak_rss_mb"] = peakMemoryMb();
+}
+
+void BM_ReportTenYearsFirstPage(benchmark::State& state) {
+    reportFirstPage(state, kToday.addYears(-10));
+}
+
+void BM_ReportOneMonthFirstPage(benchmark::State& state) {
+    reportFirstPage(state, kToday.addMonths(-1).addDays(1));
 }
 
 void BM_ReportBalance(benchmark::State& state) {
@@ -201,9 +262,14 @@ BENCHMARK(BM_SearchOneMonth)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_SearchSortedByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchSortedByType)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReportTenYears)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTenYearsFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOneMonthFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ManualSave)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { folderWith(rows); });
+    // The report's first page is drawn with fonts: a GUI application, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return zelvora::bench::runOverFolders<QGuiApplication>(argc, argv,
+                                                           [](int rows) { folderWith(rows); });
 }

@@ -1,12 +1,15 @@
 #include "cashbook/CashReport.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
 
-#include "ledger/CashBook.h"
-#include "data/Database.h"
-#include "printing/RawPort.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
+#include "printing/RawPort.h"
 
 namespace zelvora {
 
@@ -68,53 +71,225 @@ QString CashReport::layoutDate(const QDate& date) {
            QString::number(date.year()).rightJustified(4, '0');
 }
 
-std::vector<CashReportLineRecord> CashReport::fill(const QDate& from, const QDate& to,
-                                                   CashReportOption option,
-                                                   const QString& companyName) {
-    const QString balance = balanceText(to);
+namespace {
+
+// Where the copy stands in the cash book: the last entry read, in the order of the index on date
+// and number (the row id breaks a tie between two numbers that read as the same integer).
+struct SliceKey {
+    QString date;
+    qint64 number = 0;
+    qint64 rowid = 0;
+};
+
+// The sums of some lines of the work table, in units of the MONEY_UNITS function.
+struct LineSums {
+    qint64 lines = 0;
+    qint64 debits = 0;  // every line
+    qint64 credits = 0;
+    qint64 countedDebits = 0;  // lines dated from balanceStart(), which the balance counts
+    qint64 countedCredits = 0;
+};
+
+LineSums sumsAfter(Database& db, qint64 rowid) {
+    LineSums sums;
+    const auto row = db.first(
+        "SELECT count(*) AS n, "
+        "COALESCE(SUM(CASE WHEN L = 'D' THEN MONEY_UNITS(DE) END), 0) AS de, "
+        "COALESCE(SUM(CASE WHEN L = 'C' THEN MONEY_UNITS(CR) END), 0) AS cr, "
+        "COALESCE(SUM(CASE WHEN L = 'D' AND A1 >= ? THEN MONEY_UNITS(DE) END), 0) AS de2, "
+        "COALESCE(SUM(CASE WHEN L = 'C' AND A1 >= ? THEN MONEY_UNITS(CR) END), 0) AS cr2 "
+        "FROM main.Rela2 WHERE rowid > ?",
+        {ptbr::isoDate(CashReport::balanceStart()), ptbr::isoDate(CashReport::balanceStart()),
+         rowid});
+    if (!row) return sums;
+    sums.lines = row->raw("n").toLongLong();
+    sums.debits = row->raw("de").toLongLong();
+    sums.credits = row->raw("cr").toLongLong();
+    sums.countedDebits = row->raw("de2").toLongLong();
+    sums.countedCredits = row->raw("cr2").toLongLong();
+    return sums;
+}
+
+// The lines of the work table as the A4 report shows them, read a page at a time in the order
+// they were written (date and number). The connection stays open while the report is shown.
+class WorkTableRows : public ReportRowSource {
+  public:
+    WorkTableRows(qint64 count, Money debits, Money credits)
+        : count_(count), debits_(debits), credits_(credits) {}
+
+    qint64 count() const override { return count_; }
+
+    QList<QStringList> rows(qint64 first, int count) const override {
+        QList<QStringList> out;
+        if (first < 0 || count <= 0 || first >= count_) return out;
+        if (!db_) db_.emplace(Database::open(CashReport::kFile));
+        // Start from the nearest place already read at or before `first`.
+        auto known = after_.upper_bound(first);
+        --known;
+        qint64 position = known->first;
+        qint64 lastRowid = known->second;
+        db_->forEach(
+            "SELECT rowid, CODIGO, A1, A3, A4, A6, DE, CR, L FROM Rela2 WHERE rowid > ? "
+            "ORDER BY rowid LIMIT ? OFFSET ?",
+            {lastRowid, count, first - position}, [&](const Row& row) {
+                const bool debit = row.value("L") == "D";
+                const bool credit = row.value("L") == "C";
+                out << QStringList{
+                    row.value("A1"),
+                    row.value("CODIGO"),
+                    row.value("A3"),
+                    row.value("A4"),
+                    row.value("A6"),
+                    debit ? Money::parseOrZero(row.value("DE")).format() : QString(),
+                    credit ? Money::parseOrZero(row.value("CR")).format() : QString()};
+                lastRowid = row.rowid();
+                return true;
+            });
+        if (!out.isEmpty()) after_[first + out.size()] = lastRowid;
+        return out;
+    }
+
+    QString sum(int column) const override {
+        if (column == 5) return debits_.format();
+        if (column == 6) return credits_.format();
+        return QString();
+    }
+
+  private:
+    qint64 count_;
+    Money debits_;
+    Money credits_;
+    mutable std::optional<Database> db_;
+    // Positions already reached: the rows from position P on follow the row id kept for P.
+    mutable std::map<qint64, qint64> after_{{0, std::numeric_limits<qint64>::min()}};
+};
+
+}  // namespace
+
+CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOption option,
+                                const QString& companyName, const Progress& progress) {
     Database db = Database::open(kFile);
     db.attach(CashBook::kFile, "cx");
+    const QString isoFrom = ptbr::isoDate(from);
+    const QString isoTo = ptbr::isoDate(to);
+    const bool debitsOnly = option == CashReportOption::DebitsOnly;
+    const bool creditsOnly = option == CashReportOption::CreditsOnly;
+
+    // The state the print starts from, read in one short read of the cash book: the highest row
+    // id (entries posted later are not copied), what stood before the period, and the period's
+    // sums, which the copy checks against what it read.
+    CashTotals before;
+    CashTotals period;
+    qint64 lastRowid = 0;
+    db.execute("BEGIN");
+    try {
+        lastRowid = db.scalar("SELECT COALESCE(MAX(rowid), 0) FROM cx.Cada").toLongLong();
+        const QDate periodStart = std::max(from, balanceStart());
+        before = CashBook::totals(db, balanceStart(), std::min(from.addDays(-1), to), "cx");
+        period = CashBook::totals(db, periodStart, to, "cx");
+        db.execute("COMMIT");
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    const QString balance = (before.balance() + period.balance()).formatCurrencyText();
+
+    // The work table is the report's own: emptied and filled without a transaction that spans
+    // the cash book. Its lines keep the order they are written in; CODIGO is unique in it, so an
+    // entry met twice (moved ahead of the copy by another station) is written once.
+    db.execute("DELETE FROM main.Rela2");
+    db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
+
+    const qint64 total =
+        progress ? db.scalar(
+                         "SELECT count(*) FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN "
+                         "? AND ? AND rowid <= ?",
+                         {isoFrom, isoTo, lastRowid})
+                       .toLongLong()
+                 : 0;
+    if (progress && !progress(0, total)) return {0, {}, {}, balance, true};
+
     const QString debit = CashBook::sqlIs("A2", CashBook::kDebit);
     const QString credit = CashBook::sqlIs("A2", CashBook::kCredit);
     QString only;
-    if (option == CashReportOption::DebitsOnly) only = "AND " + debit;
-    if (option == CashReportOption::CreditsOnly) only = "AND " + credit;
+    if (debitsOnly) only = "AND " + debit;
+    if (creditsOnly) only = "AND " + credit;
     const QString name = option == CashReportOption::Coupon ? "?" : "NOME";
-    // The work table is the report's own: emptied and filled without a transaction that spans the
-    // cash book. Each step copies a slice of the period in date and number order, reading the
-    // cash book only while that one statement runs, so the stations that post cash rows wait at
-    // most one slice, however long the period.
-    const QString copy =
-        QString(
-            "INSERT INTO main.Rela2 (CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
-            "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
-            "CASE WHEN %3 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
-            "CASE WHEN %4 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
-            "CASE WHEN %3 THEN 'D' WHEN %4 THEN 'C' END "
-            "FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND A1 >= ? "
-            "AND NOT (A1 = ? AND CAST(codigo AS INTEGER) <= ?) %2 "
-            "ORDER BY A1, CAST(codigo AS INTEGER) LIMIT ?")
-            .arg(name, only, debit, credit);
-    db.execute("DELETE FROM main.Rela2");
-    QString lastDate = ptbr::isoDate(from);
-    qint64 lastNumber = std::numeric_limits<qint64>::min();
+    const QString key = "(A1, CAST(codigo AS INTEGER), rowid)";
+    const QString order = " ORDER BY A1, CAST(codigo AS INTEGER), rowid";
+    const QString inPeriod =
+        " FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND rowid <= ? ";
+    // The last entry of the next slice (none: the rest of the period is one slice).
+    const QString sliceEnd = "SELECT A1, CAST(codigo AS INTEGER) AS n, rowid" + inPeriod + "AND " +
+                             key + " > (?, ?, ?)" + order + " LIMIT 1 OFFSET ?";
+    const QString copy = QString(
+                             "INSERT OR IGNORE INTO main.Rela2 "
+                             "(CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
+                             "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
+                             "CASE WHEN %2 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+                             "CASE WHEN %3 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+                             "CASE WHEN %2 THEN 'D' WHEN %3 THEN 'C' END")
+                             .arg(name, debit, credit) +
+                         inPeriod + "AND " + key + " > (?, ?, ?) ";
+    const QString copyTo = copy + "AND " + key + " <= (?, ?, ?) " + only + order;
+    const QString copyRest = copy + only + order;
+
+    SliceKey last{QString(""), std::numeric_limits<qint64>::min(),
+                  std::numeric_limits<qint64>::min()};
+    LineSums sums;
+    qint64 done = 0;
+    qint64 lastLine = std::numeric_limits<qint64>::min();
+    bool cancelled = false;
     for (;;) {
+        const Params range{isoFrom, isoTo, lastRowid, last.date, last.number, last.rowid};
+        const auto end = db.first(sliceEnd, Params(range) << (kSliceRows - 1));
         Params params{layoutDate(from), layoutDate(to)};
         if (option == CashReportOption::Coupon) params << companyName;
-        params << balance << ptbr::isoDate(from) << ptbr::isoDate(to) << lastDate << lastDate
-               << lastNumber << kSliceRows;
-        const int copied = db.execute(copy, params);
-        if (copied < kSliceRows) break;
-        const auto last =
-            db.first("SELECT A1, CAST(CODIGO AS INTEGER) AS n FROM main.Rela2 WHERE rowid = ?",
-                     {db.lastInsertRowid()});
-        if (!last) break;
-        lastDate = last->value("A1");
-        lastNumber = last->raw("n").toLongLong();
+        params << balance << range;
+        if (end) {
+            const SliceKey next{end->value("A1"), end->raw("n").toLongLong(), end->rowid()};
+            params << next.date << next.number << next.rowid;
+            db.execute(copyTo, params);
+            last = next;
+            done += kSliceRows;
+        } else {
+            db.execute(copyRest, params);
+            done = total;
+        }
+        // The sums of the lines this slice wrote.
+        const LineSums slice = sumsAfter(db, lastLine);
+        sums.lines += slice.lines;
+        sums.debits += slice.debits;
+        sums.credits += slice.credits;
+        sums.countedDebits += slice.countedDebits;
+        sums.countedCredits += slice.countedCredits;
+        if (slice.lines > 0) lastLine = db.scalar("SELECT MAX(rowid) FROM main.Rela2").toLongLong();
+        if (!end) break;
+        if (progress && !progress(std::min(done, total), total)) {
+            cancelled = true;
+            break;
+        }
         if (betweenSlicesHook()) betweenSlicesHook()();
     }
+
+    // The balance is what stood before the period plus the period's entries as they were copied
+    // (for a report of one kind, the other kind as it stood when the print began). It differs from
+    // the balance written on the lines only when another station changed an entry of the period
+    // while the copy ran; the lines then get the balance that agrees with them.
+    Money credits = Money::fromUnits(sums.countedCredits);
+    Money debits = Money::fromUnits(sums.countedDebits);
+    if (debitsOnly) credits = period.credit;
+    if (creditsOnly) debits = period.debit;
+    const QString agreed = (before.balance() + credits - debits).formatCurrencyText();
+    if (!cancelled && agreed != balance) db.execute("UPDATE main.Rela2 SET SALDO = ?", {agreed});
+    return {sums.lines, Money::fromUnits(sums.debits), Money::fromUnits(sums.credits),
+            cancelled ? balance : agreed, cancelled};
+}
+
+std::vector<CashReportLineRecord> CashReport::lines() {
     std::vector<CashReportLineRecord> lines;
-    db.forEach("SELECT * FROM main.Rela2 ORDER BY A1, rowid", {}, [&](const Row& row) {
+    Database db = Database::open(kFile);
+    db.forEach("SELECT * FROM Rela2 ORDER BY A1, rowid", {}, [&](const Row& row) {
         lines.push_back(lineOf(row));
         return true;
     });
@@ -125,9 +300,8 @@ void CashReport::setBetweenSlicesHook(std::function<void()> hook) {
     betweenSlicesHook() = std::move(hook);
 }
 
-Report CashReport::report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
-                          const QDate& from, const QDate& to, const QString& companyName,
-                          const QString& balance) {
+Report CashReport::report(const CashReportFill& filled, CashReportOption option, const QDate& from,
+                          const QDate& to, const QString& companyName) {
     Report report;
     report.name = "rela2";
     report.title = "MOVIMENTO DE CAIXA";
@@ -139,20 +313,10 @@ Report CashReport::report(const std::vector<CashReportLineRecord>& lines, CashRe
                       ReportColumn::text("Documento", 1.4), ReportColumn::text("Forma", 1.5),
                       ReportColumn::text("Histórico", 3.6), ReportColumn::amount("Débito", 1.5),
                       ReportColumn::amount("Crédito", 1.5)};
-    for (const CashReportLineRecord& line : lines) {
-        const bool debit = line.kind == "D";
-        const bool credit = line.kind == "C";
-        report.rows << QStringList{ptbr::isoDate(line.date),
-                                   line.number,
-                                   line.document,
-                                   line.form,
-                                   line.history,
-                                   debit ? line.debit.format() : QString(),
-                                   credit ? line.credit.format() : QString()};
-    }
+    report.source = std::make_shared<WorkTableRows>(filled.lines, filled.debits, filled.credits);
     report.totalsCaption = "Totais";
     report.closing = {"Saldo em caixa até " + ptbr::formatDate(to) + ": " +
-                      Money::parseOrZero(balance).format()};
+                      Money::parseOrZero(filled.balance).format()};
     return report;
 }
 

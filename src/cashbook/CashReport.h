@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "printing/Report.h"
 #include "core/Money.h"
+#include "printing/Report.h"
 
 namespace zelvora {
 
@@ -31,12 +31,22 @@ struct CashReportLineRecord {
 // The four options of the cash reports.
 enum class CashReportOption { Complete, DebitsOnly, CreditsOnly, Coupon };
 
+// What a print wrote into the work table: its lines, the sums of their two amount columns and
+// the balance of the cash up to the end date that every line carries in SALDO.
+struct CashReportFill {
+    qint64 lines = 0;
+    Money debits;            // DE of the lines
+    Money credits;           // CR of the lines
+    QString balance;         // SALDO, in the plain currency text ("1234,5", "0", "-20,75")
+    bool cancelled = false;  // the operator stopped the copy: the table holds part of the period
+};
+
 // The data work of the cash reports: the balance up to an end date, the work table and the
 // coupon's lines. Every call throws DbError when a file cannot be read or written.
 class CashReport {
   public:
     static constexpr const char* kFile = "Rela2.MDB";
-    // The entries one step of the fill copies while it reads the cash book.
+    // The entries one step of the fill reads while it holds the cash book.
     static constexpr int kSliceRows = 20000;
     // The first day the balance counts.
     static QDate balanceStart() { return QDate(1980, 1, 1); }
@@ -50,24 +60,36 @@ class CashReport {
     // A date laid out "##/##/####" from a date box's eight digits: "5/12/2024", "25/12/2024".
     static QString layoutDate(const QDate& date);
 
-    // Empties the work table and fills it with one line per entry of the period in date order,
-    // as the option says, a slice of kSliceRows entries at a time; `companyName` goes into NOME
-    // on a coupon's lines. Gives the lines written, read back.
-    static std::vector<CashReportLineRecord> fill(const QDate& from, const QDate& to,
-                                                  CashReportOption option,
-                                                  const QString& companyName);
+    // Told how far the copy has gone (entries read of about `total`); false stops it.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+    // Empties the work table and fills it with one line per entry of the period in date and
+    // number order, as the option says; `companyName` goes into NOME on a coupon's lines.
+    //
+    // The copy reads the cash book a slice of kSliceRows entries at a time, so a station posting
+    // a cash row meanwhile waits at most one slice. It copies the entries the book held when the
+    // print began (their row id at most the highest then): an entry posted meanwhile is left for
+    // the next print, and one that another station moves to a later date while the copy runs is
+    // copied once, as it stood when its slice was read. The balance in SALDO is what stood before
+    // the period plus the period's entries as copied, so the report's lines and its balance line
+    // always agree.
+    static CashReportFill fill(const QDate& from, const QDate& to, CashReportOption option,
+                               const QString& companyName, const Progress& progress = {});
+
+    // The lines of the work table, read back in date order (the coupon; a short period).
+    static std::vector<CashReportLineRecord> lines();
 
     // The coupon's lines: heading, one line per work line (a debit with a leading minus), the
     // balance of the lines (credits minus debits) and the footer, ending with the paper cut.
     static QStringList couponLines(const std::vector<CashReportLineRecord>& lines,
                                    const QDateTime& now);
 
-    // The A4 report of the work lines: company and period on top, one row per line with its
-    // amount in the debit or the credit column, the totals of both columns and the balance of the
-    // cash up to the end date (`balance` in the plain currency text, as SALDO holds it).
-    static Report report(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
-                         const QDate& from, const QDate& to, const QString& companyName,
-                         const QString& balance);
+    // The A4 report of the work table's lines: company and period on top, one row per line with
+    // its amount in the debit or the credit column, the totals of both columns and the balance of
+    // the cash up to the end date. Its rows are read from the work table a page at a time while
+    // the report is shown or printed, never all at once.
+    static Report report(const CashReportFill& filled, CashReportOption option, const QDate& from,
+                         const QDate& to, const QString& companyName);
 
     // For tests: runs between two slices of a fill, as another station writing then would.
     static void setBetweenSlicesHook(std::function<void()> hook);

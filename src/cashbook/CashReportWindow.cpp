@@ -9,17 +9,18 @@
 #include <QPushButton>
 #include <exception>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "printing/PagePrinter.h"
 #include "printing/PrinterChooser.h"
 #include "printing/Reports.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/common/WorkProgress.h"
 
 namespace zelvora {
 
@@ -107,22 +108,37 @@ void CashReportWindow::load() {
 }
 
 void CashReportWindow::print() {
+    if (printing_) return;
     if (optionCombo_->currentIndex() < 0) optionCombo_->setCurrentIndex(0);
     const CashReportOption option = CashReport::optionOf(optionCombo_->currentText());
     const QDate from = DateInBoxOrToday(fromDateBox_);
     const QDate to = DateInBoxOrToday(toDateBox_);
-    std::vector<CashReportLineRecord> lines;
-    try {
-        lines = CashReport::fill(from, to, option,
-                                 option == CashReportOption::Coupon ? companyName() : QString());
-    } catch (const std::exception&) {
-        showMessage(kPrintFailed);
-        return;
+    printing_ = true;
+    CashReportFill filled;
+    std::vector<CashReportLineRecord> couponLines;
+    {
+        // The copy of a long period shows the wait pointer and a progress the operator can
+        // cancel; a cancelled copy prints nothing.
+        WorkProgress progress("Copiando os lançamentos do período...", this);
+        try {
+            filled = CashReport::fill(
+                from, to, option, option == CashReportOption::Coupon ? companyName() : QString(),
+                [&progress](qint64 done, qint64 total) { return progress.step(done, total); });
+            if (option == CashReportOption::Coupon && !filled.cancelled)
+                couponLines = CashReport::lines();
+        } catch (const std::exception&) {
+            progress.finish();
+            printing_ = false;
+            showMessage(kPrintFailed);
+            return;
+        }
     }
+    printing_ = false;
+    if (filled.cancelled) return;
     if (option == CashReportOption::Coupon)
-        printCoupon(lines);
+        printCoupon(couponLines);
     else
-        showReport(lines, option, from, to);
+        showReport(filled, option, from, to);
 }
 
 void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& lines) {
@@ -137,17 +153,10 @@ void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& line
         showMessage(kPrintFailed);
 }
 
-void CashReportWindow::showReport(const std::vector<CashReportLineRecord>& lines,
-                                  CashReportOption option, const QDate& from, const QDate& to) {
-    QString balance;
-    try {
-        // Every line holds the same balance; an empty period still shows the balance at its end.
-        balance = lines.empty() ? CashReport::balanceText(to) : lines.front().balance;
-    } catch (const std::exception&) {
-        showMessage(kPrintFailed);
-        return;
-    }
-    Report report = CashReport::report(lines, option, from, to, companyName(), balance);
+void CashReportWindow::showReport(const CashReportFill& filled, CashReportOption option,
+                                  const QDate& from, const QDate& to) {
+    // The balance line is the one the copy wrote on every line: it agrees with the lines shown.
+    Report report = CashReport::report(filled, option, from, to, companyName());
     report.printerName = printerName_;
     if (!Reports::current().show(report)) showMessage(kPrintFailed);
 }

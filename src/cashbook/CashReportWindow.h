@@ -28,13 +28,14 @@ class CashReportWindow : public FormWindow {
   private:
     void build();
     void printCoupon(const std::vector<CashReportLineRecord>& lines);
-    void showReport(const std::vector<CashReportLineRecord>& lines, CashReportOption option,
-                    const QDate& from, const QDate& to);
+    void showReport(const CashReportFill& filled, CashReportOption option, const QDate& from,
+                    const QDate& to);
 
     QLineEdit* fromDateBox_ = nullptr;
     QLineEdit* toDateBox_ = nullptr;
     QComboBox* optionCombo_ = nullptr;
-    QString printerName_;  // empty: the default printer
+    QString printerName_;    // empty: the default printer
+    bool printing_ = false;  // a print is copying the period
 };
 
 }  // namespace zelvora

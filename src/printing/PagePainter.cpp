@@ -35,45 +35,60 @@ void preparePage(const PageDocument& document, QPagedPaintDevice& device) {
 }
 
 bool paint(const PageDocument& document, QPagedPaintDevice& device) {
+    return paint(document, DocumentPages(document), device);
+}
+
+bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
+           const std::function<bool(int)>& onPage) {
+    Q_UNUSED(setup);
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const double scaleX = device.logicalDpiX() / 1440.0;
-    const double scaleY = device.logicalDpiY() / 1440.0;
-    for (int p = 0; p < document.pages.size(); ++p) {
+    const int count = pages.pageCount();
+    for (int p = 0; p < count; ++p) {
+        if (onPage && !onPage(p)) {
+            painter.end();
+            return false;
+        }
         if (p > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
-        for (const PageText& item : document.pages[p]) {
-            if (item.ruled) {
-                QPen pen(Qt::black);
-                pen.setWidthF(std::max(1.0, 15 * scaleY));
-                painter.setPen(pen);
-                painter.drawLine(QPointF(item.x * scaleX, item.y * scaleY),
-                                 QPointF((item.x + item.width) * scaleX, item.y * scaleY));
-                continue;
-            }
-            const QString text = drawnText(item.text);
-            if (text.isEmpty()) continue;
-            QFont font(item.family);
-            font.setPointSizeF(item.points);
-            font.setBold(item.bold);
-            painter.setFont(QFont(font, &device));
-            painter.setPen(Qt::black);
-            const QFontMetricsF metrics(painter.font());
-            double x = item.x * scaleX;
-            if (item.width > 0 && !(item.alignment & Qt::AlignLeft)) {
-                const double box = item.width * scaleX;
-                const double advance = metrics.horizontalAdvance(text);
-                if (item.alignment & Qt::AlignRight)
-                    x += box - advance;
-                else if (item.alignment & Qt::AlignHCenter)
-                    x += (box - advance) / 2;
-            }
-            painter.drawText(QPointF(x, item.y * scaleY + metrics.ascent()), text);
-        }
+        paintPage(painter, pages.page(p), device);
     }
     return painter.end();
+}
+
+void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevice& device) {
+    const double scaleX = device.logicalDpiX() / 1440.0;
+    const double scaleY = device.logicalDpiY() / 1440.0;
+    for (const PageText& item : items) {
+        if (item.ruled) {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1.0, 15 * scaleY));
+            painter.setPen(pen);
+            painter.drawLine(QPointF(item.x * scaleX, item.y * scaleY),
+                             QPointF((item.x + item.width) * scaleX, item.y * scaleY));
+            continue;
+        }
+        const QString text = drawnText(item.text);
+        if (text.isEmpty()) continue;
+        QFont font(item.family);
+        font.setPointSizeF(item.points);
+        font.setBold(item.bold);
+        painter.setFont(QFont(font, &device));
+        painter.setPen(Qt::black);
+        const QFontMetricsF metrics(painter.font());
+        double x = item.x * scaleX;
+        if (item.width > 0 && !(item.alignment & Qt::AlignLeft)) {
+            const double box = item.width * scaleX;
+            const double advance = metrics.horizontalAdvance(text);
+            if (item.alignment & Qt::AlignRight)
+                x += box - advance;
+            else if (item.alignment & Qt::AlignHCenter)
+                x += (box - advance) / 2;
+        }
+        painter.drawText(QPointF(x, item.y * scaleY + metrics.ascent()), text);
+    }
 }
 
 }  // namespace PagePainter

@@ -1,18 +1,42 @@
 #pragma once
 
+#include <functional>
+
 #include "printing/PagePrinter.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace zelvora {
 
-// Draws a document's pages on any paged device: the printer, the print preview, a PDF writer.
-// Positions are twips; an A4 document sets the device to A4 with its orientation and no margins.
+// Draws a document's pages on any paged device: the printer, a PDF writer, and one page on any
+// device (the preview's picture of a page). Positions are twips; an A4 document sets the device
+// to A4 with its orientation and no margins.
 namespace PagePainter {
+
+// The pages of a document held whole, as a page source.
+class DocumentPages : public PageSource {
+  public:
+    explicit DocumentPages(const PageDocument& document) : document_(document) {}
+    int pageCount() const override { return int(document_.pages.size()); }
+    QList<PageText> page(int index) const override { return document_.pages.value(index); }
+
+  private:
+    const PageDocument& document_;
+};
+
 // Prepares the device's page layout for the document (before painting starts).
 void preparePage(const PageDocument& document, QPagedPaintDevice& device);
 // False when the device cannot be painted on or a page cannot be started.
 bool paint(const PageDocument& document, QPagedPaintDevice& device);
+// Draws the pages one at a time, each asked of `pages` just before it is drawn and dropped after;
+// `onPage(n)` runs before page n and stops the painting (false) when it gives false.
+bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
+           const std::function<bool(int)>& onPage = {});
+// Draws one page's items with a painter already begun on `device`.
+void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevice& device);
+
 }  // namespace PagePainter
 
 }  // namespace zelvora

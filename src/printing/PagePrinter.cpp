@@ -4,8 +4,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "printing/PagePainter.h"
 #include "core/Settings.h"
+#include "printing/PagePainter.h"
 
 namespace zelvora {
 
@@ -79,7 +79,12 @@ PagePrinter* g_printer = &g_system;
 }  // namespace
 
 PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
-    const QString& printerName = document.printerName;
+    return printOnSystem(document, PagePainter::DocumentPages(document), {});
+}
+
+PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const PageSource& pages,
+                                               const std::function<bool(int)>& onPage) {
+    const QString& printerName = setup.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.isEmpty() && target.startsWith("pdf:")) {
@@ -91,10 +96,17 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
                                                      : printerName);
         if (!printer.isValid()) return Result::NoPrinter;
     }
-    printer.setDocName(document.title.isEmpty() ? QString("Zelvora") : document.title);
-    if (document.a4) printer.setFullPage(true);
-    PagePainter::preparePage(document, printer);
-    return PagePainter::paint(document, printer) ? Result::Printed : Result::Failed;
+    printer.setDocName(setup.title.isEmpty() ? QString("Zelvora") : setup.title);
+    if (setup.a4) printer.setFullPage(true);
+    PagePainter::preparePage(setup, printer);
+    bool stopped = false;
+    const bool painted = PagePainter::paint(setup, pages, printer, [&](int page) {
+        if (!onPage || onPage(page)) return true;
+        stopped = true;
+        printer.abort();
+        return false;
+    });
+    return painted && !stopped ? Result::Printed : Result::Failed;
 }
 
 PagePrinter& PagePrinter::current() {

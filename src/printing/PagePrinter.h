@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <Qt>
+#include <functional>
 
 namespace zelvora {
 
@@ -40,6 +41,16 @@ struct PageDocument {
     bool landscape = false;
     // The printer it prints on; empty: the default printer.
     QString printerName;
+};
+
+// A document's pages drawn one at a time when they are asked for (a long report), so that only
+// the pages shown or being printed are ever held.
+class PageSource {
+  public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Throws (DbError) when what the page shows cannot be read.
+    virtual QList<PageText> page(int index) const = 0;
 };
 
 // The text of a page item as it is drawn: no control characters, no ESC code pairs.
@@ -102,6 +113,11 @@ class PagePrinter {
     // The real system printer: the document's printer, or the default one when it names none
     // (zelvora.ini may send the default printer's pages to a PDF file instead).
     static Result printOnSystem(const PageDocument& document);
+    // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
+    // and the printer); `onPage(n)` runs before page n and stops the print when it gives false
+    // (the job is then abandoned and Failed returned).
+    static Result printOnSystem(const PageDocument& setup, const PageSource& pages,
+                                const std::function<bool(int)>& onPage);
 };
 
 // A height that fits the printable area of an A4 or a Letter page, in twips (about 26.5 cm).

@@ -1,5 +1,6 @@
 #include "printing/ReportLayout.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/Money.h"
@@ -25,10 +26,15 @@ std::optional<qint64> wholeNumber(const QString& stored) {
     return value;
 }
 
-// Places the report, one page after the other.
+// Places the report, one page after the other. It walks every page to know where each one
+// starts, but draws only the page it is asked for (or every page).
 class Placer {
   public:
-    Placer(const Report& report) : report_(report) {
+    static constexpr int kEveryPage = -1;
+    static constexpr int kNoPage = -2;
+
+    Placer(const Report& report, int target, const QDateTime& emitted)
+        : report_(report), target_(target), emitted_(emitted) {
         width_ = report.landscape ? kPageHeight : kPageWidth;
         height_ = report.landscape ? kPageWidth : kPageHeight;
         const int usable = width_ - 2 * kMargin;
@@ -45,13 +51,17 @@ class Placer {
         }
         // The body ends above the footer: a rule and one footer line.
         bottom_ = height_ - kMargin - lineHeight(kFooterPoints) * 2;
-    }
-
-    PageDocument place(const QDateTime& emitted) {
         doc_.title = report_.name.isEmpty() ? report_.title : report_.name;
         doc_.a4 = true;
         doc_.landscape = report_.landscape;
         doc_.printerName = report_.printerName;
+    }
+
+    PageDocument setup() const { return doc_; }
+
+    // Walks the report; gives the number of pages. `pages` (when known) is the total that the
+    // footers print.
+    int place(int pages = 0) {
         newPage();
         if (!report_.title.isEmpty()) {
             text(kMargin, report_.title, kTitlePoints, true);
@@ -63,15 +73,15 @@ class Placer {
         }
         y_ += lineHeight(kBodyPoints) / 2;
         headings();
-        for (const QStringList& row : report_.rows) {
-            room(lineHeight(kBodyPoints));
-            cells(row, false, true);
-        }
+        placeRows();
         if (hasSums()) {
             room(lineHeight(kBodyPoints) + 60);
-            page().append(PageText::rule(kMargin, y_ + 20, width_ - 2 * kMargin));
+            rule(kMargin, y_ + 20, width_ - 2 * kMargin);
             y_ += 60;
-            cells(totals(report_), true, false);
+            if (drawing())
+                cells(totals(report_), true, false);
+            else
+                y_ += lineHeight(kBodyPoints);
         }
         if (!report_.closing.isEmpty()) y_ += lineHeight(kBodyPoints) / 2;
         for (const QString& line : report_.closing) {
@@ -79,20 +89,31 @@ class Placer {
             text(kMargin, line, kBodyPoints, false);
             y_ += lineHeight(kBodyPoints);
         }
-        footers(emitted);
-        return doc_;
+        const int count = page_ + 1;
+        if (target_ == kEveryPage)
+            for (int p = 0; p < count; ++p) footer(doc_.pages[p], p, count);
+        else if (target_ >= 0 && target_ < count)
+            footer(items_, target_, pages > 0 ? pages : count);
+        return count;
     }
 
+    PageDocument document() { return doc_; }
+    QList<PageText> items() { return items_; }
+
   private:
-    QList<PageText>& page() { return doc_.pages.last(); }
+    bool drawing() const { return target_ == kEveryPage || target_ == page_; }
+
+    QList<PageText>& page() { return target_ == kEveryPage ? doc_.pages.last() : items_; }
 
     void newPage() {
-        doc_.pages.append(QList<PageText>());
+        ++page_;
+        if (target_ == kEveryPage) doc_.pages.append(QList<PageText>());
         y_ = kMargin;
     }
 
-    PageText& text(int x, const QString& value, double points, bool bold, int width = 0,
-                   Qt::Alignment alignment = Qt::AlignLeft) {
+    void text(int x, const QString& value, double points, bool bold, int width = 0,
+              Qt::Alignment alignment = Qt::AlignLeft) {
+        if (!drawing()) return;
         PageText item;
         item.x = x;
         item.y = y_;
@@ -103,7 +124,10 @@ class Placer {
         item.width = width;
         item.alignment = alignment;
         page().append(item);
-        return page().last();
+    }
+
+    void rule(int x, int y, int width) {
+        if (drawing()) page().append(PageText::rule(x, y, width));
     }
 
     // Starts a new page (with the headings when asked) unless the next height fits.
@@ -119,8 +143,32 @@ class Placer {
             text(xs_[i], report_.columns[i].caption, kBodyPoints, true, widths_[i] - 60,
                  report_.columns[i].alignment);
         y_ += lineHeight(kBodyPoints);
-        page().append(PageText::rule(kMargin, y_, width_ - 2 * kMargin));
+        rule(kMargin, y_, width_ - 2 * kMargin);
         y_ += 40;
+    }
+
+    // The rows, one line each: as many as fit on the page go on it (at least one after the
+    // headings of a new page), read from the report only for a page that is drawn.
+    void placeRows() {
+        const qint64 count = report_.rowCount();
+        const int line = lineHeight(kBodyPoints);
+        qint64 next = 0;
+        while (next < count) {
+            qint64 fit = y_ <= bottom_ ? (bottom_ - y_) / line : 0;
+            if (fit <= 0) {
+                newPage();
+                headings();
+                fit = std::max<qint64>(1, y_ <= bottom_ ? (bottom_ - y_) / line : 0);
+            }
+            const qint64 take = std::min(fit, count - next);
+            if (drawing()) {
+                const QList<QStringList> rows = report_.rowsAt(next, int(take));
+                for (qint64 i = 0; i < take; ++i) cells(rows.value(i), false, true);
+            } else {
+                y_ += int(take) * line;
+            }
+            next += take;
+        }
     }
 
     void cells(const QStringList& row, bool bold, bool stored) {
@@ -140,29 +188,29 @@ class Placer {
         return false;
     }
 
-    void footers(const QDateTime& emitted) {
-        const int pages = int(doc_.pages.size());
+    void footer(QList<PageText>& items, int page, int pages) const {
         const int y = height_ - kMargin - lineHeight(kFooterPoints);
-        for (int p = 0; p < pages; ++p) {
-            QList<PageText>& items = doc_.pages[p];
-            items.append(PageText::rule(kMargin, y - 40, width_ - 2 * kMargin));
-            PageText left;
-            left.x = kMargin;
-            left.y = y;
-            left.text = emittedLine(emitted);
-            left.family = kFamily;
-            left.points = kFooterPoints;
-            items.append(left);
-            PageText right = left;
-            right.text = pageLine(p + 1, pages);
-            right.width = width_ - 2 * kMargin;
-            right.alignment = Qt::AlignRight;
-            items.append(right);
-        }
+        items.append(PageText::rule(kMargin, y - 40, width_ - 2 * kMargin));
+        PageText left;
+        left.x = kMargin;
+        left.y = y;
+        left.text = emittedLine(emitted_);
+        left.family = kFamily;
+        left.points = kFooterPoints;
+        items.append(left);
+        PageText right = left;
+        right.text = pageLine(page + 1, pages);
+        right.width = width_ - 2 * kMargin;
+        right.alignment = Qt::AlignRight;
+        items.append(right);
     }
 
     const Report& report_;
+    const int target_;
+    const QDateTime emitted_;
+    int page_ = -1;
     PageDocument doc_;
+    QList<PageText> items_;
     QList<int> xs_;
     QList<int> widths_;
     int width_ = kPageWidth;
@@ -201,7 +249,10 @@ QStringList totals(const Report& report) {
             captionPlaced = true;
             continue;
         }
-        if (column.kind == ReportColumn::Kind::Amount) {
+        if (report.source) {
+            // A long report's sums were made where its rows were written.
+            cells << report.source->sum(i);
+        } else if (column.kind == ReportColumn::Kind::Amount) {
             Money sum;
             for (const QStringList& row : report.rows)
                 if (i < row.size())
@@ -228,7 +279,25 @@ QString pageLine(int page, int pages) {
 }
 
 PageDocument layout(const Report& report, const QDateTime& emitted) {
-    return Placer(report).place(emitted);
+    Placer placer(report, Placer::kEveryPage, emitted);
+    placer.place();
+    return placer.document();
+}
+
+Pages::Pages(Report report, const QDateTime& emitted)
+    : report_(std::move(report)), emitted_(emitted) {
+    pages_ = Placer(report_, Placer::kNoPage, emitted_).place();
+}
+
+QList<PageText> Pages::page(int index) const {
+    if (index < 0 || index >= pages_) return {};
+    Placer placer(report_, index, emitted_);
+    placer.place(pages_);
+    return placer.items();
+}
+
+PageDocument Pages::setup() const {
+    return Placer(report_, Placer::kNoPage, emitted_).setup();
 }
 
 }  // namespace zelvora::ReportLayout

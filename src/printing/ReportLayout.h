@@ -17,7 +17,26 @@ inline constexpr int kPageHeight = 16838;
 inline constexpr int kMargin = 850;  // 15 mm
 inline constexpr const char* kFamily = "Arial";
 
+// Every page of the report, drawn (a short report; tests).
 PageDocument layout(const Report& report, const QDateTime& emitted);
+
+// The report laid out page by page: the page breaks are computed when it is made, without
+// drawing anything or reading the rows (every row is one line high), and a page is drawn, its
+// rows read, only when it is asked for. Drawn pages are the ones layout() gives.
+class Pages : public PageSource {
+  public:
+    Pages(Report report, const QDateTime& emitted);
+    int pageCount() const override { return pages_; }
+    QList<PageText> page(int index) const override;
+    // The document's title, paper and printer, without pages.
+    PageDocument setup() const;
+    const Report& report() const { return report_; }
+
+  private:
+    Report report_;
+    QDateTime emitted_;
+    int pages_ = 0;
+};
 
 // A cell as the report prints it (pt-BR amounts, counts, dates).
 QString cellText(const ReportColumn& column, const QString& stored);

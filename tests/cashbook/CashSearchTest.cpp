@@ -6,8 +6,8 @@
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
-#include "printing/ReportLayout.h"
 #include "core/PtBr.h"
+#include "printing/ReportLayout.h"
 
 namespace zelvora {
 namespace {
@@ -269,8 +269,8 @@ TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
         {CashReportOption::Coupon, {"0000002", "0000001"}, {"D", "C"}},
     };
     for (const Case& c : cases) {
-        const auto lines =
-            CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), c.option, "EMPRESA");
+        CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), c.option, "EMPRESA");
+        const auto lines = CashReport::lines();
         QStringList numbers, kinds;
         for (const auto& l : lines) {
             numbers << l.number;
@@ -320,8 +320,8 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
             posted.push_back(QString());
         }
     });
-    const auto lines = CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                        CashReportOption::Complete, QString());
+    CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete, QString());
+    const auto lines = CashReport::lines();
     CashReport::setBetweenSlicesHook({});
     Database::setBusyTimeoutMs(testTimeout);
 
@@ -331,6 +331,95 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
     for (const auto& line : lines) numbers.insert(line.number);
     EXPECT_EQ(numbers.size(), entries);
     for (size_t i = 1; i < lines.size(); ++i) ASSERT_LE(lines[i - 1].date, lines[i].date);
+}
+
+// While a long report copies the book, another station moves an entry already copied to today
+// (ahead of the copy), deletes one not copied yet, and the gate posts a fee dated today: the moved
+// entry is copied once, and the balance every line carries is what stood before the period plus
+// the lines printed.
+TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalanceAgrees) {
+    const int programTimeout = 5000;
+    const int testTimeout = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(programTimeout);
+    const int entries = CashReport::kSliceRows + 5;
+    {
+        Database db = Database::open(CashBook::kFile);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+            "'linha', '', '' FROM n",
+            {entries});
+    }
+    post(QDate(2024, 6, 1), "Crédito", "1.000,00", "antes do período");
+    const QDate from(2025, 1, 1);
+    std::vector<QString> posted;
+    CashReport::setBetweenSlicesHook([&] {
+        Database other = Database::open(CashBook::kFile);
+        other.execute("UPDATE Cada SET A1 = '2026-03-15', A5 = '25,00' WHERE codigo = '0000100'");
+        // One of the last entries of the period, not copied yet, is deleted.
+        other.execute("DELETE FROM Cada WHERE codigo = '0019709'");
+        CashEntryRecord fee;
+        fee.date = kToday;
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(5);
+        fee.history = QString("ABC1234  -  GOL  -  PRETO");
+        try {
+            posted.push_back(CashBook::append(fee));
+        } catch (const DbError&) {
+            posted.push_back(QString());
+        }
+    });
+    CashReport::fill(from, kToday, CashReportOption::Complete, QString());
+    CashReport::setBetweenSlicesHook({});
+    Database::setBusyTimeoutMs(testTimeout);
+
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_FALSE(posted[0].isEmpty()) << "the gate's fee failed as busy";
+    Database work = Database::open(CashReport::kFile);
+    EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE CODIGO = '0000100'").toInt(), 1);
+    EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE CODIGO = '0019709'").toInt(), 0);
+    EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2").toInt(),
+              work.scalar("SELECT count(DISTINCT CODIGO) FROM Rela2").toInt());
+    EXPECT_EQ(work.scalar("SELECT count(DISTINCT SALDO) FROM Rela2").toInt(), 1);
+    const Money lines = Money::fromUnits(
+        work.scalar("SELECT SUM(MONEY_UNITS(CR)) - SUM(MONEY_UNITS(DE)) FROM Rela2").toLongLong());
+    Database book = Database::open(CashBook::kFile);
+    const Money before =
+        CashBook::totals(book, CashReport::balanceStart(), from.addDays(-1)).balance();
+    EXPECT_EQ(before, Money::fromReais(1000));
+    EXPECT_EQ(Money::parseOrZero(work.scalar("SELECT SALDO FROM Rela2 LIMIT 1").toString()),
+              before + lines);
+}
+
+// The copy tells how far it has gone; the operator's "Cancelar" stops it at the next slice.
+TEST_F(CashReportTest, TheCopyTellsItsProgressAndStopsWhenCancelled) {
+    const int entries = CashReport::kSliceRows + 5;
+    Database::open(CashBook::kFile)
+        .execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A5) SELECT printf('%07d', i), '2025-06-01', "
+            "'Crédito', '1,00' FROM n",
+            {entries});
+    QList<QPair<qint64, qint64>> told;
+    const auto run = [&](bool cancel) {
+        told.clear();
+        return CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete,
+                                QString(), [&](qint64 done, qint64 total) {
+                                    told << qMakePair(done, total);
+                                    return !(cancel && done > 0);
+                                });
+    };
+    const CashReportFill whole = run(false);
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.lines, entries);
+    EXPECT_EQ(whole.credits, Money::fromReais(entries));
+    EXPECT_EQ(told.first(), qMakePair(qint64(0), qint64(entries)));
+    const CashReportFill stopped = run(true);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.lines, CashReport::kSliceRows);
+    EXPECT_EQ(told.last(), qMakePair(qint64(CashReport::kSliceRows), qint64(entries)));
 }
 
 TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
@@ -369,8 +458,8 @@ TEST_F(CashReportTest, TheCouponSubtractsDebitsAndPrintsAnEmptyPeriod) {
 
     post(QDate(2024, 12, 4), "Débito", "40,00", "luz");
     post(QDate(2024, 12, 5), "Débito", "2,50", "água");
-    const auto lines =
-        CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), CashReportOption::Coupon, "EMP");
+    CashReport::fill(QDate(2024, 12, 1), QDate(2024, 12, 31), CashReportOption::Coupon, "EMP");
+    const auto lines = CashReport::lines();
     const QStringList coupon = CashReport::couponLines(lines, now);
     const QStringList entries = {"luz  x  -40,00", "água  x  -2,50"};
     EXPECT_EQ(coupon, heading + entries + closing("-42,50"));
@@ -407,7 +496,7 @@ TEST_F(CashReportTest, TheA4ReportListsTheOptionsLinesWithTotalsAndTheBalance) {
         EXPECT_EQ(report.header.value(1), "Período: 01/12/2024 a 31/12/2024");
         EXPECT_EQ(report.columns[5].caption, "Débito");
         EXPECT_EQ(report.columns[6].caption, "Crédito");
-        EXPECT_EQ(report.rows, c.rows) << c.option.toStdString();
+        EXPECT_EQ(report.rowsAt(0, int(report.rowCount())), c.rows) << c.option.toStdString();
         EXPECT_EQ(ReportLayout::totals(report), c.totals) << c.option.toStdString();
         EXPECT_EQ(report.closing, QStringList{"Saldo em caixa até 31/12/2024: -1.089,50"});
     }

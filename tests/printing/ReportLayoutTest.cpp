@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "printing/ReportLayout.h"
@@ -128,16 +128,88 @@ TEST(ReportLayoutTest, PdfHasAPagePerLaidOutPage) {
     EXPECT_EQ(pages, 2);
 }
 
-TEST(ReportLayoutTest, PreviewShowsThePagesWithItsThreeButtons) {
-    const Report report = stays(70);
-    ReportPreview preview(report, ReportLayout::layout(report, kEmitted));
+// A long report's rows, made up from their position, counting what is read.
+class CountingRows : public ReportRowSource {
+  public:
+    explicit CountingRows(qint64 count) : count_(count) {}
+    qint64 count() const override { return count_; }
+    QList<QStringList> rows(qint64 first, int count) const override {
+        reads << qMakePair(first, count);
+        QList<QStringList> out;
+        for (qint64 i = first; i < std::min(count_, first + count); ++i)
+            out << QStringList{"2026-03-01", "P" + QString::number(i), "1", "10,00"};
+        return out;
+    }
+    QString sum(int column) const override { return column == 3 ? "99,00" : "7"; }
+    mutable QList<QPair<qint64, int>> reads;
+
+  private:
+    qint64 count_;
+};
+
+// Laid out page by page, a report gives the pages of the whole layout, and a long one is counted
+// in pages without reading a row; a page reads only its own rows.
+TEST(ReportLayoutTest, PagesAreLaidOutOneAtATimeAsTheWholeLayoutPlacesThem) {
+    for (int rows : {0, 1, 69, 70, 200}) {
+        const Report report = stays(rows);
+        const PageDocument whole = ReportLayout::layout(report, kEmitted);
+        const ReportLayout::Pages pages(report, kEmitted);
+        ASSERT_EQ(pages.pageCount(), whole.pages.size()) << rows;
+        for (int p = 0; p < pages.pageCount(); ++p)
+            EXPECT_EQ(texts(pages.page(p)), texts(whole.pages[p])) << rows << " page " << p;
+    }
+
+    Report report = stays(0);
+    auto source = std::make_shared<CountingRows>(1000000);
+    report.source = source;
+    const ReportLayout::Pages pages(report, kEmitted);
+    EXPECT_TRUE(source->reads.isEmpty());
+    const int count = pages.pageCount();
+    EXPECT_GT(count, 15000);
+    const QStringList last = texts(pages.page(count - 1));
+    ASSERT_EQ(source->reads.size(), 1);
+    EXPECT_EQ(source->reads[0].first + source->reads[0].second, 1000000);
+    EXPECT_TRUE(last.contains("P999999"));
+    EXPECT_TRUE(last.contains("99,00"));  // the source's sums on the totals line
+    EXPECT_TRUE(last.contains(QString::fromUtf8("Página %1 de %1").arg(count)));
+    source->reads.clear();
+    const QStringList second = texts(pages.page(1));
+    ASSERT_EQ(source->reads.size(), 1);
+    EXPECT_LE(source->reads[0].second, 70);
+    EXPECT_TRUE(second.contains("P" + QString::number(source->reads[0].first)));
+}
+
+// The preview shows one page at a time, reading only the rows of the pages shown; the PDF is
+// written page by page and a cancelled one leaves no file.
+TEST(ReportLayoutTest, PreviewShowsOnePageAtATimeAndWritesThePdfPageByPage) {
+    Report report = stays(0);
+    auto source = std::make_shared<CountingRows>(200000);
+    report.source = source;
+    ReportPreview preview(report, kEmitted);
     preview.show();
-    auto* pages = preview.findChild<QPrintPreviewWidget*>("preview");
-    ASSERT_NE(pages, nullptr);
-    pages->updatePreview();
-    EXPECT_EQ(pages->pageCount(), 2);
-    for (const char* name : {"Imprimir", "SalvarPdf", "Fechar"})
+    for (const char* name :
+         {"Imprimir", "SalvarPdf", "Fechar", "Primeira", "Anterior", "Proxima", "Ultima"})
         EXPECT_NE(preview.findChild<QPushButton*>(name), nullptr) << name;
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(source->reads.size(), 1);
+    preview.findChild<QPushButton*>("Ultima")->click();
+    EXPECT_EQ(preview.currentPage(), preview.pageCount() - 1);
+    preview.findChild<QPushButton*>("Anterior")->click();
+    EXPECT_EQ(preview.currentPage(), preview.pageCount() - 2);
+    EXPECT_EQ(source->reads.size(), 3);
+    EXPECT_EQ(preview.findChild<QSpinBox*>("Pagina")->value(), preview.pageCount() - 1);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("longo.pdf");
+    const ReportLayout::Pages pages(report, kEmitted);
+    int asked = 0;
+    EXPECT_FALSE(ReportPreview::savePdf(pages.setup(), pages, file, [&](int page) {
+        asked = page;
+        return page < 2;
+    }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFile::exists(file));
+
     preview.findChild<QPushButton*>("Fechar")->click();
     EXPECT_FALSE(preview.isVisible());
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace zelvora {
+
+// Long work done on the screen's thread: the wait pointer from the start, and once the work has
+// lasted a moment a progress window with "Cancelar" that keeps every other window out of reach
+// until the work ends. The pointer comes back and the window closes when finish() is called or
+// the object goes.
+class WorkProgress {
+  public:
+    explicit WorkProgress(const QString& text, QWidget* parent = nullptr);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress&) = delete;
+    WorkProgress& operator=(const WorkProgress&) = delete;
+
+    // Moves the bar to `done` of `total` (total 0: not known yet); false once the operator has
+    // cancelled.
+    bool step(qint64 done, qint64 total);
+    bool cancelled() const { return cancelled_; }
+    // Ends the wait: the pointer comes back and the progress window closes.
+    void finish();
+
+  private:
+    QString text_;
+    QWidget* parent_ = nullptr;
+    std::unique_ptr<QProgressDialog> dialog_;
+    QElapsedTimer started_;
+    bool cancelled_ = false;
+    bool waiting_ = true;
+};
+
+}  // namespace zelvora
