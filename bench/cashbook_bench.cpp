@@ -22,13 +22,13 @@
 
 #include "BenchMain.h"
 #include "app/Installation.h"
-#include "ledger/CashBook.h"
-#include "ledger/CashLedger.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
-#include "data/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
 
 using namespace zelvora;
 
@@ -60,12 +60,6 @@ QString folderWith(qint64 rows) {
             "  '', '' FROM n",
             {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
         transaction.commit();
-        // The search window makes the book ready for edits once, on its first opening.
-        QElapsedTimer once;
-        once.start();
-        CashSearchModel::prepare(db);
-        std::fprintf(stderr, "%lld rows: book made ready for the search in %lld ms\n",
-                     static_cast<long long>(rows), static_cast<long long>(once.elapsed()));
     });
 }
 
