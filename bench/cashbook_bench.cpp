@@ -22,13 +22,13 @@
 
 #include "BenchMain.h"
 #include "app/Installation.h"
-#include "cashbook/CashReport.h"
-#include "cashbook/CashSearchModel.h"
-#include "core/ProgramFolder.h"
-#include "core/PtBr.h"
-#include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
+#include "cashbook/CashReport.h"
+#include "cashbook/CashSearchModel.h"
+#include "data/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/PtBr.h"
 
 using namespace zelvora;
 

@@ -2,7 +2,8 @@
 // 1 000 and 1 000 000 rows over ten years, while another station posts cash entries one after the
 // other with the production busy timeout: the upgrade's total time, and the longest the other
 // station waited for one entry (`longest_wait_ms`), with the number of entries refused as busy
-// (`refused`, which must stay 0) and the process's peak memory.
+// (`refused`, which must stay 0), the longest piece of the upgrade (`longest_piece_ms`, one commit
+// during which the other station waits) and the process's peak memory.
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target upgrade_bench
@@ -71,6 +72,7 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     int refused = 0;
     int posted = 0;
     int pieces = 0;
+    double longestPieceMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
@@ -97,7 +99,13 @@ void BM_StartUpUpgrade(benchmark::State& state) {
             }
         });
         state.ResumeTiming();
-        Installation::upgrade(copy.path(), [&](int done, int, const QString&) { pieces = done; });
+        QElapsedTimer piece;
+        piece.start();
+        Installation::upgrade(copy.path(), [&](int done, int, const QString&) {
+            pieces = done;
+            longestPieceMs = std::max(longestPieceMs, piece.nsecsElapsed() / 1e6);
+            piece.restart();
+        });
         state.PauseTiming();
         finished = true;
         otherStation.join();
@@ -107,6 +115,7 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     state.counters["refused"] = refused;
     state.counters["posted"] = posted;
     state.counters["pieces"] = pieces;
+    state.counters["longest_piece_ms"] = longestPieceMs;
     state.counters["peak_rss_mb"] = peakMemoryMb();
 }
 

@@ -3,30 +3,36 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
-#include <functional>
+#include <QThread>
 #include <map>
 #include <stdexcept>
+#include <QRegularExpression>
+#include <functional>
 #include <vector>
 
-#include "cashbook/CashSearchModel.h"
-#include "core/PasswordHash.h"
-#include "core/ProgramFolder.h"
-#include "core/Settings.h"
 #include "data/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/PasswordHash.h"
+#include "shell/common/ScrambleText.h"
+#include "core/Settings.h"
+#include "shell/operators/OperatorStore.h"
+#include "cashbook/CashSearchModel.h"
 #include "data/DbError.h"
 #include "ledger/CashLedger.h"
-#include "shell/common/ScrambleText.h"
-#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 
 namespace {
 
 const char* kSchemaFolder = ":/install";
+
+// The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
+// of a station waiting for the file (100 ms).
+constexpr int kPauseBetweenPiecesMs = 150;
 
 QString g_scramblerKey;
 
@@ -174,6 +180,9 @@ bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last)
     const QString schema = step.via ? "sv" : "main";
     Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
     if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
+    // An index is sorted by several threads in a larger cache: the other stations wait less.
+    db.execute("PRAGMA threads = 4");
+    db.execute("PRAGMA cache_size = -65536");
     Transaction transaction(db);
     if (db.scalar(QString("PRAGMA %1.user_version").arg(schema)).toInt() != step.from) return false;
     step.pieces[piece](db);
@@ -230,10 +239,17 @@ void Installation::upgrade(const QString& folder, const Progress& progress) {
     int done = 0;
     if (progress) progress(done, total, work.front().first);
     const QDir dir(folder);
+    QElapsedTimer lastPiece;
     for (const auto& [file, steps] : work) {
         for (const UpgradeStep* step : steps) {
             for (size_t i = 0; i < step->pieces.size(); ++i) {
                 const bool last = i + 1 == step->pieces.size();
+                // A station that waited long for the last piece retries its write every 100 ms:
+                // the next piece waits longer than that, so the station's write goes in first
+                // instead of waiting for two pieces in a row.
+                if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
+                    QThread::msleep(kPauseBetweenPiecesMs);
+                lastPiece.start();
                 if (!runPiece(dir, *step, i, last)) break;
                 if (progress) progress(++done, total, file);
             }

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QTranslator>
 #include <cstdio>
 #include <iostream>
@@ -11,8 +10,8 @@
 #include "app/Installation.h"
 #include "app/QtTranslations.h"
 #include "app/Wiring.h"
-#include "core/ProgramFolder.h"
 #include "data/DbError.h"
+#include "core/ProgramFolder.h"
 #include "shell/common/WindowRegistry.h"
 
 #ifdef _WIN32
@@ -22,6 +21,7 @@
 #else
 #include <termios.h>
 #include <unistd.h>
+#include <QProgressDialog>
 #endif
 
 using namespace zelvora;

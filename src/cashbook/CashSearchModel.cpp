@@ -3,8 +3,8 @@
 #include <limits>
 #include <map>
 
-#include "core/PtBr.h"
 #include "ledger/CashBook.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "data/Database.h"
 #include "ledger/CashEntryRecord.h"
 #include "ledger/CashLedger.h"
+#include "data/Database.h"
 
 namespace zelvora {
 

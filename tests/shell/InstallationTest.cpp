@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "app/Installation.h"
+#include "data/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
-#include "data/Database.h"
 #include "shell/operators/OperatorLogin.h"
 #include "support/ZelvoraTest.h"
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <map>
 
-#include "core/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "core/ProgramFolder.h"
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
 #include "support/ZelvoraTest.h"
