@@ -69,12 +69,6 @@ QString folderWith(qint64 rows) {
             "  '', '' FROM n",
             {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
         transaction.commit();
-        // The search window makes the book ready for edits once, on its first opening.
-        QElapsedTimer once;
-        once.start();
-        CashSearchModel::prepare(db);
-        std::fprintf(stderr, "%lld rows: book made ready for the search in %lld ms\n",
-                     static_cast<long long>(rows), static_cast<long long>(once.elapsed()));
     });
 }
 

@@ -1,9 +1,12 @@
 -- Caixa.Mdb: its tables are added by the subsystem that owns them.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 -- The cash book: one row per movement of money. A1 is the date stored ISO yyyy-mm-dd so that
 -- ranges compare; A5 the amount, never negative, as text with a decimal comma; the sign comes
--- from A2 ("Crédito" / "Débito"). Fields a writer does not set stay NULL.
+-- from A2 ("Crédito" / "Débito"). Fields a writer does not set stay NULL. chave is the row's key,
+-- given by the trigger Cada_chave from the counter CadaChave, which only grows: a key is never given
+-- again, also after the newest row was deleted and its number and rowid reused (a book of the
+-- earlier layout, upgraded, keeps NULL on the rows written before).
 CREATE TABLE Cada (
     codigo TEXT NOT NULL UNIQUE,
     A1     TEXT,
@@ -14,7 +17,8 @@ CREATE TABLE Cada (
     A6     TEXT COLLATE UNICASE,
     PLANO  TEXT COLLATE UNICASE,
     NOME   TEXT COLLATE UNICASE,
-    X1     TEXT COLLATE UNICASE
+    X1     TEXT COLLATE UNICASE,
+    chave  INTEGER
 );
 CREATE INDEX Cada_numero ON Cada (CAST(codigo AS INTEGER));
 CREATE INDEX Cada_data ON Cada (A1, CAST(codigo AS INTEGER));
@@ -25,6 +29,21 @@ CREATE INDEX Cada_forma ON Cada (A4);
 -- neighbouring index pages instead of one table page each.
 CREATE INDEX Cada_historico ON Cada (A6, CAST(codigo AS INTEGER), codigo, A1, A2, A3, A4, A5, PLANO,
                                      NOME, X1);
+-- The search window's sorts, one index on each sort key, written as the list's queries write it.
+CREATE INDEX Cada_ordem_operacao ON Cada (COALESCE(A2, '') COLLATE UNICASE);
+CREATE INDEX Cada_ordem_documento ON Cada (COALESCE(A3, '') COLLATE UNICASE);
+CREATE INDEX Cada_ordem_valor ON Cada (MONEY_UNITS(A5));
+CREATE INDEX Cada_ordem_forma ON Cada (COALESCE(A4, '') COLLATE UNICASE);
+CREATE INDEX Cada_ordem_plano ON Cada (COALESCE(PLANO, '') COLLATE UNICASE);
+CREATE INDEX Cada_ordem_historico ON Cada (COALESCE(A6, '') COLLATE UNICASE);
+
+CREATE TABLE CadaChave (ultima INTEGER NOT NULL);
+INSERT INTO CadaChave (ultima) VALUES (0);
+CREATE TRIGGER Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS NULL
+BEGIN
+    UPDATE CadaChave SET ultima = ultima + 1;
+    UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;
+END;
 
 -- Credits and debits of the cash book summed per day (A1, ISO) and per month (yyyy-mm), in units
 -- of 1/10000 of a real read exactly by MONEY_UNITS. Kept by the triggers below, so that every

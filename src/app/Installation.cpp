@@ -3,11 +3,16 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 #include <map>
 #include <stdexcept>
+#include <QRegularExpression>
+#include <functional>
+#include <vector>
 
 #include "data/Database.h"
 #include "core/ProgramFolder.h"
@@ -15,12 +20,19 @@
 #include "shell/common/ScrambleText.h"
 #include "core/Settings.h"
 #include "shell/operators/OperatorStore.h"
+#include "cashbook/CashSearchModel.h"
+#include "data/DbError.h"
+#include "ledger/CashLedger.h"
 
 namespace zelvora {
 
 namespace {
 
 const char* kSchemaFolder = ":/install";
+
+// The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
+// of a station waiting for the file (100 ms).
+constexpr int kPauseBetweenPiecesMs = 150;
 
 QString g_scramblerKey;
 
@@ -76,45 +88,173 @@ void createFile(const QString& work, const QString& fileName, const QString& sch
     transaction.commit();
 }
 
-// One step from a file's layout version to the next. The file is reachable as "sv" on a
-// connection to Caixa.Mdb, so the step can read the cash book in the same commit.
+// One step from a file's layout version to the next, done in pieces, each in a commit of its own
+// on a connection of its own. The connection is opened on `via` with the file attached as "sv"
+// when the step reads another file in the same commit (the files taken in the order every writer
+// takes them), else on the file itself ("main"). Each piece does nothing when it was done
+// already; the last piece's commit records the new version.
 struct UpgradeStep {
     const char* file;
     int from;
-    const char* script;
+    const char* via;  // nullptr: the file itself
+    std::vector<std::function<void(Database&)>> pieces;
 };
 
-const UpgradeStep kUpgrades[] = {
-    // The car-wash orders keep whether they have been paid. The earlier version counted an order
-    // as paid when it was stored "FECHADA" or a car-wash row carried its number.
-    {"servi.Mdb", 1,
-     "ALTER TABLE sv.servi ADD COLUMN CAIXA TEXT;"
-     "UPDATE sv.servi SET CAIXA = '-' WHERE R10 = 'FECHADA';"
-     "UPDATE sv.servi SET CAIXA = (SELECT MAX(c.codigo) FROM main.Cada c WHERE c.A3 = "
-     "sv.servi.CODIGO AND c.PLANO IN ('O.S.', 'Receita O.S.')) WHERE CAIXA IS NULL;"
-     "PRAGMA sv.user_version = 2;"},
-};
+std::function<void(Database&)> script(const QString& sql) {
+    return [sql](Database& db) { db.executeScript(sql); };
+}
+
+const std::vector<UpgradeStep>& upgrades() {
+    static const std::vector<UpgradeStep> steps = [] {
+        std::vector<UpgradeStep> list;
+        // The car-wash orders keep whether they have been paid. The earlier version counted an
+        // order as paid when it was stored "FECHADA" or, once closed, a car-wash row carried its
+        // number; an order it left "ABERTA" was still charged at the vehicle's exit, so it was not
+        // paid, whatever row an earlier order of the same number left behind.
+        list.push_back(
+            {"servi.Mdb",
+             1,
+             "Caixa.Mdb",
+             {script("ALTER TABLE sv.servi ADD COLUMN CAIXA TEXT;"
+                     "UPDATE sv.servi SET CAIXA = '-' WHERE R10 = 'FECHADA';"
+                     "UPDATE sv.servi SET CAIXA = (SELECT MAX(c.codigo) FROM main.Cada c WHERE "
+                     "c.A3 = sv.servi.CODIGO AND c.PLANO IN ('O.S.', 'Receita O.S.')) "
+                     "WHERE CAIXA IS NULL AND R10 IS NOT 'ABERTA';")}});
+        // The cash book gives keys to its rows and has an index for each sort of the search
+        // window. On a long book each index takes about a second: one per commit.
+        UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}};
+        cash.pieces.push_back([](Database& db) { CashLedger::prepareKeys(db); });
+        for (const QString& index : CashSearchModel::sortIndexes())
+            cash.pieces.push_back(script(index));
+        list.push_back(std::move(cash));
+        return list;
+    }();
+    return steps;
+}
+
+// The layout version a data file records, read without writing anything; -1 for a missing file
+// or one that is not a readable database (the repair makes such a file whole again, in the current
+// layout). A file another station holds busy past the busy timeout throws DbError.
+int storedVersion(const QString& path) {
+    if (!QFileInfo(path).isFile()) return -1;
+    sqlite3* db = nullptr;
+    int version = -1;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, Database::busyTimeoutMs());
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DbError(DbError::Kind::Busy, QString("O arquivo %1 está ocupado por outra estação.")
+                                               .arg(QFileInfo(path).fileName()));
+    return version;
+}
+
+// The steps still to do on one file, in order: from its version on, one after the other.
+std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QString& file) {
+    std::vector<const UpgradeStep*> pending;
+    int version = storedVersion(QDir(folder).filePath(file));
+    if (version < 0) return pending;
+    for (bool found = true; found;) {
+        found = false;
+        for (const UpgradeStep& step : upgrades()) {
+            if (file.compare(QLatin1String(step.file), Qt::CaseInsensitive) != 0 ||
+                step.from != version)
+                continue;
+            pending.push_back(&step);
+            ++version;
+            found = true;
+        }
+    }
+    return pending;
+}
+
+// Runs one piece of a step in a commit of its own; false when another station finished the step
+// meanwhile (nothing is then done).
+bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last) {
+    const QString schema = step.via ? "sv" : "main";
+    Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
+    if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
+    // An index is sorted by several threads in a larger cache: the other stations wait less.
+    db.execute("PRAGMA threads = 4");
+    db.execute("PRAGMA cache_size = -65536");
+    Transaction transaction(db);
+    if (db.scalar(QString("PRAGMA %1.user_version").arg(schema)).toInt() != step.from) return false;
+    step.pieces[piece](db);
+    if (last) db.execute(QString("PRAGMA %1.user_version = %2").arg(schema).arg(step.from + 1));
+    transaction.commit();
+    return true;
+}
 
 }  // namespace
 
-void Installation::upgrade(const QString& folder) {
-    const QString previous = ProgramFolder::path();
-    ProgramFolder::set(folder);
-    try {
-        for (const UpgradeStep& step : kUpgrades) {
-            if (!QFileInfo::exists(QDir(folder).filePath(step.file))) continue;
-            Database db = Database::open("Caixa.Mdb");
-            db.attach(step.file, "sv");
-            Transaction transaction(db);
-            if (db.scalar("PRAGMA sv.user_version").toInt() != step.from) continue;
-            db.executeScript(step.script);
-            transaction.commit();
-        }
-    } catch (...) {
-        ProgramFolder::set(previous);
-        throw;
+QString NewerFile::message() const {
+    return QString(
+               "O arquivo %1 está na versão %2 dos dados, mais nova que a versão %3 que este "
+               "programa conhece. O programa não vai abrir esta pasta e nada foi gravado: "
+               "todas as estações da pasta devem usar a mesma versão do programa, a mais nova.")
+        .arg(file)
+        .arg(version)
+        .arg(known);
+}
+
+int Installation::layoutVersion(const QString& fileName) {
+    static std::map<QString, int> versions;
+    const auto known = versions.find(fileName);
+    if (known != versions.end()) return known->second;
+    static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pragma.match(readSchema(fileName));
+    const int version = match.hasMatch() ? match.captured(1).toInt() : 0;
+    versions[fileName] = version;
+    return version;
+}
+
+QList<NewerFile> Installation::newerFiles(const QString& folder) {
+    QList<NewerFile> newer;
+    for (const QString& file : dataFiles()) {
+        const int version = storedVersion(QDir(folder).filePath(file));
+        const int known = layoutVersion(file);
+        if (version > known) newer << NewerFile{file, version, known};
     }
-    ProgramFolder::set(previous);
+    return newer;
+}
+
+void Installation::upgrade(const QString& folder, const Progress& progress) {
+    const QList<NewerFile> newer = newerFiles(folder);
+    if (!newer.isEmpty()) throw std::runtime_error(newer.first().message().toStdString());
+    std::vector<std::pair<QString, std::vector<const UpgradeStep*>>> work;
+    int total = 0;
+    for (const QString& file : dataFiles()) {
+        auto steps = pendingSteps(folder, file);
+        for (const UpgradeStep* step : steps) total += int(step->pieces.size());
+        if (!steps.empty()) work.emplace_back(file, std::move(steps));
+    }
+    if (total == 0) return;
+    int done = 0;
+    if (progress) progress(done, total, work.front().first);
+    const QDir dir(folder);
+    QElapsedTimer lastPiece;
+    for (const auto& [file, steps] : work) {
+        for (const UpgradeStep* step : steps) {
+            for (size_t i = 0; i < step->pieces.size(); ++i) {
+                const bool last = i + 1 == step->pieces.size();
+                // A station that waited long for the last piece retries its write every 100 ms:
+                // the next piece waits longer than that, so the station's write goes in first
+                // instead of waiting for two pieces in a row.
+                if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
+                    QThread::msleep(kPauseBetweenPiecesMs);
+                lastPiece.start();
+                if (!runPiece(dir, *step, i, last)) break;
+                if (progress) progress(++done, total, file);
+            }
+        }
+    }
 }
 
 QStringList Installation::dataFiles() {
@@ -138,10 +278,14 @@ bool InstallPlan::needsAdminPassword() const {
 }
 
 QString InstallPlan::problem() const {
-    if (blocked.isEmpty()) return QString();
-    return blocked.size() == 1
-               ? QString("%1 existe na pasta, mas não é um arquivo").arg(blocked.first())
-               : QString("%1 existem na pasta, mas não são arquivos").arg(blocked.join(", "));
+    QStringList problems;
+    if (!blocked.isEmpty())
+        problems
+            << (blocked.size() == 1
+                    ? QString("%1 existe na pasta, mas não é um arquivo").arg(blocked.first())
+                    : QString("%1 existem na pasta, mas não são arquivos").arg(blocked.join(", ")));
+    for (const NewerFile& file : newer) problems << file.message();
+    return problems.join("\n");
 }
 
 InstallPlan Installation::plan(const QString& folder) {
@@ -155,6 +299,7 @@ InstallPlan Installation::plan(const QString& folder) {
             plan.blocked << file;
     }
     const QFileInfo ini(dir.filePath(Settings::kFileName));
+    plan.newer = newerFiles(folder);
     plan.newSettings = !ini.exists();
     if (ini.exists() && !ini.isFile()) plan.blocked << Settings::kFileName;
     plan.lacksDeletionPassword =
@@ -168,7 +313,7 @@ InstallPlan Installation::plan(const QString& folder) {
 void Installation::install(const QString& folder, const InstallOptions& options) {
     // Every input is checked before the first file is written.
     const InstallPlan plan = Installation::plan(folder);
-    if (!plan.blocked.isEmpty()) throw std::invalid_argument(plan.problem().toStdString());
+    if (!plan.problem().isEmpty()) throw std::invalid_argument(plan.problem().toStdString());
     if (plan.needsAdminPassword() && options.adminPassword.isEmpty())
         throw std::invalid_argument("a senha do primeiro operador não foi informada");
     std::map<QString, QString> schemas;

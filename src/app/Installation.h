@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <functional>
 
 namespace zelvora {
 
@@ -9,6 +11,15 @@ namespace zelvora {
 struct InstallOptions {
     QString adminPassword;
     QString deletionPassword;
+};
+
+// A data file whose layout version is newer than the one this program knows: a later version of
+// the program wrote it, and this one must not write to the folder.
+struct NewerFile {
+    QString file;
+    int version = 0;  // the layout version the file records
+    int known = 0;    // the newest layout of that file this program knows
+    QString message() const;
 };
 
 // What installing a folder would do, worked out before anything is written.
@@ -19,6 +30,8 @@ struct InstallPlan {
     // Names the installation makes that exist in the folder but are not files (a folder of that
     // name): nothing can be installed until they are cleared.
     QStringList blocked;
+    // Data files a later version of the program wrote: nothing may be written to the folder.
+    QList<NewerFile> newer;
     // What stops the installation, as said to the person installing ("" when nothing does).
     QString problem() const;
     // The operators' file is new: its first operator needs a password.
@@ -41,9 +54,22 @@ class Installation {
     // DbError; the folder is left as it was). A deletion password given for a folder whose
     // settings hold none is stored; one that exists is never replaced.
     static void install(const QString& folder, const InstallOptions& options);
-    // Brings the data files an earlier version made up to the current layout, each step in one
-    // commit; what they hold stays readable as it was. Files already current are not touched.
-    static void upgrade(const QString& folder);
+    // The layout version of a data file as this program installs it (the PRAGMA user_version of
+    // its schema), the newest it knows.
+    static int layoutVersion(const QString& fileName);
+    // The folder's data files that record a newer layout than this program knows.
+    static QList<NewerFile> newerFiles(const QString& folder);
+
+    // Told as the upgrade goes: `done` of `total` pieces of work, the file being upgraded.
+    using Progress = std::function<void(int done, int total, const QString& file)>;
+    // Brings the data files an earlier version made up to the current layout; what they hold stays
+    // readable as it was. Each step is done in short pieces, each in a commit of its own, so that
+    // the other stations' writes go in between them (waiting at most one piece, within their busy
+    // timeout); every piece is safe to run again, so an interrupted upgrade goes on where it
+    // stopped at the next start. Files already current are not touched, and progress is not
+    // called. A folder holding a file newer than this program knows is refused
+    // (std::runtime_error, NewerFile::message) before anything is written.
+    static void upgrade(const QString& folder, const Progress& progress = {});
 };
 
 }  // namespace zelvora

@@ -21,6 +21,7 @@
 #else
 #include <termios.h>
 #include <unistd.h>
+#include <QProgressDialog>
 #endif
 
 using namespace zelvora;
@@ -95,7 +96,22 @@ int main(int argc, char* argv[]) {
 
     // A folder that lacks files is installed; "--install" also stores a deletion password that an
     // existing folder lacks. Only the passwords the installation needs are asked for.
-    const InstallPlan plan = Installation::plan(folder);
+    InstallPlan plan;
+    try {
+        plan = Installation::plan(folder);
+    } catch (const DbError& e) {
+        std::cerr << "Falha ao ler os arquivos de " << folder.toStdString() << ": "
+                  << e.description().toStdString() << std::endl;
+        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", e.description());
+        return 1;
+    }
+    if (!plan.newer.isEmpty()) {
+        // A later version of the program wrote to this folder: nothing is written, not even a
+        // missing file.
+        std::cerr << plan.problem().toStdString() << std::endl;
+        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", plan.problem());
+        return 1;
+    }
     if (!plan.blocked.isEmpty()) {
         std::cerr << "Falha na instalação em " << folder.toStdString() << ": "
                   << plan.problem().toStdString() << std::endl;
@@ -117,13 +133,42 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    // Files of an earlier version are brought up to date before any window opens, with the wait
+    // pointer and a progress window while it lasts.
+    std::unique_ptr<QProgressDialog> progress;
+    const auto showProgress = [&](int done, int total, const QString& file) {
+        if (installOnly) return;
+        if (!progress) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            progress = std::make_unique<QProgressDialog>();
+            progress->setWindowTitle("Zelvora");
+            progress->setCancelButton(nullptr);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setMinimumWidth(420);
+        }
+        progress->setLabelText(
+            QString("Atualizando os arquivos de dados para esta versão do programa...\n%1")
+                .arg(file));
+        progress->setMaximum(total);
+        progress->setValue(done);
+        progress->show();
+        QCoreApplication::processEvents();
+    };
     try {
-        Installation::upgrade(folder);
+        Installation::upgrade(folder, showProgress);
     } catch (const std::exception& e) {
-        std::cerr << "Falha ao atualizar os arquivos de " << folder.toStdString() << ": "
-                  << e.what() << std::endl;
+        if (progress) QApplication::restoreOverrideCursor();
+        progress.reset();
+        const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
+                                 .arg(folder, QString::fromStdString(e.what()));
+        std::cerr << text.toStdString() << std::endl;
+        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
         return 1;
     }
+    if (progress) QApplication::restoreOverrideCursor();
+    progress.reset();
     if (installOnly) {
         std::cout << "Instalação pronta em " << folder.toStdString() << std::endl;
         return 0;

@@ -63,27 +63,12 @@ const CashSelection::Order kSortOrders[] = {
 
 CashSearchModel::CashSearchModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CashSearchModel::prepare(Database& db) {
-    QStringList indexes;
-    for (CashSelection::Order order : kSortOrders) indexes << "'" + indexOf(order) + "'";
-    const auto missing = [&] {
-        return int(std::size(kSortOrders)) + 1 -
-               db.scalar(QString("SELECT (SELECT count(*) FROM pragma_table_info('Cada') WHERE "
-                                 "name = 'chave') + (SELECT count(*) FROM sqlite_master WHERE "
-                                 "type = 'index' AND name IN (%1))")
-                             .arg(indexes.join(", ")))
-                   .toInt();
-    };
-    if (missing() == 0) return;
-    CashLedger::prepareKeys(db);
-    // One index per transaction: on a long book each takes about a second, and the stations
-    // writing meanwhile wait for one index, not for all of them.
-    for (CashSelection::Order order : kSortOrders) {
-        Transaction tx(db);
-        db.execute(QString("CREATE INDEX IF NOT EXISTS %1 ON Cada (%2)")
-                       .arg(indexOf(order), keyOf(order)));
-        tx.commit();
-    }
+QStringList CashSearchModel::sortIndexes() {
+    QStringList statements;
+    for (CashSelection::Order order : kSortOrders)
+        statements << QString("CREATE INDEX IF NOT EXISTS %1 ON Cada (%2)")
+                          .arg(indexOf(order), keyOf(order));
+    return statements;
 }
 
 CashSearchModel::Listed CashSearchModel::listedOf(const Row& row) {
@@ -107,7 +92,6 @@ void CashSearchModel::select(const CashSelection& selection) {
     try {
         {
             Database db = Database::open(CashBook::kFile);
-            prepare(db);
             if (selection_.order != CashSelection::Order::Number && selection_.from) {
                 const Params period{ptbr::isoDate(*selection_.from), ptbr::isoDate(selection_.to)};
                 const int count =

@@ -56,10 +56,10 @@ class CashSearchModel : public QAbstractTableModel {
 
     explicit CashSearchModel(QObject* parent = nullptr);
 
-    // Makes the book ready for the list, once per file (idempotent, safe when two stations run it
-    // at once; a file already prepared costs one read): its rows get keys
-    // (CashLedger::prepareKeys) and the sort columns get their indexes. Throws DbError.
-    static void prepare(Database& db);
+    // The indexes the sorted lists read from, one statement each (CREATE INDEX IF NOT EXISTS on
+    // Cada of Caixa.Mdb): a new installation ships them, the start-up upgrade builds them on a
+    // book of the earlier layout. The list itself never builds anything.
+    static QStringList sortIndexes();
 
     // Replaces the list (pending edits are written first). Throws DbError when the file cannot
     // be read; the list is then empty.

@@ -29,21 +29,16 @@ void add(CashListing& listing, const Row& row) {
 
 void CashLedger::prepareKeys(Database& db) {
     if (keyed(db)) return;
-    Transaction tx(db);
-    if (!keyed(db)) {  // another station may have been first
-        // The counter only grows: the key of a deleted row is never handed out again.
-        db.executeScript(
-            "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
-            "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
-            "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM "
-            "CadaChave);"
-            "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS "
-            "NULL BEGIN "
-            "  UPDATE CadaChave SET ultima = ultima + 1;"
-            "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;"
-            "END;");
-    }
-    tx.commit();
+    // The counter only grows: the key of a deleted row is never handed out again.
+    db.executeScript(
+        "ALTER TABLE Cada ADD COLUMN chave INTEGER;"
+        "CREATE TABLE IF NOT EXISTS CadaChave (ultima INTEGER NOT NULL);"
+        "INSERT INTO CadaChave (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM CadaChave);"
+        "CREATE TRIGGER IF NOT EXISTS Cada_chave AFTER INSERT ON Cada WHEN NEW.chave IS NULL "
+        "BEGIN"
+        "  UPDATE CadaChave SET ultima = ultima + 1;"
+        "  UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid; "
+        "END;");
 }
 
 CashRowRef CashLedger::refOf(const Row& row) {
@@ -69,7 +64,6 @@ CashRowFilter CashLedger::unchanged(const CashRowRef& ref) {
 
 CashListedRow CashLedger::append(const CashEntryRecord& entry) {
     Database db = Database::open(CashBook::kFile);
-    prepareKeys(db);
     Transaction tx(db);
     CashBook::append(db, entry);
     const std::optional<Row> row =
@@ -82,7 +76,6 @@ CashListedRow CashLedger::append(const CashEntryRecord& entry) {
 CashListing CashLedger::day(const QDate& day) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
-    prepareKeys(db);
     db.forEach("SELECT rowid, * FROM Cada WHERE A1 = ? ORDER BY CAST(codigo AS INTEGER)",
                {ptbr::isoDate(day)}, [&](const Row& row) {
                    add(listing, row);
@@ -94,7 +87,6 @@ CashListing CashLedger::day(const QDate& day) {
 CashListing CashLedger::plate(const QString& plate) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
-    prepareKeys(db);
     // The index finds the history ignoring letter case; the exact comparison is made here.
     db.forEach("SELECT rowid, * FROM Cada WHERE A6 = ? ORDER BY CAST(codigo AS INTEGER)", {plate},
                [&](const Row& row) {

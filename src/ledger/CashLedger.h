@@ -44,10 +44,12 @@ struct CashRowFilter {
 // Caixa.Mdb for itself and throws DbError when the file cannot be read or written.
 class CashLedger {
   public:
-    // Makes the book give keys, once per file (idempotent, safe when two stations run it at once;
-    // a file already keyed costs one read): every new row gets a key `chave` that is never given
-    // again, also after the newest row was deleted and its number and rowid reused. Rows written
-    // before keep no key (NULL); their rowid, never shared with a keyed row, tells them apart.
+    // Makes a book of the earlier layout give keys, inside the caller's transaction on a
+    // connection opened on Caixa.Mdb (a step of the start-up upgrade; a book already keyed is
+    // left as it is): every new row gets a key `chave` that is never given again, also after the
+    // newest row was deleted and its number and rowid reused. Rows written before keep no key
+    // (NULL); their rowid, never shared with a keyed row, tells them apart. A new installation
+    // gives keys from the start.
     static void prepareKeys(Database& db);
     // The stored row a query read; the query selects `rowid` and every column of Cada.
     static CashRowRef refOf(const Row& row);

@@ -2,6 +2,7 @@
 #include <QTableView>
 #include <functional>
 
+#include "app/Installation.h"
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
@@ -138,9 +139,8 @@ TEST_F(CashWriteBackTest, ARowKeyedAfterTheListWasReadyIsNotTakenForItsSuccessor
                      .first("SELECT chave FROM Cada WHERE codigo = '0000005'")
                      ->isNull("chave"));
 
-    // Getting the book ready again changes nothing, from any connection.
-    Database other = Database::open(CashBook::kFile);
-    CashSearchModel::prepare(other);
+    // The start-up upgrade run again changes nothing.
+    Installation::upgrade(folder());
     station.select(CashSelection{});
     ASSERT_TRUE(edit(station, "0000004", CashSearchModel::kAmount, "50,00"));
     EXPECT_EQ(station.commitPending(), CashSearchModel::WriteBack::Written);

@@ -124,15 +124,15 @@ TEST_F(InstallationTest, ALaterInstallationAddsTheMissingDeletionPasswordAndKeep
 namespace {
 
 // A car-wash orders file as the first version of the program made it: no payment column.
-void makeFirstVersionOrders(const QString& path) {
+void makeFirstVersionOrders(const QString& path,
+                            const std::vector<std::pair<QString, QString>>& orders) {
     QFile::remove(path);
     Database db = Database::create(path);
     db.executeScript(
         "PRAGMA user_version = 1;"
         "CREATE TABLE servi (CODIGO TEXT UNIQUE, R2 TEXT, R3 TEXT COLLATE UNICASE, R4 TEXT, "
         "R5 TEXT COLLATE UNICASE, R6 TEXT, R7 TEXT, R8 TEXT, R9 TEXT, R10 TEXT, R11 TEXT);");
-    for (const auto& [number, status] : std::vector<std::pair<QString, QString>>{
-             {"0001", "FECHADA"}, {"0002", "ABERTA"}, {"0003", "ABERTA"}, {"0004", "PAGO"}})
+    for (const auto& [number, status] : orders)
         db.execute(
             "INSERT INTO servi (CODIGO, R2, R3, R10, R11) "
             "VALUES (?, '15/03/2026', 'Maria', ?, '10,00')",
@@ -142,22 +142,85 @@ void makeFirstVersionOrders(const QString& path) {
 }  // namespace
 
 // A folder of an earlier version keeps working: its orders file gets the payment column, and
-// the orders that version counted as paid (closed, or carried by a car-wash row) are paid.
+// the orders that version counted as paid are paid: a closed one, and one no longer open that a
+// car-wash row carries. An order it left open was still charged at the exit, so it is not paid,
+// whatever row an earlier order of the same number (since deleted) left in the cash book.
 TEST_F(InstallationTest, AnEarlierOrdersFileIsUpgradedOnce) {
-    makeFirstVersionOrders(file("servi.Mdb"));
+    struct Case {
+        const char* number;
+        const char* status;
+        const char* paidBy;  // CAIXA after the upgrade
+    };
+    const Case cases[] = {
+        {"0001", "FECHADA", "-"},        // closed: paid, row unknown
+        {"0002", "ABERTA", ""},          // open, though an O.S. row carries its number
+        {"0003", "ABERTA", ""},          // open, a row of another plan carries its number
+        {"0004", "ABERTA", ""},          // open, reusing the number of a posted, deleted order
+        {"0005", "PAGO", ""},            // no row: not paid
+        {"0006", "PAGO", "0000010"},     // the exit slip's row paid it
+        {"0007", "RECEBER", "0000011"},  // the closing's row, the order since set to another status
+    };
+    std::vector<std::pair<QString, QString>> orders;
+    for (const Case& c : cases) orders.emplace_back(c.number, c.status);
+    makeFirstVersionOrders(file("servi.Mdb"), orders);
     {
         Database cash = Database::open("Caixa.Mdb");
         cash.execute(
             "INSERT INTO Cada (codigo, A1, A2, A3, A5, PLANO) VALUES "
+            "('0000002', '2026-03-10', 'Crédito', '0004', '15,00', 'Receita O.S.'), "
             "('0000007', '2026-03-15', 'Crédito', '0002', '10,00', 'O.S.'), "
-            "('0000008', '2026-03-15', 'Crédito', '0003', '10,00', 'FORNECEDORES')");
+            "('0000008', '2026-03-15', 'Crédito', '0003', '10,00', 'FORNECEDORES'), "
+            "('0000010', '2026-03-15', 'Crédito', '0006', '10,00', 'O.S.'), "
+            "('0000011', '2026-03-15', 'Crédito', '0007', '10,00', 'Receita O.S.')");
     }
     Installation::upgrade(folder());
     Installation::upgrade(folder());
     Database db = Database::open("servi.Mdb");
     EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), 2);
-    QStringList paid;
-    for (const Row& row : db.select("SELECT CODIGO, CAIXA FROM servi ORDER BY CODIGO"))
-        paid << row.value("CODIGO") + ":" + row.value("CAIXA");
-    EXPECT_EQ(paid, (QStringList{"0001:-", "0002:0000007", "0003:", "0004:"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(db.scalar("SELECT COALESCE(CAIXA, '') FROM servi WHERE CODIGO = ?", {c.number})
+                      .toString(),
+                  c.paidBy);
+    }
+}
+
+// Every data file records the layout it holds, as this program installs it.
+TEST_F(InstallationTest, EveryDataFileRecordsItsLayoutVersion) {
+    for (const QString& name : Installation::dataFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_GE(Installation::layoutVersion(name), 1);
+        EXPECT_EQ(Database::open(name).scalar("PRAGMA user_version").toInt(),
+                  Installation::layoutVersion(name));
+    }
+    EXPECT_TRUE(Installation::newerFiles(folder()).isEmpty());
+}
+
+// A file written by a later version of the program stops this one at start-up, named with its
+// version, before anything is written: no missing file installed, no older file upgraded.
+TEST_F(InstallationTest, AFileOfALaterVersionStopsTheStartWithNothingWritten) {
+    const int known = Installation::layoutVersion("Caixa.Mdb");
+    exec("Caixa.Mdb", QString("PRAGMA user_version = %1").arg(known + 1));
+    exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+    exec("servi.Mdb", "PRAGMA user_version = 1");
+    QFile::remove(file("ddd.MDB"));
+    const auto before = snapshot(folder());
+
+    const InstallPlan plan = Installation::plan(folder());
+    ASSERT_EQ(plan.newer.size(), 1);
+    EXPECT_EQ(plan.newer.first().file, "Caixa.Mdb");
+    EXPECT_EQ(plan.newer.first().version, known + 1);
+    const QString message = plan.newer.first().message();
+    EXPECT_TRUE(message.contains("Caixa.Mdb")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString("versão %1").arg(known + 1))) << message.toStdString();
+    EXPECT_EQ(plan.problem(), message);
+
+    EXPECT_THROW(Installation::install(folder(), {"segredo", "Apagar1"}), std::invalid_argument);
+    try {
+        Installation::upgrade(folder());
+        ADD_FAILURE() << "upgraded a folder a later version wrote";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), message);
+    }
+    EXPECT_EQ(snapshot(folder()), before);
 }

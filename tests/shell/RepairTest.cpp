@@ -625,6 +625,37 @@ TEST_F(RepairTest, RowsAreRebuiltFromSeveralIndexesWhenTogetherTheyHoldEveryColu
         QFile::remove(path);
         QFile::remove(path + ".danificado");
     }
+
+// A cash book rebuilt from its rows keeps every saved row's key and the key counter: a row posted
+// after the repair gets a key never given before.
+TEST_F(RepairTest, ARebuiltCashBookKeepsTheKeysItGave) {
+    const QString path = file("Caixa.Mdb");
+    {
+        Database db = Database::openPath(path);
+        db.begin();
+        for (int i = 0; i < 3000; ++i)
+            db.execute(
+                "INSERT INTO Cada (codigo, A1, A2, A5) VALUES (?, '2026-03-01', 'Crédito', "
+                "'1,00')",
+                {QString("%1").arg(i + 1, 7, 10, QChar('0'))});
+        db.execute("DELETE FROM Cada WHERE codigo = '0003000'");  // the newest key is not reused
+        db.commit();
+    }
+    const QList<int> table = leafPages(path, "Cada");
+    ASSERT_GE(table.size(), 10);
+    fillPage(path, table.at(table.size() / 2), 0);
+
+    ASSERT_TRUE(repair().treat("Caixa.Mdb").repaired());
+    Database db = Database::openPath(path);
+    EXPECT_GT(db.scalar("SELECT count(*) FROM Cada").toInt(), 2500);
+    EXPECT_EQ(
+        db.scalar("SELECT count(*) FROM Cada WHERE chave IS NOT CAST(codigo AS INTEGER)").toInt(),
+        0);
+    EXPECT_EQ(db.scalar("SELECT ultima FROM CadaChave").toInt(), 3000);
+    db.execute(
+        "INSERT INTO Cada (codigo, A1, A2, A5) VALUES ('0003000', '2026-03-02', "
+        "'Crédito', '1,00')");
+    EXPECT_EQ(db.scalar("SELECT chave FROM Cada WHERE codigo = '0003000'").toInt(), 3001);
 }
 
 TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {

@@ -337,14 +337,15 @@ QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
     return rows;
 }
 
-// The tables a trigger's body writes to.
+// The tables a trigger's body adds rows to: the ones the triggers build from the rows of the
+// tables they watch. A table they only change (the cash book's key counter, the row a trigger
+// gives its key to) cannot be built again by them and is copied.
 QStringList tablesWrittenBy(const QString& triggerSql) {
     const qsizetype body = triggerSql.indexOf(
         QRegularExpression("\\bBEGIN\\b", QRegularExpression::CaseInsensitiveOption));
     if (body < 0) return {};
     static const QRegularExpression write(
-        "\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|REPLACE\\s+INTO|UPDATE(?:\\s+OR\\s+\\w+)?|"
-        "DELETE\\s+FROM)"
+        "\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|REPLACE\\s+INTO)"
         "\\s+(?:main\\.)?[\"`\\[]?(\\w+)",
         QRegularExpression::CaseInsensitiveOption);
     QStringList tables;

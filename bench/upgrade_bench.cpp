@@ -1,0 +1,133 @@
+// The start-up upgrade of a cash book of the earlier layout (no keys, no sort indexes) holding
+// 1 000 and 1 000 000 rows over ten years, while another station posts cash entries one after the
+// other with the production busy timeout: the upgrade's total time, and the longest the other
+// station waited for one entry (`longest_wait_ms`), with the number of entries refused as busy
+// (`refused`, which must stay 0), the longest piece of the upgrade (`longest_piece_ms`, one commit
+// during which the other station waits) and the process's peak memory.
+//
+//   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
+//   cmake --build build-bench --target upgrade_bench
+//   build-bench/upgrade_bench
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "BenchMain.h"
+#include "app/Installation.h"
+#include "core/ProgramFolder.h"
+#include "core/PtBr.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
+
+using namespace zelvora;
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+
+double peakMemoryMb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) return double(usage.ru_maxrss) / 1024.0;
+    return 0;
+}
+
+// A program folder whose cash book is set back to the earlier layout and holds so many rows.
+QString olderFolder(qint64 rows) {
+    return bench::installedFolder(rows, [&] {
+        Database db = Database::open(CashBook::kFile);
+        db.executeScript(
+            "DROP TRIGGER IF EXISTS Cada_chave;"
+            "DROP TABLE IF EXISTS CadaChave;"
+            "DROP INDEX IF EXISTS Cada_ordem_operacao;"
+            "DROP INDEX IF EXISTS Cada_ordem_documento;"
+            "DROP INDEX IF EXISTS Cada_ordem_valor;"
+            "DROP INDEX IF EXISTS Cada_ordem_forma;"
+            "DROP INDEX IF EXISTS Cada_ordem_plano;"
+            "DROP INDEX IF EXISTS Cada_ordem_historico;"
+            "ALTER TABLE Cada DROP COLUMN chave;"
+            "PRAGMA user_version = 1;");
+        Transaction transaction(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date(?2, '-3650 days', '+' || ((i - 1) * 3650 / ?1) || "
+            "' days'), CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', "
+            "printf('%d,%02d', i % 500, i % 100), printf('B%06d  -  GOL', i % 300000), '', '' "
+            "FROM n",
+            {rows, ptbr::isoDate(kToday)});
+        transaction.commit();
+    });
+}
+
+void BM_StartUpUpgrade(benchmark::State& state) {
+    const QString older = olderFolder(state.range(0));
+    double longestWaitMs = 0;
+    int refused = 0;
+    int posted = 0;
+    int pieces = 0;
+    double longestPieceMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir copy;
+        for (const QString& name : QDir(older).entryList(QDir::Files))
+            QFile::copy(QDir(older).filePath(name), QDir(copy.path()).filePath(name));
+        ProgramFolder::set(copy.path());
+        std::atomic<bool> finished{false};
+        std::thread otherStation([&] {
+            CashEntryRecord e;
+            e.date = kToday;
+            e.operation = CashBook::kCredit;
+            e.amount = Money::fromReais(4);
+            e.history = QString("ENTRADA");
+            while (!finished) {
+                QElapsedTimer wait;
+                wait.start();
+                try {
+                    CashBook::append(e);
+                    ++posted;
+                } catch (const DbError&) {
+                    ++refused;
+                }
+                longestWaitMs = std::max(longestWaitMs, wait.nsecsElapsed() / 1e6);
+            }
+        });
+        state.ResumeTiming();
+        QElapsedTimer piece;
+        piece.start();
+        Installation::upgrade(copy.path(), [&](int done, int, const QString&) {
+            pieces = done;
+            longestPieceMs = std::max(longestPieceMs, piece.nsecsElapsed() / 1e6);
+            piece.restart();
+        });
+        state.PauseTiming();
+        finished = true;
+        otherStation.join();
+        state.ResumeTiming();
+    }
+    state.counters["longest_wait_ms"] = longestWaitMs;
+    state.counters["refused"] = refused;
+    state.counters["posted"] = posted;
+    state.counters["pieces"] = pieces;
+    state.counters["longest_piece_ms"] = longestPieceMs;
+    state.counters["peak_rss_mb"] = peakMemoryMb();
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUpUpgrade)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv) {
+    return zelvora::bench::runOverFolders(argc, argv, [](int rows) { olderFolder(rows); });
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+#include "app/Installation.h"
+#include "cashbook/CashSearchModel.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+// The schema of a file as text a layout can be compared by: every table's columns and every
+// index and trigger's statement, blanks and "IF NOT EXISTS" aside.
+QStringList layoutOf(const QString& path) {
+    Database db = Database::openPath(path);
+    QStringList layout;
+    db.forEach(
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+        "ORDER BY type, name",
+        {}, [&](const Row& row) {
+            if (row.value("type") == "table") {
+                QStringList columns;
+                for (const Row& c :
+                     db.select(QString("SELECT name, type FROM pragma_table_info('%1')")
+                                   .arg(row.value("name"))))
+                    columns << c.value("name") + " " + c.value("type");
+                layout << "table " + row.value("name") + ": " + columns.join(", ");
+            } else {
+                layout << row.value("sql")
+                              .replace("IF NOT EXISTS ", "")
+                              .simplified()
+                              .replace("( ", "(")
+                              .replace(" )", ")");
+            }
+            return true;
+        });
+    return layout;
+}
+
+class UpgradeTest : public test::ZelvoraTest {
+  protected:
+    // Every connection waits for a file another one holds as long as the program does.
+    static constexpr int kProgramBusyTimeoutMs = 5000;
+    int testTimeout_ = 0;
+    void SetUp() override {
+        ZelvoraTest::SetUp();
+        testTimeout_ = Database::busyTimeoutMs();
+        Database::setBusyTimeoutMs(kProgramBusyTimeoutMs);
+    }
+    void TearDown() override {
+        Database::setBusyTimeoutMs(testTimeout_);
+        ZelvoraTest::TearDown();
+    }
+
+    // Sets the folder's cash book back to the layout the earlier version installed (no keys, no
+    // sort indexes, layout 1) and fills it with `rows` entries over a year.
+    void olderCashBook(int rows) {
+        Database db = Database::open(CashBook::kFile);
+        db.executeScript(
+            "DROP TRIGGER IF EXISTS Cada_chave;"
+            "DROP TABLE IF EXISTS CadaChave;"
+            "DROP INDEX IF EXISTS Cada_ordem_operacao;"
+            "DROP INDEX IF EXISTS Cada_ordem_documento;"
+            "DROP INDEX IF EXISTS Cada_ordem_valor;"
+            "DROP INDEX IF EXISTS Cada_ordem_forma;"
+            "DROP INDEX IF EXISTS Cada_ordem_plano;"
+            "DROP INDEX IF EXISTS Cada_ordem_historico;");
+        if (db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
+                .toInt() > 0)
+            db.execute("ALTER TABLE Cada DROP COLUMN chave");
+        db.execute("PRAGMA user_version = 1");
+        Transaction tx(db);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-03-15', '+' || (i % 365) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', "
+            "printf('%d,%02d', i % 500, i % 100), printf('B%06d', i), '', '' FROM n",
+            {rows});
+        tx.commit();
+    }
+
+    static int version(const QString& path) {
+        return Database::openPath(path).scalar("PRAGMA user_version").toInt();
+    }
+
+    // What another station posts meanwhile: one credit, through the ledger's one inserter, on a
+    // connection of its own with the production busy timeout.
+    static void otherStationPosts() {
+        Database db = Database::open(CashBook::kFile);
+        Transaction tx(db);
+        CashEntryRecord e;
+        e.date = QDate(2026, 3, 15);
+        e.operation = CashBook::kCredit;
+        e.amount = Money::fromReais(4);
+        e.history = QString("ENTRADA");
+        CashBook::append(db, e);
+        tx.commit();
+    }
+};
+
+// An older cash book is brought to the current layout at start-up, each piece of the work in a
+// commit of its own: between two of them another station's entry goes in at once. The book then
+// holds what a new installation holds, and the search window's first listing builds nothing.
+TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
+    const QString fresh = QDir(folder()).filePath("nova");
+    QDir().mkpath(fresh);
+    QFile::copy(file(CashBook::kFile), QDir(fresh).filePath(CashBook::kFile));
+    olderCashBook(2000);
+
+    QStringList seen;
+    int posted = 0;
+    Installation::upgrade(folder(), [&](int done, int total, const QString& fileName) {
+        EXPECT_LE(done, total);
+        seen << QString("%1/%2 %3").arg(done).arg(total).arg(fileName);
+        if (done > 0 && done < total && fileName == CashBook::kFile) {
+            otherStationPosts();
+            ++posted;
+        }
+    });
+    // The keys and the six sort indexes, each in a commit of its own: the other station's entry
+    // goes in between every two of them.
+    EXPECT_EQ(seen.size(), 8) << seen.join("; ").toStdString();
+    EXPECT_EQ(posted, 6) << seen.join("; ").toStdString();
+    EXPECT_EQ(version(file(CashBook::kFile)), version(QDir(fresh).filePath(CashBook::kFile)));
+    EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
+    EXPECT_EQ(count(CashBook::kFile, "Cada"), 2000 + posted);
+    // Rows from before keep no key; every row posted since has one, never given twice.
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NULL"), 2000 + posted - posted);
+    const int keyed = count(CashBook::kFile, "Cada WHERE chave IS NOT NULL");
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT count(DISTINCT chave) FROM Cada").toInt(), keyed);
+
+    // Started again: nothing left to do, nothing written.
+    const int schema = scalar(CashBook::kFile, "PRAGMA schema_version").toInt();
+    int calls = 0;
+    Installation::upgrade(folder(), [&](int, int, const QString&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scalar(CashBook::kFile, "PRAGMA schema_version").toInt(), schema);
+
+    // The screens list and sort without building anything.
+    CashSearchModel model;
+    for (CashSelection::Order order :
+         {CashSelection::Order::Number, CashSelection::Order::Operation,
+          CashSelection::Order::Document, CashSelection::Order::Amount, CashSelection::Order::Form,
+          CashSelection::Order::Plan, CashSelection::Order::History}) {
+        CashSelection selection;
+        selection.from = QDate(2025, 1, 1);
+        selection.to = QDate(2026, 12, 31);
+        selection.order = order;
+        model.select(selection);
+        EXPECT_GT(model.rowCount(), 0);
+    }
+    CashLedger::day(QDate(2026, 3, 15));
+    CashLedger::plate("B000001");
+    EXPECT_EQ(scalar(CashBook::kFile, "PRAGMA schema_version").toInt(), schema);
+}
+
+// While the upgrade builds the book's indexes, another station keeps posting entries with the
+// production busy timeout: not one of them is refused, and the upgrade completes.
+TEST_F(UpgradeTest, AnotherStationPostingDuringTheUpgradeIsNeverRefused) {
+    olderCashBook(60000);
+    const int before = count(CashBook::kFile, "Cada");
+    std::atomic<bool> finished{false};
+    std::atomic<int> pieces{0};
+    std::string upgradeError;
+    std::thread upgrade([&] {
+        try {
+            Installation::upgrade(folder(), [&](int, int, const QString&) { ++pieces; });
+        } catch (const std::exception& e) {
+            upgradeError = e.what();
+        }
+        finished = true;
+    });
+    int posted = 0;
+    QStringList refused;
+    while (!finished || posted == 0) {
+        try {
+            otherStationPosts();
+            ++posted;
+        } catch (const DbError& e) {
+            refused << e.description();
+        }
+    }
+    upgrade.join();
+    EXPECT_EQ(upgradeError, "");
+    EXPECT_EQ(refused, QStringList());
+    EXPECT_GT(pieces.load(), 0);
+    EXPECT_EQ(count(CashBook::kFile, "Cada"), before + posted);
+    EXPECT_EQ(version(file(CashBook::kFile)), 2);
+}
+
+}  // namespace
