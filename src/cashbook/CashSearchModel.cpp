@@ -117,13 +117,16 @@ void CashSearchModel::select(const CashSelection& selection) {
                           period + Params{kSortedAtOnce + 1})
                         .toInt();
                 if (count <= kSortedAtOnce) {
-                    // A short period is sorted once; its pages are then read by rowid.
+                    // A short period is sorted once; its pages are then read by rowid, each row
+                    // only while it is still the one selected.
                     sorted_.emplace();
-                    db.forEach(QString("SELECT rowid FROM Cada INDEXED BY Cada_data WHERE A1 "
+                    db.forEach(QString("SELECT rowid, * FROM Cada INDEXED BY Cada_data WHERE A1 "
                                        "BETWEEN ? AND ? ORDER BY %1, rowid")
                                    .arg(keyOf(selection_.order)),
                                period, [&](const Row& row) {
-                                   sorted_->push_back(row.rowid());
+                                   CashRowRef ref = CashLedger::refOf(row);
+                                   if (ref.chave.isValid()) ref.stored.clear();
+                                   sorted_->push_back(std::move(ref));
                                    return true;
                                });
                 }
@@ -169,18 +172,26 @@ std::vector<CashSearchModel::Listed> CashSearchModel::fetchSorted(int limit) {
     Database db = Database::open(CashBook::kFile);
     while (rows.size() < size_t(limit) && taken_ < sorted_->size()) {
         const size_t end = std::min(sorted_->size(), taken_ + size_t(limit) - rows.size());
-        Params ids;
+        // A rowid is given again after its row was deleted: a row is read back by its rowid and
+        // its key, or, written before keys were given, by its rowid and every value selected.
+        QStringList same;
+        Params params;
         std::map<qint64, Listed> found;
-        for (size_t i = taken_; i < end; ++i) ids << (*sorted_)[i];
-        db.forEach(QString("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE rowid IN (%1)")
-                       .arg(QStringList(int(ids.size()), "?").join(", ")),
-                   ids, [&](const Row& row) {
+        for (size_t i = taken_; i < end; ++i) {
+            const CashRowRef& ref = (*sorted_)[i];
+            const CashRowFilter filter =
+                ref.chave.isValid() ? CashLedger::sameRow(ref) : CashLedger::unchanged(ref);
+            same << "(" + filter.sql + ")";
+            params += filter.params;
+        }
+        db.forEach("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE " + same.join(" OR "), params,
+                   [&](const Row& row) {
                        found.emplace(row.rowid(), listedOf(row));
                        return true;
                    });
-        // A row deleted since the selection is passed over.
+        // A row deleted, or replaced, since the selection is passed over.
         for (size_t i = taken_; i < end; ++i)
-            if (auto it = found.find((*sorted_)[i]); it != found.end())
+            if (auto it = found.find((*sorted_)[i].rowid); it != found.end())
                 rows.push_back(std::move(it->second));
         taken_ = end;
     }

@@ -101,8 +101,9 @@ class CashSearchModel : public QAbstractTableModel {
 
     CashSelection selection_;
     std::vector<Listed> rows_;
-    // A short sorted period: its rowids in order, read once; the next fetch starts at taken_.
-    std::optional<std::vector<qint64>> sorted_;
+    // A short sorted period: the rows selected, in order, read once; the next fetch starts at
+    // taken_. Each keeps its rowid and key; a row without key also keeps its stored values.
+    std::optional<std::vector<CashRowRef>> sorted_;
     size_t taken_ = 0;
     bool exhausted_ = true;
     int pendingRow_ = -1;
