@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -125,10 +127,37 @@ void BM_SearchOneMonth(benchmark::State& state) {
     }
 }
 
+// A line of /proc/self/status ("VmRSS": resident now, "VmHWM": the peak since the last reset), in
+// megabytes; 0 where it cannot be read.
+double sortResidentMb(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kb = std::atol(line + length + 1);
+    std::fclose(status);
+    return double(kb) / 1024.0;
+}
+
+// Makes the peak start again from what is resident now, so that generating the folders does not
+// count.
+void resetSortPeak() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 // The search sorted by a column over 01/01/2000 to today: the first rows and five more pages, as
-// the operator scrolls.
+// the operator scrolls, with the process's peak memory over the runs (and its growth over what was
+// resident before).
 void searchSorted(benchmark::State& state, CashSelection::Order order) {
     useFolder(state);
+    const double residentBefore = sortResidentMb("VmRSS");
+    resetSortPeak();
     CashSearchModel model;
     CashSelection sorted;
     sorted.from = QDate(2000, 1, 1);
@@ -139,6 +168,9 @@ void searchSorted(benchmark::State& state, CashSelection::Order order) {
         for (int page = 0; page < 5; ++page) model.fetchMore({});
         if (model.rowCount() != 6 * CashSearchModel::kBatch) state.SkipWithError("short pages");
     }
+    const double peak = sortResidentMb("VmHWM");
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - residentBefore;
 }
 
 void BM_SearchSortedByValue(benchmark::State& state) {
@@ -147,6 +179,29 @@ void BM_SearchSortedByValue(benchmark::State& state) {
 
 void BM_SearchSortedByType(benchmark::State& state) {
     searchSorted(state, CashSelection::Order::Form);
+}
+
+// The last month sorted by value: a period short enough to be sorted once when it is selected
+// (about 8 500 rows of the large book, 200 of the small one), its first rows and up to five more
+// pages read back, each row checked to be the one selected.
+void BM_SearchSortedMonthByValue(benchmark::State& state) {
+    useFolder(state);
+    const double residentBefore = sortResidentMb("VmRSS");
+    resetSortPeak();
+    CashSearchModel model;
+    CashSelection month;
+    month.from = kToday.addMonths(-1).addDays(1);
+    month.to = kToday;
+    month.order = CashSelection::Order::Amount;
+    for (auto _ : state) {
+        model.select(month);
+        for (int page = 0; page < 5 && model.canFetchMore({}); ++page) model.fetchMore({});
+        if (model.rowCount() < kRowsToday) state.SkipWithError("short month");
+    }
+    const double peak = sortResidentMb("VmHWM");
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - residentBefore;
+    state.counters["rows_listed"] = model.rowCount();
 }
 
 // The complete report over the ten years before today; the slowest slice of the copy is what a
@@ -200,6 +255,7 @@ BENCHMARK(BM_SearchOpening)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_SearchOneMonth)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchSortedByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchSortedByType)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchSortedMonthByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReportTenYears)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportBalance)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ManualSave)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
