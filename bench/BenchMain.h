@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +14,33 @@
 #include "core/ProgramFolder.h"
 
 namespace zelvora::bench {
+
+// A line of /proc/self/status ("VmRSS": resident now, "VmHWM": the peak since the last reset), in
+// megabytes; 0 where it cannot be read.
+inline double residentMb(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kb = std::atol(line + length + 1);
+    std::fclose(status);
+    return double(kb) / 1024.0;
+}
+
+// Makes the process's peak start again from what is resident now, so that generating the folders
+// does not count.
+inline void resetPeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// The process's peak resident memory since the last reset, in megabytes.
+inline double peakMemoryMb() { return residentMb("VmHWM"); }
 
 // The generated program folder of a size: the first call installs a fresh folder, makes it the
 // program folder and runs fill() to generate its rows; later calls give the same folder.

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -129,9 +131,12 @@ void BM_SearchOneMonth(benchmark::State& state) {
 }
 
 // The search sorted by a column over 01/01/2000 to today: the first rows and five more pages, as
-// the operator scrolls.
+// the operator scrolls, with the process's peak memory over the runs (and its growth over what was
+// resident before).
 void searchSorted(benchmark::State& state, CashSelection::Order order) {
     useFolder(state);
+    const double residentBefore = bench::residentMb("VmRSS");
+    bench::resetPeakMemory();
     CashSearchModel model;
     CashSelection sorted;
     sorted.from = QDate(2000, 1, 1);
@@ -142,6 +147,9 @@ void searchSorted(benchmark::State& state, CashSelection::Order order) {
         for (int page = 0; page < 5; ++page) model.fetchMore({});
         if (model.rowCount() != 6 * CashSearchModel::kBatch) state.SkipWithError("short pages");
     }
+    const double peak = bench::peakMemoryMb();
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - residentBefore;
 }
 
 void BM_SearchSortedByValue(benchmark::State& state) {
@@ -152,22 +160,29 @@ void BM_SearchSortedByType(benchmark::State& state) {
     searchSorted(state, CashSelection::Order::Form);
 }
 
-// Starts counting the process's peak resident memory afresh (Linux).
-void resetPeakMemory() {
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+// The last month sorted by value: a period short enough to be sorted once when it is selected
+// (about 8 500 rows of the large book, 200 of the small one), its first rows and up to five more
+// pages read back, each row checked to be the one selected.
+void BM_SearchSortedMonthByValue(benchmark::State& state) {
+    useFolder(state);
+    const double residentBefore = bench::residentMb("VmRSS");
+    bench::resetPeakMemory();
+    CashSearchModel model;
+    CashSelection month;
+    month.from = kToday.addMonths(-1).addDays(1);
+    month.to = kToday;
+    month.order = CashSelection::Order::Amount;
+    for (auto _ : state) {
+        model.select(month);
+        for (int page = 0; page < 5 && model.canFetchMore({}); ++page) model.fetchMore({});
+        if (model.rowCount() < kRowsToday) state.SkipWithError("short month");
+    }
+    const double peak = bench::peakMemoryMb();
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - residentBefore;
+    state.counters["rows_listed"] = model.rowCount();
 }
 
-// The process's peak resident memory since the last reset, in megabytes.
-double peakMemoryMb() {
-    QFile status("/proc/self/status");
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    rusage usage{};
-    return getrusage(RUSAGE_SELF, &usage) == 0 ? double(usage.ru_maxrss) / 1024.0 : 0;
-}
 
 // The complete report over the ten years before today, the copy into the work table alone; the
 // slowest slice of the copy is what a station posting a cash row meanwhile waits at most.
@@ -179,7 +194,7 @@ void BM_ReportTenYears(benchmark::State& state) {
         slowestSlice = std::max(slowestSlice, slice.nsecsElapsed());
         slice.start();
     });
-    resetPeakMemory();
+    bench::resetPeakMemory();
     for (auto _ : state) {
         slice.start();
         const CashReportFill filled =
@@ -188,14 +203,14 @@ void BM_ReportTenYears(benchmark::State& state) {
     }
     CashReport::setBetweenSlicesHook({});
     state.counters["slowest_slice_ms"] = double(slowestSlice) / 1e6;
-    state.counters["peak_rss_mb"] = peakMemoryMb();
+    state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 
 // "&Imprime" to the first page shown: the copy, the report's pages counted and the first one drawn
 // as the preview draws it; the peak memory of the process meanwhile.
 void reportFirstPage(benchmark::State& state, const QDate& from) {
     useFolder(state);
-    resetPeakMemory();
+    bench::resetPeakMemory();
     for (auto _ : state) {
         const CashReportFill filled =
             CashReport::fill(from, kToday, CashReportOption::Complete, QString());
@@ -213,7 +228,7 @@ void reportFirstPage(benchmark::State& state, const QDate& from) {
         if (first.size() < 100) state.SkipWithError("short first page");
         state.counters["pages"] = pages.pageCount();
     }
-    state.counters["peak_rss_mb"] = peakMemoryMb();
+    state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 
 void BM_ReportTenYearsFirstPage(benchmark::State& state) {
@@ -255,6 +270,7 @@ BENCHMARK(BM_SearchOpening)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_SearchOneMonth)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchSortedByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchSortedByType)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchSortedMonthByValue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReportTenYears)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportTenYearsFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportOneMonthFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);

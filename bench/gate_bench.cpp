@@ -31,15 +31,6 @@ constexpr int kInCarPark = 50;
 // The rows the desk's long lists fetch at a time.
 constexpr int kFirstScreen = 200;
 
-// The peak resident memory of the process so far, in megabytes (0 where it cannot be read).
-double peakMemoryMb() {
-#ifdef __linux__
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) return double(usage.ru_maxrss) / 1024.0;
-#endif
-    return 0;
-}
-
 // Generates a program folder with so many tickets in one transaction of bulk inserts: every
 // twentieth a fee receipt (no exit time), the newest 50 in the car park, the rest closed.
 QString folderWith(qint64 tickets) {
@@ -112,7 +103,7 @@ void listFirstPage(benchmark::State& state, TicketStore::Listing listing) {
         if (rows.size() != size_t(kFirstScreen)) state.SkipWithError("short first page");
         benchmark::DoNotOptimize(rows);
     }
-    state.counters["peak_rss_mb"] = peakMemoryMb();
+    state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 void BM_ListAllFirstScreen(benchmark::State& state) {
     listFirstPage(state, TicketStore::Listing::All);

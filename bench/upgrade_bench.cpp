@@ -32,12 +32,6 @@ namespace {
 
 const QDate kToday(2026, 3, 15);
 
-double peakMemoryMb() {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) return double(usage.ru_maxrss) / 1024.0;
-    return 0;
-}
-
 // A program folder whose cash book is set back to the earlier layout and holds so many rows.
 QString olderFolder(qint64 rows) {
     return bench::installedFolder(rows, [&] {
@@ -116,7 +110,7 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     state.counters["posted"] = posted;
     state.counters["pieces"] = pieces;
     state.counters["longest_piece_ms"] = longestPieceMs;
-    state.counters["peak_rss_mb"] = peakMemoryMb();
+    state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 
 }  // namespace

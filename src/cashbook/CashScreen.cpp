@@ -391,7 +391,13 @@ void CashScreen::deleteEntry() {
         return;
     // Only the entry this screen showed, as it showed it: one another station changed, deleted
     // or replaced by a new entry with the same number is left alone.
-    showMessage(deleted ? "Exclusão realizada com sucesso." : kChangedElsewhere);
+    if (!deleted) {
+        showMessage(kChangedElsewhere);
+        return;
+    }
+    // The entry is gone: nothing is chosen any more.
+    shown_.reset();
+    showMessage("Exclusão realizada com sucesso.");
 }
 
 void CashScreen::openSearch() {

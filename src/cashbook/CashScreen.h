@@ -78,7 +78,7 @@ class CashScreen : public FormWindow {
     QLineEdit* plateBox_ = nullptr;
 
     // The stored entry whose number stands in the entry number box (picked or saved last), as it
-    // was read.
+    // was read; none once this screen deleted it.
     std::optional<CashRowRef> shown_;
 
     Money debit_;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "ledger/CashBook.h"
 #include "core/PtBr.h"
@@ -55,6 +56,13 @@ QString indexOf(CashSelection::Order order) {
     return "Cada_numero";
 }
 
+// The stored values of a row without key in one exact text (quote() keeps NULL, numbers and text
+// apart), NULL for a row with key: the columns a write-back compares (CashLedger::unchanged).
+const char* const kSelectedValues =
+    "CASE WHEN chave IS NULL THEN CAST(quote(codigo) || ',' || quote(A1) || ',' || quote(A2) || "
+    "',' || quote(A3) || ',' || quote(A4) || ',' || quote(A5) || ',' || quote(A6) || ',' || "
+    "quote(PLANO) || ',' || quote(NOME) || ',' || quote(X1) AS BLOB) END";
+
 const CashSelection::Order kSortOrders[] = {
     CashSelection::Order::Operation, CashSelection::Order::Document, CashSelection::Order::Amount,
     CashSelection::Order::Form,      CashSelection::Order::Plan,     CashSelection::Order::History};
@@ -101,13 +109,15 @@ void CashSearchModel::select(const CashSelection& selection) {
                           period + Params{kSortedAtOnce + 1})
                         .toInt();
                 if (count <= kSortedAtOnce) {
-                    // A short period is sorted once; its pages are then read by rowid.
+                    // A short period is sorted once; its pages are then read by rowid, each row
+                    // only while it is still the one selected.
                     sorted_.emplace();
-                    db.forEach(QString("SELECT rowid FROM Cada INDEXED BY Cada_data WHERE A1 "
-                                       "BETWEEN ? AND ? ORDER BY %1, rowid")
-                                   .arg(keyOf(selection_.order)),
+                    db.forEach(QString("SELECT rowid, chave, %2 AS selected FROM Cada INDEXED BY "
+                                       "Cada_data WHERE A1 BETWEEN ? AND ? ORDER BY %1, rowid")
+                                   .arg(keyOf(selection_.order), kSelectedValues),
                                period, [&](const Row& row) {
-                                   sorted_->push_back(row.rowid());
+                                   sorted_->push_back({row.rowid(), row.raw("chave"),
+                                                       row.raw("selected").toByteArray()});
                                    return true;
                                });
                 }
@@ -154,18 +164,28 @@ std::vector<CashSearchModel::Listed> CashSearchModel::fetchSorted(int limit) {
     while (rows.size() < size_t(limit) && taken_ < sorted_->size()) {
         const size_t end = std::min(sorted_->size(), taken_ + size_t(limit) - rows.size());
         Params ids;
-        std::map<qint64, Listed> found;
-        for (size_t i = taken_; i < end; ++i) ids << (*sorted_)[i];
-        db.forEach(QString("SELECT NULL AS sortkey, rowid, * FROM Cada WHERE rowid IN (%1)")
-                       .arg(QStringList(int(ids.size()), "?").join(", ")),
+        std::map<qint64, std::pair<QVariant, Listed>> found;
+        for (size_t i = taken_; i < end; ++i) ids << (*sorted_)[i].rowid;
+        db.forEach(QString("SELECT NULL AS sortkey, rowid, *, %1 AS selected FROM Cada WHERE "
+                           "rowid IN (%2)")
+                       .arg(kSelectedValues, QStringList(int(ids.size()), "?").join(", ")),
                    ids, [&](const Row& row) {
-                       found.emplace(row.rowid(), listedOf(row));
+                       found.emplace(row.rowid(),
+                                     std::make_pair(row.raw("selected"), listedOf(row)));
                        return true;
                    });
-        // A row deleted since the selection is passed over.
-        for (size_t i = taken_; i < end; ++i)
-            if (auto it = found.find((*sorted_)[i]); it != found.end())
-                rows.push_back(std::move(it->second));
+        // A row deleted since the selection is passed over, and so is a row whose rowid another
+        // entry took after it was deleted: the row read is the one selected while it holds the
+        // key selected or, without key, every value selected.
+        for (size_t i = taken_; i < end; ++i) {
+            const Selected& selected = (*sorted_)[i];
+            const auto it = found.find(selected.rowid);
+            if (it == found.end()) continue;
+            const auto& [values, listed] = it->second;
+            if (listed.ref.chave != selected.chave) continue;
+            if (!selected.chave.isValid() && values.toByteArray() != selected.values) continue;
+            rows.push_back(std::move(it->second.second));
+        }
         taken_ = end;
     }
     return rows;

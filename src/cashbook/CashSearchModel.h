@@ -101,8 +101,16 @@ class CashSearchModel : public QAbstractTableModel {
 
     CashSelection selection_;
     std::vector<Listed> rows_;
-    // A short sorted period: its rowids in order, read once; the next fetch starts at taken_.
-    std::optional<std::vector<qint64>> sorted_;
+    // A row of a short sorted period as it was selected: it is read back by its rowid, which a
+    // new entry can take once the row is deleted, so only while it is still that row.
+    struct Selected {
+        qint64 rowid = 0;
+        QVariant chave;     // its key; NULL on a row written before keys were given
+        QByteArray values;  // of a row without key: its stored values as selected, in one text
+    };
+    // A short sorted period: the rows selected, in order, read once; the next fetch starts at
+    // taken_.
+    std::optional<std::vector<Selected>> sorted_;
     size_t taken_ = 0;
     bool exhausted_ = true;
     int pendingRow_ = -1;

@@ -54,12 +54,9 @@ TEST_F(CashDeletionTest, ExcluiDeletesThePickedEntryAndSaysSoOnlyWhenOneWent) {
          true,
          {"Deseja realmente apagar este lançamento?", "Exclusão realizada com sucesso."},
          0},
-        // The entry is gone: no success is claimed for a deletion that deleted nothing.
-        {"a second time",
-         false,
-         true,
-         {"Deseja realmente apagar este lançamento?", CashScreen::kChangedElsewhere},
-         0},
+        // After a deletion nothing is chosen: a second "Exclui" deletes nothing and blames
+        // nobody.
+        {"a second time", false, true, {"Deseja realmente apagar este lançamento?"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,6 @@
 #include <QAbstractItemDelegate>
+#include <QMap>
+#include <QSet>
 #include <QTableView>
 #include <functional>
 
@@ -6,6 +8,7 @@
 #include "cashbook/CashScreenFixture.h"
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 namespace {
@@ -165,6 +168,100 @@ TEST_F(CashWriteBackTest, TheWindowTellsAStaleWriteBackAndShowsTheStoredRow) {
     EXPECT_EQ(dialogs.lastText(), CashSearchModel::kChangedElsewhere);
     EXPECT_EQ(stored("0000002", "A5"), "100,00");
     EXPECT_EQ(model->record(rowOf(*model, "0000002")).history, "vendas corrigidas");
+}
+
+// A short period sorted by value is sorted once and its rows are read back a page at a time as
+// the list scrolls. Meanwhile the other station works on the book: every row read back is one the
+// list selected, shown once and in its place; a row that cannot be told for the one selected
+// leaves the list.
+TEST_F(CashWriteBackTest, ASortedListReadsBackOnlyTheRowsItSelected) {
+    constexpr int kRows = 150;  // the first page is read at once, the rest after the other station
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    auto otherStation = [](const QString& sql) { Database::open(CashBook::kFile).execute(sql); };
+    struct Case {
+        const char* name;
+        bool keyed;  // false: every row written before the book gave keys
+        std::function<void()> other;
+        QStringList gone;         // numbers that leave the list
+        QString correctedNumber;  // listed with the other station's history "corrigido"
+    };
+    const Case cases[] = {
+        {"the newest deleted, a new entry of another day took its number and row",
+         true,
+         [&] {
+             otherStation("DELETE FROM Cada WHERE codigo = '0000150'");
+             ASSERT_EQ(post(QDate(2026, 4, 20), "Débito", "1,00", "novo"), "0000150");
+         },
+         {"0000150"},
+         {}},
+        {"a row written before keys deleted, a new entry took its number and row",
+         false,
+         [&] {
+             otherStation("DELETE FROM Cada WHERE codigo = '0000150'");
+             ASSERT_EQ(post(QDate(2026, 3, 20), "Crédito", "149,00", "novo"), "0000150");
+         },
+         {"0000150"},
+         {}},
+        {"a row corrected by the other station keeps its place",
+         true,
+         [&] { otherStation("UPDATE Cada SET A6 = 'corrigido' WHERE codigo = '0000107'"); },
+         {},
+         "0000107"},
+        // Without a key, only the values it was selected with tell the row for the one selected.
+        {"a row written before keys corrected by the other station leaves the list",
+         false,
+         [&] { otherStation("UPDATE Cada SET A6 = 'corrigido' WHERE codigo = '0000107'"); },
+         {"0000107"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Database db = Database::open(CashBook::kFile);
+            CashSearchModel::prepare(db);
+            db.execute("DELETE FROM Cada");
+            // Values in a scrambled order of numbers; the newest has the highest.
+            db.execute(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+                "SELECT printf('%07d', i), date('2026-03-01', '+' || (i % 31) || ' days'), "
+                "'Crédito', '', 'DINHEIRO', ((53 * i + 149) % 150) || ',00', 'h' || i, '', '' "
+                "FROM n",
+                {kRows});
+            if (!c.keyed) db.execute("UPDATE Cada SET chave = NULL");
+        }
+        // What the selection holds: number, date, value and history of each row.
+        QMap<QString, QString> selected;
+        Database::open(CashBook::kFile)
+            .forEach("SELECT codigo, A1, A5, A6 FROM Cada", {}, [&](const Row& row) {
+                selected[row.value("codigo")] =
+                    row.value("A1") + " " + row.value("A5") + " " + row.value("A6");
+                return true;
+            });
+        CashSearchModel station;
+        station.select(CashSelection{from, to, CashSelection::Order::Amount});
+        ASSERT_EQ(station.rowCount(), CashSearchModel::kBatch);
+        c.other();
+        while (station.canFetchMore({})) station.fetchMore({});
+
+        QSet<QString> listed;
+        for (int r = 0; r < station.rowCount(); ++r) {
+            const CashEntryRecord& e = station.record(r);
+            SCOPED_TRACE(e.number.toStdString());
+            EXPECT_FALSE(listed.contains(e.number));
+            listed.insert(e.number);
+            QString values = selected.value(e.number);
+            if (e.number == c.correctedNumber) values = values.section(' ', 0, 1) + " corrigido";
+            EXPECT_EQ(ptbr::isoDate(e.date) + " " + e.amount.toText() + " " +
+                          e.history.value_or(QString()),
+                      values);
+            if (r > 0) {
+                EXPECT_LE(station.record(r - 1).amount, e.amount);
+            }
+        }
+        for (const QString& number : c.gone) EXPECT_FALSE(listed.contains(number));
+        EXPECT_EQ(station.rowCount(), kRows - c.gone.size());
+    }
 }
 
 // The grid's own editor, left open: closing the window, or a new selection, keeps what it holds.
