@@ -76,6 +76,7 @@ void CashSearchWindow::build() {
     model_ = new CashSearchModel(this);
     grid_ = form.add<SearchGrid>("DBGrid1", 210, 1080, 7935, 4335);
     grid_->setModel(model_);
+    FormBuilder::fitHeadings(grid_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);

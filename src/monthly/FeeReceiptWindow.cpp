@@ -38,8 +38,7 @@ using catalogues::clearGrid;
 
 namespace {
 
-const char* kInstallmentFormat =
-    "Vencimento      |  Valor                      |  Status               | Controle       ";
+const char* kInstallmentFormat = "Vencimento  |  Valor          |  Status          | Controle   ";
 const char* kChooseInstallment = "De um duplo clique na parcela a receber.";
 
 // A sum as the boxes take it: decimal comma, no grouping, no trailing zeros (150, 150,5).

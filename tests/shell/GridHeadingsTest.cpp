@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -45,9 +46,9 @@ int lastColumnEnd(const QTableView* grid) {
     return grid->columnViewportPosition(last) + grid->columnWidth(last);
 }
 
-// A format's blanks widen its columns as far as the grid is wide, never past it, and never
-// narrow a heading.
-TEST(GridHeadingsTest, FormattedHeadingsShowWholeInsideTheGrid) {
+// A format's blanks widen its columns however narrow the grid, and never narrow a heading: a
+// column past the grid's right edge is scrolled to, whole.
+TEST(GridHeadingsTest, FormattedColumnsKeepTheirWidthsAndScrollIntoView) {
     struct Case {
         const char* format;
         int width;  // twips
@@ -65,8 +66,13 @@ TEST(GridHeadingsTest, FormattedHeadingsShowWholeInsideTheGrid) {
         QTableWidget* grid = b.formattedGrid("Grid1", c.format, 0, 0, c.width, 3000);
         form.show();
         const auto columns = FormBuilder::gridColumns(c.format);
-        for (int i = 0; i < columns.size(); ++i)
+        const QFontMetrics metrics(grid->font());
+        for (int i = 0; i < columns.size(); ++i) {
             EXPECT_EQ(shownHeading(grid, i).toStdString(), columns[i].caption.toStdString());
+            EXPECT_GE(grid->columnWidth(i), metrics.horizontalAdvance(columns[i].measure));
+        }
+        grid->setRowCount(1);
+        grid->scrollTo(grid->model()->index(0, int(columns.size()) - 1));
         EXPECT_LE(lastColumnEnd(grid), grid->viewport()->width());
     }
 }
@@ -122,22 +128,28 @@ TEST_F(GridHeadingsWindowTest, NoHeadingIsClipped) {
     }
 }
 
-// A repair line longer than the list can be scrolled through, its count included.
-TEST_F(GridHeadingsWindowTest, TheRepairListScrollsThroughALongLine) {
+// A repair line longer than the list shows whole within the list's width, its count included,
+// wrapped at its blanks; nothing of it lies past the list's right edge.
+TEST_F(GridHeadingsWindowTest, TheRepairListShowsALongLineWhole) {
     QWidget* window = open("REPARA");
     ASSERT_NE(window, nullptr);
     auto* list = control<QListWidget>(window, "List1");
-    const QString line = "mensa.MDB - REPARADO: 1234 registros perdidos em cada";
+    const QString line = "Caixa.Mdb - REPARADO: 46 registros lidos do índice Cada_historico";
     list->addItem(line);
+    list->addItem("c15.mdb - REPARADO");
     settle();
-    const QScrollBar* bar = list->horizontalScrollBar();
     const int viewport = list->viewport()->width();
-    const int lineWidth = list->fontMetrics().horizontalAdvance(line);
-    ASSERT_GT(lineWidth, viewport);
-    // The line's end can be reached, and each step moves less than the list is wide.
-    EXPECT_GE(bar->maximum() + viewport, lineWidth);
-    EXPECT_LT(bar->singleStep(), viewport);
-    EXPECT_LT(bar->pageStep(), viewport + 1);
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(line), viewport);
+    const QRect shown = list->visualItemRect(list->item(0));
+    EXPECT_LE(shown.right(), viewport);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect needed = list->fontMetrics().boundingRect(
+        QRect(0, 0, shown.width() - 2 * margin, 10000), Qt::TextWordWrap, line);
+    EXPECT_LE(needed.height(), shown.height());
+    EXPECT_LE(needed.width(), shown.width() - 2 * margin);
+    // The next line starts below the whole of it.
+    EXPECT_GE(list->visualItemRect(list->item(1)).top(), shown.bottom());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

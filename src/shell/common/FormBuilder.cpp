@@ -1,17 +1,21 @@
 #include "shell/common/FormBuilder.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -35,6 +39,125 @@ class NoControlCharacters : public QValidator {
             if (c.category() == QChar::Other_Control) return Invalid;
         return Acceptable;
     }
+};
+
+// Keeps every column of a list as wide as the widest text it shows. Each fill (rows inserted,
+// cells written, the list read again) widens a column to what its new cells need, never below the
+// width the window gave it (its designed width, its heading included); an emptied list is back at
+// its designed widths, so the next fill starts from them.
+class ColumnFit : public QObject {
+  public:
+    explicit ColumnFit(QTableView* grid)
+        : QObject(grid), grid_(grid), header_(grid->horizontalHeader()) {}
+
+    // The grid's present widths become its designed widths; the fit follows the grid's model.
+    void design() {
+        designed_.clear();
+        for (int c = 0; c < grid_->horizontalHeader()->count(); ++c)
+            designed_ << grid_->columnWidth(c);
+        follow(grid_->model());
+        if (model_) widen(0, model_->rowCount() - 1, 0, model_->columnCount() - 1);
+    }
+
+  private:
+    void follow(QAbstractItemModel* model) {
+        if (model == model_) return;
+        for (const QMetaObject::Connection& c : connections_) disconnect(c);
+        connections_.clear();
+        model_ = model;
+        if (!model) return;
+        connections_ << connect(model, &QAbstractItemModel::rowsInserted, this,
+                                [this](const QModelIndex& parent, int first, int last) {
+                                    if (!parent.isValid())
+                                        widen(first, last, 0, model_->columnCount() - 1);
+                                });
+        connections_ << connect(
+            model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (from.parent().isValid()) return;
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) &&
+                    !roles.contains(Qt::EditRole) && !roles.contains(Qt::FontRole))
+                    return;  // a colour, such as the stripes
+                widen(from.row(), to.row(), from.column(), to.column());
+            });
+        connections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+            if (model_->rowCount() == 0) restore();
+        });
+        connections_ << connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            restore();
+            widen(0, model_->rowCount() - 1, 0, model_->columnCount() - 1);
+        });
+    }
+
+    // The measures in the grid's font, made again when the font changes.
+    void prepare() {
+        if (prepared_ && grid_->font() == option_.font) return;
+        option_ = QStyleOptionViewItem();
+        option_.initFrom(grid_->viewport());
+        option_.font = grid_->font();
+        option_.fontMetrics = QFontMetrics(option_.font);
+        option_.widget = grid_;
+        option_.textElideMode = grid_->textElideMode();
+        option_.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        line_ = grid_->showGrid() ? 1 : 0;
+        needs_.clear();
+        prepared_ = true;
+    }
+
+    // The width a column needs to show a cell's text whole, as the grid's delegate lays the cell
+    // out (the cell's font, the style's margins), and the grid line. A text in the grid's own
+    // font is measured once per fill of the grid (a long list repeats its dates and names).
+    int need(const QModelIndex& index) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) return 0;
+        const bool plain =
+            !index.data(Qt::FontRole).isValid() && !index.data(Qt::DecorationRole).isValid();
+        if (plain) {
+            const auto known = needs_.constFind(text);
+            if (known != needs_.cend()) return *known;
+        }
+        const int width =
+            grid_->itemDelegateForIndex(index)->sizeHint(option_, index).width() + line_;
+        if (plain) {
+            if (needs_.size() >= kKeptNeeds) needs_.clear();
+            needs_.insert(text, width);
+        }
+        return width;
+    }
+
+    void widen(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+        if (!header_ || !model_ || firstRow > lastRow) return;
+        prepare();
+        for (int c = std::max(0, firstColumn); c <= lastColumn; ++c) {
+            if (grid_->isColumnHidden(c)) continue;
+            int width = grid_->columnWidth(c);
+            for (int r = firstRow; r <= lastRow; ++r)
+                width = std::max(width, need(model_->index(r, c)));
+            if (width > grid_->columnWidth(c)) grid_->setColumnWidth(c, width);
+        }
+    }
+
+    void restore() {
+        if (!header_) return;  // the grid is being torn down
+        needs_.clear();
+        QHeaderView* header = header_;
+        for (int c = 0; c < header->count(); ++c) {
+            const int designed = c < designed_.size() ? designed_[c] : grid_->columnWidth(c);
+            if (!grid_->isColumnHidden(c))
+                grid_->setColumnWidth(c, std::max(designed, header->sectionSizeHint(c)));
+        }
+    }
+
+    QTableView* grid_;
+    QPointer<QHeaderView> header_;
+    QPointer<QAbstractItemModel> model_;
+    QList<int> designed_;
+    QList<QMetaObject::Connection> connections_;
+    bool prepared_ = false;
+    QStyleOptionViewItem option_;
+    int line_ = 0;
+    static constexpr int kKeptNeeds = 4096;
+    QHash<QString, int> needs_;  // what texts in the grid's font need, as measured
 };
 
 }  // namespace
@@ -248,24 +371,6 @@ void FormBuilder::applyGridFormat(QTableWidget* grid, const QString& format) {
         grid->setColumnWidth(i, metrics.horizontalAdvance(columns[i].measure) + padding);
     }
     fitHeadings(grid);
-
-    // The blanks widen the columns only as far as the grid is wide: columns that would run past
-    // its right edge each give up the same share of what they hold beyond their heading.
-    const int available = grid->width() - 2 * grid->frameWidth() -
-                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    QHeaderView* header = grid->horizontalHeader();
-    int total = 0;
-    int spare = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        total += grid->columnWidth(i);
-        spare += grid->columnWidth(i) - header->sectionSizeHint(i);
-    }
-    if (total <= available || spare <= 0) return;
-    const double kept = std::max(0.0, 1.0 - double(total - available) / spare);
-    for (int i = 0; i < columns.size(); ++i) {
-        const int need = header->sectionSizeHint(i);
-        grid->setColumnWidth(i, need + int((grid->columnWidth(i) - need) * kept));
-    }
 }
 
 void FormBuilder::setColumnWidths(QTableWidget* grid, const QList<int>& widths) {
@@ -278,12 +383,20 @@ void FormBuilder::fitHeadings(QTableView* grid) {
     QHeaderView* header = grid->horizontalHeader();
     for (int i = 0; i < header->count(); ++i)
         grid->setColumnWidth(i, std::max(grid->columnWidth(i), header->sectionSizeHint(i)));
+    ColumnFit* fit = nullptr;
+    for (QObject* child : grid->children())
+        if (!fit) fit = dynamic_cast<ColumnFit*>(child);
+    if (!fit) fit = new ColumnFit(grid);
+    fit->design();
 }
 
 QListWidget* FormBuilder::listBox(const QString& name, int left, int top, int width, int height,
                                   QWidget* parent) {
     auto* list = add<QListWidget>(name, left, top, width, height, parent);
-    // A line wider than the box scrolls sideways a few characters a step, so no part of it is
+    // A line wider than the box wraps at its blanks and shows whole within the box's width.
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
+    // A word wider than the box scrolls sideways a few characters a step, so no part of it is
     // skipped (the list would otherwise step by its widest line).
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->horizontalScrollBar()->setSingleStep(list->fontMetrics().horizontalAdvance("MMM"));

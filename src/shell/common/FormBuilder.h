@@ -120,14 +120,18 @@ class FormBuilder {
     QTableWidget* formattedGrid(const QString& name, const QString& format, int left, int top,
                                 int width, int height, QWidget* parent = nullptr);
     // Sets a grid's header captions and column widths from a format string, each column as wide
-    // as its text with its blanks in the grid's font.
+    // as its text with its blanks in the grid's font (a grid narrower than its columns scrolls).
     static void applyGridFormat(QTableWidget* grid, const QString& format);
 
     // Column widths of a grid, in twips (never narrower than the heading needs).
     static void setColumnWidths(QTableWidget* grid, const QList<int>& widths);
-    // Widens every column of a grid that is narrower than its heading needs to show whole.
+    // Widens every column of a grid that is narrower than its heading needs to show whole, and
+    // makes the widths the grid's designed widths: from then on each fill of the list widens a
+    // column to the widest text it shows, never below its designed width, and an emptied list is
+    // back at its designed widths. Every grid the builder makes goes through it.
     static void fitHeadings(QTableView* grid);
-    // A list box whose lines, however long, can be scrolled into view.
+    // A list box whose lines, however long, show whole: wrapped within its width, a word wider
+    // than the box scrolled into view.
     QListWidget* listBox(const QString& name, int left, int top, int width, int height,
                          QWidget* parent = nullptr);
     // Turns a masked-box mask of the forms ("##/##/####", "###-####") into a Qt input mask.

@@ -24,7 +24,7 @@ QString padTwoDigits(const QString& text);
 
 // Empties a list grid down to its header row.
 void clearGrid(QTableWidget* grid);
-// Appends a row of cells to a list grid.
+// Appends a row of cells to a list grid (a grid of the builder widens its columns to show them).
 void appendRow(QTableWidget* grid, const QStringList& cells);
 
 // Runs a handler's data work through the program's one guard.
