@@ -224,19 +224,21 @@ class FocusFilter : public FieldFilter {
     // The box is left by a click on a button: its leave work runs first. A message the work
     // shows takes the mouse's release, so the button would stay pressed and its command be lost:
     // then the button is released, and clicked unless the work kept the focus elsewhere. Work
-    // that refuses what was typed takes the click away: the button's command does not run.
+    // that refuses what was typed takes the click away: the button's command does not run, but
+    // for the window's closing command (the window ends, whatever the box holds).
     void leaveForClick() {
         QPointer<QAbstractButton> button =
             qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         const bool refused = runWork();
         if (!button) return;
+        const bool stopped = refused && !isClosingCommand(button);
         const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
-        if (refused && held) {
+        if (stopped && held) {
             new RefusedClick(button);
             return;
         }
         if (held) return;
-        const bool clicked = !refused && button->window()->focusWidget() == button;
+        const bool clicked = !stopped && button->window()->focusWidget() == button;
         QTimer::singleShot(0, button, [button, clicked] {
             button->setDown(false);
             if (clicked && button->isEnabled() && button->isVisible()) button->click();

@@ -37,8 +37,9 @@ void onLeaveCommand(QWidget* field, std::function<void()> work);
 
 // Leave work that refuses what was typed (wrong check digits, a value the box cannot hold) calls
 // this once it has emptied or reset the box: the box gets the focus back, and the command that
-// ran the work does not go on. A button clicked to leave the box is not clicked; a command that
-// writes gets false from leaveFocusedBox and writes nothing.
+// ran the work does not go on. A button clicked to leave the box is not clicked (the window's
+// closing command still ends it); a command that writes gets false from leaveFocusedBox and
+// writes nothing.
 void refuseLeave(QWidget* field);
 
 // Runs the leave work of the focused control (or of the box it belongs to) as if the focus had

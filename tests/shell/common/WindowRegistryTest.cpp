@@ -374,7 +374,8 @@ TEST_F(WindowRegistryTest, ALeaveThatRefusesWhatWasTypedStopsTheCommandThatRanIt
 // A box left for its window's closing command does not run its leave work that is a command of
 // its own (a search, a lookup) — the window ends as by its close box — while its work that keeps
 // a value runs. The search waits while the focus is on the closing command: it runs once when the
-// focus moves on to another control of the window, and not when the box is entered again.
+// focus moves on to another control of the window, and not when the box is entered again. A box
+// that refuses what was typed does not keep the window from ending.
 TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
     struct Runs {
         int value = 0;
@@ -448,6 +449,26 @@ TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
         EXPECT_EQ(window.isNull() || !window->isVisible(), c.closed);
         delete window.data();
     }
+
+    // A box whose rule refuses what was typed does not keep its window from closing.
+    QPointer<ClosableWindow> window = new ClosableWindow;
+    auto* exit = new QPushButton("Volta", window);
+    exit->move(0, 80);
+    markClosingCommand(exit);
+    QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    QLineEdit* box = window->box;
+    onLeave(box, [box] {
+        if (box->text().isEmpty()) return;
+        box->clear();
+        refuseLeave(box);
+    });
+    window->show();
+    test::activate(window);
+    test::focus(box);
+    test::typeInto(box, "7");
+    test::mouseClick(exit);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    delete window.data();
 }
 
 TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
