@@ -286,7 +286,7 @@ void CashScreen::refillPaymentForms() {
 
 void CashScreen::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (descriptionCombo_->currentText().isEmpty()) {
         showMessage("O campo [Histórico], não pode ficar em branco.");
         operationCombo_->setFocus(Qt::OtherFocusReason);

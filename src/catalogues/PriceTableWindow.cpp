@@ -219,7 +219,7 @@ void PriceTableWindow::checkPriceBox(QLineEdit* box) {
     }
     if (!PriceText::normalise(box->text())) {
         showMessage(PriceText::kNotAnAmountMessage);
-        box->setFocus();
+        refuseLeave(box);
         return;
     }
     showAmount(box);

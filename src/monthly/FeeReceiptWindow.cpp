@@ -286,7 +286,7 @@ void FeeReceiptWindow::dropChosenInstallment() {
 
 void FeeReceiptWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (installmentNumberBox_->text().isEmpty()) {
         showMessage(kChooseInstallment);
         return;

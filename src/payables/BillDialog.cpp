@@ -211,7 +211,7 @@ void BillDialog::finish(bool emptyCodeFirst) {
 
 void BillDialog::change() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (!validate()) return;
     bool found = false;
     if (!guarded(
@@ -246,7 +246,7 @@ void BillDialog::remove() {
 
 void BillDialog::settle() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (!validate()) return;
     leavePaidAmount();
     BillStore::Settlement result = BillStore::Settlement::NoBill;

@@ -106,7 +106,7 @@ void BillEntryWindow::showSearch() {
 
 void BillEntryWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (!askYesNo("Confirma inclusão em:" + operation_)) return;
     if (!DateInBox(dueDateBox_).isValid()) showDate(dueDateBox_, Clock::current().today());
     if (descriptionCombo_->currentText().isEmpty()) {

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <exception>
 
 #include "data/Numbering.h"
@@ -298,8 +297,10 @@ void SupplierWindow::leaveDocument() {
         return;
     }
     if (passed) return;
+    // Refused: emptied, and the focus stays in the box, which takes its entry layout again.
     documentBox_->clear();
-    QTimer::singleShot(0, documentBox_, [this] { documentBox_->setFocus(Qt::OtherFocusReason); });
+    setDocumentLayout(rules::kDocumentPlain);
+    refuseLeave(documentBox_);
 }
 
 void SupplierWindow::leaveDate() {
@@ -395,7 +396,7 @@ void SupplierWindow::loadByName() {
 
 void SupplierWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (nameCombo_->currentText().isEmpty()) {
         showMessage("O campo Razão Social, não pode ficar em branco.");
         nameCombo_->setFocus();

@@ -94,15 +94,16 @@ TEST_F(SupplierWindowTest, CnpjCpfBoxChecksTheDigitsWhenLeft) {
 }
 
 // Saved from the menu, which takes no focus, with the CNPJ/CPF box still being typed in: its
-// check runs first, as when the box is left, so wrong check digits are never stored.
+// check runs first, as when the box is left, so wrong check digits are never stored; a box that
+// refuses what was typed stops the save (nothing is written).
 TEST_F(SupplierWindowTest, TheMenuSaveChecksTheDocumentBeingTyped) {
     const QString cpf = cpfOf("529982247");
     const struct {
         QString typed;
-        QString stored;
+        bool saved;
     } cases[] = {
-        {withWrongCheckDigit(cpf), ""},
-        {cpf, cpf},
+        {withWrongCheckDigit(cpf), false},
+        {cpf, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -114,8 +115,75 @@ TEST_F(SupplierWindowTest, TheMenuSaveChecksTheDocumentBeingTyped) {
         typeInto(edit("A8"), c.typed);
         menu("c1");
         const auto stored = SupplierStore::findByName(name);
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(QString(stored->record.document).remove(QRegularExpression("\\D")), c.stored);
+        ASSERT_EQ(stored.has_value(), c.saved);
+        if (stored) {
+            EXPECT_EQ(QString(stored->record.document).remove(QRegularExpression("\\D")), cpf);
+        }
+    }
+}
+
+// A wrong CNPJ/CPF typed over a stored one, or for a new supplier, and saved without leaving the
+// box (the menu "Grava ", or the save picture clicked): the box's check empties it and keeps the
+// focus there, and the save that ran the check stops: no message, nothing written, the stored
+// document kept. Typed right, the next save stores it.
+TEST_F(SupplierWindowTest, ADocumentTheBoxRefusesStopsTheSaveThatRanTheCheck) {
+    const QString cnpj = cnpjOf("112223330001");
+    const QString otherCnpj = cnpjOf("223334440001");
+    const QString wrongCpf = withWrongCheckDigit(cpfOf("123456789"));
+    struct Case {
+        const char* name;
+        const char* code;  // "" for a new supplier
+        QString typed;
+        QString storedAfter;  // "" with no supplier stored
+    };
+    const Case cases[] = {
+        {"wrong CNPJ over a stored one", "000003", withWrongCheckDigit(cnpj), cnpj},
+        {"wrong CPF for a new supplier", "", wrongCpf, ""},
+    };
+    for (const bool fromMenu : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromMenu ? " (menu)" : " (picture)"));
+            SupplierStore::remove("000003");
+            store("000003", "Beta", cnpj);
+            menu("c2");
+            if (QString(c.code).isEmpty()) {
+                typeAndLeave(combo("A2"), "Novo Fornecedor", edit("A3"));
+            } else {
+                typeAndLeave(edit("A1"), c.code, edit("A3"));
+                ASSERT_EQ(combo("A2")->currentText(), "Beta");
+            }
+            focus(edit("A8"));
+            edit("A8")->selectAll();
+            typeInto(edit("A8"), c.typed);
+            dialogs.clear();
+            if (fromMenu)
+                menu("c1");
+            else
+                mouseClick(control<QPushButton>(window(), "Command16"));
+            settle();
+            EXPECT_EQ(dialogs.texts(), QStringList());
+            EXPECT_EQ(digitsOf(edit("A8")->text()), "");
+            EXPECT_EQ(QApplication::focusWidget(), edit("A8"));
+            const auto stored = QString(c.code).isEmpty()
+                                    ? SupplierStore::findByName("Novo Fornecedor")
+                                    : SupplierStore::findByCode(c.code);
+            if (c.storedAfter.isEmpty()) {
+                EXPECT_FALSE(stored);
+            } else {
+                ASSERT_TRUE(stored);
+                EXPECT_EQ(stored->record.document, c.storedAfter);
+            }
+
+            // Typed right, the save goes through.
+            typeInto(edit("A8"), otherCnpj);
+            menu("c1");
+            const auto saved = QString(c.code).isEmpty()
+                                   ? SupplierStore::findByName("Novo Fornecedor")
+                                   : SupplierStore::findByCode(c.code);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->record.document, otherCnpj);
+            SupplierStore::remove(saved->record.code);
+        }
     }
 }
 

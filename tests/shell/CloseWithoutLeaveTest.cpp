@@ -82,6 +82,81 @@ TEST_F(CloseWithoutLeaveTest, ClosingFromABoxWhoseLeaveWorkIsASearchRunsNoSearch
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+// A click on the window's own closing command ends it as the close box does: the focused box's
+// leave work that is a command of its own (a search, a lookup) does not run first. "DATA FINAL"
+// of "Busca - Caixa" left for the exit picture asks nothing; a monthly plate typed at the desk
+// and "Volta" clicked shows no notice.
+TEST_F(CloseWithoutLeaveTest, ClickingTheWindowsClosingCommandRunsNoSearchOrLookup) {
+    exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES (?, ?, ?)",
+         {"JOÃO DA SILVA", "ABC1234", "CIVIC"});
+    exec("CADA.mdb", "INSERT INTO CADA (A1, a10, a17, a13) VALUES (?, ?, ?, ?)",
+         {"JOÃO DA SILVA", "10", "150", "Vaga coberta"});
+    const struct {
+        const char* window;
+        const char* box;
+        const char* typed;
+        const char* closing;
+    } cases[] = {
+        {"BUSCAIXA", "A3", "31122026", "SSCommand1"},
+        {"ACESSO", "A1", "ABC1234", "Command2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QPointer<QWidget> window = open(c.window);
+        ASSERT_TRUE(window);
+        typeWithoutLeaving(window, c.box, c.typed);
+        dialogs.clear();
+        dialogs.answerYes();
+        mouseClick(control<QPushButton>(window, c.closing));
+        settle();
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        WindowRegistry::instance().unloadAll();
+        settle();
+    }
+}
+
+// Every window's closing commands are known as such: a button that ends its window when clicked,
+// with nothing asked, opened or written, is marked as a closing command, and a button marked so
+// ends its window.
+TEST_F(CloseWithoutLeaveTest, EveryWindowsClosingButtonsAreMarkedAsSuch) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    onModal([](QDialog* dialog) { dialog->reject(); });
+    QStringList unmarked, notClosing;
+    int closing = 0;
+    for (const QString& name : registry.names()) {
+        QWidget* first = open(name);
+        if (!first) continue;
+        QStringList buttons;
+        for (QPushButton* button : first->findChildren<QPushButton*>())
+            if (!button->objectName().isEmpty() && button->isVisible() && button->isEnabled())
+                buttons << button->objectName();
+        registry.unloadAll();
+        settle();
+        for (const QString& buttonName : buttons) {
+            QPointer<QWidget> window = open(name);
+            QPushButton* button = window->findChild<QPushButton*>(buttonName);
+            if (!button || !button->isVisible() || !button->isEnabled()) continue;
+            const bool marked = isClosingCommand(button);
+            dialogs.clear();
+            registry.clearRequests();
+            button->click();
+            settle();
+            const bool closed = window.isNull() || !window->isVisible();
+            const bool silently = dialogs.shown().isEmpty() && registry.requests().isEmpty();
+            const QString what = name + " " + buttonName;
+            if (closed && silently && !marked) unmarked << what;
+            if (marked && !closed) notClosing << what;
+            if (marked && closed) ++closing;
+            registry.unloadAll();
+            settle();
+        }
+    }
+    EXPECT_EQ(unmarked, QStringList());
+    EXPECT_EQ(notClosing, QStringList());
+    EXPECT_GE(closing, 20);
+}
+
 // What Qt does when a box still holds the application's focus as its window is destroyed (an X
 // display delivers the window's deactivation after the deletion): the box gets a focus-out while
 // the window is half destroyed. Made the window's first child, it is deleted first, after the

@@ -12,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "shell/common/FieldBehaviour.h"
+
 namespace zelvora::ButtonPictures {
 
 namespace {
@@ -210,6 +212,8 @@ QIcon picture(ButtonPicture what) {
 void show(QAbstractButton* button, ButtonPicture what) {
     button->setIcon(picture(what));
     button->setProperty(kShownProperty, int(what));
+    // The exit picture is the window's own closing command: a box left for it runs no search.
+    if (what == ButtonPicture::Back) markClosingCommand(button);
     const QSize area = button->size();
     if (button->text().isEmpty()) {
         const int side = qBound(12, qMin(area.width(), area.height()) - 12, 32);

@@ -49,7 +49,8 @@ QIcon picture(ButtonPicture what);
 
 // Puts the picture of a command on a button and sizes it to the button. A button with a caption
 // shows the picture above the caption; the caption, its shortcut letter and the tool tip stay as
-// they are.
+// they are. A button showing the exit picture (Back) is marked as its window's closing command
+// (markClosingCommand).
 void show(QAbstractButton* button, ButtonPicture what);
 // The command whose picture a button shows, if show() gave it one.
 std::optional<ButtonPicture> shownOn(const QAbstractButton* button);

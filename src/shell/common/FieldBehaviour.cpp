@@ -126,6 +126,26 @@ QString textOf(QWidget* field) {
     return QString();
 }
 
+// Set on a box while its leave work refuses what was typed (refuseLeave).
+constexpr const char* kRefusedProperty = "zelvoraLeaveRefused";
+// Set on a command that ends its window (markClosingCommand).
+constexpr const char* kClosingProperty = "zelvoraClosingCommand";
+
+// Eats the press of a click on a button whose box refused what was typed when the press gave the
+// button the focus: a button that is never pressed down is not clicked by the release.
+class RefusedClick : public QObject {
+  public:
+    explicit RefusedClick(QAbstractButton* button) : QObject(button) {
+        button->installEventFilter(this);
+        // The press is delivered right after the focus moved, before the event loop runs again.
+        deleteLater();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
 class FocusFilter : public FieldFilter {
   public:
     enum Kind { Enter, Keep, Command };
@@ -140,7 +160,10 @@ class FocusFilter : public FieldFilter {
         auto* focus = static_cast<QFocusEvent*>(event);
         if (in) {
             if (focus->reason() == Qt::ActiveWindowFocusReason) return false;
-            if (focus->reason() != Qt::PopupFocusReason) ranWith_.reset();  // a new entry
+            if (focus->reason() != Qt::PopupFocusReason) {
+                ranWith_.reset();  // a new entry
+                delete waiting_;   // entered again before it was left for good
+            }
             if (kind_ == Enter) work_();
             return false;
         }
@@ -149,44 +172,112 @@ class FocusFilter : public FieldFilter {
         const bool alreadyRun = ranWith_ && *ranWith_ == textOf(field_);
         ranWith_.reset();
         if (alreadyRun) return false;
-        if (focus->reason() == Qt::MouseFocusReason)
-            leaveForClick();
-        else
-            work_();
+        QWidget* next = QApplication::focusWidget();
+        if (kind_ == Command && next && isClosingCommand(next) &&
+            next->window() == field_->window()) {
+            waitOn(next);
+            return false;
+        }
+        leave(focus->reason());
         return false;
     }
 
     bool isLeaveRule() const { return kind_ != Enter; }
-    // Runs the leave work without the focus moving; work that is a command is not run so.
-    void run() {
-        if (ended() || kind_ == Command) return;
-        if (ranWith_ && *ranWith_ == textOf(field_)) return;  // already run for this text
+    // Runs the leave work without the focus moving; work that is a command is not run so. True
+    // when the work refused what was typed.
+    bool run() {
+        if (ended() || kind_ == Command) return false;
+        if (ranWith_ && *ranWith_ == textOf(field_)) return false;  // already run for this text
         QPointer<QWidget> field(field_);
-        work_();
+        const bool refused = runWork();
         if (field && !ended()) ranWith_ = textOf(field_);
+        return refused;
+    }
+
+    // The focus moved on from the closing command the box was left for, the window still up.
+    void leaveClosingCommand(Qt::FocusReason reason) {
+        if (ended()) return;
+        QWidget* next = QApplication::focusWidget();
+        if (next && (next == field_ || field_->isAncestorOf(next))) return;  // back in the box
+        leave(reason);
     }
 
   private:
+    // Runs the work; true when it refused what was typed.
+    bool runWork() {
+        QPointer<QWidget> field(field_);
+        field_->setProperty(kRefusedProperty, false);
+        work_();
+        if (!field) return false;
+        const bool refused = field->property(kRefusedProperty).toBool();
+        field->setProperty(kRefusedProperty, QVariant());
+        return refused;
+    }
+
+    void leave(Qt::FocusReason reason) {
+        if (reason == Qt::MouseFocusReason)
+            leaveForClick();
+        else
+            runWork();
+    }
+
     // The box is left by a click on a button: its leave work runs first. A message the work
     // shows takes the mouse's release, so the button would stay pressed and its command be lost:
-    // then the button is released, and clicked unless the work kept the focus elsewhere.
+    // then the button is released, and clicked unless the work kept the focus elsewhere. Work
+    // that refuses what was typed takes the click away: the button's command does not run, but
+    // for the window's closing command (the window ends, whatever the box holds).
     void leaveForClick() {
         QPointer<QAbstractButton> button =
             qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        work_();
-        if (!button || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
-        const bool clicked = button->window()->focusWidget() == button;
+        const bool refused = runWork();
+        if (!button) return;
+        const bool stopped = refused && !isClosingCommand(button);
+        const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
+        if (stopped && held) {
+            new RefusedClick(button);
+            return;
+        }
+        if (held) return;
+        const bool clicked = !stopped && button->window()->focusWidget() == button;
         QTimer::singleShot(0, button, [button, clicked] {
             button->setDown(false);
             if (clicked && button->isEnabled() && button->isVisible()) button->click();
         });
     }
 
+    void waitOn(QWidget* command);
+
     QWidget* field_;
     Kind kind_;
     std::function<void()> work_;
     std::optional<QString> ranWith_;
+    QPointer<QObject> waiting_;
 };
+
+// Watches the closing command a box was left for, until the focus moves on from it.
+class ClosingCommandWait : public QObject {
+  public:
+    ClosingCommandWait(FocusFilter* box, QWidget* command) : QObject(box), box_(box) {
+        command->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut) return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!leftForSameWindow(static_cast<QFocusEvent*>(event))) return false;
+        watched->removeEventFilter(this);
+        deleteLater();
+        box_->leaveClosingCommand(reason);
+        return false;
+    }
+
+  private:
+    FocusFilter* box_;
+};
+
+void FocusFilter::waitOn(QWidget* command) {
+    delete waiting_;
+    waiting_ = new ClosingCommandWait(this, command);
+}
 
 // The focus colour: the box that holds its window's focus is light yellow, whatever gave it the
 // focus (a click, Tab, a handler's setFocus, the window shown or re-activated after a message
@@ -272,19 +363,43 @@ QList<FocusFilter*> leaveRulesOf(const QWidget* focused) {
 
 }  // namespace
 
-void runLeaveRules(QWidget* focused) {
+bool runLeaveRules(QWidget* focused) {
     QList<QPointer<FocusFilter>> rules;
     for (FocusFilter* rule : leaveRulesOf(focused)) rules << rule;
+    bool kept = true;
     for (const QPointer<FocusFilter>& rule : rules)
-        if (rule) rule->run();
+        if (rule && rule->run()) kept = false;
+    return kept;
+}
+
+void refuseLeave(QWidget* field) {
+    field->setProperty(kRefusedProperty, true);
+    // After the focus has arrived where the leaving sent it. The box has its text selected, as
+    // when it is entered (also when it kept the focus: a command that took none ran its work),
+    // so that what is typed next replaces it.
+    QPointer<QWidget> box(field);
+    QTimer::singleShot(0, field, [box] {
+        if (!box || !box->isVisible() || !box->isEnabled()) return;
+        if (!box->hasFocus()) box->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit* edit = editOf(box)) edit->selectAll();
+    });
+}
+
+void markClosingCommand(QWidget* command) {
+    command->setProperty(kClosingProperty, true);
+}
+
+bool isClosingCommand(const QWidget* widget) {
+    return widget->property(kClosingProperty).toBool();
 }
 
 bool hasLeaveWork(const QWidget* field) {
     return !leaveRulesOf(field).isEmpty();
 }
 
-void leaveFocusedBox(QWidget* window) {
-    if (QWidget* focused = window->window()->focusWidget()) runLeaveRules(focused);
+bool leaveFocusedBox(QWidget* window) {
+    QWidget* focused = window->window()->focusWidget();
+    return !focused || runLeaveRules(focused);
 }
 
 void endFieldWork(QWidget* window) {

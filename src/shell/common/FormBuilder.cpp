@@ -160,6 +160,14 @@ class ColumnFit : public QObject {
     QHash<QString, int> needs_;  // what texts in the grid's font need, as measured
 };
 
+// Whether a button's caption names its window's own closing command: "Volta" in any letter case,
+// with its shortcut mark or after its function key ("&Volta", "VOLTA", "F5 - VOLTA").
+bool namesClosingCommand(QString caption) {
+    caption.remove('&');
+    if (const int key = caption.indexOf(" - "); key >= 0) caption = caption.mid(key + 3);
+    return caption.trimmed().compare("Volta", Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 void FormBuilder::refuseControlCharacters(QLineEdit* box) {
@@ -258,6 +266,7 @@ QPushButton* FormBuilder::button(const QString& name, const QString& caption, in
                                  int width, int height, QWidget* parent) {
     auto* button = add<QPushButton>(name, left, top, width, height, parent);
     button->setText(caption);
+    if (namesClosingCommand(caption)) markClosingCommand(button);
     return button;
 }
 

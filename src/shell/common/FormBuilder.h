@@ -83,6 +83,8 @@ class FormBuilder {
     // A masked box ("##/##/####" and the like: # is a digit, other characters are literals).
     QLineEdit* maskedEdit(const QString& name, const QString& mask, int left, int top, int width,
                           int height, QWidget* parent = nullptr);
+    // A button captioned "Volta" ("&Volta", "F5 - VOLTA") is marked as its window's closing
+    // command (markClosingCommand).
     QPushButton* button(const QString& name, const QString& caption, int left, int top, int width,
                         int height, QWidget* parent = nullptr);
     // A square toolbar button showing a command's picture, with the command as its tip; the

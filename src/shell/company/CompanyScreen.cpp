@@ -185,7 +185,7 @@ CompanyRecord CompanyScreen::record() const {
 void CompanyScreen::save() {
     if (!saveButton_->isEnabled()) return;
     // A menu takes no focus: the box being typed in has its leave work run first.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     const CompanyRecord r = record();
     if (const QString bad = r.unstorableCharacters(); !bad.isEmpty()) {
         // The screen stays open with what was typed, to be corrected.

@@ -313,7 +313,7 @@ OperatorRecord OperatorsWindow::fromScreen() const {
 
 void OperatorsWindow::save() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
-    leaveFocusedBox(this);
+    if (!leaveFocusedBox(this)) return;
     if (nameCombo_->currentText().isEmpty()) {
         showMessage("O campo [Nome], não pode ficar em branco.");
         nameCombo_->setFocus();

@@ -211,23 +211,23 @@ TEST_F(WindowRegistryTest, ValueRulesRunOnceBeforeWritingAndClosingCommandsOnlyO
     const Case cases[] = {
         {"left for another box", [](ClosableWindow* w) { test::focus(w->other); }, {1, 1}},
         {"closed", [](ClosableWindow* w) { w->close(); }, {1, 0}},
-        {"a writing command", [](ClosableWindow* w) { leaveFocusedBox(w); }, {1, 0}},
+        {"a writing command", [](ClosableWindow* w) { EXPECT_TRUE(leaveFocusedBox(w)); }, {1, 0}},
         {"a writing command, then left as it was",
          [](ClosableWindow* w) {
-             leaveFocusedBox(w);
+             EXPECT_TRUE(leaveFocusedBox(w));
              test::focus(w->other);
          },
          {1, 1}},
         {"a writing command, then edited and left",
          [](ClosableWindow* w) {
-             leaveFocusedBox(w);
+             EXPECT_TRUE(leaveFocusedBox(w));
              test::typeInto(w->box, "3");
              test::focus(w->other);
          },
          {2, 1}},
         {"a writing command, then closed",
          [](ClosableWindow* w) {
-             leaveFocusedBox(w);
+             EXPECT_TRUE(leaveFocusedBox(w));
              w->close();
          },
          {1, 0}},
@@ -294,6 +294,181 @@ TEST_F(WindowRegistryTest, AClickThatLeavesABoxRunsItsButtonOnceAfterTheLeaveWor
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_FALSE(button->isDown());
     }
+}
+
+// Leave work that refuses what was typed (refuseLeave) stops whatever ran it: a command that
+// writes gets false from leaveFocusedBox, a button clicked to leave the box is not clicked (a
+// message up or not), and in every case the focus ends in the box with its text selected.
+TEST_F(WindowRegistryTest, ALeaveThatRefusesWhatWasTypedStopsTheCommandThatRanIt) {
+    enum How { Command, Click, ClickWithMessage, Tab };
+    const struct {
+        const char* name;
+        How how;
+    } cases[] = {
+        {"a command that takes no focus", Command},
+        {"a button clicked", Click},
+        {"a button clicked, a message taking the release", ClickWithMessage},
+        {"Tab", Tab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<ClosableWindow> window = new ClosableWindow;
+        auto* button = new QPushButton("Grava", window);
+        button->move(0, 80);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        QLineEdit* box = window->box;
+        onLeave(box, [&, box] {
+            if (c.how == ClickWithMessage) {
+                QTimer::singleShot(0, [button] {
+                    QTest::mouseRelease(button, Qt::LeftButton);
+                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                });
+                QMessageBox::information(window, "Aviso", "Valor inválido.");
+            }
+            if (box->text() == "42") return;
+            box->setText("0");
+            refuseLeave(box);
+        });
+        window->show();
+        test::activate(window);
+        for (const QString typed : {"7", "42"}) {
+            test::focus(box);
+            box->selectAll();
+            test::typeInto(box, typed);
+            bool kept = true;
+            switch (c.how) {
+                case Command:
+                    kept = leaveFocusedBox(window);
+                    break;
+                case Click:
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                case ClickWithMessage:
+                    QTest::mousePress(button, Qt::LeftButton);
+                    break;
+                case Tab:
+                    test::focus(window->other);
+                    break;
+            }
+            test::settle();
+            const bool refused = typed == "7";
+            SCOPED_TRACE(typed.toStdString());
+            if (c.how == Command) {
+                EXPECT_EQ(kept, !refused);
+            }
+            EXPECT_EQ(box->text(), refused ? "0" : "42");
+            EXPECT_FALSE(button->isDown());
+            if (refused) {
+                EXPECT_EQ(clicks, 0);
+                EXPECT_EQ(window->focusWidget(), box);
+                EXPECT_EQ(box->selectedText(), "0");
+            } else {
+                EXPECT_EQ(clicks, c.how == Click || c.how == ClickWithMessage ? 1 : 0);
+            }
+        }
+        delete window.data();
+    }
+}
+
+// A box left for its window's closing command does not run its leave work that is a command of
+// its own (a search, a lookup) — the window ends as by its close box — while its work that keeps
+// a value runs. The search waits while the focus is on the closing command: it runs once when the
+// focus moves on to another control of the window, and not when the box is entered again. A box
+// that refuses what was typed does not keep the window from ending.
+TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
+    struct Runs {
+        int value = 0;
+        int command = 0;
+    };
+    struct Case {
+        const char* name;
+        bool closes;  // whether the closing command ends the window when clicked
+        std::function<void(ClosableWindow*, QPushButton*)> act;
+        Runs expected;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"clicked",
+         true,
+         [](ClosableWindow*, QPushButton* exit) { test::mouseClick(exit); },
+         {1, 0},
+         true},
+        {"reached by Tab, then Enter",
+         true,
+         [](ClosableWindow*, QPushButton* exit) {
+             test::focus(exit);
+             test::press(exit, Qt::Key_Space);
+         },
+         {1, 0},
+         true},
+        {"clicked, the window staying up, then another box",
+         false,
+         [](ClosableWindow* w, QPushButton* exit) {
+             test::mouseClick(exit);
+             test::focus(w->other);
+         },
+         {1, 1},
+         false},
+        {"reached by Tab, then the box again",
+         false,
+         [](ClosableWindow* w, QPushButton* exit) {
+             test::focus(exit);
+             test::focus(w->box);
+         },
+         {1, 0},
+         false},
+        {"reached by Tab, the box again, then another box",
+         false,
+         [](ClosableWindow* w, QPushButton* exit) {
+             test::focus(exit);
+             test::focus(w->box);
+             test::focus(w->other);
+         },
+         {2, 1},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<ClosableWindow> window = new ClosableWindow;
+        auto* exit = new QPushButton("Volta", window);
+        exit->move(0, 80);
+        markClosingCommand(exit);
+        if (c.closes) QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+        Runs runs;
+        onLeave(window->box, [&runs] { ++runs.value; });
+        onLeaveCommand(window->box, [&runs] { ++runs.command; });
+        window->show();
+        test::activate(window);
+        test::focus(window->box);
+        test::typeInto(window->box, "42");
+        c.act(window, exit);
+        test::settle();
+        EXPECT_EQ(runs.value, c.expected.value);
+        EXPECT_EQ(runs.command, c.expected.command);
+        EXPECT_EQ(window.isNull() || !window->isVisible(), c.closed);
+        delete window.data();
+    }
+
+    // A box whose rule refuses what was typed does not keep its window from closing.
+    QPointer<ClosableWindow> window = new ClosableWindow;
+    auto* exit = new QPushButton("Volta", window);
+    exit->move(0, 80);
+    markClosingCommand(exit);
+    QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    QLineEdit* box = window->box;
+    onLeave(box, [box] {
+        if (box->text().isEmpty()) return;
+        box->clear();
+        refuseLeave(box);
+    });
+    window->show();
+    test::activate(window);
+    test::focus(box);
+    test::typeInto(box, "7");
+    test::mouseClick(exit);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    delete window.data();
 }
 
 TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
