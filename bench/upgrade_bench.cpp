@@ -38,6 +38,7 @@ QString olderFolder(qint64 rows) {
         Database db = Database::open(CashBook::kFile);
         db.executeScript(
             "DROP TRIGGER IF EXISTS Cada_chave;"
+            "DROP INDEX IF EXISTS Cada_por_chave;"
             "DROP TABLE IF EXISTS CadaChave;"
             "DROP INDEX IF EXISTS Cada_ordem_operacao;"
             "DROP INDEX IF EXISTS Cada_ordem_documento;"

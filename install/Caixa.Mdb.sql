@@ -44,6 +44,9 @@ BEGIN
     UPDATE CadaChave SET ultima = ultima + 1;
     UPDATE Cada SET chave = (SELECT ultima FROM CadaChave) WHERE rowid = NEW.rowid;
 END;
+-- The keys: a row is found by its key, and with the history index above this index holds every
+-- column of a row, so the repair can rebuild a row whose table page was lost.
+CREATE INDEX Cada_por_chave ON Cada (chave);
 
 -- Credits and debits of the cash book summed per day (A1, ISO) and per month (yyyy-mm), in units
 -- of 1/10000 of a real read exactly by MONEY_UNITS. Kept by the triggers below, so that every

@@ -120,10 +120,11 @@ const std::vector<UpgradeStep>& upgrades() {
                      "UPDATE sv.servi SET CAIXA = (SELECT MAX(c.codigo) FROM main.Cada c WHERE "
                      "c.A3 = sv.servi.CODIGO AND c.PLANO IN ('O.S.', 'Receita O.S.')) "
                      "WHERE CAIXA IS NULL AND R10 IS NOT 'ABERTA';")}});
-        // The cash book gives keys to its rows and has an index for each sort of the search
-        // window. On a long book each index takes about a second: one per commit.
+        // The cash book gives keys to its rows, indexed, and has an index for each sort of the
+        // search window. On a long book each index takes about a second: one per commit.
         UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}};
         cash.pieces.push_back([](Database& db) { CashLedger::prepareKeys(db); });
+        cash.pieces.push_back(script("CREATE INDEX IF NOT EXISTS Cada_por_chave ON Cada (chave)"));
         for (const QString& index : CashSearchModel::sortIndexes())
             cash.pieces.push_back(script(index));
         list.push_back(std::move(cash));

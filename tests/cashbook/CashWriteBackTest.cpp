@@ -218,7 +218,6 @@ TEST_F(CashWriteBackTest, ASortedListReadsBackOnlyTheRowsItSelected) {
         SCOPED_TRACE(c.name);
         {
             Database db = Database::open(CashBook::kFile);
-            CashSearchModel::prepare(db);
             db.execute("DELETE FROM Cada");
             // Values in a scrambled order of numbers; the newest has the highest.
             db.execute(

@@ -625,6 +625,7 @@ TEST_F(RepairTest, RowsAreRebuiltFromSeveralIndexesWhenTogetherTheyHoldEveryColu
         QFile::remove(path);
         QFile::remove(path + ".danificado");
     }
+}
 
 // A cash book rebuilt from its rows keeps every saved row's key and the key counter: a row posted
 // after the repair gets a key never given before.

@@ -65,6 +65,7 @@ class UpgradeTest : public test::ZelvoraTest {
         Database db = Database::open(CashBook::kFile);
         db.executeScript(
             "DROP TRIGGER IF EXISTS Cada_chave;"
+            "DROP INDEX IF EXISTS Cada_por_chave;"
             "DROP TABLE IF EXISTS CadaChave;"
             "DROP INDEX IF EXISTS Cada_ordem_operacao;"
             "DROP INDEX IF EXISTS Cada_ordem_documento;"
@@ -125,10 +126,10 @@ TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
             ++posted;
         }
     });
-    // The keys and the six sort indexes, each in a commit of its own: the other station's entry
-    // goes in between every two of them.
-    EXPECT_EQ(seen.size(), 8) << seen.join("; ").toStdString();
-    EXPECT_EQ(posted, 6) << seen.join("; ").toStdString();
+    // The keys, their index and the six sort indexes, each in a commit of its own: the other
+    // station's entry goes in between every two of them.
+    EXPECT_EQ(seen.size(), 9) << seen.join("; ").toStdString();
+    EXPECT_EQ(posted, 7) << seen.join("; ").toStdString();
     EXPECT_EQ(version(file(CashBook::kFile)), version(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(count(CashBook::kFile, "Cada"), 2000 + posted);
