@@ -13,7 +13,6 @@
 //   cmake --build build-bench --target cashbook_bench
 //   build-bench/cashbook_bench
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

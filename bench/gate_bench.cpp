@@ -9,10 +9,6 @@
 
 #include "BenchMain.h"
 
-#ifdef __linux__
-#include <sys/resource.h>
-#endif
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>

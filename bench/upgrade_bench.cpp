@@ -9,7 +9,6 @@
 //   cmake --build build-bench --target upgrade_bench
 //   build-bench/upgrade_bench
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +24,7 @@
 #include "core/PtBr.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
+#include "support/EarlierCashBook.h"
 
 using namespace zelvora;
 
@@ -36,18 +36,7 @@ const QDate kToday(2026, 3, 15);
 QString olderFolder(qint64 rows) {
     return bench::installedFolder(rows, [&] {
         Database db = Database::open(CashBook::kFile);
-        db.executeScript(
-            "DROP TRIGGER IF EXISTS Cada_chave;"
-            "DROP INDEX IF EXISTS Cada_por_chave;"
-            "DROP TABLE IF EXISTS CadaChave;"
-            "DROP INDEX IF EXISTS Cada_ordem_operacao;"
-            "DROP INDEX IF EXISTS Cada_ordem_documento;"
-            "DROP INDEX IF EXISTS Cada_ordem_valor;"
-            "DROP INDEX IF EXISTS Cada_ordem_forma;"
-            "DROP INDEX IF EXISTS Cada_ordem_plano;"
-            "DROP INDEX IF EXISTS Cada_ordem_historico;"
-            "ALTER TABLE Cada DROP COLUMN chave;"
-            "PRAGMA user_version = 1;");
+        test::setBackToEarlierCashBook(db);
         Transaction transaction(db);
         db.execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "

@@ -383,61 +383,6 @@ TEST_F(RepairTest, AFileCutInHalfKeepsEveryRowItStillHolds) {
     EXPECT_EQ(bytesOf(path + ".danificado").size(), whole.size() / 2 / 4096 * 4096);
 }
 
-TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {
-    const QString path = file("Caixa.Mdb");
-    {
-        Database db = Database::openPath(path);
-        db.begin();
-        for (int i = 0; i < 3000; ++i)
-            db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
-                       {QString("%1").arg(i + 1, 7, 10, QChar('0')),
-                        QString("2026-%1-%2")
-                            .arg(i / 1000 + 1, 2, 10, QChar('0'))
-                            .arg(i % 28 + 1, 2, 10, QChar('0')),
-                        i % 3 ? "Crédito" : "Débito", QString("%1,50").arg(i % 90),
-                        QString("historico %1").arg(i)});
-        db.commit();
-        // No index holds every column: the rows of a lost table page are lost.
-        db.execute("DROP INDEX Cada_historico");
-    }
-    const QList<int> table = leafPages(path, "Cada");
-    ASSERT_GE(table.size(), 10);
-    fillPage(path, table.at(table.size() / 2), 0);
-
-    const RepairOutcome outcome = repair().treat("Caixa.Mdb");
-    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
-    Database db = Database::openPath(path);
-    const qint64 kept = db.scalar("SELECT count(*) FROM Cada").toLongLong();
-    EXPECT_GT(kept, 2500);
-    EXPECT_LT(kept, 3000);
-    // Only cash rows are lost; the day and month sums are those of the rows that were saved.
-    EXPECT_EQ(outcome.listText().toStdString(),
-              QString("Caixa.Mdb - REPARADO: %1 registros perdidos em Cada")
-                  .arg(3000 - kept)
-                  .toStdString());
-    const char* const sums[][2] = {
-        {"SELECT A1 AS k, credito AS c, debito AS d FROM CadaDia ORDER BY A1",
-         "SELECT A1 AS k, sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
-         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
-         "GROUP BY A1 ORDER BY A1"},
-        {"SELECT mes AS k, credito AS c, debito AS d FROM CadaMes ORDER BY mes",
-         "SELECT substr(A1, 1, 7) AS k, "
-         "sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
-         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
-         "GROUP BY substr(A1, 1, 7) ORDER BY 1"},
-    };
-    for (const auto& [stored, fromRows] : sums) {
-        SCOPED_TRACE(stored);
-        QStringList have, want;
-        for (const Row& row : db.select(stored))
-            have << row.value("k") + " " + row.value("c") + " " + row.value("d");
-        for (const Row& row : db.select(fromRows))
-            want << row.value("k") + " " + row.value("c") + " " + row.value("d");
-        EXPECT_FALSE(want.isEmpty());
-        EXPECT_EQ(have.join("\n").toStdString(), want.join("\n").toStdString());
-    }
-}
-
 // The cash book with 5 000 entries, every column filled (some left NULL), the histories spread
 // over the index in no order of their numbers.
 void fillCashBook(const QString& path) {
@@ -481,6 +426,42 @@ QString cashSums(Database& db, bool stored) {
         for (const Row& row : db.select(pair[stored ? 0 : 1]))
             lines << row.value("k") + " " + row.value("c") + " " + row.value("d");
     return lines.join("\n");
+}
+
+TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {
+    const QString path = file("Caixa.Mdb");
+    {
+        Database db = Database::openPath(path);
+        db.begin();
+        for (int i = 0; i < 3000; ++i)
+            db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
+                       {QString("%1").arg(i + 1, 7, 10, QChar('0')),
+                        QString("2026-%1-%2")
+                            .arg(i / 1000 + 1, 2, 10, QChar('0'))
+                            .arg(i % 28 + 1, 2, 10, QChar('0')),
+                        i % 3 ? "Crédito" : "Débito", QString("%1,50").arg(i % 90),
+                        QString("historico %1").arg(i)});
+        db.commit();
+        // No index holds every column: the rows of a lost table page are lost.
+        db.execute("DROP INDEX Cada_historico");
+    }
+    const QList<int> table = leafPages(path, "Cada");
+    ASSERT_GE(table.size(), 10);
+    fillPage(path, table.at(table.size() / 2), 0);
+
+    const RepairOutcome outcome = repair().treat("Caixa.Mdb");
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+    Database db = Database::openPath(path);
+    const qint64 kept = db.scalar("SELECT count(*) FROM Cada").toLongLong();
+    EXPECT_GT(kept, 2500);
+    EXPECT_LT(kept, 3000);
+    // Only cash rows are lost; the day and month sums are those of the rows that were saved.
+    EXPECT_EQ(outcome.listText().toStdString(),
+              QString("Caixa.Mdb - REPARADO: %1 registros perdidos em Cada")
+                  .arg(3000 - kept)
+                  .toStdString());
+    EXPECT_FALSE(cashSums(db, false).isEmpty());
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
 }
 
 TEST_F(RepairTest, CashEntriesOnALostTablePageAreRebuiltFromTheIndexesThatHoldThem) {

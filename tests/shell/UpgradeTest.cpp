@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
+#include "support/EarlierCashBook.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -63,20 +64,7 @@ class UpgradeTest : public test::ZelvoraTest {
     // sort indexes, layout 1) and fills it with `rows` entries over a year.
     void olderCashBook(int rows) {
         Database db = Database::open(CashBook::kFile);
-        db.executeScript(
-            "DROP TRIGGER IF EXISTS Cada_chave;"
-            "DROP INDEX IF EXISTS Cada_por_chave;"
-            "DROP TABLE IF EXISTS CadaChave;"
-            "DROP INDEX IF EXISTS Cada_ordem_operacao;"
-            "DROP INDEX IF EXISTS Cada_ordem_documento;"
-            "DROP INDEX IF EXISTS Cada_ordem_valor;"
-            "DROP INDEX IF EXISTS Cada_ordem_forma;"
-            "DROP INDEX IF EXISTS Cada_ordem_plano;"
-            "DROP INDEX IF EXISTS Cada_ordem_historico;");
-        if (db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'")
-                .toInt() > 0)
-            db.execute("ALTER TABLE Cada DROP COLUMN chave");
-        db.execute("PRAGMA user_version = 1");
+        test::setBackToEarlierCashBook(db);
         Transaction tx(db);
         db.execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
