@@ -25,6 +25,9 @@ struct CheckoutCharge {
     Money stayDue() const { return paidAtEntry ? Money() : stay; }
     // Everything collected now.
     Money due() const { return stayDue() + carWash; }
+    // Everything the customer pays for this exit, what the stay paid at its entry included: the
+    // amount of a receipt made out for it.
+    Money total() const { return stay + carWash; }
     // The change for an amount paid (negative when less is paid).
     Money change(const Money& paid) const { return paid - due(); }
 };

@@ -385,12 +385,14 @@ void CheckoutDialog::printOnSystemPrinter() {
 }
 
 void CheckoutDialog::openReceipt() {
-    // A new receipt each time, filled with the stay as the dialog shows it; what the operator
+    // A new receipt each time, filled with the stay as the dialog shows it and the amount the
+    // customer pays for it (the price as shown when there is nothing else); what the operator
     // changes there stays there.
+    const CheckoutCharge due = charge();
+    const QString amount = due.total() == price_ ? priceShown_->text() : due.total().format();
     WindowRegistry& registry = WindowRegistry::instance();
     if (auto* receipt = dynamic_cast<ReceiptPrefillTarget*>(registry.load(kOneOffReceiptWindow)))
-        receipt->prefill(
-            ReceiptPrefill{model_->text(), plate_->text(), stay_->text(), priceShown_->text()});
+        receipt->prefill(ReceiptPrefill{model_->text(), plate_->text(), stay_->text(), amount});
     registry.showModal(kOneOffReceiptWindow);
 }
 

@@ -13,7 +13,7 @@ struct ReceiptPrefill {
     QString vehicle;  // X4: the model
     QString plate;    // X5: the plate with its dash
     QString stay;     // X6: the length of stay
-    QString amount;   // X7: the amount due, as shown
+    QString amount;   // X7: what the customer pays for the stay, car wash included
 };
 
 // The one-off receipt takes the hand-over through this: it puts the four values into its boxes

@@ -194,6 +194,37 @@ TEST_F(OneOffReceiptTest, OpensFilledFromTheCheckoutAndPrintsOnTheSystemPrinter)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 }
 
+// The receipt is made out for what the customer pays for this exit: the stay and the car wash
+// charged with it, the fee a stay paid at its entry included.
+TEST_F(OneOffReceiptTest, AmountIsTheTotalCollectedAtTheExit) {
+    struct Case {
+        const char* what;
+        const char* paidAtEntry;  // what the ticket paid at its entry ("" when nothing)
+        const char* amount;       // X7 when the receipt opens
+    };
+    const Case cases[] = {
+        {"stay and car wash", "", "47,50"},
+        {"stay paid at the entry and car wash", "5,00", "40,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("servi.Mdb", "DELETE FROM servi");
+        addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", "35,00");
+        CheckoutHandover h = stay();
+        h.paidAtEntry = c.paidAtEntry;
+        dialog->hide();  // shown again below: it prices the stay it is given
+        dialog = openDialog(h);
+        ASSERT_NE(dialog, nullptr);
+        QString amount;
+        openReceipt([&](QDialog* receipt) {
+            amount = box(receipt, "X7")->text();
+            control<QPushButton>(receipt, "Command2")->click();
+            settle();
+        });
+        EXPECT_EQ(amount, c.amount);
+    }
+}
+
 // The amount prints as the box holds it, not in its display pattern.
 TEST_F(OneOffReceiptTest, AmountPrintsAsTyped) {
     struct Case {
