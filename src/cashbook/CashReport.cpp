@@ -201,6 +201,9 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
     // The work table is the report's own: emptied and filled without a transaction that spans
     // the cash book. Its lines keep the order they are written in; CODIGO is unique in it, so an
     // entry met twice (moved ahead of the copy by another station) is written once.
+    // The lines of the last print are copies of entries the cash book keeps: their pages are
+    // freed without being overwritten first (which would write the whole table once more).
+    db.execute("PRAGMA main.secure_delete = OFF");
     db.execute("DELETE FROM main.Rela2");
     db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
 
