@@ -196,8 +196,10 @@ void BM_ReportTenYears(benchmark::State& state) {
     bench::resetPeakMemory();
     for (auto _ : state) {
         slice.start();
+        // With a progress, as the window copies: the entries of the period are counted first.
         const CashReportFill filled =
-            CashReport::fill(kToday.addYears(-10), kToday, CashReportOption::Complete, QString());
+            CashReport::fill(kToday.addYears(-10), kToday, CashReportOption::Complete, QString(),
+                             [](qint64, qint64) { return true; });
         if (filled.lines < kRowsToday) state.SkipWithError("short report");
     }
     CashReport::setBetweenSlicesHook({});
@@ -212,7 +214,8 @@ void reportFirstPage(benchmark::State& state, const QDate& from) {
     bench::resetPeakMemory();
     for (auto _ : state) {
         const CashReportFill filled =
-            CashReport::fill(from, kToday, CashReportOption::Complete, QString());
+            CashReport::fill(from, kToday, CashReportOption::Complete, QString(),
+                             [](qint64, qint64) { return true; });
         const ReportLayout::Pages pages(
             CashReport::report(filled, CashReportOption::Complete, from, kToday, "EMPRESA"),
             QDateTime(kToday, QTime(10, 30)));

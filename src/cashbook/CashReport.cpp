@@ -90,24 +90,28 @@ struct LineSums {
     qint64 countedCredits = 0;
 };
 
-LineSums sumsAfter(Database& db, qint64 rowid) {
-    LineSums sums;
-    const auto row = db.first(
+// The sums of the work table's lines. Each line's amount is read once (the sums run over every
+// line of a report of years); the lines the balance does not count, dated before balanceStart(),
+// are few and found through the index on A1.
+LineSums sumsOfLines(Database& db) {
+    const QString sums =
         "SELECT count(*) AS n, "
-        "COALESCE(SUM(CASE WHEN L = 'D' THEN MONEY_UNITS(DE) END), 0) AS de, "
-        "COALESCE(SUM(CASE WHEN L = 'C' THEN MONEY_UNITS(CR) END), 0) AS cr, "
-        "COALESCE(SUM(CASE WHEN L = 'D' AND A1 >= ? THEN MONEY_UNITS(DE) END), 0) AS de2, "
-        "COALESCE(SUM(CASE WHEN L = 'C' AND A1 >= ? THEN MONEY_UNITS(CR) END), 0) AS cr2 "
-        "FROM main.Rela2 WHERE rowid > ?",
-        {ptbr::isoDate(CashReport::balanceStart()), ptbr::isoDate(CashReport::balanceStart()),
-         rowid});
-    if (!row) return sums;
-    sums.lines = row->raw("n").toLongLong();
-    sums.debits = row->raw("de").toLongLong();
-    sums.credits = row->raw("cr").toLongLong();
-    sums.countedDebits = row->raw("de2").toLongLong();
-    sums.countedCredits = row->raw("cr2").toLongLong();
-    return sums;
+        "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'D' THEN DE END)), 0) AS de, "
+        "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'C' THEN CR END)), 0) AS cr FROM main.Rela2";
+    LineSums all;
+    if (const auto row = db.first(sums)) {
+        all.lines = row->raw("n").toLongLong();
+        all.debits = row->raw("de").toLongLong();
+        all.credits = row->raw("cr").toLongLong();
+    }
+    all.countedDebits = all.debits;
+    all.countedCredits = all.credits;
+    if (const auto early =
+            db.first(sums + " WHERE A1 < ?", {ptbr::isoDate(CashReport::balanceStart())})) {
+        all.countedDebits -= early->raw("de").toLongLong();
+        all.countedCredits -= early->raw("cr").toLongLong();
+    }
+    return all;
 }
 
 // The lines of the work table as the A4 report shows them, read a page at a time in the order
@@ -197,6 +201,9 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
     // The work table is the report's own: emptied and filled without a transaction that spans
     // the cash book. Its lines keep the order they are written in; CODIGO is unique in it, so an
     // entry met twice (moved ahead of the copy by another station) is written once.
+    // The lines of the last print are copies of entries the cash book keeps: their pages are
+    // freed without being overwritten first (which would write the whole table once more).
+    db.execute("PRAGMA main.secure_delete = OFF");
     db.execute("DELETE FROM main.Rela2");
     db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
 
@@ -236,34 +243,30 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
 
     SliceKey last{QString(""), std::numeric_limits<qint64>::min(),
                   std::numeric_limits<qint64>::min()};
-    LineSums sums;
     qint64 done = 0;
-    qint64 lastLine = std::numeric_limits<qint64>::min();
     bool cancelled = false;
     for (;;) {
-        const Params range{isoFrom, isoTo, lastRowid, last.date, last.number, last.rowid};
-        const auto end = db.first(sliceEnd, Params(range) << (kSliceRows - 1));
+        // The slice is searched in the index from the day of the last entry read (only that day's
+        // entries already copied are passed over again) up to the day the slice ends on: a
+        // search from the start of the period, or to its end, would read the period again at
+        // every slice.
+        const QString start = std::max(isoFrom, last.date);
+        const Params after{lastRowid, last.date, last.number, last.rowid};
+        const auto end = db.first(sliceEnd, Params{start, isoTo} << after << (kSliceRows - 1));
         Params params{layoutDate(from), layoutDate(to)};
         if (option == CashReportOption::Coupon) params << companyName;
-        params << balance << range;
+        params << balance;
         if (end) {
             const SliceKey next{end->value("A1"), end->raw("n").toLongLong(), end->rowid()};
-            params << next.date << next.number << next.rowid;
+            params << start << next.date << after << next.date << next.number << next.rowid;
             db.execute(copyTo, params);
             last = next;
             done += kSliceRows;
         } else {
+            params << start << isoTo << after;
             db.execute(copyRest, params);
             done = total;
         }
-        // The sums of the lines this slice wrote.
-        const LineSums slice = sumsAfter(db, lastLine);
-        sums.lines += slice.lines;
-        sums.debits += slice.debits;
-        sums.credits += slice.credits;
-        sums.countedDebits += slice.countedDebits;
-        sums.countedCredits += slice.countedCredits;
-        if (slice.lines > 0) lastLine = db.scalar("SELECT MAX(rowid) FROM main.Rela2").toLongLong();
         if (!end) break;
         if (progress && !progress(std::min(done, total), total)) {
             cancelled = true;
@@ -272,6 +275,7 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
         if (betweenSlicesHook()) betweenSlicesHook()();
     }
 
+    const LineSums sums = sumsOfLines(db);
     // The balance is what stood before the period plus the period's entries as they were copied
     // (for a report of one kind, the other kind as it stood when the print began). It differs from
     // the balance written on the lines only when another station changed an entry of the period

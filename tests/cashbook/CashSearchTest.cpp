@@ -285,6 +285,14 @@ TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
         EXPECT_EQ(Database::open(CashReport::kFile).scalar("SELECT count(*) FROM Rela2").toInt(),
                   c.numbers.size());
     }
+    // An entry dated before 01/01/1980 is listed when the period holds it; no balance counts it.
+    const CashReportFill early = CashReport::fill(QDate(1979, 12, 1), QDate(2024, 12, 31),
+                                                  CashReportOption::Complete, "EMPRESA");
+    EXPECT_EQ(early.lines, 3);
+    EXPECT_EQ(early.credits, Money::parseOrZero("151,50"));
+    EXPECT_EQ(early.debits, Money::parseOrZero("40,00"));
+    EXPECT_EQ(early.balance, "110,5");
+    for (const auto& l : CashReport::lines()) EXPECT_EQ(l.balance, "110,5");
     EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 5)), "5/12/2024");
     EXPECT_EQ(CashReport::layoutDate(QDate(2024, 12, 25)), "25/12/2024");
 }
