@@ -1,5 +1,6 @@
 #include <QSet>
 #include <QTableView>
+#include <optional>
 
 #include "cashbook/CashReport.h"
 #include "cashbook/CashReportWindow.h"
@@ -250,7 +251,33 @@ TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
     EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money());
 }
 
-class CashReportTest : public CashScreenTest {};
+class CashReportTest : public CashScreenTest {
+  protected:
+    // A year of entries, one slice of the copy and a few more, read under the program's busy
+    // timeout (the test's own is given back when the test ends), as a station posting meanwhile
+    // meets it. Gives the number of entries.
+    int fillPastOneSlice() {
+        testTimeout_ = Database::busyTimeoutMs();
+        Database::setBusyTimeoutMs(5000);
+        const int entries = CashReport::kSliceRows + 5;
+        Database db = Database::open(CashBook::kFile);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+            "'linha', '', '' FROM n",
+            {entries});
+        return entries;
+    }
+    void TearDown() override {
+        if (testTimeout_) Database::setBusyTimeoutMs(*testTimeout_);
+        CashScreenTest::TearDown();
+    }
+
+  private:
+    std::optional<int> testTimeout_;
+};
 
 TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
     post(QDate(2024, 12, 5), "Crédito", "150,50", "a");
@@ -300,20 +327,7 @@ TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {
 // A long report reads the cash book a slice at a time: a station posting a cash row meanwhile,
 // under the program's busy timeout, is not kept waiting until the report ends.
 TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
-    const int programTimeout = 5000;
-    const int testTimeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(programTimeout);
-    const int entries = CashReport::kSliceRows + 5;
-    {
-        Database db = Database::open(CashBook::kFile);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-            "'linha', '', '' FROM n",
-            {entries});
-    }
+    const int entries = fillPastOneSlice();
     std::vector<QString> posted;
     CashReport::setBetweenSlicesHook([&] {
         // Another station's gate entry fee, dated today, after the period.
@@ -331,7 +345,6 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
     CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete, QString());
     const auto lines = CashReport::lines();
     CashReport::setBetweenSlicesHook({});
-    Database::setBusyTimeoutMs(testTimeout);
 
     EXPECT_EQ(posted, std::vector<QString>{QString::number(entries + 1).rightJustified(7, '0')});
     ASSERT_EQ(int(lines.size()), entries);
@@ -346,20 +359,7 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
 // entry is copied once, and the balance every line carries is what stood before the period plus
 // the lines printed.
 TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalanceAgrees) {
-    const int programTimeout = 5000;
-    const int testTimeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(programTimeout);
-    const int entries = CashReport::kSliceRows + 5;
-    {
-        Database db = Database::open(CashBook::kFile);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-            "'linha', '', '' FROM n",
-            {entries});
-    }
+    fillPastOneSlice();
     post(QDate(2024, 6, 1), "Crédito", "1.000,00", "antes do período");
     const QDate from(2025, 1, 1);
     std::vector<QString> posted;
@@ -381,7 +381,6 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
     });
     CashReport::fill(from, kToday, CashReportOption::Complete, QString());
     CashReport::setBetweenSlicesHook({});
-    Database::setBusyTimeoutMs(testTimeout);
 
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_FALSE(posted[0].isEmpty()) << "the gate's fee failed as busy";
