@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Installation.h"
@@ -13,6 +14,7 @@
 #include "data/DbError.h"
 #include "core/ProgramFolder.h"
 #include "shell/common/WindowRegistry.h"
+#include "shell/common/WorkProgress.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -21,7 +23,6 @@
 #else
 #include <termios.h>
 #include <unistd.h>
-#include <QProgressDialog>
 #endif
 
 using namespace zelvora;
@@ -134,32 +135,20 @@ int main(int argc, char* argv[]) {
         }
     }
     // Files of an earlier version are brought up to date before any window opens, with the wait
-    // pointer and a progress window while it lasts.
-    std::unique_ptr<QProgressDialog> progress;
+    // pointer and a progress window while it lasts; it cannot be cancelled (an interrupted upgrade
+    // goes on at the next start, but the program needs it done).
+    std::optional<WorkProgress> progress;
     const auto showProgress = [&](int done, int total, const QString& file) {
         if (installOnly) return;
-        if (!progress) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            progress = std::make_unique<QProgressDialog>();
-            progress->setWindowTitle("Zelvora");
-            progress->setCancelButton(nullptr);
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setMinimumDuration(0);
-            progress->setAutoClose(false);
-            progress->setMinimumWidth(420);
-        }
-        progress->setLabelText(
+        if (!progress) progress.emplace(QString(), nullptr, false);
+        progress->setText(
             QString("Atualizando os arquivos de dados para esta versão do programa...\n%1")
                 .arg(file));
-        progress->setMaximum(total);
-        progress->setValue(done);
-        progress->show();
-        QCoreApplication::processEvents();
+        progress->step(done, total);
     };
     try {
         Installation::upgrade(folder, showProgress);
     } catch (const std::exception& e) {
-        if (progress) QApplication::restoreOverrideCursor();
         progress.reset();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
                                  .arg(folder, QString::fromStdString(e.what()));
@@ -167,7 +156,6 @@ int main(int argc, char* argv[]) {
         if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
         return 1;
     }
-    if (progress) QApplication::restoreOverrideCursor();
     progress.reset();
     if (installOnly) {
         std::cout << "Instalação pronta em " << folder.toStdString() << std::endl;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 namespace zelvora {
 
@@ -10,10 +11,13 @@ namespace {
 // How long the work runs under the wait pointer alone before the progress window shows.
 constexpr qint64 kShowAfterMs = 400;
 constexpr int kSteps = 1000;
+// How long the progress window may take to be mapped on the screen before the work goes on.
+constexpr qint64 kMapWithinMs = 300;
 
 }  // namespace
 
-WorkProgress::WorkProgress(const QString& text, QWidget* parent) : text_(text), parent_(parent) {
+WorkProgress::WorkProgress(const QString& text, QWidget* parent, bool cancellable)
+    : text_(text), parent_(parent), cancellable_(cancellable) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     started_.start();
 }
@@ -26,12 +30,20 @@ bool WorkProgress::step(qint64 done, qint64 total) {
     if (cancelled_ || !waiting_) return !cancelled_;
     if (!dialog_ && started_.elapsed() >= kShowAfterMs) {
         dialog_ = std::make_unique<QProgressDialog>(text_, "Cancelar", 0, kSteps, parent_);
+        if (!cancellable_) dialog_->setCancelButton(nullptr);
+        dialog_->setMinimumWidth(420);
         dialog_->setWindowTitle("Zelvora");
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->show();
+        // The window is drawn before the work goes on: a piece of work can hold the thread for
+        // seconds, and a window mapped but not yet drawn shows as a black box meanwhile.
+        QElapsedTimer mapping;
+        mapping.start();
+        while (!dialog_->windowHandle()->isExposed() && mapping.elapsed() < kMapWithinMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     if (dialog_) {
         if (total > 0) {
@@ -45,6 +57,11 @@ bool WorkProgress::step(qint64 done, qint64 total) {
         if (dialog_->wasCanceled()) cancelled_ = true;
     }
     return !cancelled_;
+}
+
+void WorkProgress::setText(const QString& text) {
+    text_ = text;
+    if (dialog_) dialog_->setLabelText(text);
 }
 
 void WorkProgress::finish() {

@@ -10,12 +10,12 @@ class QWidget;
 namespace zelvora {
 
 // Long work done on the screen's thread: the wait pointer from the start, and once the work has
-// lasted a moment a progress window with "Cancelar" that keeps every other window out of reach
-// until the work ends. The pointer comes back and the window closes when finish() is called or
-// the object goes.
+// lasted a moment a progress window (with "Cancelar" when the work can stop halfway) that keeps
+// every other window out of reach until the work ends. The pointer comes back and the window
+// closes when finish() is called or the object goes.
 class WorkProgress {
   public:
-    explicit WorkProgress(const QString& text, QWidget* parent = nullptr);
+    explicit WorkProgress(const QString& text, QWidget* parent = nullptr, bool cancellable = true);
     ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
@@ -24,6 +24,8 @@ class WorkProgress {
     // cancelled.
     bool step(qint64 done, qint64 total);
     bool cancelled() const { return cancelled_; }
+    // What the progress window says from now on.
+    void setText(const QString& text);
     // Ends the wait: the pointer comes back and the progress window closes.
     void finish();
 
@@ -32,6 +34,7 @@ class WorkProgress {
     QWidget* parent_ = nullptr;
     std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer started_;
+    bool cancellable_ = true;
     bool cancelled_ = false;
     bool waiting_ = true;
 };
