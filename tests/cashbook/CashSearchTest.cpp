@@ -270,6 +270,19 @@ class CashReportTest : public CashScreenTest {
             {entries});
         return entries;
     }
+    // Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
+    static QString gatePostsFee(const QDate& day) {
+        CashEntryRecord fee;
+        fee.date = day;
+        fee.operation = CashBook::kCredit;
+        fee.amount = Money::fromReais(5);
+        fee.history = QString("ABC1234  -  GOL  -  PRETO");
+        try {
+            return CashBook::append(fee);
+        } catch (const DbError&) {
+            return QString();
+        }
+    }
     void TearDown() override {
         if (testTimeout_) Database::setBusyTimeoutMs(*testTimeout_);
         CashScreenTest::TearDown();
@@ -331,16 +344,7 @@ TEST_F(CashReportTest, AnEntryCommitsWhileAReportIsBuilt) {
     std::vector<QString> posted;
     CashReport::setBetweenSlicesHook([&] {
         // Another station's gate entry fee, dated today, after the period.
-        CashEntryRecord fee;
-        fee.date = QDate(2026, 3, 15);
-        fee.operation = CashBook::kCredit;
-        fee.amount = Money::fromReais(5);
-        fee.history = QString("ABC1234  -  GOL  -  PRETO");
-        try {
-            posted.push_back(CashBook::append(fee));
-        } catch (const DbError&) {
-            posted.push_back(QString());
-        }
+        posted.push_back(gatePostsFee(kToday));
     });
     CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete, QString());
     const auto lines = CashReport::lines();
@@ -368,16 +372,7 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
         other.execute("UPDATE Cada SET A1 = '2026-03-15', A5 = '25,00' WHERE codigo = '0000100'");
         // One of the last entries of the period, not copied yet, is deleted.
         other.execute("DELETE FROM Cada WHERE codigo = '0019709'");
-        CashEntryRecord fee;
-        fee.date = kToday;
-        fee.operation = CashBook::kCredit;
-        fee.amount = Money::fromReais(5);
-        fee.history = QString("ABC1234  -  GOL  -  PRETO");
-        try {
-            posted.push_back(CashBook::append(fee));
-        } catch (const DbError&) {
-            posted.push_back(QString());
-        }
+        posted.push_back(gatePostsFee(kToday));
     });
     CashReport::fill(from, kToday, CashReportOption::Complete, QString());
     CashReport::setBetweenSlicesHook({});
