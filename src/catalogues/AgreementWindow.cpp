@@ -13,13 +13,13 @@
 
 #include "catalogues/Agreements.h"
 #include "catalogues/PriceTables.h"
-#include "shell/common/ScreenHelpers.h"
+#include "core/Money.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/Money.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 
 namespace zelvora {
 
@@ -42,17 +42,8 @@ void AgreementWindow::build() {
     form.menuCommand("asdwe", "Volta         ", [this] { close(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    for (QPushButton* button : {
-             form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
-                                [this] { save(); }),
-             form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
-                                [this] { clearScreen(); }),
-             form.pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
-                                [this] { remove(); }),
-             form.pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back,
-                                [this] { close(); }),
-         }) {
-        button->setFocusPolicy(Qt::ClickFocus);
+    for (QPushButton* button : form.recordToolbar([this] { save(); }, [this] { clearScreen(); },
+                                                  [this] { remove(); }, [this] { close(); })) {
         button->setStyleSheet("background-color: white;");
     }
 

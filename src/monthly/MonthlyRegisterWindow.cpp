@@ -85,17 +85,8 @@ void MonthlyRegisterWindow::build() {
     form.menuCommand("mnuManutencao", "Manutenção", [this] { clearEntryCounts(); });
 
     // Picture buttons: they take the focus when clicked, so the box left runs its work first.
-    for (QPushButton* button : {
-             form.pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save,
-                                [this] { save(); }),
-             form.pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New,
-                                [this] { clearScreen(); }),
-             form.pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
-                                [this] { remove(); }),
-             form.pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back,
-                                [this] { close(); }),
-         })
-        button->setFocusPolicy(Qt::ClickFocus);
+    form.recordToolbar([this] { save(); }, [this] { clearScreen(); }, [this] { remove(); },
+                       [this] { close(); });
 
     // The company name the printouts take their header from.
     companyNameBox_ = form.lineEdit("N1", 3300, 300, 4000, 315);

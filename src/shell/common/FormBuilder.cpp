@@ -281,6 +281,21 @@ QPushButton* FormBuilder::pictureButton(const QString& name, int left, int top, 
     return picture;
 }
 
+QList<QPushButton*> FormBuilder::recordToolbar(std::function<void()> save,
+                                               std::function<void()> clear,
+                                               std::function<void()> remove,
+                                               std::function<void()> back) {
+    const QList<QPushButton*> toolbar = {
+        pictureButton("Command16", 60, 60, 735, "Grava", ButtonPicture::Save, std::move(save)),
+        pictureButton("Command8", 855, 60, 735, "Novo", ButtonPicture::New, std::move(clear)),
+        pictureButton("Command11", 1650, 60, 735, "Exclui", ButtonPicture::Delete,
+                      std::move(remove)),
+        pictureButton("Command7", 2445, 60, 735, "Volta", ButtonPicture::Back, std::move(back)),
+    };
+    for (QPushButton* button : toolbar) button->setFocusPolicy(Qt::ClickFocus);
+    return toolbar;
+}
+
 QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width, int height,
                               bool editable, QWidget* parent) {
     auto* combo = add<QComboBox>(name, left, top, width, height, parent);

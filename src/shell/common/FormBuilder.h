@@ -92,6 +92,11 @@ class FormBuilder {
     QPushButton* pictureButton(const QString& name, int left, int top, int size, const QString& tip,
                                ButtonPicture shown, std::function<void()> handler,
                                QWidget* parent = nullptr);
+    // The toolbar of a register window: "Grava", "Novo", "Exclui" and "Volta" (Command16, Command8,
+    // Command11, Command7) side by side at the top left, out of the tab order; a click still takes
+    // the focus, so the box left runs its work first.
+    QList<QPushButton*> recordToolbar(std::function<void()> save, std::function<void()> clear,
+                                      std::function<void()> remove, std::function<void()> back);
     // An editable combo keeps what is typed: no Qt completer, no new items inserted.
     QComboBox* combo(const QString& name, int left, int top, int width, int height,
                      bool editable = true, QWidget* parent = nullptr);
