@@ -100,7 +100,6 @@ void wireGateDesk() {
     GateDeskActions gate;
     gate.recordEntry = &EntryCommands::recordEntry;
     gate.recordExit = &ExitHandover::run;
-    gate.newStay = &EntryCommands::newStay;
     gate.carWash = &EntryCommands::carWash;
     gate.waitingTicket = &EntryTicketDesk::waitingTicket;
     gate.reprintEntry = &EntryTicketDesk::printEntry;

@@ -4,11 +4,11 @@ namespace zelvora {
 
 class GateDesk;
 
-// The desk's entry commands: "F6 Grava Entrada", "F3 Nova" and "F7 Lavacar".
+// The desk's entry commands: "F6 Grava Entrada" and "F7 Lavacar" ("F3 Nova" is the desk's own
+// reset, GateDesk::onNew).
 namespace EntryCommands {
 
 void recordEntry(GateDesk& desk);
-void newStay(GateDesk& desk);
 void carWash(GateDesk& desk);
 
 }  // namespace EntryCommands

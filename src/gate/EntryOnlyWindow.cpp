@@ -105,6 +105,7 @@ void EntryOnlyWindow::build() {
     installFieldBehaviour(modelCombo_, kColourOnFocus | kAutoComplete | kEnterAsTab);
     installFieldBehaviour(colourCombo_, kColourOnFocus | kAutoComplete | kEnterAsTab);
     onLeaveCommand(plateBox_, [this] { onPlateLeft(); });
+    checkedPlate_.follow(plateBox_);
 
     connect(recordButton_, &QPushButton::clicked, this, &EntryOnlyWindow::onRecordEntry);
 
@@ -160,10 +161,13 @@ GatePrintContext EntryOnlyWindow::printContext() const {
 
 // ---- Plate check ------------------------------------------------------------------------
 
+// Runs once for the plate typed: leaving the box again while it holds that plate repeats no
+// notice and keeps the model and colour the operator chose since.
 void EntryOnlyWindow::onPlateLeft() {
-    if (plateBox_->text().isEmpty()) return;
+    if (plateBox_->text().isEmpty() || !checkedPlate_.isNew(plateBox_->text())) return;
     const EntryOnlyPlate found = EntryOnlyRecording::checkPlate(plateBox_->text());
     plateBox_->setText(found.plate);
+    checkedPlate_.checked(found.plate);
     if (found.model) setComboText(modelCombo_, *found.model);
     if (found.colour) setComboText(colourCombo_, *found.colour);
     for (const QString& notice : found.notices) showMessage(notice);

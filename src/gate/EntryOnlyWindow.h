@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "gate/CheckedPlate.h"
 #include "gate/GatePrintContext.h"
 #include "shell/common/WindowRegistry.h"
 
@@ -62,6 +63,7 @@ class EntryOnlyWindow : public FormWindow {
     QComboBox* colourCombo_;
     QPushButton* recordButton_;
     QTimer* dayTimer_;
+    CheckedPlate checkedPlate_;  // the plate the plate box was checked for
 
     GatePrintContext company_;  // n1..N9, X5, Label2, D5: copied at the opening
     QString entryTime_;         // A2

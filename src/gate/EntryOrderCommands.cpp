@@ -1,4 +1,4 @@
-// The desk's entry commands: "F6 Grava Entrada", "F3 Nova" and "F7 Lavacar".
+// The desk's entry commands: "F6 Grava Entrada" and "F7 Lavacar".
 
 #include <QFrame>
 
@@ -36,10 +36,9 @@ void recordEntry(GateDesk& desk) {
     draft.operatorName = Session::current().operatorName();
     draft.document = entry.document;
 
-    if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel) {
+    // The panel closes with the entry; its plate, still in the box, is not announced again.
+    if (!draft.plate.isEmpty() && draft.model != EntryOrder::kWaitingModel)
         desk.monthlyPanel()->hide();
-        desk.setPanelDismissed(true);
-    }
 
     // The entry time shows before the fee notice and the question, the new ticket's number
     // before the print question.
@@ -71,11 +70,6 @@ void recordEntry(GateDesk& desk) {
     }
 }
 
-// "F3 Nova": the desk resets itself; the panel flag is emptied too.
-void newStay(GateDesk& desk) {
-    desk.setPanelDismissed(false);
-}
-
 // "F7 Lavacar": a new car-wash order for the vehicle on the desk.
 void carWash(GateDesk& desk) {
     const DeskEntry entry = desk.entryState();
@@ -86,9 +80,6 @@ void carWash(GateDesk& desk) {
 
 void EntryCommands::recordEntry(GateDesk& desk) {
     zelvora::recordEntry(desk);
-}
-void EntryCommands::newStay(GateDesk& desk) {
-    zelvora::newStay(desk);
 }
 void EntryCommands::carWash(GateDesk& desk) {
     zelvora::carWash(desk);

@@ -259,6 +259,7 @@ void GateDesk::build() {
     onEnter(exitPlateBox_, [this] { exitPlateBox_->clear(); });
     onLeaveCommand(exitPlateBox_, [this] { onExitPlateLeft(); });
     onLeaveCommand(entryPlateBox_, [this] { onEntryPlateLeft(); });
+    checkedPlate_.follow(entryPlateBox_);
 
     connect(recordEntryButton_, &QPushButton::clicked, this, &GateDesk::onRecordEntry);
     connect(recordExitButton_, &QPushButton::clicked, this, &GateDesk::onRecordExit);
@@ -688,7 +689,6 @@ void GateDesk::onNew() {
     limpa();
     exitStay_.reset();
     entryPlateBox_->setFocus();
-    runAction(wiring().newStay, *this);
 }
 
 void GateDesk::onCarWash() {

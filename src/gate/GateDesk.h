@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogues/VehicleModels.h"
+#include "gate/CheckedPlate.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDeskActions.h"
 #include "gate/GateDeskState.h"
@@ -95,10 +96,9 @@ class GateDesk : public FormWindow, public ModelListFollower {
     QComboBox* entryColourBox() const { return colourCombo_; }
 
     // State the commands share, held by the desk (none of it is a box of the window).
-    // The monthly-customer panel was closed by the operator (or by an entry) since the plate box
-    // was last entered: the plate check neither announces the customer again nor reopens it.
-    bool panelDismissed() const { return panelDismissed_; }
-    void setPanelDismissed(bool dismissed) { panelDismissed_ = dismissed; }
+    // The plate the entry plate box was checked for: leaving the box again while it holds that
+    // plate neither announces the customer again nor reopens a panel closed meanwhile.
+    CheckedPlate& checkedPlate() { return checkedPlate_; }
     // The last plate check found a monthly customer's plate.
     bool monthlyPlateShown() const { return monthlyPlateShown_; }
     void setMonthlyPlateShown(bool shown) { monthlyPlateShown_ = shown; }
@@ -183,7 +183,7 @@ class GateDesk : public FormWindow, public ModelListFollower {
     LoadedStay loadedStay_ = LoadedStay::None;
     std::optional<TicketRecord> loadedTicket_;
     std::optional<ExitStay> exitStay_;
-    bool panelDismissed_ = false;
+    CheckedPlate checkedPlate_;
     bool monthlyPlateShown_ = false;
     QString listedTotal_;
     bool exitUnderWay_ = false;

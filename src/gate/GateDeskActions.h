@@ -16,7 +16,6 @@ struct GateDeskActions {
 
     Action recordEntry;     // F6, Command5 "F6 Grava Entrada"
     Action recordExit;      // F2, Command6 "F2 Grava Saída"
-    Action newStay;         // F3, Command1 "F3 Nova": runs after the desk's own reset
     Action carWash;         // F7, Command4 "F7 Lavacar"
     Action waitingTicket;   // Command9 "Imprime Senha"
     Action reprintEntry;    // menu dfdfd "Reimpressão Entrada"

@@ -54,11 +54,9 @@ void showOnPanel(GateDesk& desk, const char* name, const QString& text) {
     if (shown) shown->setText(text);
 }
 
-// The flag is raised before the panel hides: hiding it hands the focus on, and when the focus
-// lands in the plate box its entry work lowers the flag again, so the next plate typed there is
-// looked up with its notice and panel.
+// The panel closes for the plate in the box, which was checked when it opened: leaving the box
+// again while it holds that plate does not reopen it; the next plate typed opens its own.
 void closePanel(GateDesk& desk) {
-    desk.setPanelDismissed(true);
     desk.monthlyPanel()->hide();
 }
 
@@ -87,50 +85,47 @@ void openPanel(GateDesk& desk, const QString& plate, const QString& customerName
     StripeGrid(grid);
 }
 
-// The plate check, run when the entry plate box is left.
+// The plate check, run when the entry plate box is left. It runs once for the plate typed:
+// leaving the box again while it holds that plate (the focus back after a message, the panel
+// closed, a click elsewhere) shows nothing again and leaves the panel as it is.
 void checkPlate(GateDesk& desk) {
-    const QString typed = desk.entryState().plate;
-    QString customerName;
-    QString plate;
-    if (typed.isEmpty()) {
+    const QString plate = PlateLookup::normalise(desk.entryState().plate);
+    if (plate.isEmpty()) {
         // An empty box is no plate: no earlier customer's panel and no monthly flag.
-        desk.setMonthlyPlateShown(false);
-    } else {
-        plate = PlateLookup::normalise(typed);
         desk.setEntryPlate(plate);
-
-        QStringList listed;
-        QTableWidget* grid = desk.grid();
-        for (int r = 0; r < grid->rowCount(); ++r)
-            listed << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
-        for (int i = PlateLookup::countListed(listed, plate); i > 0; --i)
-            showMessage("Aviso a placa digitada está registrada na tabela abaixo.");
-
-        if (const auto memory = PlateLookup::remembered(plate)) {
-            desk.setEntryModel(memory->model);
-            desk.setEntryColour(memory->colour);
-        }
-
         desk.setMonthlyPlateShown(false);
-        if (const auto monthly = PlateLookup::monthlyPlate(plate)) {
-            desk.setEntryModel(monthly->model);
-            if (!desk.panelDismissed())
-                showMessage("Aviso: Placa do mensalista: " + monthly->customerName);
-            customerName = monthly->customerName;
-            desk.setMonthlyPlateShown(true);
-        }
+        return;
+    }
+    if (!desk.checkedPlate().isNew(plate)) return;
+    desk.setEntryPlate(plate);
+    desk.checkedPlate().checked(plate);
 
-        if (const auto customer = PlateLookup::customer(customerName)) {
-            showOnPanel(desk, "m1", customer->name);
-            showOnPanel(desk, "m2", customer->dueDay);
-            showOnPanel(desk, "m3", customer->monthlyFee);
-            if (!customer->note.isEmpty()) showMessage("Aviso: Obs.: " + customer->note);
-        }
+    QStringList listed;
+    QTableWidget* grid = desk.grid();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        listed << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+    for (int i = PlateLookup::countListed(listed, plate); i > 0; --i)
+        showMessage("Aviso a placa digitada está registrada na tabela abaixo.");
+
+    if (const auto memory = PlateLookup::remembered(plate)) {
+        desk.setEntryModel(memory->model);
+        desk.setEntryColour(memory->colour);
     }
 
-    if (!typed.isEmpty() && !desk.panelDismissed() && desk.monthlyPlateShown())
-        openPanel(desk, plate, customerName);
-    desk.setPanelDismissed(false);
+    desk.setMonthlyPlateShown(false);
+    const auto monthly = PlateLookup::monthlyPlate(plate);
+    if (!monthly) return;
+    desk.setEntryModel(monthly->model);
+    showMessage("Aviso: Placa do mensalista: " + monthly->customerName);
+    desk.setMonthlyPlateShown(true);
+
+    if (const auto customer = PlateLookup::customer(monthly->customerName)) {
+        showOnPanel(desk, "m1", customer->name);
+        showOnPanel(desk, "m2", customer->dueDay);
+        showOnPanel(desk, "m3", customer->monthlyFee);
+        if (!customer->note.isEmpty()) showMessage("Aviso: Obs.: " + customer->note);
+    }
+    openPanel(desk, plate, monthly->customerName);
 }
 
 // "Apaga": the plate's counted monthly entries, behind the deletion password.
@@ -176,11 +171,10 @@ void buildPanel(GateDesk& desk) {
     QObject::connect(ok, &QPushButton::clicked, &desk, [&desk] { closePanel(desk); });
     QObject::connect(erase, &QPushButton::clicked, &desk, [&desk] { deleteEntries(desk); });
 
-    // The plate box: focus colour, the panel flag emptied, Enter moves on to the model.
+    // The plate box: focus colour, Enter moves on to the model.
     QLineEdit* plate = desk.entryPlateBox();
     plate->setMaxLength(64);
     installFieldBehaviour(plate, kColourOnFocus | kEnterAsTab);
-    onEnter(plate, [&desk] { desk.setPanelDismissed(false); });
     for (QComboBox* combo : {desk.entryModelBox(), desk.entryColourBox()})
         installFieldBehaviour(combo, kColourOnFocus | kEnterAsTab);
 }

@@ -298,12 +298,13 @@ TEST_F(EntryOnlyWindowTest, LeavingThePlateFillsModelAndColourAndAnnouncesMonthl
     EXPECT_EQ(text(w, "A9"), "Azul");
     EXPECT_EQ(dialogs.texts(), notices);
 
-    // Each leave repeats the check over what the operator changed.
+    // The check belongs to the plate typed: leaving the box again with the same plate repeats no
+    // notice and keeps the model the operator chose since.
     control<QComboBox>(w, "A10")->setEditText("UNO");
     focus(a1);
     press(a1, Qt::Key_Tab);
-    EXPECT_EQ(text(w, "A10"), "CIVIC");
-    EXPECT_EQ(dialogs.texts(), notices + notices);
+    EXPECT_EQ(text(w, "A10"), "UNO");
+    EXPECT_EQ(dialogs.texts(), notices);
 
     // Leaving the plate by clicking "Grava Entrada" checks it before the recording; the monthly
     // customer's vehicle is written as an hourly one.
@@ -320,6 +321,90 @@ TEST_F(EntryOnlyWindowTest, LeavingThePlateFillsModelAndColourAndAnnouncesMonthl
     EXPECT_EQ(row->type, "0");
     EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT count(*) FROM cada").toInt(), 0);
 }
+
+// What the operator does on the entry-only screen, one step of a sequence.
+enum class EntryStep {
+    TypeJoao,     // the plate box emptied and JOÃO's plate typed (the focus must be there)
+    TypeMaria,    // MARIA's plate typed the same way
+    LeaveByTab,   // Tab in the plate box
+    BackByClick,  // a click on the plate box
+    F1,           // the screen cleared for the next vehicle
+    Grava,        // a click on "Grava Entrada", the ticket not printed
+};
+
+struct EntryNoticeCase {
+    const char* name;
+    std::vector<EntryStep> steps;
+    QStringList notices;  // the monthly notices and notes shown, in order
+};
+
+class EntryOnlyNoticeTest : public EntryOnlyWindowTest,
+                            public ::testing::WithParamInterface<EntryNoticeCase> {};
+
+TEST_P(EntryOnlyNoticeTest, TheNoticeBelongsToThePlateTyped) {
+    Database::open("PLACA.MDB")
+        .execute(
+            "INSERT INTO PLACA (A1, A2, A3) VALUES ('JOÃO', 'ABC1234', 'CIVIC'), "
+            "('MARIA', 'XYZ9876', 'UNO')");
+    Database::open("CADA.mdb").execute("INSERT INTO CADA (A1, a13) VALUES ('JOÃO', 'Vaga 12')");
+    EntryOnlyWindow* w = openScreen();
+    auto* a1 = control<QLineEdit>(w, "A1");
+    focus(a1);
+    for (const EntryStep step : GetParam().steps) {
+        SCOPED_TRACE(int(step));
+        switch (step) {
+            case EntryStep::TypeJoao:
+            case EntryStep::TypeMaria:
+                ASSERT_EQ(QApplication::focusWidget(), a1);
+                press(a1, Qt::Key_A, Qt::ControlModifier);
+                press(a1, Qt::Key_Delete);
+                typeInto(a1, step == EntryStep::TypeJoao ? "abc1234" : "xyz9876");
+                break;
+            case EntryStep::LeaveByTab:
+                ASSERT_EQ(QApplication::focusWidget(), a1);
+                press(a1, Qt::Key_Tab);
+                break;
+            case EntryStep::BackByClick:
+                mouseClick(a1);
+                break;
+            case EntryStep::F1:
+                press(QApplication::focusWidget(), Qt::Key_F1);
+                break;
+            case EntryStep::Grava:
+                grava(w);
+                break;
+        }
+    }
+    QStringList notices;
+    for (const QString& shown : dialogs.texts())
+        if (shown.startsWith("Aviso: ")) notices << shown;
+    EXPECT_EQ(notices, GetParam().notices);
+}
+
+const QString kJoao = "Aviso: Placa do mensalista: JOÃO";
+const QString kJoaoNote = "Aviso: Obs.: Vaga 12";
+const QString kMaria = "Aviso: Placa do mensalista: MARIA";
+using E = EntryStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, EntryOnlyNoticeTest,
+    ::testing::Values(
+        EntryNoticeCase{"LeaveTheSamePlateAgain",
+                        {E::TypeJoao, E::LeaveByTab, E::BackByClick, E::LeaveByTab},
+                        {kJoao, kJoaoNote}},
+        EntryNoticeCase{"RecordedThenLeaveTheSamePlateAgain",
+                        {E::TypeJoao, E::LeaveByTab, E::Grava, E::BackByClick, E::LeaveByTab},
+                        {kJoao, kJoaoNote}},
+        EntryNoticeCase{"RetypeTheSamePlate",
+                        {E::TypeJoao, E::LeaveByTab, E::BackByClick, E::TypeJoao, E::LeaveByTab},
+                        {kJoao, kJoaoNote, kJoao, kJoaoNote}},
+        EntryNoticeCase{"ClearedThenTheSamePlate",
+                        {E::TypeJoao, E::LeaveByTab, E::F1, E::TypeJoao, E::LeaveByTab},
+                        {kJoao, kJoaoNote, kJoao, kJoaoNote}},
+        EntryNoticeCase{"AnotherPlate",
+                        {E::TypeJoao, E::LeaveByTab, E::BackByClick, E::TypeMaria, E::LeaveByTab},
+                        {kJoao, kJoaoNote, kMaria}}),
+    [](const ::testing::TestParamInfo<EntryNoticeCase>& info) { return info.param.name; });
 
 TEST_F(EntryOnlyWindowTest, F7HandsTheVehicleToTheCarWashAndCloses) {
     EntryOnlyWindow* w = openScreen();

@@ -449,12 +449,8 @@ TEST_F(EntryOrderOnDeskTest, F6WithoutPlateAndWithAWaitingTicketOnTheDesk) {
     EXPECT_EQ(desk->fieldText("A10"), "SENHA");
 }
 
-TEST_F(EntryOrderOnDeskTest, NewStayModelWindowSearchesAndCarWash) {
+TEST_F(EntryOrderOnDeskTest, ModelWindowSearchesAndCarWash) {
     GateDesk* desk = openDesk();
-    desk->setPanelDismissed(true);
-    control<QPushButton>(desk, "Command1")->click();  // "F3 Nova"
-    EXPECT_FALSE(desk->panelDismissed());
-
     WindowRegistry::instance().clearRequests();
     onModal([](QDialog* dialog) { dialog->close(); });
     control<QPushButton>(desk, "Command3")->click();

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "data/Database.h"
 #include "gate/GateDesk.h"
 #include "gate/PlateLookup.h"
+#include "shell/common/Dialogs.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -239,21 +241,6 @@ TEST_F(PlateLookupOnDeskTest, ListedPlateWarnsOncePerRowAndUnknownPlateKeepsTheB
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
 }
 
-TEST_F(PlateLookupOnDeskTest, PanelFlagSkipsTheNoticeAndPanelButNotTheNote) {
-    customerPlate("JOÃO", "ABC1234", "CIVIC");
-    customer("JOÃO", "10", "150", "Pagar na portaria");
-    GateDesk* desk = openDesk();
-    auto* a1 = control<QLineEdit>(desk, "A1");
-    focus(a1);
-    desk->setPanelDismissed(true);  // as after "OK  - FECHAR " with the focus kept in the box
-    typeInto(a1, "ABC1234");
-    press(a1, Qt::Key_Return);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Aviso: Obs.: Pagar na portaria"});
-    EXPECT_FALSE(desk->monthlyPanel()->isVisible());
-    EXPECT_TRUE(desk->monthlyPlateShown());
-    EXPECT_FALSE(desk->panelDismissed());
-}
-
 // Closing the panel with the mouse hands the focus on; each plate typed after that is looked up
 // afresh and a monthly plate gets its own notice and panel.
 TEST_F(PlateLookupOnDeskTest, EveryPlateTypedAfterThePanelWasClosedGetsItsNotice) {
@@ -278,6 +265,216 @@ TEST_F(PlateLookupOnDeskTest, EveryPlateTypedAfterThePanelWasClosedGetsItsNotice
         EXPECT_EQ(desk->fieldText("A10"), QString(plate) == "XYZ9876" ? "UNO" : "CIVIC");
     }
 }
+
+// The boxes that wait for an answer (a question, the password) take the window's activation while
+// they are up, as on a real display: the desk gets it back once the command that asked has run,
+// and the focus then returns to the desk without any entry work.
+class BoxesTakeTheWindow : public Dialogs {
+  public:
+    BoxesTakeTheWindow(Dialogs& inner, QWidget* window) : inner_(inner), window_(window) {
+        box_.setObjectName("box");
+        box_.resize(200, 100);
+        Dialogs::install(this);
+    }
+    ~BoxesTakeTheWindow() override { Dialogs::install(&inner_); }
+    Answer message(const QString& text, Buttons buttons, Icon icon,
+                   const QString& caption) override {
+        if (buttons == Buttons::Ok) return inner_.message(text, buttons, icon, caption);
+        takeTheWindow();
+        return inner_.message(text, buttons, icon, caption);
+    }
+    QString input(const QString& prompt, const QString& title, const QString& initial,
+                  bool masked) override {
+        takeTheWindow();
+        return inner_.input(prompt, title, initial, masked);
+    }
+
+  private:
+    void takeTheWindow() {
+        activate(&box_);
+        QTimer::singleShot(0, window_, [window = window_, box = &box_] {
+            box->hide();
+            QApplication::setActiveWindow(window);
+        });
+    }
+    Dialogs& inner_;
+    QWidget* window_;
+    QWidget box_;
+};
+
+// What the operator does at the desk, one step of a sequence.
+enum class DeskStep {
+    TypeJoao,          // the plate box emptied and JOÃO's plate typed (the focus must be there)
+    TypeMaria,         // MARIA's plate typed the same way
+    LeaveByEnter,      // Enter in the plate box
+    LeaveByTab,        // Tab in the plate box
+    ClickModel,        // a click on the model box
+    Close,             // a click on "OK  - FECHAR "
+    Apaga,             // a click on "Apaga", the deletion password given
+    F6Recorded,        // F6 where the focus is, the entry confirmed, the ticket not printed
+    F6Declined,        // F6 where the focus is, the entry not confirmed
+    F3Nova,            // a click on "F3 Nova"
+    BackByClick,       // a click on the plate box
+    BackByActivation,  // the desk active again with the focus in the plate box
+};
+
+struct NoticeCase {
+    const char* name;
+    std::vector<DeskStep> steps;
+    QStringList notices;   // the monthly notices and notes shown, in order
+    QString panelShowing;  // the customer of the panel open at the end; empty when it is closed
+};
+
+class PlateNoticeTest : public PlateLookupOnDeskTest,
+                        public ::testing::WithParamInterface<NoticeCase> {
+  protected:
+    void run(GateDesk* desk, DeskStep step) {
+        auto* a1 = control<QLineEdit>(desk, "A1");
+        switch (step) {
+            case DeskStep::TypeJoao:
+            case DeskStep::TypeMaria:
+                ASSERT_EQ(QApplication::focusWidget(), a1);
+                press(a1, Qt::Key_A, Qt::ControlModifier);
+                press(a1, Qt::Key_Delete);
+                typeInto(a1, step == DeskStep::TypeJoao ? "abc1234" : "xyz9876");
+                return;
+            case DeskStep::LeaveByEnter:
+                ASSERT_EQ(QApplication::focusWidget(), a1);
+                press(a1, Qt::Key_Return);
+                return;
+            case DeskStep::LeaveByTab:
+                ASSERT_EQ(QApplication::focusWidget(), a1);
+                press(a1, Qt::Key_Tab);
+                return;
+            case DeskStep::ClickModel:
+                mouseClick(control<QComboBox>(desk, "A10"));
+                return;
+            case DeskStep::Close:
+                mouseClick(control<QPushButton>(desk, "Command11"));
+                return;
+            case DeskStep::Apaga:
+                dialogs.type(kDeletionPassword);
+                mouseClick(control<QPushButton>(desk, "Command12"));
+                return;
+            case DeskStep::F6Recorded:
+                dialogs.answerYes();  // "Deseja registrar a entrada do veículo agora?"
+                dialogs.answerNo();   // "Imprimir o controle de entrada agora?"
+                press(QApplication::focusWidget(), Qt::Key_F6);
+                return;
+            case DeskStep::F6Declined:
+                dialogs.answerNo();
+                press(QApplication::focusWidget(), Qt::Key_F6);
+                return;
+            case DeskStep::F3Nova:
+                mouseClick(control<QPushButton>(desk, "Command1"));
+                return;
+            case DeskStep::BackByClick:
+                mouseClick(a1);
+                return;
+            case DeskStep::BackByActivation:
+                if (QApplication::focusWidget() != a1) focus(a1, Qt::ActiveWindowFocusReason);
+                return;
+        }
+    }
+};
+
+TEST_P(PlateNoticeTest, TheNoticeBelongsToThePlateTyped) {
+    const NoticeCase& c = GetParam();
+    customerPlate("JOÃO", "ABC1234", "CIVIC");
+    customer("JOÃO", "10", "150", "Vaga coberta");
+    customerPlate("MARIA", "XYZ9876", "UNO");
+    customer("MARIA", "05", "90", "");
+    GateDesk* desk = openDesk();
+    BoxesTakeTheWindow boxes(dialogs, desk);
+    focus(control<QLineEdit>(desk, "A1"));
+    for (const DeskStep step : c.steps) {
+        SCOPED_TRACE(int(step));
+        run(desk, step);
+        if (HasFatalFailure()) return;
+    }
+    settle();
+    QStringList notices;
+    for (const QString& text : dialogs.texts())
+        if (text.startsWith("Aviso: ")) notices << text;
+    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(desk->monthlyPanel()->isVisible(), !c.panelShowing.isEmpty());
+    if (!c.panelShowing.isEmpty()) EXPECT_EQ(desk->fieldText("m1"), c.panelShowing);
+}
+
+const QString kJoao = "Aviso: Placa do mensalista: JOÃO";
+const QString kJoaoNote = "Aviso: Obs.: Vaga coberta";
+const QString kMaria = "Aviso: Placa do mensalista: MARIA";
+using S = DeskStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, PlateNoticeTest,
+    ::testing::Values(
+        // The panel closed, the same plate left again in every way: nothing shown again.
+        NoticeCase{"CloseThenLeaveByTab",
+                   {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByClick, S::LeaveByTab},
+                   {kJoao, kJoaoNote},
+                   ""},
+        NoticeCase{"CloseThenLeaveByEnter",
+                   {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByClick, S::LeaveByEnter},
+                   {kJoao, kJoaoNote},
+                   ""},
+        NoticeCase{"CloseThenClickOnTheModel",
+                   {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByClick, S::ClickModel},
+                   {kJoao, kJoaoNote},
+                   ""},
+        NoticeCase{"CloseThenBackByActivationAndLeave",
+                   {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByActivation, S::LeaveByTab},
+                   {kJoao, kJoaoNote},
+                   ""},
+        // The panel still open, the plate left again: no second notice, the panel stays.
+        NoticeCase{"OpenPanelThenLeaveAgain",
+                   {S::TypeJoao, S::LeaveByEnter, S::BackByClick, S::LeaveByTab},
+                   {kJoao, kJoaoNote},
+                   "JOÃO"},
+        // A plate typed afterwards gets its own notice and panel, the same plate typed again too.
+        NoticeCase{
+            "CloseThenRetypeTheSamePlate",
+            {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByClick, S::TypeJoao, S::LeaveByEnter},
+            {kJoao, kJoaoNote, kJoao, kJoaoNote},
+            "JOÃO"},
+        NoticeCase{
+            "CloseThenAnotherPlate",
+            {S::TypeJoao, S::LeaveByEnter, S::Close, S::BackByClick, S::TypeMaria, S::LeaveByTab},
+            {kJoao, kJoaoNote, kMaria},
+            "MARIA"},
+        NoticeCase{"AnotherPlateWithThePanelOpen",
+                   {S::TypeJoao, S::LeaveByEnter, S::BackByClick, S::TypeMaria, S::LeaveByEnter},
+                   {kJoao, kJoaoNote, kMaria},
+                   "MARIA"},
+        NoticeCase{"ApagaThenLeave",
+                   {S::TypeJoao, S::LeaveByEnter, S::Apaga, S::BackByActivation, S::LeaveByTab},
+                   {kJoao, kJoaoNote},
+                   ""},
+        NoticeCase{"ApagaThenAnotherPlate",
+                   {S::TypeJoao, S::LeaveByEnter, S::Apaga, S::BackByActivation, S::TypeMaria,
+                    S::LeaveByEnter},
+                   {kJoao, kJoaoNote, kMaria},
+                   "MARIA"},
+        NoticeCase{"F6RecordedThenAnotherPlate",
+                   {S::TypeJoao, S::LeaveByEnter, S::F6Recorded, S::BackByActivation, S::TypeMaria,
+                    S::LeaveByEnter},
+                   {kJoao, kJoaoNote, kMaria},
+                   "MARIA"},
+        NoticeCase{"F6RecordedThenTheSamePlate",
+                   {S::TypeJoao, S::LeaveByEnter, S::F6Recorded, S::BackByActivation, S::TypeJoao,
+                    S::LeaveByEnter},
+                   {kJoao, kJoaoNote, kJoao, kJoaoNote},
+                   "JOÃO"},
+        NoticeCase{"F6DeclinedFromThePlateBoxThenAnotherPlate",
+                   {S::TypeJoao, S::F6Declined, S::BackByActivation, S::TypeMaria, S::LeaveByEnter},
+                   {kMaria},
+                   "MARIA"},
+        NoticeCase{
+            "F3NovaThenTheSamePlate",
+            {S::TypeJoao, S::LeaveByEnter, S::Close, S::F3Nova, S::TypeJoao, S::LeaveByEnter},
+            {kJoao, kJoaoNote, kJoao, kJoaoNote},
+            "JOÃO"}),
+    [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
 
 TEST_F(PlateLookupOnDeskTest, EmptyPlateOpensNoEarlierCustomersPanel) {
     customerPlate("JOÃO", "ABC1234", "CIVIC");
@@ -316,7 +513,6 @@ TEST_F(PlateLookupOnDeskTest, ApagaDeletesThePlatesEntriesBehindTheMaskedPasswor
     erase->click();
     EXPECT_EQ(Database::open("mensa.MDB").scalar("SELECT count(*) FROM cada").toInt(), 1);
     EXPECT_FALSE(desk->monthlyPanel()->isVisible());
-    EXPECT_TRUE(desk->panelDismissed());
 }
 
 }  // namespace
