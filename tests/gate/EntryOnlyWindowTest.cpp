@@ -338,6 +338,10 @@ struct EntryNoticeCase {
     QStringList notices;  // the monthly notices and notes shown, in order
 };
 
+void PrintTo(const EntryNoticeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EntryOnlyNoticeTest : public EntryOnlyWindowTest,
                             public ::testing::WithParamInterface<EntryNoticeCase> {};
 
@@ -378,7 +382,7 @@ TEST_P(EntryOnlyNoticeTest, TheNoticeBelongsToThePlateTyped) {
     QStringList notices;
     for (const QString& shown : dialogs.texts())
         if (shown.startsWith("Aviso: ")) notices << shown;
-    EXPECT_EQ(notices, GetParam().notices);
+    EXPECT_EQ(notices.join(" | ").toStdString(), GetParam().notices.join(" | ").toStdString());
 }
 
 const QString kJoao = "Aviso: Placa do mensalista: JOÃO";

@@ -325,6 +325,10 @@ struct NoticeCase {
     QString panelShowing;  // the customer of the panel open at the end; empty when it is closed
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlateNoticeTest : public PlateLookupOnDeskTest,
                         public ::testing::WithParamInterface<NoticeCase> {
   protected:
@@ -396,7 +400,7 @@ TEST_P(PlateNoticeTest, TheNoticeBelongsToThePlateTyped) {
     QStringList notices;
     for (const QString& text : dialogs.texts())
         if (text.startsWith("Aviso: ")) notices << text;
-    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(notices.join(" | ").toStdString(), c.notices.join(" | ").toStdString());
     EXPECT_EQ(desk->monthlyPanel()->isVisible(), !c.panelShowing.isEmpty());
     if (!c.panelShowing.isEmpty()) EXPECT_EQ(desk->fieldText("m1"), c.panelShowing);
 }
