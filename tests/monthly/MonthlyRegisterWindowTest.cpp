@@ -176,6 +176,10 @@ struct TypedOverCase {
     QString fee;           // the stored name's fee
 };
 
+void PrintTo(const TypedOverCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class MonthlyRegisterTypedOverTest : public MonthlyRegisterWindowTest,
                                      public ::testing::WithParamInterface<TypedOverCase> {};
 
