@@ -5,20 +5,23 @@
 #include <QFileInfo>
 #include <atomic>
 
-#include "core/ProgramFolder.h"
 #include "core/Money.h"
+#include "core/ProgramFolder.h"
 
 namespace zelvora {
+
+int caseFoldCompare(const QString& a, const QString& b) {
+    const int result = QString::compare(a, b, Qt::CaseInsensitive);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
 
 namespace {
 
 std::atomic<int> g_busyTimeoutMs{5000};
 
-int caseFoldCompare(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
-    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
-    const int result = QString::compare(left, right, Qt::CaseInsensitive);
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+int caseFoldCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return caseFoldCompare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
+                           QString::fromUtf8(static_cast<const char*>(b), lengthB));
 }
 
 // The amount a stored text holds, in units of 1/10000 of a real (Money's units), read exactly;
@@ -151,7 +154,7 @@ sqlite3* openHandle(const QString& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
-    sqlite3_create_collation(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCompare);
+    sqlite3_create_collation(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation);
     sqlite3_create_function(db, kMoneyUnitsFunction, 1,
                             SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                             moneyUnits, nullptr, nullptr);

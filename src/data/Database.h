@@ -115,6 +115,11 @@ class Transaction {
 // The collation every text column that screens compare uses: letter case is ignored,
 // accented capitals included ("JOÃO" = "joão"), accents themselves are not.
 inline constexpr const char* kCaseFoldCollation = "UNICASE";
+// Compares two texts as that collation does (<0, 0, >0); the one place its rule is written.
+int caseFoldCompare(const QString& a, const QString& b);
+inline bool sameCaseFolded(const QString& a, const QString& b) {
+    return caseFoldCompare(a, b) == 0;
+}
 
 // The SQL function, registered on every connection beside the collation, that reads a stored
 // amount text exactly: MONEY_UNITS('1.234,50') = 12345000 (units of 1/10000 of a real); text that

@@ -41,14 +41,6 @@ namespace {
 const char* kInstallmentFormat = "Vencimento  |  Valor          |  Status          | Controle   ";
 const char* kChooseInstallment = "De um duplo clique na parcela a receber.";
 
-// A sum as the boxes take it: decimal comma, no grouping, no trailing zeros (150, 150,5).
-QString plainText(Money amount) {
-    QString text = amount.toText();
-    while (text.endsWith('0')) text.chop(1);
-    if (text.endsWith(',')) text.chop(1);
-    return text;
-}
-
 // A box that does not read as an amount counts as zero.
 Money valueOf(const QLineEdit* box) {
     return AmountBox::of(box)->amountOrZero();
@@ -160,13 +152,11 @@ void FeeReceiptWindow::build() {
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
         AmountBox::attach(box);
     }
-    // The computed boxes take their sum on entering, before their text is selected.
-    onEnter(subtotalBox_,
-            [this] { subtotalBox_->setText(plainText(valueOf(feeBox_) + valueOf(extraBox_))); });
-    onEnter(totalBox_,
-            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
-    onLeave(fineBox_,
-            [this] { totalBox_->setText(plainText(valueOf(subtotalBox_) + valueOf(fineBox_))); });
+    // The computed boxes take their sum on entering, before their text is selected; the total
+    // follows the fine as soon as the fine is left.
+    onEnter(subtotalBox_, [this] { computeSubtotal(); });
+    onEnter(totalBox_, [this] { computeTotal(); });
+    onLeave(fineBox_, [this] { computeTotal(); });
 
     onLeaveCommand(customerCombo_, [this] { loadCustomer(); });
     onLeave(copiesBox_, [this] {
@@ -271,14 +261,29 @@ void FeeReceiptWindow::showInstallments(const QList<FeeInstallmentRecord>& open)
 
 void FeeReceiptWindow::chooseInstallment(int row) {
     if (row < 0 || row >= listed_.size() || row >= installmentGrid_->rowCount()) return;
-    totalBox_->setText(installmentGrid_->item(row, 1)->text());
+    // The installment's amount is the fee being paid: the sub-total and the total follow it, so
+    // that a fine typed afterwards is added to it.
+    feeBox_->setText(installmentGrid_->item(row, 1)->text());
+    computeSubtotal();
+    computeTotal();
     installmentNumberBox_->setText(listed_.at(row).number);
     chosen_ = listed_.at(row);
     chosenFor_ = customerCombo_->currentText();
 }
 
+void FeeReceiptWindow::computeSubtotal() {
+    subtotalBox_->setText((valueOf(feeBox_) + valueOf(extraBox_)).format());
+}
+
+void FeeReceiptWindow::computeTotal() {
+    totalBox_->setText((valueOf(subtotalBox_) + valueOf(fineBox_)).format());
+}
+
 void FeeReceiptWindow::dropChosenInstallment() {
-    if (!installmentNumberBox_->text().isEmpty()) totalBox_->setText("0,00");
+    if (!installmentNumberBox_->text().isEmpty()) {
+        subtotalBox_->setText("0,00");
+        totalBox_->setText("0,00");
+    }
     installmentNumberBox_->clear();
     chosen_ = FeeInstallmentRecord();
     chosenFor_.clear();

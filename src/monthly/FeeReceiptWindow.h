@@ -34,6 +34,10 @@ class FeeReceiptWindow : public FormWindow {
   private:
     void build();
     void showInstallments(const QList<FeeInstallmentRecord>& open);
+    // Sub-Total := Mensalidade + Extra; Total := Sub-Total + Multa (written in the amount
+    // pattern, as the boxes show amounts).
+    void computeSubtotal();
+    void computeTotal();
     // No installment chosen any more: the next save asks for one.
     void dropChosenInstallment();
     void print();

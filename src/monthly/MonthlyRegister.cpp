@@ -2,10 +2,11 @@
 
 #include <QSet>
 
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/PlateLookup.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 
@@ -113,14 +114,28 @@ QList<FeeInstallmentRecord> MonthlyRegister::installments(const QString& name) {
     return list;
 }
 
-MonthlyRegister::SaveOutcome MonthlyRegister::save(
-    const MonthlyCustomerRecord& record, const QList<CustomerPlateRecord>& plates,
-    const QList<FeeInstallmentRecord>& installments) {
+bool MonthlyRegister::sameCustomer(const QString& a, const QString& b) {
+    return sameCaseFolded(a, b);
+}
+
+MonthlyRegister::SaveOutcome MonthlyRegister::save(const MonthlyCustomerRecord& record,
+                                                   const QList<CustomerPlateRecord>& plates,
+                                                   const QList<FeeInstallmentRecord>& installments,
+                                                   const QString& readFor) {
+    if (!sameCustomer(readFor, record.name)) throw Refused(kRowsOfAnotherCustomer);
     const QVariant name = text(record.name);
     Database db = Database::open(MonthlyCustomerRecord::kFile);
     db.attach(CustomerPlateRecord::kFile, "plates");
     db.attach(FeeInstallmentRecord::kFile, "ledger");
     Transaction transaction(db);
+
+    // An installment read for another customer carries the number of that customer's row.
+    for (const FeeInstallmentRecord& i : installments) {
+        if (i.number.isEmpty()) continue;
+        const QVariant owner = db.scalar("SELECT nome FROM ledger.cada WHERE cd = ?", {i.number});
+        if (owner.isValid() && !sameCustomer(owner.toString(), record.name))
+            throw Refused(kRowsOfAnotherCustomer);
+    }
 
     // Plates: the name's rows are replaced by the grid's, in grid order.
     db.execute("DELETE FROM plates.PLACA WHERE A1 = ?", {name});

@@ -311,7 +311,7 @@ void MonthlyRegisterWindow::fillCustomerList(
     StripeGrid(customerGrid_);
 }
 
-void MonthlyRegisterWindow::loadByName() {
+bool MonthlyRegisterWindow::loadByName() {
     const QString name = nameCombo_->currentText();
     QList<FeeInstallmentRecord> installments;
     QList<CustomerPlateRecord> plates;
@@ -325,12 +325,13 @@ void MonthlyRegisterWindow::loadByName() {
         // a save never puts the rows shown under a name they do not belong to.
         nameCombo_->setEditText(loadedName_);
         showMessage(kNotDoneMessage);
-        return;
+        return false;
     }
     showInstallments(installments);
     showPlates(plates);
     if (record) display(*record);
     loadedName_ = nameCombo_->currentText();
+    return true;
 }
 
 void MonthlyRegisterWindow::display(const MonthlyCustomerRecord& r) {
@@ -450,13 +451,20 @@ void MonthlyRegisterWindow::buildSchedule() {
 }
 
 void MonthlyRegisterWindow::save() {
+    // The menu gives the command without leaving the box being typed in: the box's rules apply
+    // first, and a name typed but not loaded yet is loaded as leaving the name box loads it, so
+    // that the menu saves what the picture button saves and the grids are always those of the
+    // name in the box.
+    if (!leaveFocusedBox(this)) return;
+    if (nameCombo_->currentText().isEmpty()) return;
+    if (!MonthlyRegister::sameCustomer(nameCombo_->currentText(), loadedName_) && !loadByName())
+        return;
     const MonthlyCustomerRecord record = fromScreen();
-    if (record.name.isEmpty()) return;
     if (scheduleGrid_->rowCount() == 0)
         showMessage("Aviso: Não foi lançado nenhuma parcela para o mensalista.");
     if (!guarded([&] {
-            const auto outcome =
-                MonthlyRegister::save(record, platesOnScreen(), installmentsOnScreen());
+            const auto outcome = MonthlyRegister::save(record, platesOnScreen(),
+                                                       installmentsOnScreen(), loadedName_);
             if (outcome.result == MonthlyRegister::SaveResult::Added && record.fee.isEmpty())
                 feeBox_->setText("0");
             if (!outcome.installments.isEmpty()) showInstallments(outcome.installments);

@@ -31,8 +31,9 @@ class MonthlyRegisterWindow : public FormWindow {
     void save();
     void clearScreen();
     void remove();
-    // Loads the customer of the name shown in the name box.
-    void loadByName();
+    // Loads the customer of the name shown in the name box; false when it could not be read (the
+    // screen then stays with the customer loaded before).
+    bool loadByName();
     // "< Adiciona" of the schedule tab.
     void buildSchedule();
     // "Manutenção": empties the monthly customers' entry counts of the gate.

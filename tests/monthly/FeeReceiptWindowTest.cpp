@@ -9,8 +9,8 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
-#include "shell/company/CompanyRecord.h"
 #include "shell/common/WindowRegistry.h"
+#include "shell/company/CompanyRecord.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -123,10 +123,10 @@ TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     box("A7")->setText("100,1");
     box("A8")->setText("50,4");
     focus(box("A9"));
-    EXPECT_EQ(box("A9")->text(), "150,5");
-    box("A10")->setText("x");  // not an amount: counts as zero
+    EXPECT_EQ(box("A9")->text(), "150,50");  // a computed sum is written in the amount pattern
+    box("A10")->setText("x");                // not an amount: counts as zero
     focus(box("A11"));
-    EXPECT_EQ(box("A11")->text(), "150,5");
+    EXPECT_EQ(box("A11")->text(), "150,50");
     focus(box("A10"));
     box("A10")->setText("1.000");
     focus(box("a5"));
@@ -135,6 +135,75 @@ TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     focus(box("A10"));
     focus(box("a5"));
     EXPECT_EQ(box("A10")->text(), "0,00");
+}
+
+// The total is the chosen installment's amount (or the sub-total typed) plus the fine, whatever
+// the order the boxes are visited in; the save books the total shown.
+TEST_F(FeeReceiptWindowTest, AFineIsAddedToTheChosenInstallment) {
+    MonthlyCustomerRecord caio;
+    caio.name = "Caio";
+    caio.fee = "200";  // the installment was built for another fee
+    MonthlyRegister::save(caio, {}, {{{}, "10/03/2026", "250,00", "Em aberto"}});
+    struct Step {
+        const char* box;
+        QString typed;  // null: the box is only passed through
+    };
+    struct Case {
+        const char* what;
+        QList<Step> before;  // typed before the installment is chosen
+        QList<Step> after;   // typed after it, each box then left by a click on the date
+        QString subtotal, fine, total;
+    };
+    const QList<Case> cases = {
+        {"fine after choosing", {}, {{"A10", "12,50"}}, "250,00", "12,50", "262,50"},
+        {"sub-total typed", {}, {{"A9", "300"}, {"A10", "10"}}, "300,00", "10,00", "310,00"},
+        {"fine changed twice", {}, {{"A10", "12,50"}, {"A10", "20"}}, "250,00", "20,00", "270,00"},
+        {"fine emptied", {}, {{"A10", "12,50"}, {"A10", ""}}, "250,00", "0,00", "250,00"},
+        {"extra, then through the sub-total to the fine",
+         {},
+         {{"A8", "30"}, {"A9", QString()}, {"A10", "1000"}},
+         "280,00",
+         "1.000,00",
+         "1.280,00"},
+        {"extra and fine before choosing",
+         {{"A8", "30"}, {"A10", "5"}},
+         {},
+         "280,00",
+         "5,00",
+         "285,00"},
+    };
+    openWindow("none");
+    const auto type = [&](const Step& step) {
+        focus(box(step.box));
+        if (!step.typed.isNull()) {
+            box(step.box)->clear();
+            typeInto(box(step.box), step.typed);
+        }
+        focus(box("a5"), Qt::MouseFocusReason);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->findChild<QAction*>("mnuNovo")->trigger();
+        settle();
+        Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Em aberto'");
+        chooseCustomer("Caio");
+        for (const Step& step : c.before) type(step);
+        chooseInstallment(0);
+        for (const Step& step : c.after) type(step);
+        EXPECT_EQ(box("A9")->text(), c.subtotal);
+        EXPECT_EQ(box("A10")->text(), c.fine);
+        EXPECT_EQ(box("A11")->text(), c.total);
+        // Entering the total computes the same figure, written as an amount.
+        focus(box("A11"));
+        EXPECT_EQ(box("A11")->text(), c.total);
+        box<QComboBox>("A6")->setEditText("MARIA");
+        save();
+        EXPECT_EQ(dialogs.lastText(), "Baixa registrada.");
+        const auto cash =
+            Database::open("Caixa.Mdb").first("SELECT A5 FROM Cada ORDER BY rowid DESC LIMIT 1");
+        ASSERT_TRUE(cash);
+        EXPECT_EQ(Money::parse(cash->value("A5")), Money::parse(c.total));
+    }
 }
 
 TEST_F(FeeReceiptWindowTest, ATotalMustBeAboveZero) {

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "gate/PlateLookup.h"
 #include "monthly/MonthlyRegister.h"
+#include "shell/common/Guard.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -135,14 +136,59 @@ TEST_F(MonthlyRegisterTest, ASaveDoesNotUndoAPaymentMadeMeanwhile) {
     EXPECT_EQ(ledger()[0].status, "Pago");
 }
 
-TEST_F(MonthlyRegisterTest, NumbersOfAnotherCustomerOrUnknownAreNotTaken) {
-    const auto bruno = MonthlyRegister::save(customer("Bruno"), {}, {due("01/01/2026")});
-    // A grid carrying a number that is not one of Ana's rows gets a new number.
-    const auto ana = MonthlyRegister::save(
-        customer("Ana"), {},
-        {due("05/01/2026", bruno.installments[0].number), due("05/02/2026", "777777")});
-    EXPECT_EQ(numbersOf(ana.installments), (QStringList{"000002", "000003"}));
-    EXPECT_EQ(MonthlyRegister::installments("Bruno"), bruno.installments);
+TEST_F(MonthlyRegisterTest, UnknownNumbersAreNotTaken) {
+    MonthlyRegister::save(customer("Bruno"), {}, {due("01/01/2026")});
+    // A grid carrying a number that no row holds any more gets a new number.
+    const auto ana = MonthlyRegister::save(customer("Ana"), {}, {due("05/02/2026", "777777")});
+    EXPECT_EQ(numbersOf(ana.installments), QStringList{"000002"});
+}
+
+// Plates and installments read for one customer are never stored under another name: the save
+// is refused in one sentence and nothing of it is written.
+TEST_F(MonthlyRegisterTest, RowsReadForAnotherCustomerAreRefused) {
+    const auto bruno =
+        MonthlyRegister::save(customer("Bruno"), {{"BRU1111", "GOL"}}, {due("01/01/2026")});
+    Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago'");
+    const QList<FeeInstallmentRecord> brunos = MonthlyRegister::installments("Bruno");
+    struct Case {
+        const char* what;
+        QString name;     // the record saved
+        QString readFor;  // the customer the rows were read for
+        QList<CustomerPlateRecord> plates;
+        QList<FeeInstallmentRecord> installments;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"rows read for Bruno saved as Ana", "Ana", "Bruno", {{"BRU1111", "GOL"}}, brunos, true},
+        {"plates read for Bruno saved as Ana", "Ana", "Bruno", {{"BRU1111", "GOL"}}, {}, true},
+        {"Bruno's installment numbers under Ana", "Ana", "Ana", {}, brunos, true},
+        {"Bruno's installments in other capitals",
+         "BRUNO",
+         "bruno",
+         {{"BRU1111", "GOL"}},
+         brunos,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = ledger();
+        try {
+            MonthlyRegister::save(customer(c.name), c.plates, c.installments, c.readFor);
+            EXPECT_FALSE(c.refused);
+        } catch (const Refused& refused) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(refused.message(), MonthlyRegister::kRowsOfAnotherCustomer);
+        }
+        if (c.refused) EXPECT_EQ(ledger(), before);
+        EXPECT_EQ(ledger().size(), 1);
+        EXPECT_EQ(ledger()[0].status, "Pago");
+        EXPECT_FALSE(MonthlyRegister::find("Ana"));
+        EXPECT_TRUE(MonthlyRegister::plates("Ana").isEmpty());
+        EXPECT_EQ(MonthlyRegister::plates("Bruno"),
+                  (QList<CustomerPlateRecord>{{"BRU1111", "GOL"}}));
+        EXPECT_EQ(numbersOf(MonthlyRegister::installments("Bruno")), numbersOf(bruno.installments));
+    }
+    EXPECT_EQ(MonthlyRegister::find("bruno")->name, "BRUNO");
 }
 
 TEST_F(MonthlyRegisterTest, AnEmptyScheduleLeavesTheLedger) {

@@ -163,21 +163,111 @@ TEST_F(MonthlyRegisterWindowTest, AFailedLoadNeverShowsACustomersRowsUnderAnothe
     }
 }
 
+// A name typed over a loaded customer, the save given while the name box still has the focus:
+// the menu saves what the picture button saves, and a customer's plates and installments are
+// never stored under another name.
+struct TypedOverCase {
+    const char* what;
+    const char* command;   // the menu entry or the picture button
+    QString typed;         // typed over Carla, the name box keeping the focus
+    QString stored;        // the name the save stores
+    int plates;            // the stored name's plate rows
+    QStringList statuses;  // the stored name's installments
+    QString fee;           // the stored name's fee
+};
+
+void PrintTo(const TypedOverCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MonthlyRegisterTypedOverTest : public MonthlyRegisterWindowTest,
+                                     public ::testing::WithParamInterface<TypedOverCase> {};
+
+TEST_P(MonthlyRegisterTypedOverTest, SavesTheRowsOfTheNameInTheBox) {
+    const TypedOverCase& c = GetParam();
+    Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago'");
+    chooseName("Carla");
+    ASSERT_EQ(column("Grid1", 0), QStringList{"CCC3333"});
+    ASSERT_EQ(column("Grid3", 2), QStringList{"Pago"});
+    focus(name());
+    name()->setEditText(c.typed);
+    dialogs.clear();
+    if (QString(c.command).startsWith("mnu"))
+        menu(c.command);
+    else
+        click(c.command);
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+
+    const auto record = MonthlyRegister::find(c.stored);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, c.stored);
+    EXPECT_EQ(record->fee, c.fee);
+    EXPECT_EQ(MonthlyRegister::plates(c.stored).size(), c.plates);
+    QStringList statuses;
+    for (const FeeInstallmentRecord& i : MonthlyRegister::installments(c.stored))
+        statuses << i.status;
+    EXPECT_EQ(statuses, c.statuses);
+    // Carla's plate and paid installment stand once, under her name alone: the gate names her.
+    EXPECT_EQ(scalar("PLACA.MDB", "SELECT COUNT(*) FROM PLACA WHERE A2 = 'CCC3333'").toInt(), 1);
+    EXPECT_EQ(scalar("mensa2.MDB", "SELECT COUNT(*) FROM cada WHERE status = 'Pago'").toInt(), 1);
+    EXPECT_TRUE(
+        MonthlyRegister::sameCustomer(PlateLookup::monthlyPlate("CCC3333")->customerName, "Carla"));
+    // The window shows the rows of the name saved.
+    EXPECT_EQ(column("Grid1", 0).size(), c.plates);
+    EXPECT_EQ(column("Grid3", 2), c.statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MonthlyRegisterTypedOverTest,
+    ::testing::Values(
+        // A new name: loaded first (nothing stored), so it is saved with Carla's boxes and no rows.
+        TypedOverCase{"NewNameFromTheMenu", "mnuGrava", "Nova Pessoa", "Nova Pessoa", 0, {}, "200"},
+        TypedOverCase{
+            "NewNameFromTheButton", "Command16", "Nova Pessoa", "Nova Pessoa", 0, {}, "200"},
+        // Another stored customer: loaded first, saved as stored.
+        TypedOverCase{"OtherCustomerFromTheMenu", "mnuGrava", "bruno", "bruno", 0, {}, "1234,5"},
+        TypedOverCase{"OtherCustomerFromTheButton", "Command16", "bruno", "bruno", 0, {}, "1234,5"},
+        // The same customer in other capitals: no load, the name stored as typed with its rows.
+        TypedOverCase{"SameCustomerFromTheMenu", "mnuGrava", "CARLA", "CARLA", 1, {"Pago"}, "200"}),
+    [](const ::testing::TestParamInfo<TypedOverCase>& info) { return info.param.what; });
+
 TEST_F(MonthlyRegisterWindowTest, TheFeeIsShownFormattedAndStoredAsTyped) {
     chooseName("bruno");
     EXPECT_EQ(box("A17")->text(), "1.234,50");
     menu("mnuGrava");
     EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "1234,5");
-    // Emptied and saved from the menu while the box still has the focus: an existing customer
-    // keeps an empty fee.
-    focus(box("A17"));
-    box("A17")->clear();
-    menu("mnuGrava");
-    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "");
+}
+
+// The save applies the rules of the box being typed in, whether it comes from the menu (the box
+// keeps the focus) or from the picture button (the box is left for it).
+TEST_F(MonthlyRegisterWindowTest, TheSaveAppliesTheRulesOfTheBoxBeingTyped) {
+    struct Case {
+        const char* box;
+        QString typed;
+        std::function<QString(const MonthlyCustomerRecord&)> stored;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"A17", "", [](const MonthlyCustomerRecord& r) { return r.fee; }, "0"},
+        {"A10", "5", [](const MonthlyCustomerRecord& r) { return r.dueDay; }, "05"},
+        {"A15", "abc1234", [](const MonthlyCustomerRecord& r) { return r.plate; }, "ABC1234"},
+    };
+    chooseName("bruno");
+    for (const char* command : {"mnuGrava", "Command16"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.box);
+            focus(box(c.box));
+            box(c.box)->clear();
+            typeInto(box(c.box), c.typed);
+            if (QString(command).startsWith("mnu"))
+                menu(command);
+            else
+                click(command);
+            EXPECT_EQ(c.stored(*MonthlyRegister::find("bruno")), c.expected);
+        }
+    }
     focus(box("A10"));
-    EXPECT_EQ(box("A17")->text(), "0,00");  // left empty: "0"
-    menu("mnuGrava");
-    EXPECT_EQ(MonthlyRegister::find("bruno")->fee, "0");
+    EXPECT_EQ(box("A17")->text(), "0,00");
 }
 
 TEST_F(MonthlyRegisterWindowTest, ScheduleButtonChecksAsksAndBuilds) {
