@@ -158,6 +158,7 @@ void CheckoutDialog::build() {
     installFieldBehaviour(paidBox_, kHighlight | kEnterAsTab | kAmountKeys);
     onEnter(paidBox_, [this] { enterPaid(); });
     onLeave(paidBox_, [this] { leavePaid(); });
+    connect(paidBox_, &QLineEdit::textEdited, this, [this] { paidSource_ = PaidSource::Typed; });
     // Payment form.
     installFieldBehaviour(paymentCombo_, kHighlight);
     // Observation: Enter confirms; leaving the box by any other way confirms nothing.
@@ -198,9 +199,10 @@ bool CheckoutDialog::fill(const CheckoutHandover& h) {
     entryTime_->setText(h.entryTime);
     exitTime_->setText(h.exitTime);
     stay_->setText(h.stay);
+    paidSource_ = PaidSource::Handover;
+    paidBox_->setText(h.paid);
     setPrice(Money::parseOrZero(h.price));
     pricedType_ = h.customerType;
-    paidBox_->setText(h.paid);
     observationBox_->setText(h.observation);
     if (!h.customerType.isEmpty()) typeCombo_->setEditText(h.customerType);
 
@@ -237,7 +239,27 @@ CheckoutCharge CheckoutDialog::charge() const {
 
 void CheckoutDialog::showDue() {
     const CheckoutCharge due = charge();
-    due_->setText(due.due().format());
+    const Money now = due.due();
+    due_->setText(now.format());
+    if (paidSource_ == PaidSource::Handover && due.paidAtEntry) {
+        // A stay paid at its entry: the box shows that fee while nothing more is owed, and
+        // proposes what is owed now (the car wash) as soon as there is something, with its change.
+        if (now.isZero()) {
+            paidBox_->setText(handover_.paid);
+            change_->clear();
+        } else {
+            paidBox_->setText(now.format());
+            change_->setText(due.change(now).format());
+        }
+        return;
+    }
+    if (paidSource_ == PaidSource::Proposal) {
+        // A proposal the operator has not typed over follows the amount due, and so does its
+        // change (none while nothing is due, as when the box is left at zero).
+        paidBox_->setText(now.format());
+        if (!now.isZero()) change_->setText(due.change(now).format());
+        return;
+    }
     // A change already worked out follows the amount due; before that it stays empty.
     if (change_->text().isEmpty()) return;
     const std::optional<Money> paid = Money::parse(paidBox_->text());
@@ -297,6 +319,7 @@ void CheckoutDialog::applyTypePrice() {
 
 void CheckoutDialog::enterPaid() {
     paidBox_->setText(charge().due().format());
+    paidSource_ = PaidSource::Proposal;
 }
 
 void CheckoutDialog::leavePaid() {

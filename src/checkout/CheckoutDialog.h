@@ -59,7 +59,8 @@ class CheckoutDialog : public FormWindow {
     // Prices the stay by a customer type and shows the price.
     void priceByType(const QString& type);
     void setPrice(const Money& price, const QString& shown = QString());
-    // Shows the amount due and, once a change has been worked out, the change from it.
+    // Shows the amount due, the paid box's proposal when it holds one, and, once a change has
+    // been worked out, the change from it.
     void showDue();
     // Reads the plate's car-wash orders of the day; false when they cannot be read.
     bool readCarWashOrders();
@@ -76,6 +77,12 @@ class CheckoutDialog : public FormWindow {
     // priced when the stay is confirmed.
     Money price_;
     QString pricedType_;
+    // Where the paid box's amount comes from: the hand-over (empty, or the fee of a stay paid at
+    // its entry), the dialog's proposal of the amount due (entering the box, or a stay paid at its
+    // entry that owes something now), or the operator's typing. Until the operator types, the
+    // box follows the amount due.
+    enum class PaidSource { Handover, Proposal, Typed };
+    PaidSource paidSource_ = PaidSource::Handover;
     bool applyingFocus_ = false;
 
     QLabel* entryDate_;

@@ -538,6 +538,173 @@ TEST_F(CheckoutAmountDue, StayPaidAtTheEntryRefusesAManualPrice) {
     EXPECT_EQ(booked(), Money::fromReais(20));
 }
 
+// A stay paid at its entry that owes a car wash: the paid box proposes what is collected now,
+// whether or not the operator goes through it, and the receipts say what was paid and the change.
+// With nothing owed now the box keeps the fee paid at the entry, and the receipt says so.
+TEST_F(CheckoutAmountDue, StayPaidAtTheEntryProposesWhatIsDueNow) {
+    struct Case {
+        const char* what;
+        QString wash;  // today's open order of the plate, "" for none
+        QString paid;  // "" F1 without entering the paid box, "enter" through it, else typed
+        QString a5, tr, tp;
+        QStringList receipt;  // the page receipt's amount lines
+        QString rawDue;
+        Money booked;
+    };
+    const std::vector<Case> cases{
+        {"wash owed, F1 without entering the paid box",
+         "35,00",
+         "",
+         "35,00",
+         "0,00",
+         "35,00",
+         {"      Valor a pagar: 35,00", "      Valor pago: 35,00", "      Valor troco: 0,00"},
+         "35,00",
+         Money::fromReais(35)},
+        {"wash owed, through the paid box",
+         "35,00",
+         "enter",
+         "35,00",
+         "0,00",
+         "35,00",
+         {"      Valor a pagar: 35,00", "      Valor pago: 35,00", "      Valor troco: 0,00"},
+         "35,00",
+         Money::fromReais(35)},
+        {"wash owed, an amount typed",
+         "35,00",
+         "50",
+         "50,00",
+         "15,00",
+         "35,00",
+         {"      Valor a pagar: 35,00", "      Valor pago: 50,00", "      Valor troco: 15,00"},
+         "35,00",
+         Money::fromReais(35)},
+        {"nothing owed now: the fee paid at the entry",
+         "",
+         "",
+         "5,00",
+         "",
+         "0,00",
+         {"      Valor a pagar: 0,00", "      Valor pago: 5,00", "      Valor troco: "},
+         ",00",
+         Money()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("servi.Mdb", "DELETE FROM servi");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");
+        if (!c.wash.isEmpty()) addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", c.wash);
+        auto h = stay();
+        h.price = "5,00";
+        h.paid = "5,00";
+        h.paidAtEntry = "5,00";
+        h.print.channel = "USB";
+        CheckoutDialog* dialog = openDialog(h);
+        if (c.paid == "enter") {
+            focus(control<QLineEdit>(dialog, "A5"));
+            focus(control<QComboBox>(dialog, "Combo3"));
+        } else if (!c.paid.isEmpty()) {
+            pay(dialog, c.paid);
+        }
+        EXPECT_EQ(control<QLineEdit>(dialog, "A5")->text(), c.a5);
+        EXPECT_EQ(shown(dialog, "TR"), c.tr);
+        EXPECT_EQ(shown(dialog, "TP"), c.tp);
+        EXPECT_TRUE(ExitReceipt::rawText(dialog->receiptData())
+                        .contains(("    VALOR A PAGAR.....  " + c.rawDue + "\r\n").toLatin1()));
+
+        printer.documents.clear();
+        QPointer<CheckoutDialog> guard(dialog);
+        dialogs.answerYes();  // the receipt
+        press(control<QComboBox>(dialog, "Combo2"), Qt::Key_F1);
+        EXPECT_EQ(booked(), c.booked);
+        QStringList amounts;
+        for (const QString& line : printer.lines())
+            if (line.startsWith("      Valor ")) amounts << line;
+        EXPECT_EQ(amounts, c.receipt);
+        delete guard.data();
+    }
+}
+
+// The paid box holds the dialog's proposal until the operator types an amount: the proposal
+// follows the amount due when the wash orders are read again or the price moves, and the change
+// follows with it; an amount typed stays, and only the change follows.
+TEST_F(CheckoutAmountDue, ProposedPaidAmountFollowsTheAmountDue) {
+    struct Case {
+        const char* what;
+        bool paidAtEntry;
+        QString wash;  // today's open order of the plate before, "" for none
+        QString paid;  // "" the paid box untouched, "enter" through it, else typed
+        std::function<void(CheckoutDialog*)> move;
+        QString a5, tr, tp;
+    };
+    const auto washChanged = [](const QString& sql) {
+        return [sql](CheckoutDialog* dialog) {
+            exec("servi.Mdb", sql);
+            press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F1);  // refused, orders read again
+            ASSERT_TRUE(dialog->isVisible());
+        };
+    };
+    const auto manualPrice = [this](const QString& typed) {
+        return [this, typed](CheckoutDialog* dialog) {
+            dialogs.type(typed);
+            press(control<QComboBox>(dialog, "Combo3"), Qt::Key_F12);
+        };
+    };
+    const QString raise = "UPDATE servi SET R11 = '50,00' WHERE CODIGO = '0005'";
+    const QString remove = "DELETE FROM servi WHERE CODIGO = '0005'";
+    const QString open =
+        "INSERT INTO servi (CODIGO, R2, R3, R5, R10, R11) "
+        "VALUES ('0006', '15/03/2026', 'JOSE', 'ABC1234', 'ABERTA', '15,00')";
+    const std::vector<Case> cases{
+        {"paid at the entry, wash raised", true, "35,00", "", washChanged(raise), "50,00", "0,00",
+         "50,00"},
+        {"paid at the entry, wash deleted: back to the fee", true, "35,00", "", washChanged(remove),
+         "5,00", "", "0,00"},
+        {"paid at the entry, wash opened meanwhile", true, "", "", washChanged(open), "15,00",
+         "0,00", "15,00"},
+        {"paid at the entry, an amount typed stays", true, "35,00", "60", washChanged(raise),
+         "60,00", "10,00", "50,00"},
+        {"proposal taken, wash raised", false, "35,00", "enter", washChanged(raise), "62,50",
+         "0,00", "62,50"},
+        {"proposal taken, price typed with F12", false, "", "enter", manualPrice("10"), "10,00",
+         "0,00", "10,00"},
+        {"an amount typed stays, price typed with F12", false, "", "20", manualPrice("10"), "20,00",
+         "10,00", "10,00"},
+        {"box never entered stays empty", false, "35,00", "", washChanged(raise), "", "", "62,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("servi.Mdb", "DELETE FROM servi");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        if (!c.wash.isEmpty()) addWashOrder("0005", "ABC1234", "15/03/2026", "ABERTA", c.wash);
+        auto h = stay();
+        if (c.paidAtEntry) {
+            exec("CADA.mdb", "UPDATE PEDIDO SET A7 = '5,00' WHERE Codigo = '00007'");
+            h.price = "5,00";
+            h.paid = "5,00";
+            h.paidAtEntry = "5,00";
+        }
+        CheckoutDialog* dialog = openDialog(h);
+        if (c.paid == "enter") {
+            focus(control<QLineEdit>(dialog, "A5"));
+            focus(control<QComboBox>(dialog, "Combo3"));
+        } else if (!c.paid.isEmpty()) {
+            pay(dialog, c.paid);
+        }
+        c.move(dialog);
+        EXPECT_EQ(control<QLineEdit>(dialog, "A5")->text(), c.a5);
+        EXPECT_EQ(shown(dialog, "TR"), c.tr);
+        EXPECT_EQ(shown(dialog, "TP"), c.tp);
+        EXPECT_EQ(dialog->receiptData().paid, c.a5);
+        EXPECT_EQ(dialog->receiptData().change, c.tr);
+        delete dialog;
+    }
+}
+
 // The car-wash desk changes an order while the dialog is open: F1 writes nothing, says what
 // changed, shows the orders as they now stand, and the next F1 closes the stay with them.
 TEST_F(CheckoutAmountDue, WashChangedElsewhereIsShownAgainBeforeAnythingIsBooked) {
