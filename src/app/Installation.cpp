@@ -6,23 +6,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <functional>
 #include <map>
 #include <stdexcept>
-#include <QRegularExpression>
-#include <functional>
 #include <vector>
 
-#include "data/Database.h"
-#include "core/ProgramFolder.h"
-#include "core/PasswordHash.h"
-#include "shell/common/ScrambleText.h"
-#include "core/Settings.h"
-#include "shell/operators/OperatorStore.h"
 #include "cashbook/CashSearchModel.h"
+#include "core/PasswordHash.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "ledger/CashLedger.h"
+#include "shell/common/ScrambleText.h"
+#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 
@@ -128,6 +128,9 @@ const std::vector<UpgradeStep>& upgrades() {
         for (const QString& index : CashSearchModel::sortIndexes())
             cash.pieces.push_back(script(index));
         list.push_back(std::move(cash));
+        // The cash book records its changes, for the readings done a piece at a time.
+        list.push_back(
+            {"Caixa.Mdb", 2, nullptr, {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
         return list;
     }();
     return steps;
