@@ -6,23 +6,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
-#include <functional>
 #include <map>
 #include <stdexcept>
+#include <QRegularExpression>
+#include <functional>
 #include <vector>
 
-#include "cashbook/CashSearchModel.h"
-#include "core/PasswordHash.h"
-#include "core/ProgramFolder.h"
-#include "core/Settings.h"
 #include "data/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/PasswordHash.h"
+#include "shell/common/ScrambleText.h"
+#include "core/Settings.h"
+#include "shell/operators/OperatorStore.h"
+#include "cashbook/CashSearchModel.h"
 #include "data/DbError.h"
 #include "ledger/CashLedger.h"
-#include "shell/common/ScrambleText.h"
-#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 

@@ -1,9 +1,9 @@
 #include "ledger/CashLedger.h"
 
-#include "core/PtBr.h"
+#include "ledger/CashBook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "ledger/CashBook.h"
+#include "core/PtBr.h"
 
 namespace zelvora {
 

@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "core/Money.h"
-#include "data/Database.h"
 #include "ledger/CashEntryRecord.h"
+#include "data/Database.h"
+#include "core/Money.h"
 
 namespace zelvora {
 
