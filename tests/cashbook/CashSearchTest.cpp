@@ -1,6 +1,9 @@
+#include <QHash>
 #include <QSet>
 #include <QTableView>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "cashbook/CashReport.h"
 #include "cashbook/CashReportWindow.h"
@@ -422,6 +425,28 @@ QStringList bookLines(const QDate& from, const QDate& to) {
     return out;
 }
 
+// What sets the report's lines apart from the book's: the lines missing, the lines too many, and
+// the first place where the order differs; empty when they are the same.
+std::string differences(const QStringList& book, const QStringList& report) {
+    const QSet<QString> inBook(book.begin(), book.end());
+    QHash<QString, int> inReport;
+    for (const QString& line : report) ++inReport[line];
+    QStringList missing, extra;
+    for (const QString& line : book)
+        if (!inReport.contains(line)) missing << line;
+    for (const QString& line : report)
+        if (!inBook.contains(line) || inReport[line] > 1) extra << line;
+    QString out;
+    if (!missing.isEmpty()) out += "missing: " + missing.mid(0, 5).join(", ") + "; ";
+    if (!extra.isEmpty()) out += "too many: " + extra.mid(0, 5).join(", ") + "; ";
+    if (out.isEmpty() && book != report) {
+        qsizetype i = 0;
+        while (i < book.size() && i < report.size() && book[i] == report[i]) ++i;
+        out += QString("out of order at line %1: %2").arg(i).arg(report.value(i));
+    }
+    return out.toStdString();
+}
+
 // Whatever another station changes in the book between two slices of a long report, the lines
 // and the balance describe the book as it stands when the copy ends, each entry once, in date
 // order, and the station's own writes go in at once.
@@ -500,10 +525,10 @@ TEST_F(CashReportTest, AReportDescribesOneStateOfTheBookWhateverChangesBetweenSl
         ASSERT_EQ(changes, 1);
 
         const QStringList book = bookLines(c.from, end);
-        EXPECT_EQ(reportedLines(), book);
+        EXPECT_EQ(differences(book, reportedLines()), "");
         EXPECT_EQ(filled.lines, book.size());
         const QString balance = CashReport::balanceText(end);
-        EXPECT_EQ(filled.balance, balance);
+        EXPECT_EQ(filled.balance.toStdString(), balance.toStdString());
         Database work = Database::open(CashReport::kFile);
         EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE SALDO IS NOT ?", {balance}).toInt(),
                   0);
@@ -515,9 +540,51 @@ TEST_F(CashReportTest, AReportDescribesOneStateOfTheBookWhateverChangesBetweenSl
             shown << row.value(1) + " " + row.value(0);
         QStringList expected;
         for (const QString& line : book) expected << line.section(' ', 0, 1);
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(differences(expected, shown), "");
     }
     EXPECT_EQ(refused, QStringList());
+}
+
+// Another station posts entries one after the other, dated in the part copied and ahead of it,
+// all through a long report, under the program's busy timeout: none is refused, and the report
+// holds the book as it stands once the copy ends.
+TEST_F(CashReportTest, AStationPostingThroughoutAReportIsNeverRefusedAndItsEntriesAreReported) {
+    fillPastOneSlice(3 * CashReport::kSliceRows);
+    const QDate from(2025, 1, 1), to(2025, 12, 31);
+    std::atomic<bool> finished{false};
+    std::atomic<int> posted{0};
+    QStringList refused;
+    std::thread station([&] {
+        for (int i = 0; !finished || posted == 0; ++i) {
+            if (gatePostsFee(i % 2 ? QDate(2025, 3, 1) : QDate(2025, 12, 31)).isEmpty())
+                refused << QString::number(i);
+            else
+                ++posted;
+        }
+    });
+    CashReportFill filled;
+    try {
+        filled = CashReport::fill(from, to, CashReportOption::Complete, QString());
+    } catch (...) {
+        finished = true;
+        station.join();
+        throw;
+    }
+    finished = true;
+    station.join();
+    EXPECT_EQ(refused, QStringList());
+    EXPECT_GT(posted.load(), 0);
+    // What the station posted after the last slice was read is left for the next print: those
+    // entries are the newest, numbered after every entry the report holds.
+    const QStringList reported = reportedLines();
+    int newestReported = 0;
+    for (const QString& line : reported)
+        newestReported = std::max(newestReported, line.section(' ', 0, 0).toInt());
+    QStringList book;
+    for (const QString& line : bookLines(from, to))
+        if (line.section(' ', 0, 0).toInt() <= newestReported) book << line;
+    EXPECT_EQ(differences(book, reported), "");
+    EXPECT_EQ(filled.lines, book.size());
 }
 
 // A book that changes more between every two slices than it keeps a record of makes the copy
