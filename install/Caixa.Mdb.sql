@@ -1,5 +1,5 @@
 -- Caixa.Mdb: its tables are added by the subsystem that owns them.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- The cash book: one row per movement of money. A1 is the date stored ISO yyyy-mm-dd so that
 -- ranges compare; A5 the amount, never negative, as text with a decimal comma; the sign comes
@@ -121,4 +121,26 @@ BEGIN
             CASE WHEN NEW.A2 COLLATE UNICASE = 'Débito' THEN MONEY_UNITS(NEW.A5) ELSE 0 END)
     ON CONFLICT (mes) DO UPDATE SET credito = credito + excluded.credito,
                                     debito = debito + excluded.debito;
+END;
+
+-- The changes: every change or deletion of a cash row counts in CadaMudanca and leaves in CadaMudou
+-- the row's number and rowid as they were, under the count it took. A long reading done a piece at
+-- a time (the cash report's copy) finds there what moved between two of its pieces; rows added
+-- meanwhile it finds by their key. Only the last 1000 changes are kept: a reader that finds the
+-- change after the one it saw last already gone starts its reading over.
+CREATE TABLE CadaMudanca (ultima INTEGER NOT NULL);
+INSERT INTO CadaMudanca (ultima) VALUES (0);
+CREATE TABLE CadaMudou (seq INTEGER PRIMARY KEY, codigo TEXT, linha INTEGER NOT NULL);
+CREATE TRIGGER Cada_mudou_altera AFTER UPDATE OF codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1
+ON Cada
+BEGIN
+    UPDATE CadaMudanca SET ultima = ultima + 1;
+    INSERT INTO CadaMudou (seq, codigo, linha) SELECT ultima, OLD.codigo, OLD.rowid FROM CadaMudanca;
+    DELETE FROM CadaMudou WHERE seq <= (SELECT ultima FROM CadaMudanca) - 1000;
+END;
+CREATE TRIGGER Cada_mudou_exclui AFTER DELETE ON Cada
+BEGIN
+    UPDATE CadaMudanca SET ultima = ultima + 1;
+    INSERT INTO CadaMudou (seq, codigo, linha) SELECT ultima, OLD.codigo, OLD.rowid FROM CadaMudanca;
+    DELETE FROM CadaMudou WHERE seq <= (SELECT ultima FROM CadaMudanca) - 1000;
 END;

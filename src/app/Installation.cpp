@@ -128,6 +128,9 @@ const std::vector<UpgradeStep>& upgrades() {
         for (const QString& index : CashSearchModel::sortIndexes())
             cash.pieces.push_back(script(index));
         list.push_back(std::move(cash));
+        // The cash book records its changes, for the readings done a piece at a time.
+        list.push_back(
+            {"Caixa.Mdb", 2, nullptr, {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
         return list;
     }();
     return steps;

@@ -73,7 +73,7 @@ QString CashReport::layoutDate(const QDate& date) {
 
 namespace {
 
-// Where the copy stands in the cash book: the last entry read, in the order of the index on date
+// Where the copy stands in the cash book: the last entry copied, in the order of the index on date
 // and number (the row id breaks a tie between two numbers that read as the same integer).
 struct SliceKey {
     QString date;
@@ -81,41 +81,87 @@ struct SliceKey {
     qint64 rowid = 0;
 };
 
+// How far the copy has seen the book's history: the last change counted (CadaMudanca) and the last
+// key given to a new entry (CadaChave), both read in the same read as a slice.
+struct BookMark {
+    qint64 change = 0;
+    qint64 key = 0;
+};
+
+BookMark markOf(Database& db) {
+    return {db.scalar("SELECT ultima FROM cx.CadaMudanca").toLongLong(),
+            db.scalar("SELECT ultima FROM cx.CadaChave").toLongLong()};
+}
+
+// True when the book still lists every change made after `seen`: only the last ones are kept.
+bool changesKeptSince(Database& db, qint64 seen) {
+    const QVariant oldest = db.scalar("SELECT MIN(seq) FROM cx.CadaMudou");
+    return !oldest.isNull() && oldest.toLongLong() <= seen + 1;
+}
+
 // The sums of some lines of the work table, in units of the MONEY_UNITS function.
 struct LineSums {
     qint64 lines = 0;
     qint64 debits = 0;  // every line
     qint64 credits = 0;
-    qint64 countedDebits = 0;  // lines dated from balanceStart(), which the balance counts
-    qint64 countedCredits = 0;
 };
 
-// The sums of the work table's lines. Each line's amount is read once (the sums run over every
-// line of a report of years); the lines the balance does not count, dated before balanceStart(),
-// are few and found through the index on A1.
-LineSums sumsOfLines(Database& db) {
-    const QString sums =
-        "SELECT count(*) AS n, "
-        "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'D' THEN DE END)), 0) AS de, "
-        "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'C' THEN CR END)), 0) AS cr FROM main.Rela2";
+// The sums of the work table's lines, read a piece at a time (the lines of a report of years take
+// seconds to read), the progress told between pieces.
+LineSums sumsOfLines(Database& db, const CashReport::Progress& progress, qint64 total) {
     LineSums all;
-    if (const auto row = db.first(sums)) {
-        all.lines = row->raw("n").toLongLong();
-        all.debits = row->raw("de").toLongLong();
-        all.credits = row->raw("cr").toLongLong();
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const auto row = db.first(
+            "SELECT count(*) AS n, MAX(rowid) AS last, "
+            "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'D' THEN DE END)), 0) AS de, "
+            "COALESCE(SUM(MONEY_UNITS(CASE WHEN L = 'C' THEN CR END)), 0) AS cr FROM "
+            "(SELECT rowid, DE, CR, L FROM main.Rela2 WHERE rowid > ? ORDER BY rowid LIMIT ?)",
+            {after, CashReport::kSliceRows});
+        if (!row || row->raw("n").toLongLong() == 0) return all;
+        all.lines += row->raw("n").toLongLong();
+        all.debits += row->raw("de").toLongLong();
+        all.credits += row->raw("cr").toLongLong();
+        after = row->raw("last").toLongLong();
+        if (progress) progress(total, total);
     }
-    all.countedDebits = all.debits;
-    all.countedCredits = all.credits;
-    if (const auto early =
-            db.first(sums + " WHERE A1 < ?", {ptbr::isoDate(CashReport::balanceStart())})) {
-        all.countedDebits -= early->raw("de").toLongLong();
-        all.countedCredits -= early->raw("cr").toLongLong();
-    }
-    return all;
 }
 
-// The lines of the work table as the A4 report shows them, read a page at a time in the order
-// they were written (date and number). The connection stays open while the report is shown.
+// The order the work table's lines are shown in: date and number, as the copy walks the book.
+const char* kLineOrder = "A1, CAST(CODIGO AS INTEGER), CODIGO";
+
+// Empties the work table a piece at a time, telling the progress between two pieces (the lines of
+// a report of years take seconds to free); false when the operator stopped it.
+bool emptyWorkTable(Database& db, const CashReport::Progress& progress, qint64 total) {
+    for (;;) {
+        const int freed = db.execute(
+            "DELETE FROM main.Rela2 WHERE rowid IN "
+            "(SELECT rowid FROM main.Rela2 ORDER BY rowid LIMIT ?)",
+            {CashReport::kSliceRows});
+        if (freed < CashReport::kSliceRows) return true;
+        if (progress && !progress(0, total)) return false;
+    }
+}
+
+// Writes `balance` on every line a piece at a time, telling the progress between two pieces.
+void writeBalance(Database& db, const QString& balance, const CashReport::Progress& progress,
+                  qint64 total) {
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const QVariant last = db.scalar(
+            "SELECT MAX(rowid) FROM (SELECT rowid FROM main.Rela2 WHERE rowid > ? ORDER BY rowid "
+            "LIMIT ?)",
+            {after, CashReport::kSliceRows});
+        if (last.isNull()) return;
+        db.execute("UPDATE main.Rela2 SET SALDO = ? WHERE rowid > ? AND rowid <= ?",
+                   {balance, after, last});
+        after = last.toLongLong();
+        if (progress) progress(total, total);
+    }
+}
+
+// The lines of the work table as the A4 report shows them, read a page at a time in date and
+// number order. The connection stays open while the report is shown.
 class WorkTableRows : public ReportRowSource {
   public:
     WorkTableRows(qint64 count, Money debits, Money credits)
@@ -130,26 +176,27 @@ class WorkTableRows : public ReportRowSource {
         // Start from the nearest place already read at or before `first`.
         auto known = after_.upper_bound(first);
         --known;
-        qint64 position = known->first;
-        qint64 lastRowid = known->second;
-        db_->forEach(
-            "SELECT rowid, CODIGO, A1, A3, A4, A6, DE, CR, L FROM Rela2 WHERE rowid > ? "
-            "ORDER BY rowid LIMIT ? OFFSET ?",
-            {lastRowid, count, first - position}, [&](const Row& row) {
-                const bool debit = row.value("L") == "D";
-                const bool credit = row.value("L") == "C";
-                out << QStringList{
-                    row.value("A1"),
-                    row.value("CODIGO"),
-                    row.value("A3"),
-                    row.value("A4"),
-                    row.value("A6"),
-                    debit ? Money::parseOrZero(row.value("DE")).format() : QString(),
-                    credit ? Money::parseOrZero(row.value("CR")).format() : QString()};
-                lastRowid = row.rowid();
-                return true;
-            });
-        if (!out.isEmpty()) after_[first + out.size()] = lastRowid;
+        const qint64 position = known->first;
+        LineKey last = known->second;
+        db_->forEach(QString("SELECT A1, CAST(CODIGO AS INTEGER) AS n, CODIGO, A3, A4, A6, DE, "
+                             "CR, L FROM Rela2 WHERE (%1) > (?, ?, ?) ORDER BY %1 LIMIT ? OFFSET ?")
+                         .arg(kLineOrder),
+                     {last.date, last.number, last.code, count, first - position},
+                     [&](const Row& row) {
+                         const bool debit = row.value("L") == "D";
+                         const bool credit = row.value("L") == "C";
+                         out << QStringList{
+                             row.value("A1"),
+                             row.value("CODIGO"),
+                             row.value("A3"),
+                             row.value("A4"),
+                             row.value("A6"),
+                             debit ? Money::parseOrZero(row.value("DE")).format() : QString(),
+                             credit ? Money::parseOrZero(row.value("CR")).format() : QString()};
+                         last = {row.value("A1"), row.raw("n").toLongLong(), row.value("CODIGO")};
+                         return true;
+                     });
+        if (!out.isEmpty()) after_[first + out.size()] = last;
         return out;
     }
 
@@ -160,13 +207,104 @@ class WorkTableRows : public ReportRowSource {
     }
 
   private:
+    // A line's place in the order: its date, its number read as an integer, its number.
+    struct LineKey {
+        QString date;
+        qint64 number = std::numeric_limits<qint64>::min();
+        QString code;
+    };
     qint64 count_;
     Money debits_;
     Money credits_;
     mutable std::optional<Database> db_;
-    // Positions already reached: the rows from position P on follow the row id kept for P.
-    mutable std::map<qint64, qint64> after_{{0, std::numeric_limits<qint64>::min()}};
+    // Positions already reached: the lines from position P on follow the line kept for P.
+    mutable std::map<qint64, LineKey> after_{{0, LineKey{QString(""), {}, QString("")}}};
 };
+
+// The statements of one fill: each copies the entries its condition selects into the work table,
+// as lines of the print's option.
+class LineCopy {
+  public:
+    LineCopy(const QDate& from, const QDate& to, CashReportOption option,
+             const QString& companyName)
+        : isoFrom_(ptbr::isoDate(from)), isoTo_(ptbr::isoDate(to)) {
+        const QString debit = CashBook::sqlIs("A2", CashBook::kDebit);
+        const QString credit = CashBook::sqlIs("A2", CashBook::kCredit);
+        if (option == CashReportOption::DebitsOnly) only_ = " AND " + debit;
+        if (option == CashReportOption::CreditsOnly) only_ = " AND " + credit;
+        const bool coupon = option == CashReportOption::Coupon;
+        insert_ = QString(
+                      "INSERT OR IGNORE INTO main.Rela2 "
+                      "(CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
+                      "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
+                      "CASE WHEN %2 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+                      "CASE WHEN %3 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
+                      "CASE WHEN %2 THEN 'D' WHEN %3 THEN 'C' END ")
+                      .arg(coupon ? "?" : "NOME", debit, credit);
+        head_ = {CashReport::layoutDate(from), CashReport::layoutDate(to)};
+        if (coupon) head_ << companyName;
+    }
+
+    const QString& isoFrom() const { return isoFrom_; }
+    const QString& isoTo() const { return isoTo_; }
+
+    // The entries of the period from the day `start` on, after the key `after` and up to the key
+    // `upTo` (none: to the end of the period), searched in the index on date and number.
+    void walk(Database& db, const QString& balance, const QString& start, const SliceKey& after,
+              const std::optional<SliceKey>& upTo) const {
+        QString sql = insert_ + "FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND " +
+                      kKey + " > (?, ?, ?)";
+        Params params = head_;
+        params << balance << start << (upTo ? upTo->date : isoTo_) << after.date << after.number
+               << after.rowid;
+        if (upTo) {
+            sql += QString(" AND ") + kKey + " <= (?, ?, ?)";
+            params << upTo->date << upTo->number << upTo->rowid;
+        }
+        db.execute(sql + only_ + " ORDER BY A1, CAST(codigo AS INTEGER), rowid", params);
+    }
+
+    // The entries of the period that `which` selects, from the start of the period up to the key
+    // `upTo`: the part of the book the copy has passed already.
+    void passed(Database& db, const QString& balance, const QString& source, const QString& which,
+                const Params& values, const SliceKey& upTo) const {
+        Params params = head_;
+        params << balance;
+        params += values;
+        params << isoFrom_ << isoTo_ << upTo.date << upTo.number << upTo.rowid;
+        db.execute(insert_ + "FROM " + source + " WHERE " + which + " AND A1 BETWEEN ? AND ? AND " +
+                       kKey + " <= (?, ?, ?)" + only_,
+                   params);
+    }
+
+    static constexpr const char* kKey = "(A1, CAST(codigo AS INTEGER), rowid)";
+
+  private:
+    QString isoFrom_;
+    QString isoTo_;
+    QString only_;
+    QString insert_;
+    Params head_;
+};
+
+// The entries the copy has passed that changed, were deleted or were added since it saw the book
+// at `seen`: their lines are taken out and the entries, as they stand now, copied again.
+void retake(Database& db, const LineCopy& copy, const QString& balance, const BookMark& seen,
+            const BookMark& now, const SliceKey& passed) {
+    if (now.change != seen.change) {
+        db.execute(
+            "DELETE FROM main.Rela2 WHERE CODIGO IN "
+            "(SELECT codigo FROM cx.CadaMudou WHERE seq > ?)",
+            {seen.change});
+        copy.passed(db, balance, "cx.Cada",
+                    "rowid IN (SELECT linha FROM cx.CadaMudou WHERE seq > ?)", {seen.change},
+                    passed);
+    }
+    // The entries added are found by their key, which only grows.
+    if (now.key != seen.key)
+        copy.passed(db, balance, "cx.Cada INDEXED BY Cada_por_chave", "chave > ?", {seen.key},
+                    passed);
+}
 
 }  // namespace
 
@@ -174,100 +312,98 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
                                 const QString& companyName, const Progress& progress) {
     Database db = Database::open(kFile);
     db.attach(CashBook::kFile, "cx");
-    const QString isoFrom = ptbr::isoDate(from);
-    const QString isoTo = ptbr::isoDate(to);
-    const bool debitsOnly = option == CashReportOption::DebitsOnly;
-    const bool creditsOnly = option == CashReportOption::CreditsOnly;
-
-    // The state the print starts from, read in one short read of the cash book: the highest row
-    // id (entries posted later are not copied), what stood before the period, and the period's
-    // sums, which the copy checks against what it read.
-    CashTotals before;
-    CashTotals period;
-    qint64 lastRowid = 0;
-    db.execute("BEGIN");
-    try {
-        lastRowid = db.scalar("SELECT COALESCE(MAX(rowid), 0) FROM cx.Cada").toLongLong();
-        const QDate periodStart = std::max(from, balanceStart());
-        before = CashBook::totals(db, balanceStart(), std::min(from.addDays(-1), to), "cx");
-        period = CashBook::totals(db, periodStart, to, "cx");
-        db.execute("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    const QString balance = (before.balance() + period.balance()).formatCurrencyText();
+    const LineCopy copy(from, to, option, companyName);
+    const QDate periodStart = std::max(from, balanceStart());
+    // The balance up to the end date, as the book stands in the read that runs.
+    const auto balanceNow = [&] {
+        const CashTotals before =
+            CashBook::totals(db, balanceStart(), std::min(from.addDays(-1), to), "cx");
+        const CashTotals period = CashBook::totals(db, periodStart, to, "cx");
+        return (before.balance() + period.balance()).formatCurrencyText();
+    };
 
     // The work table is the report's own: emptied and filled without a transaction that spans
-    // the cash book. Its lines keep the order they are written in; CODIGO is unique in it, so an
-    // entry met twice (moved ahead of the copy by another station) is written once.
+    // the cash book. CODIGO is unique in it, so an entry met twice is written once.
     // The lines of the last print are copies of entries the cash book keeps: their pages are
     // freed without being overwritten first (which would write the whole table once more).
     db.execute("PRAGMA main.secure_delete = OFF");
-    db.execute("DELETE FROM main.Rela2");
-    db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
 
-    const qint64 total =
-        progress ? db.scalar(
-                         "SELECT count(*) FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN "
-                         "? AND ? AND rowid <= ?",
-                         {isoFrom, isoTo, lastRowid})
-                       .toLongLong()
-                 : 0;
-    if (progress && !progress(0, total)) return {0, {}, {}, balance, true};
-
-    const QString debit = CashBook::sqlIs("A2", CashBook::kDebit);
-    const QString credit = CashBook::sqlIs("A2", CashBook::kCredit);
-    QString only;
-    if (debitsOnly) only = "AND " + debit;
-    if (creditsOnly) only = "AND " + credit;
-    const QString name = option == CashReportOption::Coupon ? "?" : "NOME";
-    const QString key = "(A1, CAST(codigo AS INTEGER), rowid)";
-    const QString order = " ORDER BY A1, CAST(codigo AS INTEGER), rowid";
-    const QString inPeriod =
-        " FROM cx.Cada INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND rowid <= ? ";
-    // The last entry of the next slice (none: the rest of the period is one slice).
-    const QString sliceEnd = "SELECT A1, CAST(codigo AS INTEGER) AS n, rowid" + inPeriod + "AND " +
-                             key + " > (?, ?, ?)" + order + " LIMIT 1 OFFSET ?";
-    const QString copy = QString(
-                             "INSERT OR IGNORE INTO main.Rela2 "
-                             "(CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
-                             "SELECT codigo, A1, A2, A3, A4, A6, ?, ?, %1, ?, "
-                             "CASE WHEN %2 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
-                             "CASE WHEN %3 THEN COALESCE(A5, '0,00') ELSE '0,00' END, "
-                             "CASE WHEN %2 THEN 'D' WHEN %3 THEN 'C' END")
-                             .arg(name, debit, credit) +
-                         inPeriod + "AND " + key + " > (?, ?, ?) ";
-    const QString copyTo = copy + "AND " + key + " <= (?, ?, ?) " + only + order;
-    const QString copyRest = copy + only + order;
-
-    SliceKey last{QString(""), std::numeric_limits<qint64>::min(),
-                  std::numeric_limits<qint64>::min()};
-    qint64 done = 0;
+    // The copy reads the book a slice at a time, each slice in one short read. Between two slices
+    // other stations write: every read first takes out the lines of the entries already copied
+    // that changed or went meanwhile, and copies again those of them, and the entries added, that
+    // now lie in the part already copied; the slice then goes on from where the last one ended.
+    // So when the last slice is read the lines are the period's entries as the book then stands,
+    // each once, and the balance is read in that same read. When more changed between two slices
+    // than the book keeps a record of, the copy starts over (kMaxStarts times at most).
+    const qint64 total = progress ? db.scalar(
+                                          "SELECT count(*) FROM cx.Cada INDEXED BY Cada_data "
+                                          "WHERE A1 BETWEEN ? AND ?",
+                                          {copy.isoFrom(), copy.isoTo()})
+                                        .toLongLong()
+                                  : 0;
+    if (progress && !progress(0, total)) return {0, {}, {}, QString(), true};
+    int starts = 0;
+    bool startOver = true;
     bool cancelled = false;
+    SliceKey last;
+    BookMark seen;
+    QString written;  // the balance written on the lines
+    QString balance;  // the balance as the book stood at the last slice
+    qint64 done = 0;
     for (;;) {
-        // The slice is searched in the index from the day of the last entry read (only that day's
-        // entries already copied are passed over again) up to the day the slice ends on: a
-        // search from the start of the period, or to its end, would read the period again at
-        // every slice.
-        const QString start = std::max(isoFrom, last.date);
-        const Params after{lastRowid, last.date, last.number, last.rowid};
-        const auto end = db.first(sliceEnd, Params{start, isoTo} << after << (kSliceRows - 1));
-        Params params{layoutDate(from), layoutDate(to)};
-        if (option == CashReportOption::Coupon) params << companyName;
-        params << balance;
-        if (end) {
-            const SliceKey next{end->value("A1"), end->raw("n").toLongLong(), end->rowid()};
-            params << start << next.date << after << next.date << next.number << next.rowid;
-            db.execute(copyTo, params);
-            last = next;
-            done += kSliceRows;
-        } else {
-            params << start << isoTo << after;
-            db.execute(copyRest, params);
-            done = total;
+        if (startOver) {
+            if (++starts > kMaxStarts) throw BookKeptChanging();
+            if (!emptyWorkTable(db, progress, total)) return {0, {}, {}, QString(), true};
+            db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
+            db.execute(QString("CREATE INDEX IF NOT EXISTS main.Rela2_ordem ON Rela2 (%1)")
+                           .arg(kLineOrder));
+            last = SliceKey{QString(""), std::numeric_limits<qint64>::min(),
+                            std::numeric_limits<qint64>::min()};
+            done = 0;
         }
-        if (!end) break;
+        bool finished = false;
+        db.execute("BEGIN");
+        try {
+            const BookMark now = markOf(db);
+            if (startOver) {
+                written = balanceNow();
+                startOver = false;
+            } else if (now.change != seen.change && !changesKeptSince(db, seen.change)) {
+                startOver = true;
+            } else {
+                retake(db, copy, written, seen, now, last);
+            }
+            if (!startOver) {
+                seen = now;
+                // The slice is searched in the index from the day of the last entry copied up to
+                // the day the slice ends on: a search from the start of the period, or to its
+                // end, would read the period again at every slice.
+                const QString start = std::max(copy.isoFrom(), last.date);
+                const auto end = db.first(
+                    QString("SELECT A1, CAST(codigo AS INTEGER) AS n, rowid FROM cx.Cada "
+                            "INDEXED BY Cada_data WHERE A1 BETWEEN ? AND ? AND ") +
+                        LineCopy::kKey +
+                        " > (?, ?, ?) ORDER BY A1, CAST(codigo AS INTEGER), "
+                        "rowid LIMIT 1 OFFSET ?",
+                    {start, copy.isoTo(), last.date, last.number, last.rowid, kSliceRows - 1});
+                if (end) {
+                    const SliceKey next{end->value("A1"), end->raw("n").toLongLong(), end->rowid()};
+                    copy.walk(db, written, start, last, next);
+                    last = next;
+                    done += kSliceRows;
+                } else {
+                    copy.walk(db, written, start, last, std::nullopt);
+                    balance = balanceNow();
+                    finished = true;
+                }
+            }
+            db.execute("COMMIT");
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        if (finished) break;
+        if (startOver) continue;
         if (progress && !progress(std::min(done, total), total)) {
             cancelled = true;
             break;
@@ -275,25 +411,19 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
         if (betweenSlicesHook()) betweenSlicesHook()();
     }
 
-    const LineSums sums = sumsOfLines(db);
-    // The balance is what stood before the period plus the period's entries as they were copied
-    // (for a report of one kind, the other kind as it stood when the print began). It differs from
-    // the balance written on the lines only when another station changed an entry of the period
-    // while the copy ran; the lines then get the balance that agrees with them.
-    Money credits = Money::fromUnits(sums.countedCredits);
-    Money debits = Money::fromUnits(sums.countedDebits);
-    if (debitsOnly) credits = period.credit;
-    if (creditsOnly) debits = period.debit;
-    const QString agreed = (before.balance() + credits - debits).formatCurrencyText();
-    if (!cancelled && agreed != balance) db.execute("UPDATE main.Rela2 SET SALDO = ?", {agreed});
+    // Lines copied before the book changed carry the balance it had then: every line gets the
+    // balance of the state the lines describe.
+    const Progress tell = cancelled ? Progress() : progress;
+    if (!cancelled && balance != written) writeBalance(db, balance, tell, total);
+    const LineSums sums = sumsOfLines(db, tell, total);
     return {sums.lines, Money::fromUnits(sums.debits), Money::fromUnits(sums.credits),
-            cancelled ? balance : agreed, cancelled};
+            cancelled ? written : balance, cancelled};
 }
 
 std::vector<CashReportLineRecord> CashReport::lines() {
     std::vector<CashReportLineRecord> lines;
     Database db = Database::open(kFile);
-    db.forEach("SELECT * FROM Rela2 ORDER BY A1, rowid", {}, [&](const Row& row) {
+    db.forEach(QString("SELECT * FROM Rela2 ORDER BY %1").arg(kLineOrder), {}, [&](const Row& row) {
         lines.push_back(lineOf(row));
         return true;
     });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/Money.h"
@@ -67,14 +68,20 @@ class CashReport {
     // number order, as the option says; `companyName` goes into NOME on a coupon's lines.
     //
     // The copy reads the cash book a slice of kSliceRows entries at a time, so a station posting
-    // a cash row meanwhile waits at most one slice. It copies the entries the book held when the
-    // print began (their row id at most the highest then): an entry posted meanwhile is left for
-    // the next print, and one that another station moves to a later date while the copy runs is
-    // copied once, as it stood when its slice was read. The balance in SALDO is what stood before
-    // the period plus the period's entries as copied, so the report's lines and its balance line
-    // always agree.
+    // a cash row meanwhile waits at most one slice. The lines describe the book as it stands when
+    // the last slice is read, each entry once: an entry another station changes, moves, deletes
+    // or posts while the copy runs is found by the next slice wherever it lies, before or after
+    // the part already copied. The balance in SALDO is read in the same read as the last slice.
+    // When more changed between two slices than the book keeps a record of, the copy starts over;
+    // a book that keeps changing so through kMaxStarts copies throws BookKeptChanging. The work
+    // table is emptied a piece at a time, the progress told between pieces.
     static CashReportFill fill(const QDate& from, const QDate& to, CashReportOption option,
                                const QString& companyName, const Progress& progress = {});
+    // How many times a fill starts its copy before it gives up.
+    static constexpr int kMaxStarts = 3;
+    struct BookKeptChanging : std::runtime_error {
+        BookKeptChanging() : std::runtime_error("the cash book kept changing during the copy") {}
+    };
 
     // The lines of the work table, read back in date order (the coupon; a short period).
     static std::vector<CashReportLineRecord> lines();

@@ -126,10 +126,11 @@ void CashReportWindow::print() {
                 [&progress](qint64 done, qint64 total) { return progress.step(done, total); });
             if (option == CashReportOption::Coupon && !filled.cancelled)
                 couponLines = CashReport::lines();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             progress.finish();
             printing_ = false;
-            showMessage(kPrintFailed);
+            showMessage(dynamic_cast<const CashReport::BookKeptChanging*>(&e) ? kBookKeptChanging
+                                                                              : kPrintFailed);
             return;
         }
     }

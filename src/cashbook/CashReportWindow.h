@@ -17,6 +17,8 @@ class CashReportWindow : public FormWindow {
   public:
     static constexpr const char* kName = "Impecx";
     static constexpr const char* kPrintFailed = "Operação não realizada. Verifique a impressora.";
+    static constexpr const char* kBookKeptChanging =
+        "O caixa foi alterado muitas vezes durante a cópia. Imprima de novo.";
 
     explicit CashReportWindow(QWidget* parent = nullptr);
     void load() override;

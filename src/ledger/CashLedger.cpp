@@ -41,6 +41,25 @@ void CashLedger::prepareKeys(Database& db) {
         "END;");
 }
 
+void CashLedger::prepareChangeLog(Database& db) {
+    // The same objects as a new installation's book holds (install/Caixa.Mdb.sql).
+    const QString logs =
+        "BEGIN"
+        "  UPDATE CadaMudanca SET ultima = ultima + 1;"
+        "  INSERT INTO CadaMudou (seq, codigo, linha) SELECT ultima, OLD.codigo, OLD.rowid "
+        "FROM CadaMudanca;"
+        "  DELETE FROM CadaMudou WHERE seq <= (SELECT ultima FROM CadaMudanca) - 1000; "
+        "END;";
+    db.executeScript(
+        "CREATE TABLE IF NOT EXISTS CadaMudanca (ultima INTEGER NOT NULL);"
+        "INSERT INTO CadaMudanca (ultima) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM CadaMudanca);"
+        "CREATE TABLE IF NOT EXISTS CadaMudou (seq INTEGER PRIMARY KEY, codigo TEXT, "
+        "linha INTEGER NOT NULL);"
+        "CREATE TRIGGER IF NOT EXISTS Cada_mudou_altera AFTER UPDATE OF codigo, A1, A2, A3, A4, "
+        "A5, A6, PLANO, NOME, X1 ON Cada " +
+        logs + "CREATE TRIGGER IF NOT EXISTS Cada_mudou_exclui AFTER DELETE ON Cada " + logs);
+}
+
 CashRowRef CashLedger::refOf(const Row& row) {
     CashRowRef ref;
     ref.rowid = row.rowid();

@@ -51,6 +51,12 @@ class CashLedger {
     // (NULL); their rowid, never shared with a keyed row, tells them apart. A new installation
     // gives keys from the start.
     static void prepareKeys(Database& db);
+    // Makes a book of the earlier layout record its changes, inside the caller's transaction on a
+    // connection opened on Caixa.Mdb (a step of the start-up upgrade; a book that records them
+    // already is left as it is): every change or deletion of a row counts in CadaMudanca and
+    // leaves the row's number and rowid, as they were, in CadaMudou (the last 1000 kept), so that
+    // a reading done a piece at a time finds what moved between two of its pieces.
+    static void prepareChangeLog(Database& db);
     // The stored row a query read; the query selects `rowid` and every column of Cada.
     static CashRowRef refOf(const Row& row);
     // The same stored row, whatever it holds now (gone: no row matches).

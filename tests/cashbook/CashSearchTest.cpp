@@ -1,6 +1,9 @@
+#include <QHash>
 #include <QSet>
 #include <QTableView>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "cashbook/CashReport.h"
 #include "cashbook/CashReportWindow.h"
@@ -8,6 +11,7 @@
 #include "cashbook/CashSearchModel.h"
 #include "cashbook/CashSearchWindow.h"
 #include "core/PtBr.h"
+#include "ledger/CashLedger.h"
 #include "printing/ReportLayout.h"
 
 namespace zelvora {
@@ -253,14 +257,14 @@ TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
 
 class CashReportTest : public CashScreenTest {
   protected:
-    // A year of entries, one slice of the copy and a few more, read under the program's busy
-    // timeout (the test's own is given back when the test ends), as a station posting meanwhile
-    // meets it. Gives the number of entries.
-    int fillPastOneSlice() {
-        testTimeout_ = Database::busyTimeoutMs();
+    // A year of entries (by default one slice of the copy and a few more), in place of what the
+    // book held, read under the program's busy timeout (the test's own is given back when the test
+    // ends), as a station posting meanwhile meets it. Gives the number of entries.
+    int fillPastOneSlice(int entries = CashReport::kSliceRows + 5) {
+        if (!testTimeout_) testTimeout_ = Database::busyTimeoutMs();
         Database::setBusyTimeoutMs(5000);
-        const int entries = CashReport::kSliceRows + 5;
         Database db = Database::open(CashBook::kFile);
+        db.execute("DELETE FROM Cada");
         db.execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
@@ -393,6 +397,239 @@ TEST_F(CashReportTest, AnEntryMovedWhileTheReportCopiesIsCopiedOnceAndTheBalance
     EXPECT_EQ(before, Money::fromReais(1000));
     EXPECT_EQ(Money::parseOrZero(work.scalar("SELECT SALDO FROM Rela2 LIMIT 1").toString()),
               before + lines);
+}
+
+// The lines of the work table in the order the report shows them, and the entries of the period
+// as the book holds them now, in the same form: number, date, kind and amount.
+QStringList reportedLines() {
+    QStringList out;
+    for (const auto& l : CashReport::lines())
+        out << QString("%1 %2 %3 %4")
+                   .arg(l.number, ptbr::isoDate(l.date), l.kind,
+                        (l.kind == "D" ? l.debit : l.credit).format());
+    return out;
+}
+QStringList bookLines(const QDate& from, const QDate& to) {
+    QStringList out;
+    Database db = Database::open(CashBook::kFile);
+    db.forEach(
+        "SELECT codigo, A1, A2, A5 FROM Cada WHERE A1 BETWEEN ? AND ? "
+        "ORDER BY A1, CAST(codigo AS INTEGER)",
+        {ptbr::isoDate(from), ptbr::isoDate(to)}, [&](const Row& row) {
+            out << QString("%1 %2 %3 %4")
+                       .arg(row.value("codigo"), row.value("A1"),
+                            CashBook::isDebit(row.value("A2")) ? "D" : "C",
+                            Money::parseOrZero(row.value("A5")).format());
+            return true;
+        });
+    return out;
+}
+
+// What sets the report's lines apart from the book's: the lines missing, the lines too many, and
+// the first place where the order differs; empty when they are the same.
+std::string differences(const QStringList& book, const QStringList& report) {
+    const QSet<QString> inBook(book.begin(), book.end());
+    QHash<QString, int> inReport;
+    for (const QString& line : report) ++inReport[line];
+    QStringList missing, extra;
+    for (const QString& line : book)
+        if (!inReport.contains(line)) missing << line;
+    for (const QString& line : report)
+        if (!inBook.contains(line) || inReport[line] > 1) extra << line;
+    QString out;
+    if (!missing.isEmpty()) out += "missing: " + missing.mid(0, 5).join(", ") + "; ";
+    if (!extra.isEmpty()) out += "too many: " + extra.mid(0, 5).join(", ") + "; ";
+    if (out.isEmpty() && book != report) {
+        qsizetype i = 0;
+        while (i < book.size() && i < report.size() && book[i] == report[i]) ++i;
+        out += QString("out of order at line %1: %2").arg(i).arg(report.value(i));
+    }
+    return out.toStdString();
+}
+
+// Whatever another station changes in the book between two slices of a long report, the lines
+// and the balance describe the book as it stands when the copy ends, each entry once, in date
+// order, and the station's own writes go in at once.
+TEST_F(CashReportTest, AReportDescribesOneStateOfTheBookWhateverChangesBetweenSlices) {
+    // The year's entries lie from 01/01/2025 to 31/12/2025, more than a slice from either start;
+    // the first slice ends before the last day.
+    const QDate wholeYear(2025, 1, 1);
+    const QDate february(2025, 2, 1);
+    const QDate end(2026, 12, 31);
+    // The entry read last: not copied when the first slice ends.
+    const auto lastEntry = [] {
+        return scalar(CashBook::kFile,
+                      "SELECT codigo FROM Cada ORDER BY A1 DESC, CAST(codigo AS INTEGER) DESC")
+            .toString();
+    };
+    const auto move = [](const QString& number, const char* day) {
+        exec(CashBook::kFile, "UPDATE Cada SET A1 = ? WHERE codigo = ?", {QString(day), number});
+    };
+    struct Case {
+        const char* name;
+        QDate from;
+        std::function<void()> change;
+    };
+    QStringList refused;
+    const auto posts = [&](const QDate& day) {
+        if (gatePostsFee(day).isEmpty()) refused << ptbr::formatDate(day);
+    };
+    const Case cases[] = {
+        {"an entry not copied yet moved back to a day copied", wholeYear,
+         [&] { move(lastEntry(), "2025-01-02"); }},
+        {"an entry copied moved ahead of the copy", wholeYear,
+         [&] { move("0000100", "2026-03-15"); }},
+        {"an entry copied moved to another day copied", wholeYear,
+         [&] { move("0000100", "2025-06-01"); }},
+        {"an entry copied moved before the period's start", february,
+         [&] { move("0000040", "2025-01-15"); }},
+        {"an entry not copied yet moved before the period's start", february,
+         [&] { move(lastEntry(), "2024-12-01"); }},
+        {"an entry from before the period's start moved into the part copied", february,
+         [&] { move("0000004", "2025-06-01"); }},
+        {"an entry from before the period's start moved ahead of the copy", february,
+         [&] { move("0000004", "2026-01-10"); }},
+        {"an entry copied deleted", wholeYear,
+         [&] { exec(CashBook::kFile, "DELETE FROM Cada WHERE codigo = '0000200'"); }},
+        {"an entry copied turned into a debit of another amount", wholeYear,
+         [&] {
+             exec(CashBook::kFile,
+                  "UPDATE Cada SET A2 = 'Débito', A5 = '99,00' WHERE codigo = '0000101'");
+         }},
+        {"the newest entries deleted and a number copied given to an entry of a day copied",
+         wholeYear,
+         [&] {
+             exec(CashBook::kFile,
+                  "DELETE FROM Cada WHERE codigo IN "
+                  "(SELECT codigo FROM Cada ORDER BY codigo DESC LIMIT 2)");
+             posts(QDate(2025, 3, 1));
+         }},
+        {"another station posts on a day copied and on a day ahead", wholeYear,
+         [&] {
+             posts(QDate(2025, 3, 1));
+             posts(QDate(2026, 3, 15));
+         }},
+        {"the whole book erased", wholeYear, [] { CashLedger::eraseAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillPastOneSlice(CashReport::kSliceRows + 2500);
+        post(QDate(2024, 6, 1), "Crédito", "1.000,00", "antes do período");
+        int changes = 0;
+        CashReport::setBetweenSlicesHook([&] {
+            if (changes++ == 0) c.change();
+        });
+        const CashReportFill filled =
+            CashReport::fill(c.from, end, CashReportOption::Complete, QString());
+        CashReport::setBetweenSlicesHook({});
+        ASSERT_EQ(changes, 1);
+
+        const QStringList book = bookLines(c.from, end);
+        EXPECT_EQ(differences(book, reportedLines()), "");
+        EXPECT_EQ(filled.lines, book.size());
+        const QString balance = CashReport::balanceText(end);
+        EXPECT_EQ(filled.balance.toStdString(), balance.toStdString());
+        Database work = Database::open(CashReport::kFile);
+        EXPECT_EQ(work.scalar("SELECT count(*) FROM Rela2 WHERE SALDO IS NOT ?", {balance}).toInt(),
+                  0);
+        // The report shows the lines in date order.
+        const Report report =
+            CashReport::report(filled, CashReportOption::Complete, c.from, end, QString());
+        QStringList shown;
+        for (const QStringList& row : report.rowsAt(0, int(report.rowCount())))
+            shown << row.value(1) + " " + row.value(0);
+        QStringList expected;
+        for (const QString& line : book) expected << line.section(' ', 0, 1);
+        EXPECT_EQ(differences(expected, shown), "");
+    }
+    EXPECT_EQ(refused, QStringList());
+}
+
+// Another station posts entries one after the other, dated in the part copied and ahead of it,
+// all through a long report, under the program's busy timeout: none is refused, and the report
+// holds the book as it stands once the copy ends.
+TEST_F(CashReportTest, AStationPostingThroughoutAReportIsNeverRefusedAndItsEntriesAreReported) {
+    fillPastOneSlice(3 * CashReport::kSliceRows);
+    const QDate from(2025, 1, 1), to(2025, 12, 31);
+    std::atomic<bool> finished{false};
+    std::atomic<int> posted{0};
+    QStringList refused;
+    std::thread station([&] {
+        for (int i = 0; !finished || posted == 0; ++i) {
+            if (gatePostsFee(i % 2 ? QDate(2025, 3, 1) : QDate(2025, 12, 31)).isEmpty())
+                refused << QString::number(i);
+            else
+                ++posted;
+        }
+    });
+    CashReportFill filled;
+    try {
+        filled = CashReport::fill(from, to, CashReportOption::Complete, QString());
+    } catch (...) {
+        finished = true;
+        station.join();
+        throw;
+    }
+    finished = true;
+    station.join();
+    EXPECT_EQ(refused, QStringList());
+    EXPECT_GT(posted.load(), 0);
+    // What the station posted after the last slice was read is left for the next print: those
+    // entries are the newest, numbered after every entry the report holds.
+    const QStringList reported = reportedLines();
+    int newestReported = 0;
+    for (const QString& line : reported)
+        newestReported = std::max(newestReported, line.section(' ', 0, 0).toInt());
+    QStringList book;
+    for (const QString& line : bookLines(from, to))
+        if (line.section(' ', 0, 0).toInt() <= newestReported) book << line;
+    EXPECT_EQ(differences(book, reported), "");
+    EXPECT_EQ(filled.lines, book.size());
+}
+
+// A book that changes more between every two slices than it keeps a record of makes the copy
+// start over a few times and then give up, told to the operator; a print afterwards works.
+TEST_F(CashReportTest, ACopyThatNeverMeetsOneStateOfTheBookGivesUp) {
+    fillPastOneSlice();
+    int changes = 0;
+    CashReport::setBetweenSlicesHook([&] {
+        ++changes;
+        exec(CashBook::kFile, "UPDATE Cada SET A6 = A6 || 'x' WHERE rowid <= 1500");
+    });
+    QWidget* window = open("Impecx");
+    control<QLineEdit>(window, "A2")->setText("01/01/2025");
+    control<QLineEdit>(window, "A3")->setText("31/12/2025");
+    control<QPushButton>(window, "SSCommand7")->click();
+    settle();
+    EXPECT_EQ(changes, CashReport::kMaxStarts);
+    EXPECT_EQ(dialogs.texts(), QStringList{CashReportWindow::kBookKeptChanging});
+    EXPECT_TRUE(reports.reports.isEmpty());
+
+    CashReport::setBetweenSlicesHook({});
+    control<QPushButton>(window, "SSCommand7")->click();
+    settle();
+    ASSERT_EQ(reports.reports.size(), 1);
+    EXPECT_EQ(reports.reports[0].rowCount(), CashReport::kSliceRows + 5);
+}
+
+// A print after a long report frees the former lines a piece at a time, telling its progress
+// between pieces, so that the window stays painted and can be cancelled meanwhile.
+TEST_F(CashReportTest, TheFormerLinesAreFreedAPieceAtATimeWithProgress) {
+    const int entries = fillPastOneSlice();
+    CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete, QString());
+    QList<int> linesLeft;
+    const CashReportFill filled =
+        CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete,
+                         QString(), [&](qint64 done, qint64) {
+                             if (done == 0) linesLeft << count(CashReport::kFile, "Rela2");
+                             return true;
+                         });
+    EXPECT_EQ(filled.lines, entries);
+    ASSERT_FALSE(linesLeft.isEmpty());
+    EXPECT_EQ(linesLeft.first(), entries);  // told before any line is freed
+    EXPECT_TRUE(std::any_of(linesLeft.begin(), linesLeft.end(), [&](int left) {
+        return left > 0 && left < entries;
+    })) << "no progress while the former lines were freed";
 }
 
 // The copy tells how far it has gone; the operator's "Cancelar" stops it at the next slice.

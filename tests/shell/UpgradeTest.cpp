@@ -114,10 +114,10 @@ TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
             ++posted;
         }
     });
-    // The keys, their index and the six sort indexes, each in a commit of its own: the other
-    // station's entry goes in between every two of them.
-    EXPECT_EQ(seen.size(), 9) << seen.join("; ").toStdString();
-    EXPECT_EQ(posted, 7) << seen.join("; ").toStdString();
+    // The keys, their index, the six sort indexes and the record of changes, each in a commit of
+    // its own: the other station's entry goes in between every two of them.
+    EXPECT_EQ(seen.size(), 10) << seen.join("; ").toStdString();
+    EXPECT_EQ(posted, 8) << seen.join("; ").toStdString();
     EXPECT_EQ(version(file(CashBook::kFile)), version(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(count(CashBook::kFile, "Cada"), 2000 + posted);
@@ -182,7 +182,7 @@ TEST_F(UpgradeTest, AnotherStationPostingDuringTheUpgradeIsNeverRefused) {
     EXPECT_EQ(refused, QStringList());
     EXPECT_GT(pieces.load(), 0);
     EXPECT_EQ(count(CashBook::kFile, "Cada"), before + posted);
-    EXPECT_EQ(version(file(CashBook::kFile)), 2);
+    EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
 }
 
 }  // namespace

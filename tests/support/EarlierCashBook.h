@@ -5,10 +5,14 @@
 namespace zelvora::test {
 
 // Sets a cash book back to the layout the earlier version installed: no keys, no index on them,
-// no sort indexes, layout version 1. Shared by the upgrade's tests and its benchmark, so that
-// both meet the same older book.
+// no sort indexes, no record of its changes, layout version 1. Shared by the upgrade's tests and
+// its benchmark, so that both meet the same older book.
 inline void setBackToEarlierCashBook(Database& db) {
     db.executeScript(
+        "DROP TRIGGER IF EXISTS Cada_mudou_altera;"
+        "DROP TRIGGER IF EXISTS Cada_mudou_exclui;"
+        "DROP TABLE IF EXISTS CadaMudou;"
+        "DROP TABLE IF EXISTS CadaMudanca;"
         "DROP TRIGGER IF EXISTS Cada_chave;"
         "DROP INDEX IF EXISTS Cada_por_chave;"
         "DROP TABLE IF EXISTS CadaChave;"

@@ -14,11 +14,18 @@ constexpr int kSteps = 1000;
 // How long the progress window may take to be mapped on the screen before the work goes on.
 constexpr qint64 kMapWithinMs = 300;
 
+// Draws what waits to be drawn and sends the pointer's shape to the screen, leaving the keys and
+// clicks for later: the work holds the thread between two of its pieces.
+void keepPainted() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 WorkProgress::WorkProgress(const QString& text, QWidget* parent, bool cancellable)
     : text_(text), parent_(parent), cancellable_(cancellable) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    keepPainted();
     started_.start();
 }
 
@@ -28,6 +35,7 @@ WorkProgress::~WorkProgress() {
 
 bool WorkProgress::step(qint64 done, qint64 total) {
     if (cancelled_ || !waiting_) return !cancelled_;
+    if (!dialog_) keepPainted();
     if (!dialog_ && started_.elapsed() >= kShowAfterMs) {
         dialog_ = std::make_unique<QProgressDialog>(text_, "Cancelar", 0, kSteps, parent_);
         if (!cancellable_) dialog_->setCancelButton(nullptr);
