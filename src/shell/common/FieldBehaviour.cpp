@@ -58,6 +58,12 @@ bool leftForSameWindow(const QFocusEvent* event) {
            event->reason() != Qt::ActiveWindowFocusReason;
 }
 
+// Whether the control that took the focus was chosen itself (clicked, or its shortcut key
+// pressed), rather than reached by moving along the tab order (Tab, Backtab, Enter sent as Tab).
+bool chosenDirectly(Qt::FocusReason reason) {
+    return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
 // Base of the filters a field gets: their work ends for good once the window's teardown begins.
 class FieldFilter : public QObject {
   public:
@@ -173,7 +179,7 @@ class FocusFilter : public FieldFilter {
         ranWith_.reset();
         if (alreadyRun) return false;
         QWidget* next = QApplication::focusWidget();
-        if (kind_ == Command && next && isClosingCommand(next) &&
+        if (kind_ == Command && chosenDirectly(focus->reason()) && next && isClosingCommand(next) &&
             next->window() == field_->window()) {
             waitOn(next);
             return false;
@@ -183,6 +189,7 @@ class FocusFilter : public FieldFilter {
     }
 
     bool isLeaveRule() const { return kind_ != Enter; }
+    bool isCommand() const { return kind_ == Command; }
     // Runs the leave work without the focus moving; work that is a command is not run so. True
     // when the work refused what was typed.
     bool run() {
@@ -190,7 +197,9 @@ class FocusFilter : public FieldFilter {
         if (ranWith_ && *ranWith_ == textOf(field_)) return false;  // already run for this text
         QPointer<QWidget> field(field_);
         const bool refused = runWork();
-        if (field && !ended()) ranWith_ = textOf(field_);
+        // Work that refused what was typed runs again for the same text: the box still holds
+        // what it refused.
+        if (field && !ended() && !refused) ranWith_ = textOf(field_);
         return refused;
     }
 
@@ -395,6 +404,12 @@ bool isClosingCommand(const QWidget* widget) {
 
 bool hasLeaveWork(const QWidget* field) {
     return !leaveRulesOf(field).isEmpty();
+}
+
+bool hasLeaveCommand(const QWidget* field) {
+    for (const FocusFilter* rule : leaveRulesOf(field))
+        if (rule->isCommand()) return true;
+    return false;
 }
 
 bool leaveFocusedBox(QWidget* window) {
