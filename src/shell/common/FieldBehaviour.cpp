@@ -136,6 +136,8 @@ QString textOf(QWidget* field) {
 constexpr const char* kRefusedProperty = "zelvoraLeaveRefused";
 // Set on a command that ends its window (markClosingCommand).
 constexpr const char* kClosingProperty = "zelvoraClosingCommand";
+// Set on a box while its leave work runs for a click on its window's closing command.
+constexpr const char* kLeftForClosingProperty = "zelvoraLeftForClosing";
 
 // Eats the press of a click on a button whose box refused what was typed when the press gave the
 // button the focus: a button that is never pressed down is not clicked by the release.
@@ -234,11 +236,15 @@ class FocusFilter : public FieldFilter {
     // shows takes the mouse's release, so the button would stay pressed and its command be lost:
     // then the button is released, and clicked unless the work kept the focus elsewhere. Work
     // that refuses what was typed takes the click away: the button's command does not run, but
-    // for the window's closing command (the window ends, whatever the box holds).
+    // for the window's closing command (the window ends, whatever the box holds; the focus stays
+    // on the command, so the closing does not run the box's work a second time).
     void leaveForClick() {
         QPointer<QAbstractButton> button =
             qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QPointer<QWidget> field(field_);
+        if (button && isClosingCommand(button)) field_->setProperty(kLeftForClosingProperty, true);
         const bool refused = runWork();
+        if (field) field->setProperty(kLeftForClosingProperty, QVariant());
         if (!button) return;
         const bool stopped = refused && !isClosingCommand(button);
         const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
@@ -383,6 +389,9 @@ bool runLeaveRules(QWidget* focused) {
 
 void refuseLeave(QWidget* field) {
     field->setProperty(kRefusedProperty, true);
+    // Left by a click on the window's closing command: the window ends, and the refusal said
+    // once is enough; the box does not take the focus back.
+    if (field->property(kLeftForClosingProperty).toBool()) return;
     // After the focus has arrived where the leaving sent it. The box has its text selected, as
     // when it is entered (also when it kept the focus: a command that took none ran its work),
     // so that what is typed next replaces it.

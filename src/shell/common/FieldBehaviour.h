@@ -38,8 +38,9 @@ void onLeaveCommand(QWidget* field, std::function<void()> work);
 // Leave work that refuses what was typed (wrong check digits, a value the box cannot hold) calls
 // this once it has emptied, reset or kept the box: the box gets the focus back, and the command
 // that ran the work does not go on. A button clicked to leave the box is not clicked (the window's
-// closing command still ends it); a command that writes gets false from leaveFocusedBox and
-// writes nothing.
+// closing command still ends it, and the box does not take the focus back from it, so the closing
+// does not run the work again); a command that writes gets false from leaveFocusedBox and writes
+// nothing.
 void refuseLeave(QWidget* field);
 
 // Runs the leave work of the focused control (or of the box it belongs to) as if the focus had
