@@ -1,5 +1,7 @@
 #include "payables/SupplierFieldRules.h"
 
+#include "shell/common/Routines.h"
+
 namespace zelvora::supplierfields {
 
 QString phoneLayout(const QString& typed) {
@@ -14,6 +16,13 @@ QString birthdayText(const QString& digits) {
     if (digits.isEmpty()) return QString();
     const QString four = digits.right(4).rightJustified(4, '0');
     return four.left(2) + "/" + four.right(2);
+}
+
+QString documentRefusal(const QString& digits) {
+    if (digits.isEmpty() || ValidCpfOrCnpj(digits)) return QString();
+    if (digits.size() == 11) return "CPF inválido.";
+    if (digits.size() == 14) return "CNPJ inválido.";
+    return "CNPJ / CPF inválido: digite os 11 números do CPF ou os 14 do CNPJ.";
 }
 
 QString layOut(const QString& digits, const QString& layout) {

@@ -19,6 +19,11 @@ inline constexpr const char* kCnpjTyped = "########/####-##";
 inline constexpr const char* kCpfStored = "###.###.###-##";
 inline constexpr const char* kCnpjStored = "##.###.###/####-##";
 
+// What the CNPJ/CPF box says of the digits it holds: empty when they are none, or a CPF (11) or a
+// CNPJ (14) with right check digits; else the one sentence that refuses them. The box and the
+// save refuse alike.
+QString documentRefusal(const QString& digits);
+
 // The digits laid into a layout ("12345678909", "###.###.###-##" -> "123.456.789-09").
 QString layOut(const QString& digits, const QString& layout);
 

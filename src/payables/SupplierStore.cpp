@@ -1,9 +1,10 @@
 #include "payables/SupplierStore.h"
 
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "payables/SupplierFieldRules.h"
 #include "shell/common/Guard.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -140,8 +141,9 @@ QString SupplierStore::save(const SupplierRecord& shown,
                             const std::vector<SupplierContact>& contacts) {
     SupplierRecord record = shown;
     record.document = digitsOf(shown.document);
-    if (!record.document.isEmpty() && !ValidCpfOrCnpj(record.document))
-        throw Refused(kInvalidDocument, "A8");
+    if (const QString refusal = supplierfields::documentRefusal(record.document);
+        !refusal.isEmpty())
+        throw Refused(refusal, "A8");
     const QString dateDigits = digitsOf(shown.registrationDate);
     const QDate date = ptbr::parseDate(dateDigits);
     if (!dateDigits.isEmpty() && (dateDigits.size() != 8 || !date.isValid()))

@@ -38,14 +38,11 @@ class SupplierStore {
     static std::optional<SupplierWithContacts> after(const QString& code);
     static bool exists(const QString& code);
 
-    // What the save says of a CNPJ/CPF whose check digits are wrong.
-    static constexpr const char* kInvalidDocument = "CNPJ / CPF inválido.";
-
     // Saves the supplier and replaces its contacts, both files in one commit. An empty code gives
     // the next free code; a stored code is overwritten, another code is added. Returns the code.
     // Refused (nothing written) when the CNPJ/CPF is neither empty nor one with right check
-    // digits, or the registration date is neither empty nor a real day; the date is stored
-    // "dd/mm/yyyy".
+    // digits (supplierfields::documentRefusal says why), or the registration date is neither empty
+    // nor a real day; the date is stored "dd/mm/yyyy".
     static QString save(const SupplierRecord& record, const std::vector<SupplierContact>& contacts);
     // Deletes the supplier with this code and its contacts, both files in one commit.
     static void remove(const QString& code);

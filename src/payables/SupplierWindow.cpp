@@ -12,17 +12,17 @@
 #include <QTextEdit>
 #include <exception>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "data/Numbering.h"
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierFieldRules.h"
 #include "payables/SupplierStore.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -284,22 +284,19 @@ void SupplierWindow::showStoredDocument(const QString& stored, bool step) {
 
 void SupplierWindow::leaveDocument() {
     const QString digits = digitsOf(documentBox_->text());
-    bool passed = false;
-    if (digits.size() == 11) {
-        setDocumentLayout(rules::kCpfTyped);
-        passed = CheckCpf(digits);
-    } else if (digits.size() == 14) {
-        setDocumentLayout(rules::kCnpjTyped);
-        passed = CheckCnpj(rules::layOut(digits, rules::kCnpjTyped));
-    } else {
-        // Neither a CPF nor a CNPJ: emptied, and the focus goes on.
-        documentBox_->clear();
+    const QString refusal = rules::documentRefusal(digits);
+    if (refusal.isEmpty()) {
+        // None (the operator emptied the box), or a CPF or CNPJ shown with its separators.
+        if (digits.size() == 11)
+            setDocumentLayout(rules::kCpfTyped);
+        else if (digits.size() == 14)
+            setDocumentLayout(rules::kCnpjTyped);
         return;
     }
-    if (passed) return;
-    // Refused: emptied, and the focus stays in the box, which takes its entry layout again.
-    documentBox_->clear();
+    // Refused, and said so: the box keeps what was typed, bare, with the focus back in it, so a
+    // save run again is refused again instead of storing an emptied document.
     setDocumentLayout(rules::kDocumentPlain);
+    showMessage(refusal, kCaption);
     refuseLeave(documentBox_);
 }
 

@@ -87,6 +87,29 @@ TEST_F(CashSearchTest, ASearchAsksAndOnYesListsAndSumsThePeriod) {
     EXPECT_EQ(numbers().size(), 3);
 }
 
+// Enter in "DATA FINAL" moves the focus to the exit picture, next in the tab order, and leaving
+// the box so runs the search, as Tab does: "Confirma consulta?" and, on Yes, the period. The
+// window stays open; a click on the exit picture is what closes it without a search.
+TEST_F(CashSearchTest, EnterOrTabInTheEndDateSearchesOnTheWayToTheExitPicture) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Tab");
+        focus(box("A2"));
+        typeInto(box("A2"), "01032026");
+        press(box("A2"), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), box("A3"));
+        box("A3")->selectAll();
+        typeInto(box("A3"), "14032026");
+        dialogs.clear();
+        dialogs.answerYes();
+        press(box("A3"), key);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Confirma consulta?"});
+        EXPECT_EQ(numbers(), (QStringList{"0000002", "0000003"}));
+        EXPECT_EQ(sums(), (QStringList{"150,00", "100,00", "-50,00"}));
+        EXPECT_EQ(QApplication::focusWidget(), box<QPushButton>("SSCommand1"));
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
 TEST_F(CashSearchTest, AnEditIsWrittenBackWhenTheRowChangesAndBadCellsAreRefused) {
     CashSearchModel* m = model();
     EXPECT_FALSE(m->flags(m->index(0, CashSearchModel::kNumber)) & Qt::ItemIsEditable);

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <optional>
 
 #include "data/Database.h"
 #include "payables/PayablesTestHelpers.h"
@@ -70,26 +71,34 @@ TEST_F(SupplierWindowTest, OpensOnTheRegisterTabReadyForANewSupplier) {
     EXPECT_EQ(control<QPushButton>(window(), "Command12")->toolTip(), "Último");
 }
 
+// Left with a right CPF or CNPJ, the box shows it in its layout and the focus goes on; any other
+// document (a count of digits other than 11 and 14, wrong check digits) is refused in one
+// sentence, kept in the box as typed, with the focus back in it.
 TEST_F(SupplierWindowTest, CnpjCpfBoxChecksTheDigitsWhenLeft) {
     const QString cpf = cpfOf("529982247");
     const QString cnpj = cnpjOf("112223330001");
+    const QString wrongCount = "CNPJ / CPF inválido: digite os 11 números do CPF ou os 14 do CNPJ.";
     struct Case {
         QString typed;
         QString shown;
-        bool focusKept;
+        QString message;  // "" when the document is accepted
     };
     const QList<Case> cases = {
-        {"1234567890", "", false},
-        {cpf, cpf.left(9) + "-" + cpf.right(2), false},
-        {withWrongCheckDigit(cpf), "", true},
-        {cnpj, cnpj.left(8) + "/" + cnpj.mid(8, 4) + "-" + cnpj.right(2), false},
-        {withWrongCheckDigit(cnpj), "", true},
+        {"1234567890", "1234567890", wrongCount},
+        {cpf, cpf.left(9) + "-" + cpf.right(2), ""},
+        {withWrongCheckDigit(cpf), withWrongCheckDigit(cpf), "CPF inválido."},
+        {cnpj, cnpj.left(8) + "/" + cnpj.mid(8, 4) + "-" + cnpj.right(2), ""},
+        {withWrongCheckDigit(cnpj), withWrongCheckDigit(cnpj), "CNPJ inválido."},
+        {cnpj.left(13), cnpj.left(13), wrongCount},
     };
     for (const Case& c : cases) {
-        typeAndLeave(edit("A8"), c.typed, edit("A9"));
         SCOPED_TRACE(c.typed.toStdString());
+        menu("c2");
+        dialogs.clear();
+        typeAndLeave(edit("A8"), c.typed, edit("A9"));
         EXPECT_EQ(edit("A8")->text(), c.shown);
-        EXPECT_EQ(QApplication::focusWidget(), c.focusKept ? edit("A8") : edit("A9"));
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), c.message.isEmpty() ? edit("A9") : edit("A8"));
     }
 }
 
@@ -122,68 +131,105 @@ TEST_F(SupplierWindowTest, TheMenuSaveChecksTheDocumentBeingTyped) {
     }
 }
 
-// A wrong CNPJ/CPF typed over a stored one, or for a new supplier, and saved without leaving the
-// box (the menu "Grava ", or the save picture clicked): the box's check empties it and keeps the
-// focus there, and the save that ran the check stops: no message, nothing written, the stored
-// document kept. Typed right, the next save stores it.
-TEST_F(SupplierWindowTest, ADocumentTheBoxRefusesStopsTheSaveThatRanTheCheck) {
-    const QString cnpj = cnpjOf("112223330001");
+// A document the box refuses, typed over a stored one or for a new supplier, and then saved
+// (the menu "Grava ", the save picture clicked) or the box left by Enter: the refusal says why in
+// one sentence, the box keeps what was typed with the focus back in it, and nothing is written.
+// "Grava " chosen again at once is refused again: the stored document is never erased by a
+// save. Typed right, the next save stores it; emptied by the operator, the save stores none.
+TEST_F(SupplierWindowTest, ADocumentTheBoxRefusesIsNeverSavedNorErasesTheStoredOne) {
+    const QString cnpj = "11222333000181";
     const QString otherCnpj = cnpjOf("223334440001");
-    const QString wrongCpf = withWrongCheckDigit(cpfOf("123456789"));
+    const QString wrongCount = "CNPJ / CPF inválido: digite os 11 números do CPF ou os 14 do CNPJ.";
     struct Case {
         const char* name;
-        const char* code;  // "" for a new supplier
         QString typed;
-        QString storedAfter;  // "" with no supplier stored
+        QString message;
     };
     const Case cases[] = {
-        {"wrong CNPJ over a stored one", "000003", withWrongCheckDigit(cnpj), cnpj},
-        {"wrong CPF for a new supplier", "", wrongCpf, ""},
+        {"13 digits", "1122233300018", wrongCount},
+        {"12 digits", "112223330001", wrongCount},
+        {"10 digits", "1122233300", wrongCount},
+        {"one digit", "1", wrongCount},
+        {"a CNPJ with wrong check digits", "11222333000182", "CNPJ inválido."},
+        {"a CPF with wrong check digits", withWrongCheckDigit(cpfOf("529982247")), "CPF inválido."},
     };
-    for (const bool fromMenu : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (fromMenu ? " (menu)" : " (picture)"));
-            SupplierStore::remove("000003");
-            store("000003", "Beta", cnpj);
-            menu("c2");
-            if (QString(c.code).isEmpty()) {
-                typeAndLeave(combo("A2"), "Novo Fornecedor", edit("A3"));
-            } else {
-                typeAndLeave(edit("A1"), c.code, edit("A3"));
-                ASSERT_EQ(combo("A2")->currentText(), "Beta");
-            }
-            focus(edit("A8"));
-            edit("A8")->selectAll();
-            typeInto(edit("A8"), c.typed);
-            dialogs.clear();
-            if (fromMenu)
-                menu("c1");
-            else
-                mouseClick(control<QPushButton>(window(), "Command16"));
-            settle();
-            EXPECT_EQ(dialogs.texts(), QStringList());
-            EXPECT_EQ(digitsOf(edit("A8")->text()), "");
-            EXPECT_EQ(QApplication::focusWidget(), edit("A8"));
-            const auto stored = QString(c.code).isEmpty()
-                                    ? SupplierStore::findByName("Novo Fornecedor")
-                                    : SupplierStore::findByCode(c.code);
-            if (c.storedAfter.isEmpty()) {
-                EXPECT_FALSE(stored);
-            } else {
-                ASSERT_TRUE(stored);
-                EXPECT_EQ(stored->record.document, c.storedAfter);
-            }
+    enum class Way { Menu, Picture, Enter };
+    for (const Way way : {Way::Menu, Way::Picture, Way::Enter}) {
+        for (const bool stored : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) +
+                             (way == Way::Menu      ? " (menu)"
+                              : way == Way::Picture ? " (picture)"
+                                                    : " (Enter)") +
+                             (stored ? " over a stored CNPJ" : " for a new supplier"));
+                SupplierStore::remove("000003");
+                store("000003", "Beta", cnpj);
+                menu("c2");
+                if (stored) {
+                    typeAndLeave(edit("A1"), "3", edit("A3"));
+                    ASSERT_EQ(combo("A2")->currentText(), "Beta");
+                } else {
+                    typeAndLeave(combo("A2"), "Novo Fornecedor", edit("A3"));
+                }
+                auto storedDocument = [&]() -> std::optional<QString> {
+                    const auto found = stored ? SupplierStore::findByCode("000003")
+                                              : SupplierStore::findByName("Novo Fornecedor");
+                    if (!found) return std::nullopt;
+                    return found->record.document;
+                };
+                const std::optional<QString> before =
+                    stored ? std::optional<QString>(cnpj) : std::nullopt;
+                focus(edit("A8"));
+                edit("A8")->selectAll();
+                typeInto(edit("A8"), c.typed);
+                dialogs.clear();
+                switch (way) {
+                    case Way::Menu:
+                        menu("c1");
+                        break;
+                    case Way::Picture:
+                        mouseClick(control<QPushButton>(window(), "Command16"));
+                        break;
+                    case Way::Enter:
+                        press(edit("A8"), Qt::Key_Return);
+                        break;
+                }
+                settle();
+                EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+                EXPECT_EQ(digitsOf(edit("A8")->text()), c.typed);
+                EXPECT_EQ(QApplication::focusWidget(), edit("A8"));
+                EXPECT_EQ(storedDocument(), before);
 
-            // Typed right, the save goes through.
-            typeInto(edit("A8"), otherCnpj);
-            menu("c1");
-            const auto saved = QString(c.code).isEmpty()
-                                   ? SupplierStore::findByName("Novo Fornecedor")
-                                   : SupplierStore::findByCode(c.code);
-            ASSERT_TRUE(saved);
-            EXPECT_EQ(saved->record.document, otherCnpj);
-            SupplierStore::remove(saved->record.code);
+                // Saved again at once: refused again, the stored document kept; nor does Tab
+                // then leave the box with what it refused.
+                dialogs.clear();
+                menu("c1");
+                EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+                EXPECT_EQ(storedDocument(), before);
+                EXPECT_EQ(QApplication::focusWidget(), edit("A8"));
+                dialogs.clear();
+                press(edit("A8"), Qt::Key_Tab);
+                EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+                EXPECT_EQ(QApplication::focusWidget(), edit("A8"));
+                EXPECT_EQ(digitsOf(edit("A8")->text()), c.typed);
+            }
         }
+    }
+
+    // Typed right, the save stores it; emptied by the operator, the save stores no document.
+    for (const QString& typed : {otherCnpj, QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        typeAndLeave(edit("A1"), "3", edit("A3"));
+        focus(edit("A8"));
+        edit("A8")->selectAll();
+        if (typed.isEmpty())
+            press(edit("A8"), Qt::Key_Delete);
+        else
+            typeInto(edit("A8"), typed);
+        dialogs.clear();
+        menu("c1");
+        EXPECT_EQ(dialogs.texts(), QStringList{" Operação realizada com  sucesso."});
+        EXPECT_EQ(SupplierStore::findByCode("000003")->record.document, typed);
     }
 }
 
@@ -463,13 +509,13 @@ TEST_F(SupplierWindowTest, SaveRefusesAWrongDocumentOrAnImpossibleDate) {
         QString message;   // "" when saved
         const char* box;
     };
-    const QString wrongDocument = "CNPJ / CPF inválido.";
     const QString wrongDate = kInvalidDateMessage;
     const Case cases[] = {
-        {"CPF with wrong check digits", "52998224724", "15032026", wrongDocument, "A8"},
+        {"CPF with wrong check digits", "52998224724", "15032026", "CPF inválido.", "A8"},
         {"CNPJ with wrong check digits", withWrongCheckDigit(cnpjOf("112223330001")), "15032026",
-         wrongDocument, "A8"},
-        {"ten digits", "5299822472", "15032026", wrongDocument, "A8"},
+         "CNPJ inválido.", "A8"},
+        {"ten digits", "5299822472", "15032026",
+         "CNPJ / CPF inválido: digite os 11 números do CPF ou os 14 do CNPJ.", "A8"},
         {"the 31st of February", cpfOf("529982247"), "31022026", wrongDate, "A4"},
         {"a date partly typed", "", "1503", wrongDate, "A4"},
         {"a right CPF", cpfOf("529982247"), "15032026", "", ""},

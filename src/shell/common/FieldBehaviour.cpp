@@ -58,6 +58,12 @@ bool leftForSameWindow(const QFocusEvent* event) {
            event->reason() != Qt::ActiveWindowFocusReason;
 }
 
+// Whether the control that took the focus was chosen itself (clicked, or its shortcut key
+// pressed), rather than reached by moving along the tab order (Tab, Backtab, Enter sent as Tab).
+bool chosenDirectly(Qt::FocusReason reason) {
+    return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
 // Base of the filters a field gets: their work ends for good once the window's teardown begins.
 class FieldFilter : public QObject {
   public:
@@ -130,6 +136,8 @@ QString textOf(QWidget* field) {
 constexpr const char* kRefusedProperty = "zelvoraLeaveRefused";
 // Set on a command that ends its window (markClosingCommand).
 constexpr const char* kClosingProperty = "zelvoraClosingCommand";
+// Set on a box while its leave work runs for a click on its window's closing command.
+constexpr const char* kLeftForClosingProperty = "zelvoraLeftForClosing";
 
 // Eats the press of a click on a button whose box refused what was typed when the press gave the
 // button the focus: a button that is never pressed down is not clicked by the release.
@@ -173,7 +181,7 @@ class FocusFilter : public FieldFilter {
         ranWith_.reset();
         if (alreadyRun) return false;
         QWidget* next = QApplication::focusWidget();
-        if (kind_ == Command && next && isClosingCommand(next) &&
+        if (kind_ == Command && chosenDirectly(focus->reason()) && next && isClosingCommand(next) &&
             next->window() == field_->window()) {
             waitOn(next);
             return false;
@@ -183,6 +191,7 @@ class FocusFilter : public FieldFilter {
     }
 
     bool isLeaveRule() const { return kind_ != Enter; }
+    bool isCommand() const { return kind_ == Command; }
     // Runs the leave work without the focus moving; work that is a command is not run so. True
     // when the work refused what was typed.
     bool run() {
@@ -190,7 +199,9 @@ class FocusFilter : public FieldFilter {
         if (ranWith_ && *ranWith_ == textOf(field_)) return false;  // already run for this text
         QPointer<QWidget> field(field_);
         const bool refused = runWork();
-        if (field && !ended()) ranWith_ = textOf(field_);
+        // Work that refused what was typed runs again for the same text: the box still holds
+        // what it refused.
+        if (field && !ended() && !refused) ranWith_ = textOf(field_);
         return refused;
     }
 
@@ -225,11 +236,15 @@ class FocusFilter : public FieldFilter {
     // shows takes the mouse's release, so the button would stay pressed and its command be lost:
     // then the button is released, and clicked unless the work kept the focus elsewhere. Work
     // that refuses what was typed takes the click away: the button's command does not run, but
-    // for the window's closing command (the window ends, whatever the box holds).
+    // for the window's closing command (the window ends, whatever the box holds; the focus stays
+    // on the command, so the closing does not run the box's work a second time).
     void leaveForClick() {
         QPointer<QAbstractButton> button =
             qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QPointer<QWidget> field(field_);
+        if (button && isClosingCommand(button)) field_->setProperty(kLeftForClosingProperty, true);
         const bool refused = runWork();
+        if (field) field->setProperty(kLeftForClosingProperty, QVariant());
         if (!button) return;
         const bool stopped = refused && !isClosingCommand(button);
         const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
@@ -374,6 +389,9 @@ bool runLeaveRules(QWidget* focused) {
 
 void refuseLeave(QWidget* field) {
     field->setProperty(kRefusedProperty, true);
+    // Left by a click on the window's closing command: the window ends, and the refusal said
+    // once is enough; the box does not take the focus back.
+    if (field->property(kLeftForClosingProperty).toBool()) return;
     // After the focus has arrived where the leaving sent it. The box has its text selected, as
     // when it is entered (also when it kept the focus: a command that took none ran its work),
     // so that what is typed next replaces it.
@@ -395,6 +413,12 @@ bool isClosingCommand(const QWidget* widget) {
 
 bool hasLeaveWork(const QWidget* field) {
     return !leaveRulesOf(field).isEmpty();
+}
+
+bool hasLeaveCommand(const QWidget* field) {
+    for (const FocusFilter* rule : leaveRulesOf(field))
+        if (rule->isCommand()) return true;
+    return false;
 }
 
 bool leaveFocusedBox(QWidget* window) {

@@ -36,16 +36,17 @@ void onLeave(QWidget* field, std::function<void()> work);
 void onLeaveCommand(QWidget* field, std::function<void()> work);
 
 // Leave work that refuses what was typed (wrong check digits, a value the box cannot hold) calls
-// this once it has emptied or reset the box: the box gets the focus back, and the command that
-// ran the work does not go on. A button clicked to leave the box is not clicked (the window's
-// closing command still ends it); a command that writes gets false from leaveFocusedBox and
-// writes nothing.
+// this once it has emptied, reset or kept the box: the box gets the focus back, and the command
+// that ran the work does not go on. A button clicked to leave the box is not clicked (the window's
+// closing command still ends it, and the box does not take the focus back from it, so the closing
+// does not run the work again); a command that writes gets false from leaveFocusedBox and writes
+// nothing.
 void refuseLeave(QWidget* field);
 
 // Runs the leave work of the focused control (or of the box it belongs to) as if the focus had
 // moved on, but for work that is a command. Work run so is not run again when the focus then
-// leaves the box, unless the box was edited or entered again meanwhile. False when the work
-// refused what was typed (refuseLeave).
+// leaves the box, unless the box was edited or entered again meanwhile or the work refused what
+// was typed (the box still holds it). False when the work refused what was typed (refuseLeave).
 bool runLeaveRules(QWidget* focused);
 // Runs the leave work of the window's focused box before a command that writes, whatever gave
 // the command (a menu entry, a shortcut, Enter, a function key or a button that took no focus);
@@ -53,12 +54,14 @@ bool runLeaveRules(QWidget* focused);
 // work refused what was typed: the command then stops, writing nothing, with the focus in the box.
 [[nodiscard]] bool leaveFocusedBox(QWidget* window);
 
-// A command that ends its window ("Volta", an exit picture). A box left for it does not run its
-// leave work that is a command of its own (a search, a lookup), as when the window's close box
-// ends it: that work waits while the focus is on the command, is dropped when the window ends,
-// and runs when the focus moves on from the command to another control of the window (a box
-// entered again is no leaving). The builder marks every button captioned "Volta" and
-// ButtonPictures::show every button showing the exit picture.
+// A command that ends its window ("Volta", an exit picture). A box left by a click on it (or by
+// its shortcut key) does not run its leave work that is a command of its own (a search, a
+// lookup), as when the window's close box ends it: that work waits while the focus is on the
+// command, is dropped when the window ends, and runs when the focus moves on from the command to
+// another control of the window (a box entered again is no leaving). A box left by Tab, Backtab
+// or Enter runs that work whatever control comes next, the closing command included. The builder
+// marks every button captioned "Volta" and ButtonPictures::show every button showing the exit
+// picture.
 void markClosingCommand(QWidget* command);
 bool isClosingCommand(const QWidget* widget);
 // Ends the field work of every control of the window (leave and enter work, key handlers,
@@ -67,6 +70,9 @@ bool isClosingCommand(const QWidget* widget);
 void endFieldWork(QWidget* window);
 // Whether the field (or the box it belongs to) has leave work.
 bool hasLeaveWork(const QWidget* field);
+// Whether the field (or the box it belongs to) has leave work that is a command of its own
+// (onLeaveCommand).
+bool hasLeaveCommand(const QWidget* field);
 // Runs work when the field gets the focus.
 void onEnter(QWidget* field, std::function<void()> work);
 // Runs handler(key) for every key press (key code as the shared routines take it) before the

@@ -371,11 +371,12 @@ TEST_F(WindowRegistryTest, ALeaveThatRefusesWhatWasTypedStopsTheCommandThatRanIt
     }
 }
 
-// A box left for its window's closing command does not run its leave work that is a command of
-// its own (a search, a lookup) — the window ends as by its close box — while its work that keeps
-// a value runs. The search waits while the focus is on the closing command: it runs once when the
-// focus moves on to another control of the window, and not when the box is entered again. A box
-// that refuses what was typed does not keep the window from ending.
+// A box left by a click on its window's closing command (or by its shortcut key) does not run
+// its leave work that is a command of its own (a search, a lookup) — the window ends as by its
+// close box — while its work that keeps a value runs. The search waits while the focus is on the
+// closing command: it runs once when the focus moves on to another control of the window, and
+// not when the box is entered again. Left by Tab, the box runs both, the closing command coming
+// next or not. A box that refuses what was typed does not keep the window from ending.
 TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
     struct Runs {
         int value = 0;
@@ -394,13 +395,13 @@ TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
          [](ClosableWindow*, QPushButton* exit) { test::mouseClick(exit); },
          {1, 0},
          true},
-        {"reached by Tab, then Enter",
+        {"reached by Tab, then Space",
          true,
          [](ClosableWindow*, QPushButton* exit) {
-             test::focus(exit);
+             test::focus(exit, Qt::TabFocusReason);
              test::press(exit, Qt::Key_Space);
          },
-         {1, 0},
+         {1, 1},
          true},
         {"clicked, the window staying up, then another box",
          false,
@@ -410,22 +411,31 @@ TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
          },
          {1, 1},
          false},
-        {"reached by Tab, then the box again",
+        {"reached by its shortcut key, then the box again",
          false,
          [](ClosableWindow* w, QPushButton* exit) {
-             test::focus(exit);
+             test::focus(exit, Qt::ShortcutFocusReason);
              test::focus(w->box);
          },
          {1, 0},
          false},
-        {"reached by Tab, the box again, then another box",
+        {"clicked, the box again, then another box",
          false,
          [](ClosableWindow* w, QPushButton* exit) {
-             test::focus(exit);
+             test::focus(exit, Qt::MouseFocusReason);
              test::focus(w->box);
              test::focus(w->other);
          },
          {2, 1},
+         false},
+        {"reached by Tab, the box again, then another box",
+         false,
+         [](ClosableWindow* w, QPushButton* exit) {
+             test::focus(exit, Qt::TabFocusReason);
+             test::focus(w->box);
+             test::focus(w->other);
+         },
+         {2, 2},
          false},
     };
     for (const Case& c : cases) {
@@ -450,25 +460,39 @@ TEST_F(WindowRegistryTest, ABoxLeftForTheClosingCommandRunsNoSearch) {
         delete window.data();
     }
 
-    // A box whose rule refuses what was typed does not keep its window from closing.
-    QPointer<ClosableWindow> window = new ClosableWindow;
-    auto* exit = new QPushButton("Volta", window);
-    exit->move(0, 80);
-    markClosingCommand(exit);
-    QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
-    QLineEdit* box = window->box;
-    onLeave(box, [box] {
-        if (box->text().isEmpty()) return;
-        box->clear();
-        refuseLeave(box);
-    });
-    window->show();
-    test::activate(window);
-    test::focus(box);
-    test::typeInto(box, "7");
-    test::mouseClick(exit);
-    EXPECT_TRUE(window.isNull() || !window->isVisible());
-    delete window.data();
+    // A box whose rule refuses what was typed does not keep its window from closing, and its rule
+    // runs once (a refusal is said once): the closing does not run it again, whether the button
+    // is released at once or only after the rule has run (its message took the release).
+    for (const bool releasedLater : {false, true}) {
+        SCOPED_TRACE(releasedLater ? "released later" : "clicked");
+        QPointer<ClosableWindow> window = new ClosableWindow;
+        auto* exit = new QPushButton("Volta", window);
+        exit->move(0, 80);
+        markClosingCommand(exit);
+        QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+        QLineEdit* box = window->box;
+        int refusals = 0;
+        onLeave(box, [box, &refusals] {
+            if (box->text().isEmpty()) return;
+            ++refusals;
+            refuseLeave(box);
+        });
+        window->show();
+        test::activate(window);
+        test::focus(box);
+        test::typeInto(box, "7");
+        if (releasedLater) {
+            QTest::mousePress(exit, Qt::LeftButton);
+            test::settle();
+            QTest::mouseRelease(exit, Qt::LeftButton);
+            test::settle();
+        } else {
+            test::mouseClick(exit);
+        }
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(refusals, 1);
+        delete window.data();
+    }
 }
 
 TEST_F(WindowRegistryTest, FocusColourFollowsTheFocusWhateverMovedIt) {
