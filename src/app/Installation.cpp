@@ -34,6 +34,10 @@ const char* kSchemaFolder = ":/install";
 // of a station waiting for the file (100 ms).
 constexpr int kPauseBetweenPiecesMs = 150;
 
+// How many steps of the engine run between two calls that tell the caller a piece is working: a
+// fraction of a millisecond of work.
+constexpr int kStepsBetweenWorkingCalls = 10000;
+
 QString g_scramblerKey;
 
 // scramble(text): the company record's scrambler in its scramble mode, for the rows that ship.
@@ -133,27 +137,25 @@ const std::vector<UpgradeStep>& upgrades() {
     return steps;
 }
 
-// The layout version a data file records, read without writing anything; -1 for a missing file
-// or one that is not a readable database (the repair makes such a file whole again, in the current
-// layout). A file another station holds busy past the busy timeout throws DbError.
+// The layout version a data file records; -1 for a missing file. The file is opened as every data
+// file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
+// crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
+// last commit recorded. A file another station holds busy past the busy timeout throws DbError
+// (Busy); a file that cannot be read throws DbError naming it, and is never passed over.
 int storedVersion(const QString& path) {
     if (!QFileInfo(path).isFile()) return -1;
-    sqlite3* db = nullptr;
-    int version = -1;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, Database::busyTimeoutMs());
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
+    const QString name = QFileInfo(path).fileName();
+    try {
+        return Database::openPath(path).scalar("PRAGMA user_version").toInt();
+    } catch (const DbError& e) {
+        if (e.isBusy())
+            throw DbError(DbError::Kind::Busy,
+                          QString("O arquivo %1 está ocupado por outra estação.").arg(name));
+        throw DbError(DbError::Kind::Open,
+                      QString("O arquivo %1 não pôde ser lido (%2). O programa não vai abrir "
+                              "esta pasta: restaure o arquivo de uma cópia de segurança.")
+                          .arg(name, e.description()));
     }
-    sqlite3_close(db);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw DbError(DbError::Kind::Busy, QString("O arquivo %1 está ocupado por outra estação.")
-                                               .arg(QFileInfo(path).fileName()));
-    return version;
 }
 
 // The steps still to do on one file, in order: from its version on, one after the other.
@@ -175,11 +177,26 @@ std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QStrin
     return pending;
 }
 
+// The engine's progress handler during a piece: tells the caller, and never stops the piece.
+int tellWorking(void* working) {
+    try {
+        (*static_cast<const Installation::Working*>(working))();
+    } catch (...) {
+    }
+    return 0;
+}
+
 // Runs one piece of a step in a commit of its own; false when another station finished the step
 // meanwhile (nothing is then done).
-bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last) {
+bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last,
+              const Installation::Working& working) {
     const QString schema = step.via ? "sv" : "main";
     Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
+    // A piece can run one statement for seconds (an index over the whole book): the caller is
+    // told every so many steps of the engine meanwhile.
+    if (working)
+        sqlite3_progress_handler(db.handle(), kStepsBetweenWorkingCalls, tellWorking,
+                                 const_cast<Installation::Working*>(&working));
     if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
     // An index is sorted by several threads in a larger cache: the other stations wait less.
     db.execute("PRAGMA threads = 4");
@@ -226,7 +243,8 @@ QList<NewerFile> Installation::newerFiles(const QString& folder) {
     return newer;
 }
 
-void Installation::upgrade(const QString& folder, const Progress& progress) {
+void Installation::upgrade(const QString& folder, const Progress& progress,
+                           const Working& working) {
     const QList<NewerFile> newer = newerFiles(folder);
     if (!newer.isEmpty()) throw std::runtime_error(newer.first().message().toStdString());
     std::vector<std::pair<QString, std::vector<const UpgradeStep*>>> work;
@@ -251,7 +269,7 @@ void Installation::upgrade(const QString& folder, const Progress& progress) {
                 if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
                     QThread::msleep(kPauseBetweenPiecesMs);
                 lastPiece.start();
-                if (!runPiece(dir, *step, i, last)) break;
+                if (!runPiece(dir, *step, i, last, working)) break;
                 if (progress) progress(++done, total, file);
             }
         }
