@@ -11,7 +11,9 @@
 #include <map>
 #include <stdexcept>
 #include <QRegularExpression>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "data/Database.h"
@@ -34,9 +36,8 @@ const char* kSchemaFolder = ":/install";
 // of a station waiting for the file (100 ms).
 constexpr int kPauseBetweenPiecesMs = 150;
 
-// How many steps of the engine run between two calls that tell the caller a piece is working: a
-// fraction of a millisecond of work.
-constexpr int kStepsBetweenWorkingCalls = 10000;
+// How often the caller is told that a piece is at work (so that it keeps its window painted).
+constexpr std::chrono::milliseconds kTellWorkingEvery{20};
 
 QString g_scramblerKey;
 
@@ -151,10 +152,14 @@ int storedVersion(const QString& path) {
         if (e.isBusy())
             throw DbError(DbError::Kind::Busy,
                           QString("O arquivo %1 está ocupado por outra estação.").arg(name));
+        const QString why = e.kind() == DbError::Kind::Open
+                                ? QString("não é um arquivo de dados ou está danificado")
+                                : QString("o sistema não permitiu lê-lo nem gravá-lo");
         throw DbError(DbError::Kind::Open,
-                      QString("O arquivo %1 não pôde ser lido (%2). O programa não vai abrir "
-                              "esta pasta: restaure o arquivo de uma cópia de segurança.")
-                          .arg(name, e.description()));
+                      QString("O arquivo %1 não pôde ser lido: %2. O programa não vai abrir esta "
+                              "pasta até que o arquivo possa ser lido (restaure-o de uma cópia de "
+                              "segurança, se preciso).")
+                          .arg(name, why));
     }
 }
 
@@ -177,26 +182,24 @@ std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QStrin
     return pending;
 }
 
-// The engine's progress handler during a piece: tells the caller, and never stops the piece.
-int tellWorking(void* working) {
-    try {
-        (*static_cast<const Installation::Working*>(working))();
-    } catch (...) {
-    }
-    return 0;
+// Runs `work` on a thread of its own while the calling thread tells the caller, again and again,
+// that the upgrade is at work: one statement of a piece can last seconds (an index over the whole
+// book, most of it sorting inside the engine), and the caller's window stays painted meanwhile.
+// The work's connections live and die on its thread; its exception comes back here. Without a
+// caller to tell, the work runs on the calling thread.
+template <typename Work>
+auto whileWorking(const Installation::Working& working, Work work) {
+    if (!working) return work();
+    auto done = std::async(std::launch::async, std::move(work));
+    while (done.wait_for(kTellWorkingEvery) != std::future_status::ready) working();
+    return done.get();
 }
 
 // Runs one piece of a step in a commit of its own; false when another station finished the step
 // meanwhile (nothing is then done).
-bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last,
-              const Installation::Working& working) {
+bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last) {
     const QString schema = step.via ? "sv" : "main";
     Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
-    // A piece can run one statement for seconds (an index over the whole book): the caller is
-    // told every so many steps of the engine meanwhile.
-    if (working)
-        sqlite3_progress_handler(db.handle(), kStepsBetweenWorkingCalls, tellWorking,
-                                 const_cast<Installation::Working*>(&working));
     if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
     // An index is sorted by several threads in a larger cache: the other stations wait less.
     db.execute("PRAGMA threads = 4");
@@ -267,9 +270,9 @@ void Installation::upgrade(const QString& folder, const Progress& progress,
                 // the next piece waits longer than that, so the station's write goes in first
                 // instead of waiting for two pieces in a row.
                 if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
-                    QThread::msleep(kPauseBetweenPiecesMs);
+                    whileWorking(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
                 lastPiece.start();
-                if (!runPiece(dir, *step, i, last, working)) break;
+                if (!whileWorking(working, [&] { return runPiece(dir, *step, i, last); })) break;
                 if (progress) progress(++done, total, file);
             }
         }

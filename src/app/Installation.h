@@ -63,7 +63,7 @@ class Installation {
 
     // Told as the upgrade goes: `done` of `total` pieces of work, the file being upgraded.
     using Progress = std::function<void(int done, int total, const QString& file)>;
-    // Told while one piece of the upgrade is at work.
+    // Told, on the thread that called upgrade(), while one piece of the upgrade is at work.
     using Working = std::function<void()>;
     // Brings the data files an earlier version made up to the current layout; what they hold stays
     // readable as it was. Each step is done in short pieces, each in a commit of its own, so that
@@ -72,11 +72,11 @@ class Installation {
     // stopped at the next start. Files already current are not touched, and progress is not
     // called. A folder holding a file newer than this program knows is refused
     // (std::runtime_error, NewerFile::message) before anything is written.
-    // `working` is called again and again while a piece runs (every fraction of a millisecond of
-    // work, on the thread that upgrades), so that the caller can keep its window painted through
-    // a piece that lasts seconds. A data file that cannot be read stops the upgrade (DbError
-    // naming the file) before anything is written; a hot journal beside a file is rolled back
-    // before its version is read, so an upgrade a crash interrupted goes on.
+    // Given `working`, each piece runs on a thread of its own while `working` is called on the
+    // calling thread every few hundredths of a second until the piece ends, so that the caller
+    // keeps its window painted through a piece that lasts seconds. A data file that cannot be read
+    // stops the upgrade (DbError naming the file) before anything is written; a hot journal beside
+    // a file is rolled back before its version is read, so an upgrade a crash interrupted goes on.
     static void upgrade(const QString& folder, const Progress& progress = {},
                         const Working& working = {});
 };

@@ -249,16 +249,19 @@ TEST_F(UpgradeTest, AFileOfALaterVersionIsFoundBehindAHotJournal) {
 }
 
 // While a piece builds an index over the whole book (one statement that lasts seconds on a long
-// book), the caller is told again and again, so that it keeps its window painted: each time the
-// piece holds the book's write lock, its statement still running.
+// book), the caller is told again and again on its own thread, so that it keeps its window
+// painted: told while the piece holds the book's write lock, its statement still running.
 TEST_F(UpgradeTest, ThePiecesOfTheUpgradeTellTheCallerWhileTheyWork) {
-    olderCashBook(20000);
+    olderCashBook(150000);
+    const std::thread::id caller = std::this_thread::get_id();
     int piece = 0;
-    std::map<int, int> heldCalls;  // calls made within each piece while its commit was open
-    std::map<int, int> calls;
+    std::map<int, int> calls;      // by piece
+    std::map<int, int> heldCalls;  // calls that found the piece's commit open
+    int elsewhere = 0;             // calls on another thread than the caller's
     Installation::upgrade(
         folder(), [&](int done, int, const QString&) { piece = done + 1; },
         [&] {
+            if (std::this_thread::get_id() != caller) ++elsewhere;
             ++calls[piece];
             if (heldCalls[piece] > 0) return;
             try {
@@ -270,12 +273,14 @@ TEST_F(UpgradeTest, ThePiecesOfTheUpgradeTellTheCallerWhileTheyWork) {
                 if (e.isBusy()) ++heldCalls[piece];
             }
         });
+    EXPECT_EQ(elsewhere, 0);
     // The first piece gives the rows a key column; each of the other seven builds an index.
     for (int index = 2; index <= 8; ++index) {
         SCOPED_TRACE(index);
         EXPECT_GT(calls[index], 0);
         EXPECT_EQ(heldCalls[index], 1);
     }
+    EXPECT_EQ(version(file(CashBook::kFile)), 2);
 }
 
 }  // namespace
