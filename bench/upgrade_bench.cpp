@@ -85,11 +85,16 @@ void BM_StartUpUpgrade(benchmark::State& state) {
         state.ResumeTiming();
         QElapsedTimer piece;
         piece.start();
-        Installation::upgrade(copy.path(), [&](int done, int, const QString&) {
-            pieces = done;
-            longestPieceMs = std::max(longestPieceMs, piece.nsecsElapsed() / 1e6);
-            piece.restart();
-        });
+        // As the program does: each piece on a thread of its own while this one is told, again
+        // and again, that the work goes on (the program then repaints its progress window).
+        Installation::upgrade(
+            copy.path(),
+            [&](int done, int, const QString&) {
+                pieces = done;
+                longestPieceMs = std::max(longestPieceMs, piece.nsecsElapsed() / 1e6);
+                piece.restart();
+            },
+            [] {});
         state.PauseTiming();
         finished = true;
         otherStation.join();

@@ -11,7 +11,9 @@
 #include <map>
 #include <stdexcept>
 #include <QRegularExpression>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "data/Database.h"
@@ -33,6 +35,9 @@ const char* kSchemaFolder = ":/install";
 // The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
 // of a station waiting for the file (100 ms).
 constexpr int kPauseBetweenPiecesMs = 150;
+
+// How often the caller is told that a piece is at work (so that it keeps its window painted).
+constexpr std::chrono::milliseconds kTellWorkingEvery{20};
 
 QString g_scramblerKey;
 
@@ -136,27 +141,29 @@ const std::vector<UpgradeStep>& upgrades() {
     return steps;
 }
 
-// The layout version a data file records, read without writing anything; -1 for a missing file
-// or one that is not a readable database (the repair makes such a file whole again, in the current
-// layout). A file another station holds busy past the busy timeout throws DbError.
+// The layout version a data file records; -1 for a missing file. The file is opened as every data
+// file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
+// crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
+// last commit recorded. A file another station holds busy past the busy timeout throws DbError
+// (Busy); a file that cannot be read throws DbError naming it, and is never passed over.
 int storedVersion(const QString& path) {
     if (!QFileInfo(path).isFile()) return -1;
-    sqlite3* db = nullptr;
-    int version = -1;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, Database::busyTimeoutMs());
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
+    const QString name = QFileInfo(path).fileName();
+    try {
+        return Database::openPath(path).scalar("PRAGMA user_version").toInt();
+    } catch (const DbError& e) {
+        if (e.isBusy())
+            throw DbError(DbError::Kind::Busy,
+                          QString("O arquivo %1 está ocupado por outra estação.").arg(name));
+        const QString why = e.kind() == DbError::Kind::Open
+                                ? QString("não é um arquivo de dados ou está danificado")
+                                : QString("o sistema não permitiu lê-lo nem gravá-lo");
+        throw DbError(DbError::Kind::Open,
+                      QString("O arquivo %1 não pôde ser lido: %2. O programa não vai abrir esta "
+                              "pasta até que o arquivo possa ser lido (restaure-o de uma cópia de "
+                              "segurança, se preciso).")
+                          .arg(name, why));
     }
-    sqlite3_close(db);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw DbError(DbError::Kind::Busy, QString("O arquivo %1 está ocupado por outra estação.")
-                                               .arg(QFileInfo(path).fileName()));
-    return version;
 }
 
 // The steps still to do on one file, in order: from its version on, one after the other.
@@ -176,6 +183,19 @@ std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QStrin
         }
     }
     return pending;
+}
+
+// Runs `work` on a thread of its own while the calling thread tells the caller, again and again,
+// that the upgrade is at work: one statement of a piece can last seconds (an index over the whole
+// book, most of it sorting inside the engine), and the caller's window stays painted meanwhile.
+// The work's connections live and die on its thread; its exception comes back here. Without a
+// caller to tell, the work runs on the calling thread.
+template <typename Work>
+auto whileWorking(const Installation::Working& working, Work work) {
+    if (!working) return work();
+    auto done = std::async(std::launch::async, std::move(work));
+    while (done.wait_for(kTellWorkingEvery) != std::future_status::ready) working();
+    return done.get();
 }
 
 // Runs one piece of a step in a commit of its own; false when another station finished the step
@@ -229,7 +249,8 @@ QList<NewerFile> Installation::newerFiles(const QString& folder) {
     return newer;
 }
 
-void Installation::upgrade(const QString& folder, const Progress& progress) {
+void Installation::upgrade(const QString& folder, const Progress& progress,
+                           const Working& working) {
     const QList<NewerFile> newer = newerFiles(folder);
     if (!newer.isEmpty()) throw std::runtime_error(newer.first().message().toStdString());
     std::vector<std::pair<QString, std::vector<const UpgradeStep*>>> work;
@@ -252,9 +273,9 @@ void Installation::upgrade(const QString& folder, const Progress& progress) {
                 // the next piece waits longer than that, so the station's write goes in first
                 // instead of waiting for two pieces in a row.
                 if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
-                    QThread::msleep(kPauseBetweenPiecesMs);
+                    whileWorking(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
                 lastPiece.start();
-                if (!runPiece(dir, *step, i, last)) break;
+                if (!whileWorking(working, [&] { return runPiece(dir, *step, i, last); })) break;
                 if (progress) progress(++done, total, file);
             }
         }

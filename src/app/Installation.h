@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <functional>
 
 namespace zelvora {
@@ -57,11 +57,14 @@ class Installation {
     // The layout version of a data file as this program installs it (the PRAGMA user_version of
     // its schema), the newest it knows.
     static int layoutVersion(const QString& fileName);
-    // The folder's data files that record a newer layout than this program knows.
+    // The folder's data files that record a newer layout than this program knows; DbError naming
+    // the file when one cannot be read.
     static QList<NewerFile> newerFiles(const QString& folder);
 
     // Told as the upgrade goes: `done` of `total` pieces of work, the file being upgraded.
     using Progress = std::function<void(int done, int total, const QString& file)>;
+    // Told, on the thread that called upgrade(), while one piece of the upgrade is at work.
+    using Working = std::function<void()>;
     // Brings the data files an earlier version made up to the current layout; what they hold stays
     // readable as it was. Each step is done in short pieces, each in a commit of its own, so that
     // the other stations' writes go in between them (waiting at most one piece, within their busy
@@ -69,7 +72,13 @@ class Installation {
     // stopped at the next start. Files already current are not touched, and progress is not
     // called. A folder holding a file newer than this program knows is refused
     // (std::runtime_error, NewerFile::message) before anything is written.
-    static void upgrade(const QString& folder, const Progress& progress = {});
+    // Given `working`, each piece runs on a thread of its own while `working` is called on the
+    // calling thread every few hundredths of a second until the piece ends, so that the caller
+    // keeps its window painted through a piece that lasts seconds. A data file that cannot be read
+    // stops the upgrade (DbError naming the file) before anything is written; a hot journal beside
+    // a file is rolled back before its version is read, so an upgrade a crash interrupted goes on.
+    static void upgrade(const QString& folder, const Progress& progress = {},
+                        const Working& working = {});
 };
 
 }  // namespace zelvora

@@ -11,8 +11,8 @@
 #include "app/Installation.h"
 #include "app/QtTranslations.h"
 #include "app/Wiring.h"
-#include "data/DbError.h"
 #include "core/ProgramFolder.h"
+#include "data/DbError.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/common/WorkProgress.h"
 
@@ -147,7 +147,10 @@ int main(int argc, char* argv[]) {
         progress->step(done, total);
     };
     try {
-        Installation::upgrade(folder, showProgress);
+        // A piece can run one statement for seconds: the window stays painted meanwhile.
+        Installation::upgrade(folder, showProgress, [&] {
+            if (progress) progress->keepPainted();
+        });
     } catch (const std::exception& e) {
         progress.reset();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")

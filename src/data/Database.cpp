@@ -203,7 +203,8 @@ Database Database::openPath(const QString& path) {
         throw DbError(DbError::Kind::Open,
                       QString("Arquivo não encontrado: %1").arg(QFileInfo(path).fileName()));
     Database db(openHandle(path, SQLITE_OPEN_READWRITE), path);
-    // A file that is not a database is found out here rather than halfway through an operation.
+    // A file that is not a database is found out here rather than halfway through an operation,
+    // and this first read rolls back a hot journal (which a read-only open could not do).
     db.scalar("SELECT count(*) FROM sqlite_master");
     return db;
 }

@@ -44,7 +44,11 @@ class Database {
   public:
     // Opens an existing file of the program folder; a missing file is an error, never created.
     static Database open(const QString& fileName);
-    // Opens an existing file by its full path.
+    // Opens an existing file by its full path. Every open of a data file goes through here (or
+    // openDamaged, create), read-write even when it only reads: the open reads the file at once,
+    // and a hot journal a write cut short left beside it (a station's crash, an interrupted
+    // upgrade) is rolled back before anything is read, so what is read is what the last commit
+    // left. A file that is not a database, or whose journal cannot be rolled back, throws here.
     static Database openPath(const QString& path);
     // Opens a damaged file for the repair to read what it still can: no check that it is a
     // database, and a file shorter than its header says is read as far as it goes.

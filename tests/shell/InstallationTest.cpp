@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "app/Installation.h"
-#include "data/Database.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "data/Database.h"
+#include "data/DbError.h"
 #include "shell/operators/OperatorLogin.h"
 #include "support/ZelvoraTest.h"
 
@@ -221,6 +224,30 @@ TEST_F(InstallationTest, AFileOfALaterVersionStopsTheStartWithNothingWritten) {
         ADD_FAILURE() << "upgraded a folder a later version wrote";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(QString::fromStdString(e.what()), message);
+    }
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+// A data file that cannot be read is not passed over: the start stops with a message naming it,
+// before anything is installed or upgraded, instead of running on a folder it cannot vouch for.
+TEST_F(InstallationTest, ADataFileThatCannotBeReadStopsTheStartNamingIt) {
+    QFile damaged(file("Caixa.Mdb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+    exec("servi.Mdb", "PRAGMA user_version = 1");
+    QFile::remove(file("ddd.MDB"));
+    const auto before = snapshot(folder());
+
+    for (const auto& start : std::vector<std::function<void()>>{
+             [&] { Installation::plan(folder()); }, [&] { Installation::upgrade(folder()); }}) {
+        try {
+            start();
+            ADD_FAILURE() << "a file that cannot be read was passed over";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().contains("Caixa.Mdb")) << e.description().toStdString();
+        }
     }
     EXPECT_EQ(snapshot(folder()), before);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "app/Installation.h"
@@ -11,6 +13,7 @@
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
 #include "support/EarlierCashBook.h"
+#include "support/HotJournal.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -183,6 +186,101 @@ TEST_F(UpgradeTest, AnotherStationPostingDuringTheUpgradeIsNeverRefused) {
     EXPECT_GT(pieces.load(), 0);
     EXPECT_EQ(count(CashBook::kFile, "Cada"), before + posted);
     EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
+}
+
+// A write cut short by a crash leaves a hot journal beside the cash book; at the next start the
+// journal is rolled back before the book's layout is read, so the upgrade still runs, on the rows
+// the last commit left: whether the crash hit another station's write or a piece of the upgrade
+// that had already recorded the new layout.
+TEST_F(UpgradeTest, AnUpgradeGoesOnOverTheHotJournalACrashLeft) {
+    struct Case {
+        const char* crashed;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a station's write", "UPDATE Cada SET NOME = 'GRAVAÇÃO INTERROMPIDA'"},
+        {"a piece of the upgrade",
+         "ALTER TABLE Cada ADD COLUMN chave INTEGER; UPDATE Cada SET chave = rowid, "
+         "NOME = 'GRAVAÇÃO INTERROMPIDA'; CREATE INDEX Cada_por_chave ON Cada (chave); "
+         "PRAGMA user_version = 2"},
+    };
+    const QString fresh = QDir(folder()).filePath("nova");
+    QDir().mkpath(fresh);
+    QFile::copy(file(CashBook::kFile), QDir(fresh).filePath(CashBook::kFile));
+    const QString saved = QDir(folder()).filePath("anterior");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crashed);
+        if (QFile::exists(saved)) {
+            QFile::remove(file(CashBook::kFile));
+            QFile::copy(saved, file(CashBook::kFile));
+        } else {
+            olderCashBook(5000);
+            QFile::copy(file(CashBook::kFile), saved);
+        }
+        test::leaveHotJournal(file(CashBook::kFile), c.sql);
+
+        int pieces = 0;
+        Installation::upgrade(folder(), [&](int done, int, const QString&) { pieces = done; });
+        EXPECT_EQ(pieces, 8);
+        EXPECT_FALSE(QFile::exists(file(CashBook::kFile) + "-journal"));
+        EXPECT_EQ(version(file(CashBook::kFile)), 2);
+        EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
+        EXPECT_EQ(count(CashBook::kFile, "Cada"), 5000);
+        EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL OR NOME <> ''"), 0);
+    }
+}
+
+// A cash book a later version of the program wrote, with the hot journal of a write that version
+// had cut short beside it, is still found newer than this program knows: the journal is rolled
+// back before the version is read, and the start stops, naming the file and its version.
+TEST_F(UpgradeTest, AFileOfALaterVersionIsFoundBehindAHotJournal) {
+    olderCashBook(5000);
+    const int known = Installation::layoutVersion(CashBook::kFile);
+    exec(CashBook::kFile, QString("PRAGMA user_version = %1").arg(known + 1));
+    test::leaveHotJournal(file(CashBook::kFile), "UPDATE Cada SET NOME = 'GRAVAÇÃO INTERROMPIDA'");
+
+    const InstallPlan plan = Installation::plan(folder());
+    ASSERT_EQ(plan.newer.size(), 1);
+    EXPECT_EQ(plan.newer.first().file, CashBook::kFile);
+    EXPECT_EQ(plan.newer.first().version, known + 1);
+    EXPECT_THROW(Installation::upgrade(folder()), std::runtime_error);
+    EXPECT_EQ(version(file(CashBook::kFile)), known + 1);
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE NOME <> ''"), 0);
+}
+
+// While a piece builds an index over the whole book (one statement that lasts seconds on a long
+// book), the caller is told again and again on its own thread, so that it keeps its window
+// painted: told while the piece holds the book's write lock, its statement still running.
+TEST_F(UpgradeTest, ThePiecesOfTheUpgradeTellTheCallerWhileTheyWork) {
+    olderCashBook(150000);
+    const std::thread::id caller = std::this_thread::get_id();
+    int piece = 0;
+    std::map<int, int> calls;      // by piece
+    std::map<int, int> heldCalls;  // calls that found the piece's commit open
+    int elsewhere = 0;             // calls on another thread than the caller's
+    Installation::upgrade(
+        folder(), [&](int done, int, const QString&) { piece = done + 1; },
+        [&] {
+            if (std::this_thread::get_id() != caller) ++elsewhere;
+            ++calls[piece];
+            if (heldCalls[piece] > 0) return;
+            try {
+                Database other = Database::open(CashBook::kFile);
+                sqlite3_busy_timeout(other.handle(), 0);
+                other.execute("BEGIN IMMEDIATE");
+                other.rollback();
+            } catch (const DbError& e) {
+                if (e.isBusy()) ++heldCalls[piece];
+            }
+        });
+    EXPECT_EQ(elsewhere, 0);
+    // The first piece gives the rows a key column; each of the other seven builds an index.
+    for (int index = 2; index <= 8; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_GT(calls[index], 0);
+        EXPECT_EQ(heldCalls[index], 1);
+    }
+    EXPECT_EQ(version(file(CashBook::kFile)), 2);
 }
 
 }  // namespace

@@ -24,16 +24,27 @@ class WorkProgress {
     // cancelled.
     bool step(qint64 done, qint64 total);
     bool cancelled() const { return cancelled_; }
+    // Called again and again while one step of the work runs long (a statement that lasts
+    // seconds): shows the progress window once the work has lasted a moment, and keeps it and
+    // the wait pointer painted; what the operator types or clicks waits for the work's end.
+    // Cheap to call very often: it does something only every few hundredths of a second.
+    void keepPainted();
     // What the progress window says from now on.
     void setText(const QString& text);
     // Ends the wait: the pointer comes back and the progress window closes.
     void finish();
 
   private:
+    void showWindow();
+    void showValue();
+
     QString text_;
     QWidget* parent_ = nullptr;
     std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer started_;
+    QElapsedTimer painted_;  // since keepPainted last let the window paint
+    qint64 done_ = 0;
+    qint64 total_ = 0;
     bool cancellable_ = true;
     bool cancelled_ = false;
     bool waiting_ = true;
