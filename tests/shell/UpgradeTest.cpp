@@ -221,9 +221,9 @@ TEST_F(UpgradeTest, AnUpgradeGoesOnOverTheHotJournalACrashLeft) {
 
         int pieces = 0;
         Installation::upgrade(folder(), [&](int done, int, const QString&) { pieces = done; });
-        EXPECT_EQ(pieces, 8);
+        EXPECT_EQ(pieces, 9);
         EXPECT_FALSE(QFile::exists(file(CashBook::kFile) + "-journal"));
-        EXPECT_EQ(version(file(CashBook::kFile)), 2);
+        EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
         EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
         EXPECT_EQ(count(CashBook::kFile, "Cada"), 5000);
         EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL OR NOME <> ''"), 0);
@@ -274,13 +274,14 @@ TEST_F(UpgradeTest, ThePiecesOfTheUpgradeTellTheCallerWhileTheyWork) {
             }
         });
     EXPECT_EQ(elsewhere, 0);
-    // The first piece gives the rows a key column; each of the other seven builds an index.
+    // The first piece gives the rows a key column; each of the next seven builds an index (the last
+    // piece adds the record of changes).
     for (int index = 2; index <= 8; ++index) {
         SCOPED_TRACE(index);
         EXPECT_GT(calls[index], 0);
         EXPECT_EQ(heldCalls[index], 1);
     }
-    EXPECT_EQ(version(file(CashBook::kFile)), 2);
+    EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
 }
 
 }  // namespace
