@@ -17,6 +17,7 @@
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutHandover.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/ButtonPictures.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
@@ -81,6 +82,9 @@ QRect textRoom(const QWidget* control) {
             .adjusted(2, 0, -2, 0);
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        // A picture above its caption leaves the caption the width of the button.
+        if (const QRect caption = ButtonPictures::captionBox(button); caption.isValid())
+            return caption;
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();

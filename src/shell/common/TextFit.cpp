@@ -4,10 +4,12 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +24,9 @@
 #include <QTextDocumentFragment>
 #include <QVariant>
 #include <algorithm>
+#include <cstdlib>
+
+#include "shell/common/ButtonPictures.h"
 
 namespace zelvora {
 
@@ -36,6 +41,8 @@ constexpr int kCursor = 1;
 constexpr int kLongestCountedBox = 16;
 // The room left between a label's text and a control moved clear of it.
 constexpr int kClearance = 4;
+// How far, in pixels, a caption may stand from the control it names.
+constexpr int kCaptionSlack = 3;
 
 // The text a masked box shows when every position is filled: each position as a wide digit or
 // capital, each literal as itself.
@@ -146,6 +153,8 @@ QRect roomRect(const QWidget* control) {
         if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
         if (auto* push = qobject_cast<const QPushButton*>(button))
             if (push->isFlat()) option.features |= QStyleOptionButton::Flat;
+        if (const QRect caption = ButtonPictures::captionBox(button); caption.isValid())
+            return caption;
         QRect r = style->subElementRect(contents, &option, button);
         if (contents == QStyle::SE_PushButtonContents && !button->icon().isNull())
             r.setLeft(r.left() + button->iconSize().width() + 4);
@@ -154,17 +163,19 @@ QRect roomRect(const QWidget* control) {
     return control->contentsRect();
 }
 
-int textWidth(const QWidget* control) {
+int widestOf(const QWidget* control, const QStringList& texts) {
     const QFontMetrics metrics = control->fontMetrics();
     int width = 0;
-    for (const QString& text : TextFit::texts(control))
-        width = std::max(width, metrics.horizontalAdvance(text));
+    for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
     return width;
 }
 
-// What the control needs to show its widest text whole.
-int neededWidth(const QWidget* control) {
-    const int text = textWidth(control);
+int textWidth(const QWidget* control) {
+    return widestOf(control, TextFit::texts(control));
+}
+
+// What the control needs to show a text of the given width whole.
+int neededWidth(const QWidget* control, int text) {
     if (text == 0) return 0;
     return control->width() - roomRect(control).width() + text;
 }
@@ -198,6 +209,25 @@ QList<QWidget*> placed(QWidget* container) {
 
 void growContainer(QWidget* container, int width);
 
+// The caption of a control: a label right above it, starting where it starts.
+bool captions(const QWidget* label, const QRect& control) {
+    if (!qobject_cast<const QLabel*>(label)) return false;
+    const QRect place = label->geometry();
+    return std::abs(place.left() - control.left()) <= kCaptionSlack &&
+           place.bottom() < control.top() + kCaptionSlack &&
+           place.bottom() >= control.top() - 2 * kCaptionSlack;
+}
+
+// Moves a control to the right, with its caption.
+void shift(QWidget* control, int left) {
+    const QRect before = control->geometry();
+    const int dx = left - before.left();
+    for (QWidget* sibling : placed(control->parentWidget()))
+        if (sibling != control && captions(sibling, before))
+            sibling->move(sibling->pos() + QPoint(dx, 0));
+    control->move(left, before.top());
+}
+
 // Moves aside, to the right, each sibling that the control now covers and did not before, keeping
 // the gap it had; those moved push their own neighbours in turn.
 void pushAside(QWidget* moved, const QRect& before) {
@@ -210,7 +240,7 @@ void pushAside(QWidget* moved, const QRect& before) {
         if (place.contains(before)) continue;  // a frame the control sits on
         if (place.left() <= before.right()) continue;
         const int gap = place.left() - before.right() - 1;
-        sibling->move(now.right() + 1 + gap, place.top());
+        shift(sibling, now.right() + 1 + gap);
         pushAside(sibling, place);
     }
 }
@@ -268,12 +298,11 @@ void growContainer(QWidget* container, int width) {
 }
 
 // Widens a control to the width it needs, about its alignment, within its container when it can.
-void widen(QWidget* control, int width) {
+// A label keeps its text's place (centred or right-aligned about its designed box); a box, a
+// button, or a label made for a wider value than it was drawn for grows to the right.
+void widen(QWidget* control, int width, Qt::Alignment align) {
     const QRect before = control->geometry();
     QWidget* container = control->parentWidget();
-    // A label keeps its text's place; a box or a button grows to the right.
-    const Qt::Alignment align =
-        qobject_cast<QLabel*>(control) ? horizontalAlignment(control) : Qt::AlignLeft;
     QRect anchored(before.left(), before.top(), width, before.height());
     QRect aligned = anchored;
     if (align & Qt::AlignRight) aligned.moveRight(before.right());
@@ -310,7 +339,7 @@ void uncover(QWidget* container) {
             const QRect place = above->geometry();
             if (!hiddenBy(above).intersects(text) || place.contains(control->geometry())) continue;
             if (place.left() <= text.left()) continue;
-            above->move(text.right() + 1 + kClearance, place.top());
+            shift(above, text.right() + 1 + kClearance);
             pushAside(above, place);
         }
     }
@@ -396,12 +425,28 @@ void TextFit::fit(QWidget* container) {
     if (!container || fitting || container->layout()) return;
     fitting = true;
     container->ensurePolished();
+    // A tab page is first shown before its tab control has given it its place: it takes it now.
+    if (auto* stack = qobject_cast<QStackedWidget*>(container->parentWidget())) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(tabs, &request);
+        }
+        if (stack->layout()) stack->layout()->setGeometry(stack->contentsRect());
+    }
     const int rightBefore = rightEdge(container);
     for (QWidget* control : placed(container)) {
         if (!shows(control)) continue;
         control->ensurePolished();
-        const int width = neededWidth(control);
-        if (width > control->width()) widen(control, width);
+        // First as wide as the value it is made for, with a blank's room about it, as if drawn
+        // so; then as wide as its text.
+        const QString widest = control->property(kWidestProperty).toString();
+        const int air = widest.isEmpty() ? 0 : control->fontMetrics().horizontalAdvance(' ');
+        const int designed = neededWidth(control, widestOf(control, {widest}) + air);
+        if (designed > control->width()) widen(control, designed, Qt::AlignLeft);
+        const int width = neededWidth(control, textWidth(control));
+        if (width > control->width())
+            widen(control, width,
+                  qobject_cast<QLabel*>(control) ? horizontalAlignment(control) : Qt::AlignLeft);
     }
     uncover(container);
     makeRoom(container, rightBefore);
