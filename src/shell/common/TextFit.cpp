@@ -310,8 +310,10 @@ void widen(QWidget* control, int width, Qt::Alignment align) {
     if (aligned != anchored) {
         // A centred or right-aligned control keeps its place about its designed box, inside its
         // container, unless it would cover a neighbour on its left.
-        if (aligned.right() >= container->width()) aligned.moveRight(container->width() - 1);
-        if (aligned.left() < 0) aligned.moveLeft(0);
+        // One that would leave its container keeps the margin it was drawn with on that side.
+        if (aligned.right() >= container->width())
+            aligned.moveRight(std::min(before.right(), container->width() - 1));
+        if (aligned.left() < 0) aligned.moveLeft(std::max(before.left(), 0));
         bool covers = false;
         for (QWidget* sibling : placed(container)) {
             const QRect place = sibling->geometry();
