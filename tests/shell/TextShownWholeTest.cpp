@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,6 +208,90 @@ TEST_F(TextShownWholeTest, EveryWindowShowsItsTextsWhole) {
         }
         window->close();
         settle();
+    }
+}
+
+// The builder's own forms: a control narrower than its text is widened about its alignment,
+// pushes aside what it would cover (a box with its caption), a button drawn over a label's text
+// moves clear of it, and the window grows to hold what was pushed.
+TEST_F(TextShownWholeTest, TheBuilderWidensAndMovesAsideWhatItPlaces) {
+    const QString longText = "Vencimento da primeira parcela do mensalista";
+    struct Case {
+        const char* name;
+        std::function<void(FormBuilder&)> build;
+        std::function<void(QWidget*)> change;  // after the window is shown
+        std::function<void(QWidget*)> check;
+    };
+    auto label = [](QWidget* form) { return control<QLabel>(form, "Label1"); };
+    const Case cases[] = {
+        {"left-aligned label keeps its left",
+         [&](FormBuilder& b) { b.label("Label1", longText, 600, 120, 600, 255); }, nullptr,
+         [&](QWidget* form) { EXPECT_EQ(label(form)->x(), twips::px(600)); }},
+        {"centred label keeps its centre",
+         [&](FormBuilder& b) {
+             b.label("Label1", longText, 3000, 120, 900, 255)->setAlignment(Qt::AlignCenter);
+         },
+         nullptr,
+         [&](QWidget* form) {
+             EXPECT_NEAR(label(form)->geometry().center().x(),
+                         twips::rect(3000, 120, 900, 255).center().x(), 1);
+         }},
+        {"right-aligned label keeps its right edge",
+         [&](FormBuilder& b) {
+             b.label("Label1", longText, 4000, 120, 900, 255)
+                 ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         },
+         nullptr,
+         [&](QWidget* form) {
+             EXPECT_EQ(label(form)->geometry().right(), twips::rect(4000, 120, 900, 255).right());
+         }},
+        {"a text set while shown widens its label",
+         [&](FormBuilder& b) { b.label("Label1", "Total", 600, 120, 600, 255); },
+         [&](QWidget* form) { label(form)->setText(longText); },
+         [&](QWidget* form) { EXPECT_EQ(label(form)->x(), twips::px(600)); }},
+        {"a widened label pushes the box beside it, with its caption, and the window grows",
+         [&](FormBuilder& b) {
+             b.label("Label1", longText, 120, 480, 1500, 255);
+             b.caption("Text1", "Placa", 1800, 240, 1000, 240);
+             b.lineEdit("Text1", 1800, 480, 4080, 315);
+         },
+         nullptr,
+         [&](QWidget* form) {
+             auto* box = control<QLineEdit>(form, "Text1");
+             EXPECT_EQ(box->x() - label(form)->geometry().right() - 1,
+                       twips::px(1800) - twips::rect(120, 480, 1500, 255).right() - 1);
+             EXPECT_EQ(control<QLabel>(form, "lblText1")->x(), box->x());
+             EXPECT_GT(form->width(), twips::px(6000));
+             EXPECT_LE(box->geometry().right(), form->findChild<QWidget*>("client")->width());
+         }},
+        {"a button over a label's text moves clear of it",
+         [&](FormBuilder& b) {
+             b.label("Label1", "Vencimento da primeira", 120, 120, 3000, 255);
+             b.button("Command1", "...", 1200, 60, 465, 465);
+         },
+         nullptr,
+         [&](QWidget* form) {
+             const QFontMetrics metrics = label(form)->fontMetrics();
+             EXPECT_GT(control<QPushButton>(form, "Command1")->x(),
+                       twips::px(120) + metrics.horizontalAdvance("Vencimento da primeira"));
+         }},
+        {"a masked box holds its whole mask",
+         [&](FormBuilder& b) { b.maskedEdit("Text1", "##/##/####", 120, 120, 300, 315); }, nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog form;
+        FormBuilder b(&form, 6000, 1200, "Janela");
+        c.build(b);
+        form.show();
+        settle();
+        if (c.change) {
+            c.change(&form);
+            settle();
+        }
+        expectTextsWhole(&form);
+        if (c.check) c.check(&form);
     }
 }
 
