@@ -20,12 +20,14 @@
 #include "checkout/ReceiptPrefill.h"
 #include "core/Clock.h"
 #include "core/PtBr.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 #include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
@@ -130,6 +132,9 @@ void CheckoutDialog::build() {
     due_ = bigLabel("TP", 5520, 4800, 1455, 435);
     caption("OBSERVAÇÃO PARA SAIR NA IMPRESSÃO:", 240, 5520);
     observationBox_ = form.lineEdit("OB", 240, 5520, 6735, 375);
+    TextFit::holds(plate_, "MNO-1P23");
+    for (QWidget* amount : std::initializer_list<QWidget*>{priceShown_, change_, due_, paidBox_})
+        TextFit::holds(amount, AmountBox::kWidestAmount);
 
     confirmButton_ = form.button("Command1", "F1 - CONFIRMA", 240, 6120, 2175, 375);
     receiptButton_ = form.button("Command3", "RECIBO", 3000, 6120, 1215, 375);

@@ -226,7 +226,7 @@ void MonthlyRegisterWindow::buildScheduleTab(FormBuilder& form, QWidget* page) {
     scheduleFeeBox_->setAlignment(Qt::AlignRight);
     form.label("lblmm2", "Vencimento da primeira", 1740, 120, 2200, 255, page);
     firstDueDateBox_ = form.maskedEdit("mm2", "##/##/####", 1740, 375, 1500, 315, page);
-    QPushButton* calendar = form.button("Command6", QString(), 3300, 300, 465, 465, page);
+    QPushButton* calendar = form.button("Command6", QString(), 3300, 375, 465, 465, page);
     calendar->setFocusPolicy(Qt::ClickFocus);
     ButtonPictures::show(calendar, ButtonPicture::Calendar);
     form.label("lblmm3", "Nr. parcelas", 4200, 120, 1200, 255, page);

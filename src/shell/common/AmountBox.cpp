@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "shell/common/FieldBehaviour.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -21,6 +22,7 @@ AmountBox* AmountBox::of(const QLineEdit* box) {
 AmountBox::AmountBox(QLineEdit* box, const QString& whenLeftEmpty)
     : QObject(box), box_(box), typed_(box->text()), whenLeftEmpty_(whenLeftEmpty) {
     installFieldBehaviour(box, kAmountKeys);
+    TextFit::holds(box, kWidestAmount);
     box->installEventFilter(this);
     // Text set from outside (a record filled in, a screen reset) is the typed text.
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -27,6 +27,9 @@ namespace zelvora {
 // Text put in the box with setText() counts as typed too.
 class AmountBox : public QObject {
   public:
+    // The widest amount a box shows: every amount box is made wide enough for it.
+    static constexpr const char* kWidestAmount = "99.999,99";
+
     static AmountBox* attach(QLineEdit* box, const QString& whenLeftEmpty = QStringLiteral("0,00"));
     // The amount box attached to box, or nullptr.
     static AmountBox* of(const QLineEdit* box);

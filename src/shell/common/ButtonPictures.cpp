@@ -148,6 +148,17 @@ const Cached& cached(ButtonPicture what) {
 }
 
 const char* kShownProperty = "buttonPicture";
+const char* kAboveProperty = "buttonPictureAboveCaption";
+
+QRect insideOf(const QAbstractButton* button) {
+    return button->rect().adjusted(3, 3, -3, -3);
+}
+
+QRect captionUnder(const QAbstractButton* button) {
+    const QRect inside = insideOf(button);
+    const int textHeight = button->fontMetrics().height();
+    return QRect(inside.left(), inside.bottom() - textHeight + 1, inside.width(), textHeight);
+}
 
 // Paints a captioned button as the picture above its caption.
 class PictureAboveCaption : public QObject {
@@ -163,20 +174,18 @@ class PictureAboveCaption : public QObject {
         if (!button->isDown() && !button->isChecked()) option.state |= QStyle::State_Raised;
         painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
-        const QRect inside = button->rect().adjusted(3, 3, -3, -3);
-        const int textHeight = button->fontMetrics().height();
+        const QRect inside = insideOf(button);
+        const QRect caption = captionUnder(button);
         const QSize size = button->iconSize();
         const QRect pictureBox(inside.left(), inside.top(), inside.width(),
-                               inside.height() - textHeight);
+                               inside.height() - caption.height());
         const QIcon::Mode mode = button->isEnabled() ? QIcon::Normal : QIcon::Disabled;
         button->icon().paint(
             &painter,
             QRect(QPoint(0, 0), size)
                 .translated(pictureBox.center() - QPoint(size.width() / 2, size.height() / 2)),
             Qt::AlignCenter, mode);
-        const QRect captionBox(inside.left(), inside.bottom() - textHeight + 1, inside.width(),
-                               textHeight);
-        painter.drawItemText(captionBox, Qt::AlignCenter | Qt::TextShowMnemonic, button->palette(),
+        painter.drawItemText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, button->palette(),
                              button->isEnabled(), button->text(), QPalette::ButtonText);
         if (button->hasFocus()) {
             QStyleOptionFocusRect focus;
@@ -230,7 +239,12 @@ void show(QAbstractButton* button, ButtonPicture what) {
     }
     const int side = qBound(12, qMin(area.width() - 10, above), 32);
     button->setIconSize(QSize(side, side));
+    button->setProperty(kAboveProperty, true);
     button->installEventFilter(aboveCaption());
+}
+
+QRect captionBox(const QAbstractButton* button) {
+    return button->property(kAboveProperty).toBool() ? captionUnder(button) : QRect();
 }
 
 std::optional<ButtonPicture> shownOn(const QAbstractButton* button) {

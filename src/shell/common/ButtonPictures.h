@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -54,6 +55,9 @@ QIcon picture(ButtonPicture what);
 void show(QAbstractButton* button, ButtonPicture what);
 // The command whose picture a button shows, if show() gave it one.
 std::optional<ButtonPicture> shownOn(const QAbstractButton* button);
+// The box in a button where its caption is drawn: under its picture when the picture stands above
+// it, nothing when the button is not drawn so.
+QRect captionBox(const QAbstractButton* button);
 
 // The folder of the icon set's scalable pictures; empty takes the installed one. Lets tests run
 // the program as on a machine without the set.

@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "shell/common/FieldBehaviour.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -168,6 +169,27 @@ bool namesClosingCommand(QString caption) {
     return caption.trimmed().compare("Volta", Qt::CaseInsensitive) == 0;
 }
 
+// A page of a tab control. When the page holding the focus is hidden for another, Qt moves the
+// focus on through the window's focus order, which may switch the tab control to a third page
+// while it is still switching, and leave its strip highlighting a page that is not shown. The
+// focus goes to the tab control instead, as a click on a tab gives it.
+class TabPage : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    bool focusNextPrevChild(bool next) override {
+        if (isVisible()) return QWidget::focusNextPrevChild(next);
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->isVisible()) {
+                tabs->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
+};
+
 }  // namespace
 
 void FormBuilder::refuseControlCharacters(QLineEdit* box) {
@@ -192,6 +214,7 @@ FormBuilder::FormBuilder(QWidget* form, int width, int height, const QString& ca
     }
     client_->setObjectName("client");
     client_->setFixedSize(twips::px(width), twips::px(height));
+    TextFit::watch(client_);
     form->adjustSize();
 }
 
@@ -211,6 +234,8 @@ void FormBuilder::place(QWidget* widget, const QString& name, int left, int top,
                         int height) {
     widget->setObjectName(name);
     widget->setGeometry(twips::rect(left, top, width, height));
+    // Every text on the window shows whole, however its control's designed width.
+    TextFit::watch(widget->parentWidget());
     // In a multi-line box Enter starts a new line; Tab moves on as in every other box.
     if (auto* text = qobject_cast<QTextEdit*>(widget)) text->setTabChangesFocus(true);
 }
@@ -342,7 +367,7 @@ QTabWidget* FormBuilder::tabControl(const QString& name, int left, int top, int 
                                     QWidget* parent) {
     auto* tabs = add<QTabWidget>(name, left, top, width, height, parent);
     for (const auto& [pageName, caption] : pages) {
-        auto* page = new QWidget;
+        auto* page = new TabPage;
         page->setObjectName(pageName);
         tabs->addTab(page, caption);
     }

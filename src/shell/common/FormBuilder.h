@@ -40,7 +40,9 @@ inline QRect rect(int left, int top, int width, int height) {
 }  // namespace twips
 
 // Builds a window's controls at their twips positions, each with its control name as objectName.
-// The controls go on the window's client area, below the menu bar when the window has one.
+// The controls go on the window's client area, below the menu bar when the window has one. Each
+// control placed shows its whole text at the font in use (TextFit): the position given is where
+// it is drawn, its width the least it gets.
 class FormBuilder {
   public:
     // form: the window; width and height: its client area in twips, as the window's description

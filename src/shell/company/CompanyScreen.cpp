@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "core/Money.h"
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
@@ -17,8 +18,8 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/Money.h"
 #include "shell/common/Routines.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -79,6 +80,7 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     cnpjBox_ = box("A23", "CNPJ:", 1320, 2760, 2175, registerPage);
     cnpjBox_->setMaxLength(64);
     hoursBox_ = box("A4", "HORÁRIO DE ATENDIMENTO:", 3600, 2760, 1935, registerPage);
+    TextFit::holds(hoursBox_, "Seg a Sáb das 07:00 às 22:00");
 
     smallLabel(b, "Label_IE", "OBSERVAÇÕES NO TICKE DE ENTRADA  ( NÃO USE ACENTOS):", 120,
                480 - kTabRow, 5700, settingsPage);
