@@ -33,12 +33,7 @@ TEST_F(LayoutTest, TheBuiltSizeIsTheClientAreaBelowTheMenuBar) {
 
 // Every window shows its whole client area below its menu bar; the dialogs are no larger than it.
 TEST_F(LayoutTest, EveryWindowShowsItsWholeClientArea) {
-    auto& registry = WindowRegistry::instance();
-    for (const QString& name : registry.names()) {
-        SCOPED_TRACE(name.toStdString());
-        QWidget* window = registry.show(name);
-        ASSERT_NE(window, nullptr);
-        settle();
+    forEveryWindow([&](QWidget* window) {
         auto* client = window->findChild<QWidget*>("client");
         ASSERT_NE(client, nullptr);
         EXPECT_TRUE(window->rect().contains(client->geometry()));
@@ -48,9 +43,7 @@ TEST_F(LayoutTest, EveryWindowShowsItsWholeClientArea) {
             const int menuHeight = menu && menu->isVisible() ? menu->height() : 0;
             EXPECT_EQ(window->size(), client->size() + QSize(0, menuHeight));
         }
-        window->close();
-        settle();
-    }
+    });
 }
 
 TEST_F(LayoutTest, CompanyCaptionsAreShownWhole) {

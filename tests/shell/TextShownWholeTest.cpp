@@ -187,12 +187,7 @@ class TextShownWholeTest : public ZelvoraTest {};
 // the longest value it is made for, with nothing drawn over it; the tab strips highlight the page
 // shown.
 TEST_F(TextShownWholeTest, EveryWindowShowsItsTextsWhole) {
-    auto& registry = WindowRegistry::instance();
-    for (const QString& name : registry.names()) {
-        SCOPED_TRACE(name.toStdString());
-        QWidget* window = registry.show(name);
-        ASSERT_NE(window, nullptr);
-        settle();
+    forEveryWindow([&](QWidget* window) {
         expectTextsWhole(window);
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             expectTabStripAgrees(tabs);
@@ -206,9 +201,7 @@ TEST_F(TextShownWholeTest, EveryWindowShowsItsTextsWhole) {
                 expectTextsWhole(tabs->widget(page));
             }
         }
-        window->close();
-        settle();
-    }
+    });
 }
 
 // The builder's own forms: a control narrower than its text is widened about its alignment,

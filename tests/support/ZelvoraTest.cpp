@@ -94,6 +94,22 @@ QWidget* ZelvoraTest::open(const QString& name) {
     return window;
 }
 
+void ZelvoraTest::forEveryWindow(const std::function<void(QWidget*)>& check) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    for (const QString& name : registry.names()) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* window = registry.show(name);
+        if (!window) {
+            ADD_FAILURE() << "window " << name.toStdString() << " is not built";
+            continue;
+        }
+        settle();
+        check(window);
+        window->close();
+        settle();
+    }
+}
+
 void ZelvoraTest::onModal(std::function<void(QDialog*)> fn) {
     WindowRegistry::instance().setModalHook([fn](QDialog* dialog) {
         activate(dialog);

@@ -32,6 +32,9 @@ class ZelvoraTest : public ::testing::Test {
     // Loads a window through the registry and shows it (offscreen), failing the test when it is not
     // built.
     QWidget* open(const QString& name);
+    // Shows every registered window in turn (offscreen), runs check on it and closes it; the
+    // window's name is in the failures' trace.
+    void forEveryWindow(const std::function<void(QWidget*)>& check);
     // Drives the next modal window: fn runs while it is shown, instead of blocking.
     void onModal(std::function<void(QDialog*)> fn);
 
