@@ -21,7 +21,6 @@
 #include "BenchMain.h"
 #include "app/Installation.h"
 #include "core/ProgramFolder.h"
-#include "core/PtBr.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "support/EarlierCashBook.h"
@@ -36,17 +35,7 @@ const QDate kToday(2026, 3, 15);
 QString olderFolder(qint64 rows) {
     return bench::installedFolder(rows, [&] {
         Database db = Database::open(CashBook::kFile);
-        test::setBackToEarlierCashBook(db);
-        Transaction transaction(db);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date(?2, '-3650 days', '+' || ((i - 1) * 3650 / ?1) || "
-            "' days'), CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', "
-            "printf('%d,%02d', i % 500, i % 100), printf('B%06d  -  GOL', i % 300000), '', '' "
-            "FROM n",
-            {rows, ptbr::isoDate(kToday)});
-        transaction.commit();
+        test::earlierCashBookWith(db, rows, kToday, 3650);
     });
 }
 

@@ -17,7 +17,7 @@ int caseFoldCompare(const QString& a, const QString& b) {
 
 namespace {
 
-std::atomic<int> g_busyTimeoutMs{5000};
+std::atomic<int> g_busyTimeoutMs{Database::kProgramBusyTimeoutMs};
 
 int caseFoldCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return caseFoldCompare(QString::fromUtf8(static_cast<const char*>(a), lengthA),

@@ -86,7 +86,9 @@ class Database {
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // How long an operation waits for a file that another station holds busy.
+    // How long an operation waits for a file that another station holds busy: the program's own
+    // wait unless changed (the tests change it).
+    static constexpr int kProgramBusyTimeoutMs = 5000;
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
 

@@ -17,14 +17,15 @@ class CheckedPlate {
   public:
     // Follows the box's text, typed or set by the screen.
     void follow(QLineEdit* box);
-    // The box's text changed.
-    void textChanged(const QString& text);
     // Leaving the box with this text: true unless its plate is the one already checked.
     bool isNew(const QString& text) const;
     // The plate in the box (as typed or as the check rewrote it) has been checked.
     void checked(const QString& text);
 
   private:
+    // The box's text changed: another plate forgets the one checked.
+    void textChanged(const QString& text);
+
     QString plate_;  // normalised; empty when nothing is checked
 };
 

@@ -139,9 +139,9 @@ void GateDesk::build() {
     modelCombo_ = f.combo("A10", 2040, 960, 3900, 510);
     modelCombo_->setInsertPolicy(QComboBox::NoInsert);
     bigFont(modelCombo_);
-    auto* addModelButton =
-        f.pictureButton("Command3", 6000, 960, 510, "Clique aqui para cadastrar novos veículos.",
-                        ButtonPicture::AddModel, [this] { onModels(); });
+    // The picture button that opens the vehicle-model register.
+    f.pictureButton("Command3", 6000, 960, 510, "Clique aqui para cadastrar novos veículos.",
+                    ButtonPicture::AddModel, [this] { onModels(); });
     f.label("Label5", "Cor.............", 120, 1560, 1900, 420);
     colourCombo_ = f.combo("A9", 2040, 1500, 3000, 510);
     colourCombo_->setInsertPolicy(QComboBox::NoInsert);

@@ -88,8 +88,7 @@ TEST_F(CashDeletionTest, ExcluiOnABusyFileSaysItFailed) {
 // entry (picked from the list, or just saved), then the other station works on the book before
 // "Exclui". The deletion takes only the entry this screen showed, as it showed it.
 TEST_F(CashDeletionTest, ExcluiDeletesOnlyTheEntryTheScreenShowed) {
-    const int testTimeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(5000);
+    const ProgramBusyTimeout programBusyTimeout;
     auto otherStation = [](const QString& sql, const Params& params = {}) {
         Database::open(CashBook::kFile).execute(sql, params);
     };
@@ -188,7 +187,6 @@ TEST_F(CashDeletionTest, ExcluiDeletesOnlyTheEntryTheScreenShowed) {
             });
         EXPECT_EQ(book, c.bookAfter);
     }
-    Database::setBusyTimeoutMs(testTimeout);
 }
 
 TEST_F(CashDeletionTest, ApagaAsksThePasswordThenTheQuestionAndDeletesOneTicket) {

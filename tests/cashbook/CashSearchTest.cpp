@@ -284,8 +284,7 @@ class CashReportTest : public CashScreenTest {
     // book held, read under the program's busy timeout (the test's own is given back when the test
     // ends), as a station posting meanwhile meets it. Gives the number of entries.
     int fillPastOneSlice(int entries = CashReport::kSliceRows + 5) {
-        if (!testTimeout_) testTimeout_ = Database::busyTimeoutMs();
-        Database::setBusyTimeoutMs(5000);
+        if (!programBusyTimeout_) programBusyTimeout_.emplace();
         Database db = Database::open(CashBook::kFile);
         db.execute("DELETE FROM Cada");
         db.execute(
@@ -311,12 +310,12 @@ class CashReportTest : public CashScreenTest {
         }
     }
     void TearDown() override {
-        if (testTimeout_) Database::setBusyTimeoutMs(*testTimeout_);
+        programBusyTimeout_.reset();
         CashScreenTest::TearDown();
     }
 
   private:
-    std::optional<int> testTimeout_;
+    std::optional<ProgramBusyTimeout> programBusyTimeout_;
 };
 
 TEST_F(CashReportTest, TheWorkTableHoldsTheLinesOfTheOption) {

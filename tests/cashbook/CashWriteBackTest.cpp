@@ -19,18 +19,10 @@ using namespace test;
 // connections of its own, under the production busy timeout.
 class CashWriteBackTest : public CashScreenTest {
   public:
-    // How long the program waits for a file another station holds busy.
-    static constexpr int kProgramBusyTimeoutMs = 5000;
-    int testTimeout_ = 0;
+    ProgramBusyTimeout programBusyTimeout_;
     void SetUp() override {
         CashScreenTest::SetUp();
-        testTimeout_ = Database::busyTimeoutMs();
-        Database::setBusyTimeoutMs(kProgramBusyTimeoutMs);
         postThree();
-    }
-    void TearDown() override {
-        Database::setBusyTimeoutMs(testTimeout_);
-        CashScreenTest::TearDown();
     }
     static void postThree() {
         post(QDate(2026, 3, 1), "Débito", "150,00", "aluguel");  // 0000001

@@ -18,19 +18,8 @@ namespace {
 // of its own with the busy timeout the program runs with: every ticket is written once, under a
 // number of its own, and none is refused.
 class ContentionTest : public ZelvoraTest {
-  protected:
-    void SetUp() override {
-        ZelvoraTest::SetUp();
-        testTimeout_ = Database::busyTimeoutMs();
-        Database::setBusyTimeoutMs(5000);  // the program's own
-    }
-    void TearDown() override {
-        Database::setBusyTimeoutMs(testTimeout_);
-        ZelvoraTest::TearDown();
-    }
-
   private:
-    int testTimeout_ = 0;
+    ProgramBusyTimeout programBusyTimeout_;
 };
 
 TEST_F(ContentionTest, TwoStationsWritingTicketsAtOnceLoseNoneAndShareNoNumber) {

@@ -177,8 +177,7 @@ TEST_F(BackupTest, WindowCountsAcrossRunsShowsTheFolderAndOpensItOnYes) {
 // Stations keep writing while the backup runs: each of its copies is the data as it stood at one
 // moment across every file, never a commit seen in one file and not in another.
 TEST_F(BackupTest, BackupTakenWhileAStationWritesHoldsWholeEntriesOnly) {
-    const int testTimeout = Database::busyTimeoutMs();
-    Database::setBusyTimeoutMs(5000);  // the program's own
+    const ProgramBusyTimeout programBusyTimeout;
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
     std::atomic<int> failures{0};
@@ -229,7 +228,6 @@ TEST_F(BackupTest, BackupTakenWhileAStationWritesHoldsWholeEntriesOnly) {
     }
     stop = true;
     station.join();
-    Database::setBusyTimeoutMs(testTimeout);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_GT(written.load(), 0);
     // The station went on writing between the copies.

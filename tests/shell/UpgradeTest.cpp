@@ -51,32 +51,13 @@ QStringList layoutOf(const QString& path) {
 class UpgradeTest : public test::ZelvoraTest {
   protected:
     // Every connection waits for a file another one holds as long as the program does.
-    static constexpr int kProgramBusyTimeoutMs = 5000;
-    int testTimeout_ = 0;
-    void SetUp() override {
-        ZelvoraTest::SetUp();
-        testTimeout_ = Database::busyTimeoutMs();
-        Database::setBusyTimeoutMs(kProgramBusyTimeoutMs);
-    }
-    void TearDown() override {
-        Database::setBusyTimeoutMs(testTimeout_);
-        ZelvoraTest::TearDown();
-    }
+    test::ProgramBusyTimeout programBusyTimeout_;
 
     // Sets the folder's cash book back to the layout the earlier version installed (no keys, no
-    // sort indexes, layout 1) and fills it with `rows` entries over a year.
+    // sort indexes, layout 1) and fills it with `rows` entries over the year up to today.
     void olderCashBook(int rows) {
         Database db = Database::open(CashBook::kFile);
-        test::setBackToEarlierCashBook(db);
-        Transaction tx(db);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-03-15', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', "
-            "printf('%d,%02d', i % 500, i % 100), printf('B%06d', i), '', '' FROM n",
-            {rows});
-        tx.commit();
+        test::earlierCashBookWith(db, rows, QDate(2026, 3, 15), 365);
     }
 
     static int version(const QString& path) {

@@ -21,6 +21,21 @@ inline constexpr const char* kDeletionPassword = "Apagar1";
 // A fresh program folder installed in a temporary directory, with a fixed clock (15/03/2026
 // 10:30), scripted dialogs, captured printers and a recording desktop. Windows loaded during a
 // test are unloaded after it.
+// The program's own busy timeout while it lives (the tests otherwise run with a short one), as a
+// station meets another station's writes; the timeout before comes back when it goes.
+class ProgramBusyTimeout {
+  public:
+    ProgramBusyTimeout() : before_(Database::busyTimeoutMs()) {
+        Database::setBusyTimeoutMs(Database::kProgramBusyTimeoutMs);
+    }
+    ~ProgramBusyTimeout() { Database::setBusyTimeoutMs(before_); }
+    ProgramBusyTimeout(const ProgramBusyTimeout&) = delete;
+    ProgramBusyTimeout& operator=(const ProgramBusyTimeout&) = delete;
+
+  private:
+    int before_;
+};
+
 class ZelvoraTest : public ::testing::Test {
   protected:
     void SetUp() override;
