@@ -130,17 +130,15 @@ LineSums sumsOfLines(Database& db, const CashReport::Progress& progress, qint64 
 // The order the work table's lines are shown in: date and number, as the copy walks the book.
 const char* kLineOrder = "A1, CAST(CODIGO AS INTEGER), CODIGO";
 
-// Empties the work table a piece at a time, telling the progress between two pieces (the lines of
-// a report of years take seconds to free); false when the operator stopped it.
+// Empties the work table in one statement, after the progress has been told (the wait pointer and
+// the progress window are up meanwhile): with no trigger on the table and nothing to overwrite
+// (secure_delete off), SQLite frees its pages without reading its lines, a tenth of a second for
+// the million lines of a report of ten years, where deleting them a piece at a time took
+// seconds. False when the operator stopped the print.
 bool emptyWorkTable(Database& db, const CashReport::Progress& progress, qint64 total) {
-    for (;;) {
-        const int freed = db.execute(
-            "DELETE FROM main.Rela2 WHERE rowid IN "
-            "(SELECT rowid FROM main.Rela2 ORDER BY rowid LIMIT ?)",
-            {CashReport::kSliceRows});
-        if (freed < CashReport::kSliceRows) return true;
-        if (progress && !progress(0, total)) return false;
-    }
+    if (progress && !progress(0, total)) return false;
+    db.execute("DELETE FROM main.Rela2");
+    return true;
 }
 
 // Writes `balance` on every line a piece at a time, telling the progress between two pieces.
@@ -341,7 +339,6 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
                                           {copy.isoFrom(), copy.isoTo()})
                                         .toLongLong()
                                   : 0;
-    if (progress && !progress(0, total)) return {0, {}, {}, QString(), true};
     int starts = 0;
     bool startOver = true;
     bool cancelled = false;

@@ -634,9 +634,10 @@ TEST_F(CashReportTest, ACopyThatNeverMeetsOneStateOfTheBookGivesUp) {
     EXPECT_EQ(reports.reports[0].rowCount(), CashReport::kSliceRows + 5);
 }
 
-// A print after a long report frees the former lines a piece at a time, telling its progress
-// between pieces, so that the window stays painted and can be cancelled meanwhile.
-TEST_F(CashReportTest, TheFormerLinesAreFreedAPieceAtATimeWithProgress) {
+// A print after a long report tells its progress before it frees the former lines (the wait
+// pointer and the progress window are up meanwhile), and a print cancelled there frees nothing;
+// the report then holds only its own lines.
+TEST_F(CashReportTest, TheFormerLinesAreFreedAfterTheProgressIsTold) {
     const int entries = fillPastOneSlice();
     CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete, QString());
     QList<int> linesLeft;
@@ -647,11 +648,15 @@ TEST_F(CashReportTest, TheFormerLinesAreFreedAPieceAtATimeWithProgress) {
                              return true;
                          });
     EXPECT_EQ(filled.lines, entries);
+    EXPECT_EQ(count(CashReport::kFile, "Rela2"), entries);
     ASSERT_FALSE(linesLeft.isEmpty());
     EXPECT_EQ(linesLeft.first(), entries);  // told before any line is freed
-    EXPECT_TRUE(std::any_of(linesLeft.begin(), linesLeft.end(), [&](int left) {
-        return left > 0 && left < entries;
-    })) << "no progress while the former lines were freed";
+
+    const CashReportFill cancelled =
+        CashReport::fill(QDate(2025, 1, 1), QDate(2025, 12, 31), CashReportOption::Complete,
+                         QString(), [](qint64, qint64) { return false; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(count(CashReport::kFile, "Rela2"), entries);
 }
 
 // The copy tells how far it has gone; the operator's "Cancelar" stops it at the next slice.
