@@ -8,13 +8,13 @@
 #include <QTableWidget>
 
 #include "catalogues/PriceTables.h"
-#include "shell/common/ScreenHelpers.h"
 #include "catalogues/TariffLookup.h"
+#include "core/Money.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/Money.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 
 namespace zelvora {
 
@@ -162,7 +162,10 @@ void PriceTableWindow::wire() {
     for (QLineEdit* box : {hourBox_, firstMinuteBox_, lastMinuteBox_})
         onLeave(box, [box] { box->setText(padTwoDigits(box->text())); });
     onLeave(valueBox_, [this] { checkPriceBox(valueBox_); });
-    onLeave(namedValueBox_, [this] { checkPriceBox(namedValueBox_); });
+    // A text that is no amount is refused by the amount box's own rule, said once.
+    onLeave(namedValueBox_, [this] {
+        if (PriceText::normalise(namedValueBox_->text())) checkPriceBox(namedValueBox_);
+    });
     onLeave(dailyRateBox_, [this] { saveDailyRate(); });
     onLeaveCommand(tableNameCombo_, [this] {
         if (!tableNameCombo_->currentText().isEmpty()) listSpecial(tableNameCombo_->currentText());

@@ -70,6 +70,26 @@ std::optional<Money> Money::parse(const QString& input) {
     return Money(negative ? -units : units);
 }
 
+QString Money::storedForm(const QString& typed) {
+    if (!typed.contains('.')) return typed;
+    const std::optional<Money> amount = parse(typed);
+    if (!amount) return typed;
+    // The dots were thousands dots, or the one dot was the decimal point.
+    const QString withoutDots = QString(typed).remove('.');
+    if (parse(withoutDots) == amount) return withoutDots;
+    const QString withComma = QString(typed).replace('.', ',');
+    if (parse(withComma) == amount) return withComma;
+    return amount->toText();
+}
+
+bool Money::beginsAnAmount(const QString& text) {
+    // Digits alone; one dot (a decimal point, or the first thousands dot); thousands dots with
+    // the last group still being typed; or an integer part (plain or grouped) and a comma.
+    static const QRegularExpression beginning(
+        "^(\\d*|\\d*\\.\\d*|\\d{1,3}(\\.\\d{3})*\\.\\d{0,3}|(\\d*|\\d{1,3}(\\.\\d{3})+),\\d*)$");
+    return beginning.match(text).hasMatch();
+}
+
 Money Money::parseOrZero(const QString& text) {
     return parse(text).value_or(Money());
 }

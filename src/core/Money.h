@@ -23,6 +23,14 @@ class Money {
     static std::optional<Money> parse(const QString& text);
     // As parse, but text that is not an amount (empty included) counts as zero.
     static Money parseOrZero(const QString& text);
+    // A typed amount as it is stored, with a decimal comma and no thousands dots, its digits as
+    // typed: "1.250,00" -> "1250,00", "35.5" -> "35,5", "1.000" -> "1000". A text without a dot,
+    // or that is no amount, stays as it is.
+    static QString storedForm(const QString& typed);
+    // Whether an amount box's text is an amount or the beginning of one, as it is typed from
+    // the left: digits, a decimal comma, dots grouping thousands ("1.250,00", "1.250.") or one
+    // dot read as the decimal point ("35.5"). No sign.
+    static bool beginsAnAmount(const QString& text);
 
     constexpr qint64 units() const { return units_; }
     constexpr bool isZero() const { return units_ == 0; }
@@ -59,6 +67,10 @@ class Money {
     QString formatWith(bool thousands, bool leadingZero) const;
     qint64 units_ = 0;
 };
+
+// What a box says of a text that is not an amount.
+inline constexpr const char* kNotAnAmountMessage =
+    "Valor inválido: digite um valor em reais, como 1.250,00.";
 
 // The amount patterns of the screens and printouts.
 enum class AmountPattern {

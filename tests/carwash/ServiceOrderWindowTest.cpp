@@ -240,8 +240,9 @@ TEST_F(ServiceOrderScreen, ValueBoxTakesOnlyAnAmount) {
         QString shownWhileTyping;
         QString shownAfter;
     };
-    const Case cases[] = {
-        {"12a.5,3", "12,53", "12,53"}, {"1250", "1250", "1.250,00"}, {"", "", "0,00"}};
+    const Case cases[] = {{"12a,5,3", "12,53", "12,53"}, {"12a.5,3", "12.53", "12,53"},
+                          {"1250", "1250", "1.250,00"},  {"1.250,00", "1.250,00", "1.250,00"},
+                          {"35.5", "35.5", "35,50"},     {"", "", "0,00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         focus(r11);
@@ -252,6 +253,14 @@ TEST_F(ServiceOrderScreen, ValueBoxTakesOnlyAnAmount) {
         EXPECT_FALSE(r11->hasFocus());
         EXPECT_EQ(r11->text(), c.shownAfter);
     }
+    // What the box shows is what the order stores.
+    setText(w, "R3", "Maria Souza");
+    focus(r11);
+    r11->clear();
+    typeInto(r11, "1.250,00");
+    press(r11, Qt::Key_Return);
+    w->save();
+    EXPECT_EQ(order(text(w, "R1"))->value("R11"), "1250,00");
 }
 
 TEST_F(ServiceOrderScreen, NewOrderClearsTheOrderAndTheList) {

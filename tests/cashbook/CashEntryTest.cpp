@@ -180,11 +180,13 @@ TEST_F(CashEntryTest, TheMenuSaveAppliesTheLeaveRulesAndRefusesANonAmount) {
         bool written;
         QString storedAmount;
         QString storedDate;
+        QString refusal = "Operação não realizada.";
     };
     const Case cases[] = {
         {"empty amount", "", "15/03/2026", true, "0,00", "2026-03-15"},
+        {"thousands dots", "1.250,00", "15/03/2026", true, "1250,00", "2026-03-15"},
         {"a date that does not exist", "2,00", "31/02/2026", true, "2,00", "2026-03-15"},
-        {"pasted text", "abc", "15/03/2026", false, "", ""},
+        {"pasted text", "abc", "15/03/2026", false, "", "", kNotAnAmountMessage},
         {"pasted negative", "-3,00", "15/03/2026", false, "", ""},
     };
     for (const Case& c : cases) {
@@ -208,7 +210,7 @@ TEST_F(CashEntryTest, TheMenuSaveAppliesTheLeaveRulesAndRefusesANonAmount) {
             EXPECT_EQ(row->value("A5"), c.storedAmount);
             EXPECT_EQ(row->value("A1"), c.storedDate);
         } else {
-            EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+            EXPECT_EQ(dialogs.lastText(), c.refusal);
             EXPECT_EQ(box<QComboBox>("A6")->currentText(), "pago");
         }
     }
@@ -235,8 +237,11 @@ TEST_F(CashEntryTest, EnterMovesThroughTheEntryFields) {
 TEST_F(CashEntryTest, TheAmountBoxTakesOnlyAnAmount) {
     focus(box("A5"));
     box("A5")->selectAll();
-    typeInto(box("A5"), "12a.5,3");
+    typeInto(box("A5"), "12a,5,3");
     EXPECT_EQ(box("A5")->text(), "12,53");
+    box("A5")->selectAll();
+    typeInto(box("A5"), "1.250,0.0");
+    EXPECT_EQ(box("A5")->text(), "1.250,00");
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(PriceTableWindowTest, APriceThatIsNotAnAmountNeverReachesTheStore) {
     focus(box("A2"));
     box("A2")->setText("cinco");
     focus(box<QPushButton>("Command2"));  // leaving the box
-    EXPECT_EQ(dialogs.lastText(), "Valor inválido: digite um valor em reais, como 5,00.");
+    EXPECT_EQ(dialogs.lastText(), kNotAnAmountMessage);
     box<QPushButton>("Command2")->click();
     settle();
     EXPECT_TRUE(PriceTables::normalRows().empty());
@@ -134,7 +134,7 @@ TEST_F(PriceTableWindowTest, DailyRateIsSavedOnLeavingAndRefusedWhenNotAnAmount)
     EXPECT_EQ(box("ddd")->text(), "25,50");
 
     enter("ddd", "vinte");
-    EXPECT_EQ(dialogs.lastText(), "Valor inválido: digite um valor em reais, como 5,00.");
+    EXPECT_EQ(dialogs.lastText(), kNotAnAmountMessage);
     EXPECT_EQ(DailyRate::readText(), "25,5");
 
     box("ddd")->clear();

@@ -238,7 +238,8 @@ TEST_F(FeeReceiptWindowTest, TheAmountBoxesReadATypedAmountAsTheRegistersFeeBox)
         QString typed;
         QString shown;  // the box left, in the amount pattern
     };
-    const QList<Case> cases = {{"2.5", "2,50"}, {"1.000", "1,00"}, {"12,5", "12,50"}};
+    const QList<Case> cases = {
+        {"2.5", "2,50"}, {"1.000", "1.000,00"}, {"1.250,00", "1.250,00"}, {"12,5", "12,50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         activate(reg);

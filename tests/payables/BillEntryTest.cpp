@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDialog>
 
+#include "core/Money.h"
 #include "payables/BillFixture.h"
 #include "payables/SupplierStore.h"
 #include "shell/common/WindowRegistry.h"
@@ -47,6 +48,24 @@ TEST_F(BillEntryTest, OpensForANewBillWithTheSuppliersListed) {
     EXPECT_EQ(combo("D9")->itemText(0), "Alfa");
     EXPECT_EQ(combo("D9")->currentText(), "");
     EXPECT_EQ(QApplication::focusWidget(), edit("D2"));
+}
+
+// An amount written with thousands dots is stored whole, as the box shows it.
+TEST_F(BillEntryTest, AnAmountWithThousandsDotsIsStoredAsShown) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.250,00", "1.250,00"}, {"1250,5", "1.250,50"}, {"35.5", "35,50"}, {"1.000", "1.000,00"}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        exec("Contas.Mdb", "DELETE FROM CADA");
+        combo("D6")->setEditText("Aluguel");
+        edit("D5")->clear();
+        typeAndLeave(edit("D5"), typed, combo("D9"));
+        EXPECT_EQ(edit("D5")->text(), shown);
+        dialogs.answerYes();
+        click("Command16");
+        EXPECT_EQ(dialogs.lastText(), "Inclusão realizada com sucesso.");
+        EXPECT_EQ(Money::parse(billField("000001", "D5"))->format(), shown);
+    }
 }
 
 TEST_F(BillEntryTest, SaveAsksStoresTheBillAndClears) {

@@ -9,9 +9,9 @@
 #include <QTextEdit>
 
 #include "data/Database.h"
-#include "shell/operators/OperatorsWindow.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
+#include "shell/operators/OperatorsWindow.h"
 #include "shell/operators/PermissionLabels.h"
 #include "support/ZelvoraTest.h"
 
@@ -340,7 +340,7 @@ TEST_F(OperatorsWindowTest, EmptySalaryBecomesZeroAndOnlyAnAmountCanBeTyped) {
     test::focus(salary);
     salary->clear();
     test::typeInto(salary, "1a2.3,4-");
-    EXPECT_EQ(salary->text(), "12,34");
+    EXPECT_EQ(salary->text(), "12.34");
     salary->clear();
     test::press(salary, Qt::Key_Tab);
     EXPECT_EQ(salary->text(), "0,00");

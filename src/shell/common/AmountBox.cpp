@@ -32,6 +32,8 @@ AmountBox::AmountBox(QLineEdit* box, const QString& whenLeftEmpty)
     });
     onLeave(box, [this] {
         if (typed().isEmpty() && !whenLeftEmpty_.isNull()) setTyped(whenLeftEmpty_);
+        // An amount typed with dots ("1.250,00", the keypad's "35.5") is kept as it is stored.
+        if (typed().contains('.')) setTyped(Money::storedForm(typed()));
     });
     show();
 }

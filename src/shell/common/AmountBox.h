@@ -16,7 +16,9 @@ namespace zelvora {
 //  - shows the amount "#,##0.00" ("1.234,50") while it does not have the focus, and what was typed
 //    while it has it (text that is not an amount is shown as it is),
 //  - when left empty for another control of its window, takes a default text ("0,00" unless
-//    another is given; a null QString leaves it empty).
+//    another is given; a null QString leaves it empty); an amount typed with dots takes the form
+//    it is stored in ("1.250,00" -> "1250,00", "35.5" -> "35,5"), and a text that is no amount
+//    is refused (installFieldBehaviour's amount rule).
 // Highlight and Enter-as-Tab stay with installFieldBehaviour, as for any other box.
 //
 //   installFieldBehaviour(box, kHighlight | kEnterAsTab);

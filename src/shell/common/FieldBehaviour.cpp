@@ -12,7 +12,9 @@
 #include <QValidator>
 #include <optional>
 
+#include "core/Money.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/Dialogs.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -132,6 +134,8 @@ QString textOf(QWidget* field) {
     return QString();
 }
 
+// Set on an amount box once it has the rule that refuses a text that is no amount.
+constexpr const char* kAmountRuleProperty = "zelvoraAmountRule";
 // Set on a box while its leave work refuses what was typed (refuseLeave).
 constexpr const char* kRefusedProperty = "zelvoraLeaveRefused";
 // Set on a command that ends its window (markClosingCommand).
@@ -460,6 +464,19 @@ void installFieldBehaviour(QWidget* field, int flags) {
                 edit->setValidator(new DigitValidator(edit));
             delete current;
         }
+    }
+    if ((flags & kAmountKeys) && !field->property(kAmountRuleProperty).toBool()) {
+        // What the box shows once left is the amount the window reads: a text that is no amount
+        // (an amount typed halfway, "1.250.", or pasted) is refused and said so, never read as
+        // zero or as part of what was meant.
+        field->setProperty(kAmountRuleProperty, true);
+        onLeave(field, [field] {
+            const QLineEdit* edit = editOf(field);
+            const QString text = edit ? edit->text().trimmed() : QString();
+            if (text.isEmpty() || Money::parse(text)) return;
+            showMessage(kNotAnAmountMessage);
+            refuseLeave(field);
+        });
     }
     if (flags & (kEnterAsTab | kAmountKeys | kDigitKeys | kAutoComplete | kUpperCase)) {
         onKeyPress(field, [field, flags](int& key) {

@@ -12,7 +12,8 @@ namespace zelvora {
 enum FieldFlag : int {
     kHighlight = 1,       // &HC0FFFF with the whole text selected while it holds the window's focus
     kEnterAsTab = 2,      // Enter moves to the next field (SendTabOnEnter)
-    kAmountKeys = 4,      // only an amount can be typed (FilterAmountKey)
+    kAmountKeys = 4,      // only an amount can be typed (FilterAmountKey); left holding a text
+                          // that is no amount, the box refuses it (kNotAnAmountMessage)
     kAutoComplete = 8,    // an editable combo completes itself from its list (AutoCompleteCombo)
     kUpperCase = 16,      // typed letters become capitals
     kDigitKeys = 32,      // only digits can be typed or pasted (FilterDigitKey)

@@ -8,8 +8,9 @@
 #include <QTableWidget>
 
 #include "core/Clock.h"
-#include "shell/common/Dialogs.h"
+#include "core/Money.h"
 #include "core/PtBr.h"
+#include "shell/common/Dialogs.h"
 
 namespace zelvora {
 
@@ -64,17 +65,23 @@ void SendTabOnEnter(QWidget* window, int& key) {
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
-int FilterAmountKey(const QString& text, int key) {
+int FilterAmountKey(const QString& text, int key, int at) {
     if (key >= '0' && key <= '9') return key;
-    if (key == '.' || key == ',') return text.contains(',') ? 0 : ',';
     if (key == kKeyBackspace || key == kKeyDelete) return key;
-    return 0;
+    if (key != '.' && key != ',') return 0;
+    QString typed = text;
+    typed.insert(at < 0 || at > typed.size() ? typed.size() : at, QChar(char16_t(key)));
+    return Money::beginsAnAmount(typed) ? key : 0;
 }
 
 int FilterAmountKey(const QLineEdit* box, int key) {
     QString staying = box->text();
-    if (box->hasSelectedText()) staying.remove(box->selectionStart(), box->selectedText().size());
-    return FilterAmountKey(staying, key);
+    int at = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        at = box->selectionStart();
+        staying.remove(at, box->selectedText().size());
+    }
+    return FilterAmountKey(staying, key, at);
 }
 
 int FilterDigitKey(int key) {

@@ -39,12 +39,15 @@ void AutoCompleteCombo(QComboBox* combo, int& key);
 // returns; the key is consumed. Any other key is left unchanged.
 void SendTabOnEnter(QWidget* window, int& key);
 
-// Lets only an amount be typed: digits, Backspace and Delete pass, a full stop or comma becomes a
-// comma unless the text that stays already holds one, anything else (a minus sign included) is
-// dropped (0). text is what stays in the box once the key is typed: the selection the key
-// replaces is not part of it.
-int FilterAmountKey(const QString& text, int key);
-// The same for a box: its text without the selected part the key is about to replace.
+// Lets only an amount be typed: digits, Backspace and Delete pass; a comma or a full stop passes
+// as typed when the text still begins an amount with it (Money::beginsAnAmount): a comma once,
+// after the integer part ("1.250,00"), a full stop as a thousands dot ("1.250") or as the decimal
+// point of the numeric keypad ("35.5"), never after the comma. Anything else (a minus sign
+// included) is dropped (0). text is what stays in the box once the key is typed (the selection
+// the key replaces is not part of it) and at is where the key goes in (-1: at its end).
+int FilterAmountKey(const QString& text, int key, int at = -1);
+// The same for a box: its text without the selected part the key is about to replace, the key
+// going in at the caret.
 int FilterAmountKey(const QLineEdit* box, int key);
 // Lets only digits be typed: digits, Backspace and Delete pass, any other character is dropped
 // (0); keys that type nothing (Enter, Tab, Esc) are left as they are.

@@ -53,7 +53,16 @@ TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
     const Case cases[] = {
         // Entering selects everything: the comma replaces it instead of being refused.
         {"0,00", {{Qt::Key(0), ",50"}}, ",50", "0,50", 50},
-        {"12,50", {{Qt::Key(0), "1a2.5,3-"}}, "12,53", "12,53", 1253},
+        {"12,50", {{Qt::Key(0), "1a2,5,3-"}}, "12,53", "12,53", 1253},
+        // Thousands dots and the decimal comma, as people write; the keypad's dot as the
+        // decimal point; a dot before three digits groups thousands.
+        {"0,00", {{Qt::Key(0), "1.250,00"}}, "1.250,00", "1.250,00", 125000},
+        {"0,00", {{Qt::Key(0), "1.250.000,5"}}, "1.250.000,5", "1.250.000,50", 125000050},
+        {"0,00", {{Qt::Key(0), "35.5"}}, "35.5", "35,50", 3550},
+        {"0,00", {{Qt::Key(0), "18.35"}}, "18.35", "18,35", 1835},
+        {"0,00", {{Qt::Key(0), "1.000"}}, "1.000", "1.000,00", 100000},
+        // A separator that cannot stand where it is typed is dropped.
+        {"0,00", {{Qt::Key(0), "12.5,0"}}, "12.50", "12,50", 1250},
         {"1234,5", {}, "1234,5", "1.234,50", 123450},
         // Delete as an X display sends it (0x7f) deletes.
         {"12,50", {{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}}, "2,50", "2,50", 250},
@@ -64,8 +73,6 @@ TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
         {"0,00", {{Qt::Key(0), "1.234,50", true}}, "1.234,50", "1.234,50", 123450},
         // Left empty it shows 0,00.
         {"7", {{Qt::Key_Delete, "\x7f"}}, "", "0,00", 0},
-        // A stored text that is no amount is shown as it is and reads as none.
-        {"abc", {}, "abc", "abc", kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -92,6 +99,29 @@ TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
             ASSERT_TRUE(read.has_value());
             EXPECT_EQ(*read, Money::fromCents(c.cents));
         }
+    }
+}
+
+// A text that is no amount (typed halfway, pasted, or stored so) is not left in the box as if it
+// were one: leaving the box says why, once, and the box takes the focus back with it selected.
+TEST_F(AmountBoxTest, ATextThatIsNoAmountIsRefusedWhenTheBoxIsLeft) {
+    const char* cases[] = {"1.250.", "1.2.3", "abc", ","};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        dialogs.clear();
+        amount->setTyped(text);
+        test::focus(box);
+        test::focus(other);
+        test::settle();
+        EXPECT_EQ(dialogs.texts(), QStringList{kNotAnAmountMessage});
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), text);
+        EXPECT_FALSE(amount->amount().has_value());
+        // A command that writes stops there too.
+        EXPECT_FALSE(leaveFocusedBox(&window));
+        box->setText("1.250,00");
+        EXPECT_TRUE(leaveFocusedBox(&window));
+        test::focus(other);
     }
 }
 

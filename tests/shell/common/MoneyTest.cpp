@@ -114,6 +114,17 @@ TEST(Money, CurrencyTextWithoutAPatternKeepsOnlyTheDecimalsThatCount) {
         EXPECT_EQ(Money::parse(typed)->formatCurrencyText(), text) << typed;
 }
 
+TEST(Money, ATypedAmountIsStoredWithItsDecimalCommaAndNoThousandsDots) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.250,00", "1250,00"}, {"1.250.000,5", "1250000,5"},
+        {"35.5", "35,5"},        {"18.35", "18,35"},
+        {"1.000", "1000"},       {"0.500", "0,500"},
+        {"12,5", "12,5"},        {"1250", "1250"},
+        {"1.250.", "1.250."},    {"abc", "abc"},
+    };
+    for (const auto& [typed, stored] : cases) EXPECT_EQ(Money::storedForm(typed), stored) << typed;
+}
+
 TEST(Money, ArithmeticIsExact) {
     Money total;
     for (int i = 0; i < 10; ++i) total += *Money::parse("0,10");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "core/Money.h"
 #include "data/DbError.h"
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
@@ -16,22 +17,63 @@ namespace {
 
 class RoutinesTest : public test::ZelvoraTest {};
 
-TEST(FilterAmountKey, AdmitsOnlyAnAmount) {
+TEST(FilterAmountKey, AdmitsOnlyAnAmountAsPeopleWriteIt) {
     struct Case {
         const char* text;
         int key;
         int expected;
+        int at = -1;
     };
     const Case cases[] = {
-        {"", '5', '5'},     {"12", '.', ','},
-        {"12", ',', ','},   {"12,5", ',', 0},
-        {"12,5", '.', 0},   {"", 'a', 0},
-        {"", '-', 0},       {"1,", kKeyBackspace, kKeyBackspace},
-        {"", kKeyEnter, 0}, {",", '9', '9'},
-        {"", ' ', 0},       {"12,50", kKeyDelete, kKeyDelete},
+        {"", '5', '5'},
+        {"", 'a', 0},
+        {"", '-', 0},
+        {"", ' ', 0},
+        {"", kKeyEnter, 0},
+        {"1,", kKeyBackspace, kKeyBackspace},
+        {"12,50", kKeyDelete, kKeyDelete},
+        {",", '9', '9'},
+        // One decimal comma, after a plain or a grouped integer part.
+        {"12", ',', ','},
+        {"12,5", ',', 0},
+        {"1.250", ',', ','},
+        {"1.250.000", ',', ','},
+        {"1.25", ',', 0},
+        {"12.5", ',', 0},
+        // A full stop stays a full stop: a thousands dot or the keypad's decimal point.
+        {"12", '.', '.'},
+        {"1.250", '.', '.'},
+        {"", '.', '.'},
+        {"12,5", '.', 0},
+        {"12.5", '.', 0},
+        {"1.2500", '.', 0},
+        // Where the caret is counts: a dot into "1250,00" after the 1 groups the thousands.
+        {"1250,00", '.', '.', 1},
+        {"1250,00", '.', 0, 5},
+        {"1250,00", ',', 0, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FilterAmountKey(c.text, c.key), c.expected) << c.text << " key " << c.key;
+        EXPECT_EQ(FilterAmountKey(c.text, c.key, c.at), c.expected)
+            << c.text << " key " << c.key << " at " << c.at;
+}
+
+// Typed key by key from an empty box, as the box's key handler filters them.
+TEST(FilterAmountKey, AnAmountTypedKeyByKeyIsReadWhole) {
+    const std::pair<const char*, qint64> cases[] = {
+        {"1.250,00", 125000}, {"1.250.000,50", 125000050},
+        {"35.5", 3550},       {"18.35", 1835},
+        {"1.000", 100000},    {"0.500", 50},
+        {"12,5", 1250},       {"1250", 125000},
+    };
+    for (const auto& [typed, cents] : cases) {
+        QString text;
+        for (QChar c : QString(typed)) {
+            const int key = FilterAmountKey(text, c.unicode());
+            if (key) text += QChar(char16_t(key));
+        }
+        EXPECT_EQ(text, typed);
+        EXPECT_EQ(Money::parse(text), Money::fromCents(cents)) << typed;
+    }
 }
 
 TEST(FilterAmountKey, TheSelectionAboutToBeReplacedIsNotLookedAt) {
@@ -42,6 +84,9 @@ TEST(FilterAmountKey, TheSelectionAboutToBeReplacedIsNotLookedAt) {
     EXPECT_EQ(FilterAmountKey(&box, '.'), 0);
     box.deselect();
     EXPECT_EQ(FilterAmountKey(&box, ','), 0);
+    box.setText("1250,00");
+    box.setCursorPosition(1);
+    EXPECT_EQ(FilterAmountKey(&box, '.'), '.');
 }
 
 TEST(FilterDigitKey, AdmitsDigitsAndTheEditingKeys) {

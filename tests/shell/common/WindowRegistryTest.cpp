@@ -131,7 +131,7 @@ TEST_F(WindowRegistryTest, FieldBehaviourFiltersAmountsAndMovesOnEnter) {
     test::focus(amount);
     const int start = leaves;
     EXPECT_EQ(amount->palette().color(QPalette::Base), kFocusColour);
-    test::typeInto(amount, "1a2.5,3-");
+    test::typeInto(amount, "1a2,5,3-");
     EXPECT_EQ(amount->text(), "12,53");
     test::press(amount, Qt::Key_Return);
     EXPECT_TRUE(plate->hasFocus());
