@@ -267,18 +267,26 @@ void SupplierWindow::fillLists() {
 
 void SupplierWindow::setDocumentLayout(const QString& layout) {
     const QString digits = digitsOf(documentBox_->text());
-    documentBox_->setInputMask(FormBuilder::inputMask(layout));
+    layDocument(layout);
     documentBox_->setText(digits);
+}
+
+void SupplierWindow::layDocument(const QString& layout) {
+    // While the box has the focus it takes a whole document, CPF or CNPJ, whatever it showed
+    // before: a save from the menu keeps the focus in the box, and a layout of 11 digits would
+    // cut a CNPJ typed over it to a CPF.
+    documentBox_->setInputMask(
+        FormBuilder::inputMask(documentBox_->hasFocus() ? QString(rules::kDocumentPlain) : layout));
 }
 
 void SupplierWindow::showStoredDocument(const QString& stored, bool step) {
     const QString digits = digitsOf(stored);
     if (digits.size() == 14)
-        documentBox_->setInputMask(FormBuilder::inputMask(rules::kCnpjStored));
+        layDocument(rules::kCnpjStored);
     else if (digits.size() == 11)
-        documentBox_->setInputMask(FormBuilder::inputMask(rules::kCpfStored));
+        layDocument(rules::kCpfStored);
     else if (step)
-        documentBox_->setInputMask(FormBuilder::inputMask(rules::kDocumentPlain));
+        layDocument(rules::kDocumentPlain);
     documentBox_->setText(digits);
 }
 

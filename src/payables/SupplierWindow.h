@@ -54,6 +54,7 @@ class SupplierWindow : public FormWindow {
     std::vector<SupplierContact> contactsOnScreen() const;
     SupplierRecord fromScreen() const;
     void setDocumentLayout(const QString& layout);
+    void layDocument(const QString& layout);
     void showStoredDocument(const QString& digits, bool step);
     void leaveDocument();
     void leaveDate();

@@ -131,6 +131,47 @@ TEST_F(SupplierWindowTest, TheMenuSaveChecksTheDocumentBeingTyped) {
     }
 }
 
+// The menu "Grava " keeps the focus in the document box: what is typed over the document just
+// saved is taken whole, a CNPJ after a CPF and a CPF after a CNPJ, and stored or refused with the
+// sentence of what it is.
+TEST_F(SupplierWindowTest, ADocumentTypedOverOneJustSavedFromTheMenuIsTakenWhole) {
+    const QString cpf = "52998224725";
+    const QString cnpj = "11144477735019";
+    const QString kSaved = " Operação realizada com  sucesso.";
+    const struct {
+        QString first;
+        QString second;
+        QString stored;   // digits stored after the second save
+        QString refusal;  // what the second save says
+    } cases[] = {
+        {cpf, cnpj, cnpj, kSaved},
+        {cnpj, cpf, cpf, kSaved},
+        {cpf, withWrongCheckDigit(cnpj), cpf, "CNPJ inválido."},
+        {cnpj, withWrongCheckDigit(cpf), cnpj, "CPF inválido."},
+    };
+    store("000001", "Fornecedor");
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.first + " then " + c.second).toStdString());
+        edit("A1")->setText("000001");
+        click("Command9");
+        focus(edit("A8"));
+        typeInto(edit("A8"), c.first);
+        menu("c1");
+        ASSERT_EQ(SupplierStore::findByCode("000001")->record.document, c.first);
+        ASSERT_TRUE(edit("A8")->hasFocus());
+        edit("A8")->selectAll();
+        typeInto(edit("A8"), c.second);
+        EXPECT_EQ(digitsOf(edit("A8")->text()), c.second);
+        dialogs.clear();
+        menu("c1");
+        EXPECT_EQ(dialogs.lastText(), c.refusal);
+        EXPECT_EQ(SupplierStore::findByCode("000001")->record.document, c.stored);
+        edit("A8")->clear();  // a refused document leaves the box only emptied or right
+        focus(edit("A9"));
+        dialogs.clear();
+    }
+}
+
 // A document the box refuses, typed over a stored one or for a new supplier, and then saved
 // (the menu "Grava ", the save picture clicked) or the box left by Enter: the refusal says why in
 // one sentence, the box keeps what was typed with the focus back in it, and nothing is written.
