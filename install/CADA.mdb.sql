@@ -1,5 +1,5 @@
 -- CADA.mdb: its tables are added by the subsystem that owns them.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 -- Gate: tickets (one row per vehicle stay or monthly-fee receipt), the gate cash lines and the
 -- monthly customers. Exit time A4 is '' while the vehicle is in the car park and NULL on a fee

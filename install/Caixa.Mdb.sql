@@ -1,5 +1,5 @@
 -- Caixa.Mdb: its tables are added by the subsystem that owns them.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- The cash book: one row per movement of money. A1 is the date stored ISO yyyy-mm-dd so that
 -- ranges compare; A5 the amount, never negative, as text with a decimal comma; the sign comes
@@ -29,6 +29,10 @@ CREATE INDEX Cada_forma ON Cada (A4);
 -- neighbouring index pages instead of one table page each.
 CREATE INDEX Cada_historico ON Cada (A6, CAST(codigo AS INTEGER), codigo, A1, A2, A3, A4, A5, PLANO,
                                      NOME, X1);
+-- The plate search also finds a plate written another way ("KLM-3344" for KLM3344): the short
+-- histories, those a plate can be, by their plate form. The length is written as the search
+-- writes it.
+CREATE INDEX Cada_placa ON Cada (PLATE_KEY(A6), CAST(codigo AS INTEGER)) WHERE length(A6) <= 16;
 -- The search window's sorts, one index on each sort key, written as the list's queries write it.
 CREATE INDEX Cada_ordem_operacao ON Cada (COALESCE(A2, '') COLLATE UNICASE);
 CREATE INDEX Cada_ordem_documento ON Cada (COALESCE(A3, '') COLLATE UNICASE);

@@ -1,7 +1,8 @@
 -- servi.Mdb: the car-wash service orders.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 -- ServiceOrderRecord: one order. CODIGO is the four-digit order number; R2 the order date as
--- dd/mm/yyyy text; R5 the plate (matched without regard to letter case); R10 the status
+-- dd/mm/yyyy text; R5 the plate as typed (matched in its plate form: letter case, blanks and dash
+-- aside); R10 the status
 -- ("ABERTA", "FECHADA", "PAGO", "RECEBER", compared exactly); R11 the value as an amount text.
 -- CAIXA: whether the order has been paid, stored with it when its payment is posted: the number
 -- (codigo of Caixa.Mdb) of the cash row that paid it, by the desk's closing, the exit slip or the
@@ -22,7 +23,9 @@ CREATE TABLE servi (
     CAIXA  TEXT
 );
 CREATE INDEX servi_codigo_num ON servi (CAST(CODIGO AS INTEGER));
-CREATE INDEX servi_r5 ON servi (R5);
+-- The plate in the one form plates are compared in (PLATE_KEY): the checkout finds a vehicle's
+-- orders however their plate was typed ("KLM-3344", "klm 3344").
+CREATE INDEX servi_placa ON servi (PLATE_KEY(R5));
 CREATE INDEX servi_r3 ON servi (R3);
 -- The order date read as yyyy-mm-dd, then the number: the searches range over it and list the
 -- newest first straight from this index. The expression must be written the same way in the

@@ -6,25 +6,27 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
-#include <map>
-#include <stdexcept>
-#include <QRegularExpression>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
-#include "data/Database.h"
-#include "core/ProgramFolder.h"
-#include "core/PasswordHash.h"
-#include "shell/common/ScrambleText.h"
-#include "core/Settings.h"
-#include "shell/operators/OperatorStore.h"
+#include "carwash/ServiceOrders.h"
 #include "cashbook/CashSearchModel.h"
+#include "core/PasswordHash.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "data/Database.h"
 #include "data/DbError.h"
+#include "gate/TicketStore.h"
 #include "ledger/CashLedger.h"
+#include "shell/common/ScrambleText.h"
+#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 
@@ -136,6 +138,11 @@ const std::vector<UpgradeStep>& upgrades() {
         // The cash book records its changes, for the readings done a piece at a time.
         list.push_back(
             {"Caixa.Mdb", 2, nullptr, {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
+        // A plate is found however it was typed: the car-wash orders by their plate, the cash
+        // book's short histories by theirs.
+        list.push_back({"servi.Mdb", 2, nullptr, {script(ServiceOrders::kPlateIndex)}});
+        list.push_back({"Caixa.Mdb", 3, nullptr, {script(CashLedger::kPlateIndex)}});
+        list.push_back({"CADA.mdb", 1, nullptr, {script(TicketStore::kReceiptPlatesInPlateForm)}});
         return list;
     }();
     return steps;

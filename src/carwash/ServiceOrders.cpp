@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Money.h"
+#include "core/Plate.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
 
 namespace zelvora {
 
@@ -132,10 +133,10 @@ std::vector<ServiceOrders::Charge> ServiceOrders::toChargeAtExit(Database& db,
     std::vector<Charge> orders;
     if (plate.trimmed().isEmpty()) return orders;
     for (const Row& row :
-         db.select(QString("SELECT rowid, CODIGO, R2, R11 FROM %1.servi WHERE R5 = ? AND "
-                           "R10 = ? AND %2 ORDER BY rowid")
+         db.select(QString("SELECT rowid, CODIGO, R2, R11 FROM %1.servi WHERE PLATE_KEY(R5) = ? "
+                           "AND R10 = ? AND %2 ORDER BY rowid")
                        .arg(schema, kUnpaid),
-                   {plate, orderstatus::kOpen})) {
+                   {Plate::normalise(plate), orderstatus::kOpen})) {
         if (ptbr::parseDate(row.value("R2")) != day) continue;
         orders.push_back(
             Charge{row.rowid(), Money::parseOrZero(row.value("R11")), row.value("CODIGO")});
@@ -150,10 +151,10 @@ std::optional<ServiceOrders::ChargeChange> ServiceOrders::changedSince(
     for (const Charge& order : shown) {
         ChargeChange change{Kind::Value, order.number, order.value, Money(), QString()};
         const auto row =
-            db.first(QString("SELECT CODIGO, R2, R10, R11, %2 AS unpaid, R5 = ? AS samePlate "
-                             "FROM %1.servi WHERE rowid = ?")
+            db.first(QString("SELECT CODIGO, R2, R10, R11, %2 AS unpaid, PLATE_KEY(R5) = ? AS "
+                             "samePlate FROM %1.servi WHERE rowid = ?")
                          .arg(schema, kUnpaid),
-                     {plate, order.rowid});
+                     {Plate::normalise(plate), order.rowid});
         if (!row || row->value("CODIGO") != order.number) {
             change.kind = Kind::Gone;
             return change;

@@ -22,6 +22,11 @@ class ServiceOrders {
     static constexpr int kNumberWidth = 4;
     // What CAIXA holds for an order counted as paid before the row's number was kept.
     static constexpr const char* kPaidUnknownRow = "-";
+    // The index that finds a plate's orders however the plate was typed (PLATE_KEY); a folder of
+    // the earlier layout gets it at start-up.
+    static constexpr const char* kPlateIndex =
+        "DROP INDEX IF EXISTS servi_r5;"
+        "CREATE INDEX IF NOT EXISTS servi_placa ON servi (PLATE_KEY(R5));";
 
     // A typed order number as it is stored: "7" -> "0007"; empty stays empty.
     static QString padNumber(const QString& typed);
@@ -53,7 +58,8 @@ class ServiceOrders {
         QString number;  // CODIGO
     };
     // The plate's orders dated day whose status is exactly "ABERTA" and that have not been paid,
-    // in the order the file holds them.
+    // in the order the file holds them. A plate is one plate however it was typed, here or on the
+    // order (blanks, dash, letter case: Plate::normalise).
     static std::vector<Charge> toChargeAtExit(const QString& plate, const QDate& day);
     // The same on the caller's connection (inside its transaction), servi.Mdb reachable as schema.
     static std::vector<Charge> toChargeAtExit(Database& db, const QString& schema,

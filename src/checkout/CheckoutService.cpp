@@ -1,14 +1,15 @@
 #include "checkout/CheckoutService.h"
 
 #include "carwash/ServiceOrders.h"
-#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutCharge.h"
 #include "checkout/CheckoutPricing.h"
+#include "core/Money.h"
+#include "core/Plate.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora {
 
@@ -32,7 +33,7 @@ bool sameDate(const QString& stored, const QString& shown) {
 
 // Whether the open ticket row is still the stay the dialog showed.
 bool sameStay(const TicketRecord& row, const CheckoutConfirmation& r) {
-    return row.plate.trimmed().toUpper() == r.storedPlate.trimmed().toUpper() &&
+    return Plate::normalise(row.plate) == Plate::normalise(r.storedPlate) &&
            row.entryTime == r.entryTime && sameDate(row.date, r.entryDate) &&
            EntryFee::charged(row.amount) == EntryFee::charged(r.paidAtEntry);
 }

@@ -9,7 +9,7 @@
 #include "data/Database.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDesk.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "core/Money.h"

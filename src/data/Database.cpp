@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/Money.h"
+#include "core/Plate.h"
 #include "core/ProgramFolder.h"
 
 namespace zelvora {
@@ -34,6 +35,19 @@ void moneyUnits(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     const QString value = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
     sqlite3_result_int64(context, Money::parseOrZero(value).units());
+}
+
+// A stored plate in the form every plate is compared in (Plate::normalise), so that a plate
+// typed with blanks, a dash or small letters is the same plate; NULL stays NULL.
+void plateKey(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray key =
+        Plate::normalise(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
@@ -158,6 +172,9 @@ sqlite3* openHandle(const QString& path, int flags) {
     sqlite3_create_function(db, kMoneyUnitsFunction, 1,
                             SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                             moneyUnits, nullptr, nullptr);
+    sqlite3_create_function(db, kPlateKeyFunction, 1,
+                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                            plateKey, nullptr, nullptr);
     return db;
 }
 

@@ -131,5 +131,9 @@ inline bool sameCaseFolded(const QString& a, const QString& b) {
 // amount text exactly: MONEY_UNITS('1.234,50') = 12345000 (units of 1/10000 of a real); text that
 // is not an amount reads as 0. Sums over it are exact integers.
 inline constexpr const char* kMoneyUnitsFunction = "MONEY_UNITS";
+// The SQL function, registered on every connection, that gives a stored plate in the one form
+// plates are compared in (Plate::normalise): PLATE_KEY(' klm-3344') = 'KLM3344'. Indexes over
+// it let a plate typed any way find the rows stored any way.
+inline constexpr const char* kPlateKeyFunction = "PLATE_KEY";
 
 }  // namespace zelvora

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "gate/Plate.h"
+#include "core/Plate.h"
 
 namespace zelvora {
 

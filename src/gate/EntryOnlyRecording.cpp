@@ -2,7 +2,7 @@
 
 #include "catalogues/StayPricing.h"
 #include "data/DbError.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "gate/PlateLookup.h"
 #include "core/Clock.h"
 #include "shell/common/Dialogs.h"

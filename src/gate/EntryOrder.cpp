@@ -3,7 +3,7 @@
 #include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
 #include "data/Database.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
 #include "core/Clock.h"

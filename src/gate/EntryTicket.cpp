@@ -1,7 +1,7 @@
 #include "gate/EntryTicket.h"
 
 #include "catalogues/StayPricing.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "printing/PortText.h"
 #include "core/Money.h"
 #include "shell/common/Session.h"

@@ -25,7 +25,7 @@
 #include "gate/CompanyPrintFields.h"
 #include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "core/Money.h"
+#include "core/Plate.h"
 #include "core/PtBr.h"
 #include "data/Database.h"
-#include "gate/Plate.h"
 
 namespace zelvora {
 
@@ -106,7 +106,7 @@ void PlateLookup::recordEntry(Database& db, const QString& schema, const QDate& 
 
 void PlateLookup::removeEntries(const QString& plate) {
     Database db = Database::open(kEntriesFile);
-    db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {plate});
+    db.execute("DELETE FROM cada WHERE placa = ? COLLATE UNICASE", {Plate::normalise(plate)});
 }
 
 void PlateLookup::removeAllEntries() {

@@ -1,10 +1,10 @@
 #include "gate/TicketStore.h"
 
 #include "catalogues/StayPricing.h"
-#include "data/Numbering.h"
-#include "gate/Plate.h"
 #include "core/Money.h"
+#include "core/Plate.h"
 #include "core/PtBr.h"
+#include "data/Numbering.h"
 
 namespace zelvora {
 
@@ -194,12 +194,13 @@ std::vector<TicketRecord> TicketStore::withNumber(const QString& number) {
 }
 
 std::vector<TicketRecord> TicketStore::withPlate(const QString& plate) {
-    // The first test finds the rows through the plate index (its collation ignores letter case),
-    // the second keeps the exact ones.
+    // Every row keeps its plate in the plate form: the first test finds the rows through the plate
+    // index (its collation ignores letter case), the second keeps the ones of exactly that form.
+    const QString stored = Plate::normalise(plate);
     Database db = Database::open(TicketRecord::kFile);
     return select(db,
                   "WHERE A1 = ? AND A1 = ? COLLATE BINARY ORDER BY CAST(Codigo AS INTEGER) DESC",
-                  {plate, plate});
+                  {stored, stored});
 }
 
 std::vector<TicketRecord> TicketStore::pageBelow(std::optional<qint64> below, int limit) {

@@ -72,6 +72,11 @@ class TicketStore {
     static constexpr int kCashLineWidth = 7;
     // The PEDIDO columns fromRow reads.
     static constexpr const char* kColumns = "Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope";
+    // Every row keeps its plate in the plate form (Plate::normalise); fee receipts stored by an
+    // earlier version kept the plate as the register showed it ("ABC-1234"), and are brought to
+    // it at start-up.
+    static constexpr const char* kReceiptPlatesInPlateForm =
+        "UPDATE PEDIDO SET A1 = PLATE_KEY(A1) WHERE A11 = '5' AND A1 IS NOT PLATE_KEY(A1)";
 
     // Writes the ticket under the next free number (a number another station took meanwhile gives
     // the next one), updates the plate memory and, for a ticket written closed, the gate cash
@@ -139,7 +144,8 @@ class TicketStore {
     static std::vector<TicketRecord> onDates(const QStringList& dates);
     // Every row holding exactly this number, highest number first.
     static std::vector<TicketRecord> withNumber(const QString& number);
-    // Every row whose plate is exactly this text, letter case included, highest number first.
+    // Every row of this plate however it is typed (Plate::normalise: blanks, dash, letter case),
+    // highest number first; a closed stay's plate ends in "*", typed with it ("ABC1234*").
     static std::vector<TicketRecord> withPlate(const QString& plate);
     // Up to `limit` rows, highest number first: numbered below `below`, or from the newest when
     // no number is given.

@@ -1,9 +1,10 @@
 #include "ledger/CashLedger.h"
 
-#include "ledger/CashBook.h"
+#include "core/Plate.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "core/PtBr.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora {
 
@@ -106,12 +107,18 @@ CashListing CashLedger::day(const QDate& day) {
 CashListing CashLedger::plate(const QString& plate) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
-    // The index finds the history ignoring letter case; the exact comparison is made here.
-    db.forEach("SELECT rowid, * FROM Cada WHERE A6 = ? ORDER BY CAST(codigo AS INTEGER)", {plate},
-               [&](const Row& row) {
-                   if (!row.isNull("A6") && row.value("A6") == plate) add(listing, row);
-                   return true;
-               });
+    // A history that is a plate is short (the plate index holds the histories of up to 16
+    // characters by their plate form); one typed exactly as searched is found by the history
+    // index whatever its length. The plate forms are compared here.
+    const QString wanted = Plate::normalise(plate);
+    if (wanted.isEmpty()) return listing;
+    db.forEach(
+        "SELECT rowid, * FROM Cada WHERE A6 = ? OR (PLATE_KEY(A6) = ? AND length(A6) <= 16) "
+        "ORDER BY CAST(codigo AS INTEGER)",
+        {plate, wanted}, [&](const Row& row) {
+            if (!row.isNull("A6") && Plate::normalise(row.value("A6")) == wanted) add(listing, row);
+            return true;
+        });
     return listing;
 }
 

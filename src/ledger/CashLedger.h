@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "ledger/CashEntryRecord.h"
-#include "data/Database.h"
 #include "core/Money.h"
+#include "data/Database.h"
+#include "ledger/CashEntryRecord.h"
 
 namespace zelvora {
 
@@ -68,8 +68,13 @@ class CashLedger {
     static CashListedRow append(const CashEntryRecord& entry);
     // The rows dated `day`, in order of number.
     static CashListing day(const QDate& day);
-    // The rows whose history is exactly `plate`, letter case and blanks included, every date.
+    // The rows whose history is the plate `plate`, however either was typed (blanks, dash,
+    // letter case: Plate::normalise), every date, in order of number.
     static CashListing plate(const QString& plate);
+    // The index the plate search reads; a book of the earlier layout gets it at start-up.
+    static constexpr const char* kPlateIndex =
+        "CREATE INDEX IF NOT EXISTS Cada_placa ON Cada (PLATE_KEY(A6), CAST(codigo AS INTEGER)) "
+        "WHERE length(A6) <= 16";
     // Credits minus debits of the rows dated `day`.
     static Money balanceOf(const QDate& day);
     // Credits minus debits of every row dated `day` or earlier.

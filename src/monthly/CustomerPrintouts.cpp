@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/DbError.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/DefaultPrinterPort.h"
 #include "printing/PortText.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/Database.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "monthly/MonthlyRegister.h"
 #include "core/Money.h"
 #include "core/PtBr.h"

@@ -1,9 +1,10 @@
 #include "monthly/FeeReceipts.h"
 
-#include "ledger/CashBook.h"
+#include "core/Plate.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "gate/TicketStore.h"
-#include "core/PtBr.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora {
 
@@ -75,7 +76,7 @@ FeePosting FeeReceipts::post(const FeePayment& p) {
 
     out.cashNumber = appendCashRow(db, p);
     out.receiptNumber = TicketStore::addFeeReceipt(
-        db, {p.plate.toUpper(), p.time.toString("hh:mm:ss"), p.total.toText(),
+        db, {Plate::normalise(p.plate), p.time.toString("hh:mm:ss"), p.total.toText(),
              p.vehicle.toUpper() + p.customerName, QString(kReceiptType), dateText(p.receiptDate)});
     transaction.commit();
     out.posted = true;

@@ -17,9 +17,9 @@
 #include "catalogues/VehicleModels.h"
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/Plate.h"
 #include "core/PtBr.h"
 #include "core/Settings.h"
-#include "gate/Plate.h"
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/FeeSchedule.h"
 #include "monthly/MonthlyRegister.h"
@@ -33,6 +33,7 @@
 #include "shell/common/Routines.h"
 #include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -185,8 +186,10 @@ void MonthlyRegisterWindow::buildSearchTab(FormBuilder& form, QWidget* page) {
     byName->setFocusPolicy(Qt::ClickFocus);
     ButtonPictures::show(byName, ButtonPicture::Search);
     form.label("lblpp", "Psquisa por Placa:", 6000, 120, 2400, 255, page);
+    // Both plate forms, the old (ABC1234) and the Mercosul (ABC1D23), typed any way.
     searchPlateBox_ = form.lineEdit("pp", 6000, 375, 1600, 315, page);
-    searchPlateBox_->setInputMask("aaa-9999; ");
+    searchPlateBox_->setMaxLength(10);
+    TextFit::holds(searchPlateBox_, "MNO-1P23");
     QPushButton* byPlate = form.button("Command4", QString(), 7680, 300, 465, 465, page);
     byPlate->setFocusPolicy(Qt::ClickFocus);
     ButtonPictures::show(byPlate, ButtonPicture::Search);
@@ -204,13 +207,16 @@ void MonthlyRegisterWindow::buildSearchTab(FormBuilder& form, QWidget* page) {
     feeTotalLabel_ = counter("tt", 8860);
 
     installFieldBehaviour(searchNameCombo_, kHighlight | kEnterAsTab | kAutoComplete);
+    installFieldBehaviour(searchPlateBox_, kHighlight | kEnterAsTab | kUpperCase);
     connect(byName, &QPushButton::clicked, this, [this] {
         const QString name = searchNameCombo_->currentText();
         fillCustomerList([&](const MonthlyCustomerRecord& c) { return c.name == name; });
     });
     connect(byPlate, &QPushButton::clicked, this, [this] {
-        const QString plate = QString(searchPlateBox_->text()).remove('-');
-        fillCustomerList([&](const MonthlyCustomerRecord& c) { return c.plate == plate; });
+        const QString plate = Plate::normalise(searchPlateBox_->text());
+        fillCustomerList([&](const MonthlyCustomerRecord& c) {
+            return !plate.isEmpty() && Plate::normalise(c.plate) == plate;
+        });
     });
     connect(customerGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (!customerGrid_->item(row, 0)) return;

@@ -1,8 +1,8 @@
 #include "carwash/CarWashFixture.h"
-#include "ledger/CashBook.h"
 #include "checkout/CarWashAtCheckout.h"
 #include "checkout/CheckoutService.h"
 #include "data/DbError.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora::test {
 namespace {
@@ -157,6 +157,38 @@ TEST_F(WashPayment, OneCashRowPerWashPaid) {
             settle();
         }
     }
+}
+
+// A plate is one plate however it was typed: the order of a car typed at the desk with its dash,
+// blanks or small letters, or stored so before, is charged when the car leaves under its plate
+// as the gate keeps it, and marked paid in the same step.
+TEST_F(WashPayment, AnOrderIsChargedAtTheExitHoweverItsPlateWasTyped) {
+    const std::pair<const char*, bool> cases[] = {
+        {"KLM-3344", true},   {"klm3344", true},   {" KLM 3344 ", true}, {"KLM3344", true},
+        {"Klm - 3344", true}, {"KLM-3345", false}, {"KLM33", false},
+    };
+    for (const auto& [typed, charged] : cases) {
+        SCOPED_TRACE(typed);
+        exec("servi.Mdb", "DELETE FROM servi");
+        ServiceOrderWindow* w = openOrders();
+        setText(w, "R3", "Maria Souza");
+        setText(w, "R5", typed);
+        setText(w, "R11", "60,00");
+        w->save();
+        WindowRegistry::instance().unloadAll();
+        settle();
+        const auto orders = CarWashAtCheckout::openOrders("KLM3344", QDate(2026, 3, 15));
+        ASSERT_EQ(orders.size(), charged ? 1u : 0u);
+        if (charged) EXPECT_EQ(orders.front().value, Money::fromReais(60));
+    }
+    // Stored by an earlier version with its dash, and charged by the checkout.
+    exec("servi.Mdb", "DELETE FROM servi");
+    exec("servi.Mdb",
+         "INSERT INTO servi (CODIGO, R2, R3, R5, R10, R11) VALUES ('0001', '15/03/2026', 'Ana', "
+         "'ABC-1234', 'ABERTA', '25,00')");
+    checkout();
+    EXPECT_EQ(washRows(), 1);
+    EXPECT_FALSE(select("servi.Mdb", "SELECT CAIXA FROM servi").front().isNull("CAIXA"));
 }
 
 // The posting of a closing and the mark on its order are one commit: when the mark cannot be

@@ -243,18 +243,26 @@ TEST_F(CashDeletionTest, TheControlBoxPadsANumberWhenLeft) {
     }
 }
 
-TEST_F(CashDeletionTest, PlateSearchListsTheExactHistoryOnly) {
+// A plate is one plate however it was typed, in the search box or in the history: letter case,
+// blanks and a dash aside. A longer history is found when typed as it stands.
+TEST_F(CashDeletionTest, PlateSearchListsThePlatesHistoriesHoweverTyped) {
     post(kToday.addDays(-400), "Crédito", "1.000,5", "ABC1234");
     post(kToday, "Crédito", "3,00", "abc1234");
     post(kToday, "Crédito", "4,00", "ABC1234  -  GOL  -  PRETO");
+    post(kToday, "Crédito", "5,00", "ABC-1234");
+    post(kToday, "Crédito", "6,00", " abc 1234 ");
     struct Case {
         const char* plate;
         QStringList numbers;
         QStringList totals;
     };
+    const QStringList plates = {"0000001", "0000002", "0000003", "0000005", "0000006"};
     const QList<Case> cases = {
-        {"ABC1234", {"0000001", "0000002"}, {"0", "1.010,50", "0"}},
-        {"abc1234", {"0000003"}, {"0", "3,00", "0"}},
+        {"ABC1234", plates, {"0", "1.024,50", "0"}},
+        {"abc-1234", plates, {"0", "1.024,50", "0"}},
+        {" ABC 1234", plates, {"0", "1.024,50", "0"}},
+        {"ABC1234  -  GOL  -  PRETO", {"0000004"}, {"0", "4,00", "0"}},
+        {"ABC123", {}, {"0", "0", "0"}},
         {"XYZ9999", {}, {"0", "0", "0"}},
     };
     for (const Case& c : cases) {
@@ -267,14 +275,14 @@ TEST_F(CashDeletionTest, PlateSearchListsTheExactHistoryOnly) {
     post(kToday, "Débito", "0,50", "ABC1234");
     box("Text2")->setText("ABC1234");
     click("Command3");
-    EXPECT_EQ(totals(), (QStringList{",50", "1.010,50", "0"}));
-    EXPECT_EQ(column(4), (QStringList{"10,00", "1.000,50", ",50"}));
+    EXPECT_EQ(totals(), (QStringList{",50", "1.024,50", "0"}));
+    EXPECT_EQ(column(4), (QStringList{"10,00", "1.000,50", "3,00", "5,00", "6,00", ",50"}));
 
     dialogs.clear();
     box("Text2")->clear();
     click("Command3");
     EXPECT_EQ(dialogs.texts(), QStringList{"Digite a placa antes da busca."});
-    EXPECT_EQ(column(6).size(), 3);
+    EXPECT_EQ(column(6).size(), 6);
 }
 
 TEST_F(CashDeletionTest, ThePaymentFormButtonAddsOrDeletesAName) {

@@ -62,8 +62,9 @@ TEST_F(MovementSearchTest, SearchesByNumberPlateAndEverything) {
     };
     for (const Case& c : QList<Case>{{"ABC1234", {"00007"}},
                                      {"ABC1234*", {"00005"}},
-                                     {"abc1234", {}},
-                                     {"ABC-1234", {}},
+                                     {"abc1234", {"00007"}},
+                                     {"ABC-1234", {"00007"}},
+                                     {"abc-1234*", {"00005"}},
                                      {"XYZ9876", {"100000"}}}) {
         SCOPED_TRACE(c.plate.toStdString());
         text1->setText(c.plate);

@@ -9,7 +9,7 @@
 #include "gate/EntryTicket.h"
 #include "gate/EntryTicketPrint.h"
 #include "gate/GateDesk.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "gate/TicketStore.h"
 #include "support/Golden.h"
 #include "support/ZelvoraTest.h"

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 
 #include "gate/GateDesk.h"
-#include "gate/Plate.h"
+#include "core/Plate.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {

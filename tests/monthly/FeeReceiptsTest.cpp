@@ -91,6 +91,17 @@ TEST_F(FeeReceiptsTest, APostingWritesTheCashRowThePaymentAndTheReceiptRow) {
     EXPECT_FALSE(FeeReceipts::receiptExists(""));
 }
 
+// The receipt's row keeps the plate as every ticket row does, so the movement search finds it
+// however the register showed it.
+TEST_F(FeeReceiptsTest, TheReceiptRowKeepsThePlateInItsPlateForm) {
+    FeePayment p = payment();
+    p.plate = " abc-1234";
+    ASSERT_TRUE(FeeReceipts::post(p).posted);
+    EXPECT_EQ(Database::open("CADA.mdb").scalar("SELECT A1 FROM PEDIDO").toString(), "ABC1234");
+    for (const char* typed : {"ABC1234", "abc-1234"})
+        EXPECT_EQ(TicketStore::withPlate(typed).size(), 1u) << typed;
+}
+
 TEST_F(FeeReceiptsTest, AnInstallmentThatIsNoLongerThisCustomersOpenOneWritesNothing) {
     Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago' WHERE cd = '000002'");
     struct Case {

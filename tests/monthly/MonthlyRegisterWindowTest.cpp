@@ -94,7 +94,7 @@ TEST_F(MonthlyRegisterWindowTest, OpensWithTheListsAndTheCustomerList) {
               "Emissão de recibos para todos (F.Continuo)");
 }
 
-TEST_F(MonthlyRegisterWindowTest, SearchesAreExact) {
+TEST_F(MonthlyRegisterWindowTest, TheNameSearchIsExactAndAPlateIsOnePlateHoweverTyped) {
     struct Case {
         const char* button;
         const char* box;
@@ -102,9 +102,13 @@ TEST_F(MonthlyRegisterWindowTest, SearchesAreExact) {
         QStringList names;
     };
     const QList<Case> cases = {
-        {"Command2", "Combo1", "Carla", {"Carla"}}, {"Command2", "Combo1", "carla", {}},
-        {"Command2", "Combo1", "Bruno", {}},        {"Command4", "pp", "CCC3333", {"Carla"}},
-        {"Command4", "pp", "ccc3333", {}},
+        {"Command2", "Combo1", "Carla", {"Carla"}},
+        {"Command2", "Combo1", "carla", {}},
+        {"Command2", "Combo1", "Bruno", {}},
+        {"Command4", "pp", "CCC3333", {"Carla"}},
+        {"Command4", "pp", "ccc3333", {"Carla"}},
+        {"Command4", "pp", "CCC-3333", {"Carla"}},
+        {"Command4", "pp", "", {}},
     };
     for (const Case& c : cases) {
         if (QString(c.box) == "Combo1")
@@ -121,6 +125,27 @@ TEST_F(MonthlyRegisterWindowTest, SearchesAreExact) {
     click("Command4");
     EXPECT_TRUE(column("Grid2", 0).isEmpty());
     EXPECT_EQ(box<QLabel>("tt")->text(), "0,00");
+}
+
+// The plate search box takes the old plates and the Mercosul ones, typed key by key in any way,
+// and finds the customer whose main plate it is, however that was stored.
+TEST_F(MonthlyRegisterWindowTest, ThePlateSearchTakesMercosulPlates) {
+    MonthlyRegister::save(stored("Eva", "ABC1D23", "1"), {{"ABC1D23", "UNO"}}, {});
+    MonthlyRegister::save(stored("Fabio", "FGH-2J45", "1"), {{"FGH-2J45", "UNO"}}, {});
+    box<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const std::pair<const char*, QStringList> cases[] = {
+        {"ABC1D23", {"Eva"}},   {"abc1d23", {"Eva"}},    {"ABC-1D23", {"Eva"}},
+        {"fgh2j45", {"Fabio"}}, {"FGH 2J45", {"Fabio"}}, {"ABC1D24", {}},
+    };
+    for (const auto& [typed, names] : cases) {
+        SCOPED_TRACE(typed);
+        focus(box("pp"));
+        box("pp")->clear();
+        typeInto(box("pp"), typed);
+        EXPECT_EQ(box("pp")->text(), QString(typed).toUpper());
+        click("Command4");
+        EXPECT_EQ(column("Grid2", 0), names);
+    }
 }
 
 TEST_F(MonthlyRegisterWindowTest, LoadingAnUnknownNameKeepsTheBoxesAndEmptiesTheGrids) {

@@ -179,13 +179,51 @@ TEST_F(InstallationTest, AnEarlierOrdersFileIsUpgradedOnce) {
     Installation::upgrade(folder());
     Installation::upgrade(folder());
     Database db = Database::open("servi.Mdb");
-    EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), Installation::layoutVersion("servi.Mdb"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(db.scalar("SELECT COALESCE(CAIXA, '') FROM servi WHERE CODIGO = ?", {c.number})
                       .toString(),
                   c.paidBy);
     }
+}
+
+// A folder of the earlier layout finds a plate however it was typed once started: the orders and
+// the cash book's short histories get their plate indexes, which the searches use, and the fee
+// receipts stored with the plate as the register showed it ("ABC-1234") take the plate form
+// every ticket row keeps; the stays are left as they are.
+TEST_F(InstallationTest, AnEarlierFolderFindsAPlateHoweverTyped) {
+    const auto script = [](const char* name, const char* sql) {
+        Database::open(name).executeScript(sql);
+    };
+    script("servi.Mdb",
+           "DROP INDEX servi_placa; CREATE INDEX servi_r5 ON servi (R5); PRAGMA user_version = 2");
+    script("Caixa.Mdb", "DROP INDEX Cada_placa; PRAGMA user_version = 3");
+    script("CADA.mdb",
+           "INSERT INTO PEDIDO (Codigo, A1, A11) VALUES ('00001', 'ABC-1234', '5'), "
+           "('00002', 'abc 1234', '5'), ('00003', 'XYZ-9999', '0'), ('00004', 'ABC1234', '5');"
+           "PRAGMA user_version = 1");
+    Installation::upgrade(folder());
+    for (const char* name : {"servi.Mdb", "Caixa.Mdb", "CADA.mdb"})
+        EXPECT_EQ(scalar(name, "PRAGMA user_version").toInt(), Installation::layoutVersion(name))
+            << name;
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT count(*) FROM sqlite_master WHERE name = 'servi_r5'"), 0);
+    const auto plan = [this](const char* name, const QString& query) {
+        QStringList steps;
+        for (const Row& row : select(name, "EXPLAIN QUERY PLAN " + query, {"KLM3344", "KLM3344"}))
+            steps << row.value("detail");
+        return steps.join(" | ");
+    };
+    EXPECT_TRUE(plan("servi.Mdb", "SELECT * FROM servi WHERE PLATE_KEY(R5) = ? AND R10 = ?")
+                    .contains("servi_placa"));
+    EXPECT_TRUE(plan("Caixa.Mdb",
+                     "SELECT rowid, * FROM Cada WHERE A6 = ? OR (PLATE_KEY(A6) = ? AND length(A6) "
+                     "<= 16) ORDER BY CAST(codigo AS INTEGER)")
+                    .contains("Cada_placa"));
+    QStringList plates;
+    for (const Row& row : select("CADA.mdb", "SELECT A1 FROM PEDIDO ORDER BY Codigo"))
+        plates << row.value("A1");
+    EXPECT_EQ(plates, (QStringList{"ABC1234", "ABC1234", "XYZ-9999", "ABC1234"}));
 }
 
 // Every data file records the layout it holds, as this program installs it.

@@ -98,10 +98,10 @@ TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
             ++posted;
         }
     });
-    // The keys, their index, the six sort indexes and the record of changes, each in a commit of
-    // its own: the other station's entry goes in between every two of them.
-    EXPECT_EQ(seen.size(), 10) << seen.join("; ").toStdString();
-    EXPECT_EQ(posted, 8) << seen.join("; ").toStdString();
+    // The keys, their index, the six sort indexes, the record of changes and the plate index,
+    // each in a commit of its own: the other station's entry goes in between every two of them.
+    EXPECT_EQ(seen.size(), 11) << seen.join("; ").toStdString();
+    EXPECT_EQ(posted, 9) << seen.join("; ").toStdString();
     EXPECT_EQ(version(file(CashBook::kFile)), version(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
     EXPECT_EQ(count(CashBook::kFile, "Cada"), 2000 + posted);
@@ -202,7 +202,7 @@ TEST_F(UpgradeTest, AnUpgradeGoesOnOverTheHotJournalACrashLeft) {
 
         int pieces = 0;
         Installation::upgrade(folder(), [&](int done, int, const QString&) { pieces = done; });
-        EXPECT_EQ(pieces, 9);
+        EXPECT_EQ(pieces, 10);
         EXPECT_FALSE(QFile::exists(file(CashBook::kFile) + "-journal"));
         EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
         EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));

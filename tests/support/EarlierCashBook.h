@@ -24,7 +24,8 @@ inline void setBackToEarlierCashBook(Database& db) {
         "DROP INDEX IF EXISTS Cada_ordem_valor;"
         "DROP INDEX IF EXISTS Cada_ordem_forma;"
         "DROP INDEX IF EXISTS Cada_ordem_plano;"
-        "DROP INDEX IF EXISTS Cada_ordem_historico;");
+        "DROP INDEX IF EXISTS Cada_ordem_historico;"
+        "DROP INDEX IF EXISTS Cada_placa;");
     if (db.scalar("SELECT count(*) FROM pragma_table_info('Cada') WHERE name = 'chave'").toInt() >
         0)
         db.execute("ALTER TABLE Cada DROP COLUMN chave");

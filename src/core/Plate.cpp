@@ -1,4 +1,4 @@
-#include "gate/Plate.h"
+#include "core/Plate.h"
 
 #include <QList>
 
