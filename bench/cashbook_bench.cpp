@@ -95,7 +95,8 @@ void BM_NovoBalance(benchmark::State& state) {
 void BM_PlateSearch(benchmark::State& state) {
     useFolder(state);
     for (auto _ : state) {
-        CashListing found = CashLedger::plate(kPlate);
+        // Typed another way than stored: found by its plate form.
+        CashListing found = CashLedger::plate("plt-0001");
         if (found.rows.size() != size_t(kPlateRows)) state.SkipWithError("plate rows");
         benchmark::DoNotOptimize(found);
     }
