@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <atomic>
 #include <map>
 #include <optional>
 #include <thread>
 
 #include "app/Installation.h"
+#include "app/StartupFiles.h"
 #include "cashbook/CashSearchModel.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
@@ -231,6 +235,56 @@ TEST_F(UpgradeTest, AFileHeldPastTheBusyTimeoutIsWaitedForAndTheUpgradeGoesOn) {
         EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(fresh));
         EXPECT_EQ(count(CashBook::kFile, "Cada"), 5000 + 1);
     }
+}
+
+// A station started while another one holds the cash book past the busy timeout (a long piece of
+// that station's upgrade spilling into the file): the start waits with the wait pointer and the
+// progress window up and painted, saying that another station is bringing the files up to date,
+// and once the book is free it reads and upgrades the files and goes on, without an error.
+TEST_F(UpgradeTest, AStationStartedMeanwhileWaitsWithTheProgressWindowAndThenStarts) {
+    olderCashBook(2000);
+    test::HeldLock other(file(CashBook::kFile), test::HeldLock::Hold::Everything);
+    const QString waiting = StartupFiles::waitingText(CashBook::kFile);
+    QStringList shown;  // what the progress window said, in turn
+    int ticks = 0;
+    int waitPointer = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        const QCursor* pointer = QApplication::overrideCursor();
+        if (pointer && pointer->shape() == Qt::WaitCursor) ++waitPointer;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (!progress || !progress->isVisible()) continue;
+            if (shown.isEmpty() || shown.last() != progress->labelText())
+                shown << progress->labelText();
+            if (progress->labelText() == waiting) other.release();
+        }
+    });
+    watch.start(10);
+    std::string error;
+    InstallPlan plan;
+    try {
+        StartupFiles startup(true);
+        plan = startup.plan(folder());
+        startup.upgrade(folder());
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    watch.stop();
+    other.release();
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(plan.problem().isEmpty()) << plan.problem().toStdString();
+    // Painted throughout: the screen's thread was never held for the whole wait.
+    EXPECT_GT(ticks, 100);
+    EXPECT_EQ(waitPointer, ticks);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+              (QStringList{StartupFiles::readingText(), waiting} +
+               QStringList{StartupFiles::upgradingText(CashBook::kFile)})
+                  .join(" | ")
+                  .toStdString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
 }
 
 // Two stations started together both upgrade the same files, while a third posts entries one
