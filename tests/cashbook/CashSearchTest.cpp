@@ -1,6 +1,8 @@
 #include <QHash>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -13,6 +15,8 @@
 #include "core/PtBr.h"
 #include "ledger/CashLedger.h"
 #include "printing/ReportLayout.h"
+#include "support/CashSums.h"
+#include "support/HeldLock.h"
 
 namespace zelvora {
 namespace {
@@ -276,6 +280,104 @@ TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
     EXPECT_FALSE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
     Database db = Database::open(CashBook::kFile);
     EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money());
+}
+
+// "Apaga tudo" while another station is in the middle of posting an entry: the erase waits for
+// that station's write beside the screen (the window painted, the wait pointer and the progress
+// window up), erases the entries present when the operator confirmed and keeps the one posted
+// meanwhile. The day and month sums are those of the book left, and the window closes.
+TEST_F(CashSearchTest, ApagaTudoWaitsForAnotherStationWithTheWindowPaintedAndKeepsItsEntry) {
+    ProgramBusyTimeout programBusyTimeout;
+    HeldLock other(file(CashBook::kFile), HeldLock::Hold::Writes, [](Database& db) {
+        CashEntryRecord e;
+        e.date = kToday;
+        e.operation = CashBook::kCredit;
+        e.amount = Money::fromReais(9);
+        e.history = QString("OUTRA ESTAÇÃO");
+        CashBook::append(db, e);
+    });
+    int ticks = 0;
+    int waitPointer = 0;
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // From the erase's start (the wait pointer's first showing) until that station lets go.
+        const QCursor* pointer = QApplication::overrideCursor();
+        const bool waiting = pointer && pointer->shape() == Qt::WaitCursor;
+        if ((ticks == 0 && !waiting) || other.released()) return;
+        ++ticks;
+        if (waiting) ++waitPointer;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(shown) && shown->isVisible()) {
+                progressShown = true;
+                other.release();
+            }
+    });
+    watch.start(10);
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    click("Command1");
+    watch.stop();
+    other.release();
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(waitPointer, ticks);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dialogs.wasShown(CashSearchWindow::kFailed));
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT group_concat(A6) FROM Cada").toString(),
+              "OUTRA ESTAÇÃO");
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+    EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money::fromReais(9));
+    EXPECT_FALSE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
+}
+
+// A station posts entries one after the other, under the program's busy timeout, while "Apaga
+// tudo" erases a long book: none is refused, every one posted is kept, and the sums are those of
+// the entries kept.
+TEST_F(CashSearchTest, AStationPostingWhileALongBookIsErasedIsNeverRefused) {
+    ProgramBusyTimeout programBusyTimeout;
+    exec(CashBook::kFile,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+         "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+         "SELECT printf('%07d', i + 10), date('2016-03-15', '+' || (i % 3650) || ' days'), "
+         "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+         "printf('B%06d', i), '', '' FROM n");
+    std::atomic<bool> erased{false};
+    std::atomic<int> posted{0};
+    QStringList refused;
+    std::thread station([&] {
+        CashEntryRecord e;
+        e.date = kToday;
+        e.operation = CashBook::kCredit;
+        e.amount = Money::fromReais(4);
+        e.history = QString("POSTADO");
+        const auto post = [&] {
+            try {
+                CashBook::append(e);
+                ++posted;
+            } catch (const DbError& error) {
+                refused << error.description();
+            }
+        };
+        while (!erased) post();
+        post();  // one at least after the erase
+    });
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    click("Command1");
+    erased = true;
+    station.join();
+
+    EXPECT_EQ(refused.join("; ").toStdString(), "");
+    EXPECT_FALSE(dialogs.wasShown(CashSearchWindow::kFailed));
+    const int kept = count(CashBook::kFile, "Cada WHERE A6 = 'POSTADO'");
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, posted.load());
+    EXPECT_EQ(count(CashBook::kFile, "Cada"), kept);
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
 }
 
 class CashReportTest : public CashScreenTest {
