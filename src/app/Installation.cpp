@@ -230,6 +230,8 @@ PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool l
     const QString schema = step.via ? "sv" : "main";
     Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
     if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
+    // The piece gets its turn between the short writes of a station posting entry after entry.
+    db.tryOftenWhenBusy();
     // An index is sorted by several threads in a larger cache: the other stations wait less.
     db.execute("PRAGMA threads = 4");
     db.execute("PRAGMA cache_size = -65536");
@@ -268,15 +270,22 @@ QString NewerFile::message() const {
 }
 
 int Installation::layoutVersion(const QString& fileName) {
-    static std::map<QString, int> versions;
+    // Read once for every data file, before any caller's thread reads it: pieces of two upgrades
+    // run on threads of their own and ask at once.
+    static const std::map<QString, int> versions = [] {
+        static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
+                                               QRegularExpression::CaseInsensitiveOption);
+        std::map<QString, int> all;
+        for (const QString& file : dataFiles()) {
+            const QRegularExpressionMatch match = pragma.match(readSchema(file));
+            all[file] = match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return all;
+    }();
     const auto known = versions.find(fileName);
-    if (known != versions.end()) return known->second;
-    static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pragma.match(readSchema(fileName));
-    const int version = match.hasMatch() ? match.captured(1).toInt() : 0;
-    versions[fileName] = version;
-    return version;
+    if (known == versions.end())
+        throw std::runtime_error(("esquema ausente: " + fileName).toStdString());
+    return known->second;
 }
 
 QList<NewerFile> Installation::newerFiles(const QString& folder, const Working& working,

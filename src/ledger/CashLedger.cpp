@@ -156,6 +156,8 @@ int CashLedger::eraseAll() {
     const qint64 newestKey = db.scalar("SELECT ultima FROM CadaChave").toLongLong();
     // The pages freed are not overwritten first (which would write the whole book once more).
     db.execute("PRAGMA secure_delete = OFF");
+    // Its turn comes between the short writes of a station posting entry after entry.
+    db.tryOftenWhenBusy();
     Transaction tx(db);
     QStringList columns;
     for (const Row& column : db.select("SELECT name FROM pragma_table_info('Cada')"))
