@@ -25,7 +25,7 @@ QString StartupFiles::upgradingText(const QString& file) {
 
 QString StartupFiles::waitingText(const QString& file) {
     return QString(
-               "Outra estação está atualizando os arquivos de dados desta pasta (o arquivo %1 "
+               "Outra estação está atualizando os arquivos de dados desta pasta\n(o arquivo %1 "
                "está em uso).\nEsta estação aguarda e tenta de novo; o programa abre em seguida.")
         .arg(file);
 }
