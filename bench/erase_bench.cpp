@@ -11,17 +11,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "BenchMain.h"
+#include "CashBookRows.h"
+#include "PostingStation.h"
 #include "core/ProgramFolder.h"
-#include "core/PtBr.h"
 #include "core/WorkBeside.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
@@ -33,21 +29,12 @@ namespace {
 
 const QDate kToday(2026, 3, 15);
 
-// A program folder whose cash book holds so many entries, spread evenly over the ten years before
-// today, one in three a debit; the triggers keep the sums as they go in.
+// A program folder whose cash book holds so many entries (fillCashBook, as cashbook_bench makes
+// it).
 QString folderWith(qint64 rows) {
     return bench::installedFolder(rows, [&] {
         Database db = Database::open(CashBook::kFile);
-        Transaction transaction(db);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date(?2, '-3650 days', '+' || ((i - 1) * 3650 / ?1) || "
-            "' days'), CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', "
-            "printf('%d,%02d', i % 500, i % 100), printf('B%06d  -  GOL', i % 300000), '', '' "
-            "FROM n",
-            {rows, ptbr::isoDate(kToday)});
-        transaction.commit();
+        bench::fillCashBook(db, rows, kToday, 200, 20, "PLT0001");
     });
 }
 
@@ -60,37 +47,20 @@ void BM_ApagaTudo(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        for (const QString& name : QDir(generated).entryList(QDir::Files))
-            QFile::copy(QDir(generated).filePath(name), QDir(copy.path()).filePath(name));
+        bench::copyFolder(generated, copy.path());
         // The copy's pages reach the disk before the erase: its commit writes only its own.
         ::sync();
         ProgramFolder::set(copy.path());
-        std::atomic<bool> finished{false};
-        std::thread otherStation([&] {
-            CashEntryRecord e;
-            e.date = kToday;
-            e.operation = CashBook::kCredit;
-            e.amount = Money::fromReais(4);
-            e.history = QString("ENTRADA");
-            while (!finished) {
-                QElapsedTimer wait;
-                wait.start();
-                try {
-                    CashBook::append(e);
-                    ++posted;
-                } catch (const DbError&) {
-                    ++refused;
-                }
-                longestWaitMs = std::max(longestWaitMs, wait.nsecsElapsed() / 1e6);
-            }
-        });
+        bench::PostingStation otherStation(kToday);
         state.ResumeTiming();
         // As the window does: on a thread of its own while this one is told, again and again,
         // that the work goes on (the window then repaints its progress).
         const int erased = runBeside([] {}, [] { return CashLedger::eraseAll(); });
         state.PauseTiming();
-        finished = true;
-        otherStation.join();
+        otherStation.stop();
+        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
+        refused += otherStation.refused();
+        posted += otherStation.posted();
         if (erased < state.range(0)) state.SkipWithError("entries left in the book");
         state.ResumeTiming();
     }

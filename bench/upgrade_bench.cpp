@@ -13,9 +13,7 @@
 //   build-bench/upgrade_bench
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "PostingStation.h"
 #include "app/Installation.h"
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
@@ -54,28 +53,9 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        for (const QString& name : QDir(older).entryList(QDir::Files))
-            QFile::copy(QDir(older).filePath(name), QDir(copy.path()).filePath(name));
+        bench::copyFolder(older, copy.path());
         ProgramFolder::set(copy.path());
-        std::atomic<bool> finished{false};
-        std::thread otherStation([&] {
-            CashEntryRecord e;
-            e.date = kToday;
-            e.operation = CashBook::kCredit;
-            e.amount = Money::fromReais(4);
-            e.history = QString("ENTRADA");
-            while (!finished) {
-                QElapsedTimer wait;
-                wait.start();
-                try {
-                    CashBook::append(e);
-                    ++posted;
-                } catch (const DbError&) {
-                    ++refused;
-                }
-                longestWaitMs = std::max(longestWaitMs, wait.nsecsElapsed() / 1e6);
-            }
-        });
+        bench::PostingStation otherStation(kToday);
         // The stations started together beside this one, each on a connection of its own.
         std::vector<std::thread> otherStarts;
         for (int i = 1; i < state.range(1); ++i)
@@ -101,8 +81,10 @@ void BM_StartUpUpgrade(benchmark::State& state) {
             [] {});
         for (std::thread& start : otherStarts) start.join();
         state.PauseTiming();
-        finished = true;
-        otherStation.join();
+        otherStation.stop();
+        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
+        refused += otherStation.refused();
+        posted += otherStation.posted();
         state.ResumeTiming();
     }
     state.counters["longest_wait_ms"] = longestWaitMs;

@@ -25,6 +25,34 @@ using namespace test;
 
 const QDate kToday(2026, 3, 15);
 
+// `entries` entries over the year 2025, one in three a debit of 1,00, in place of what the book
+// held.
+void replaceBookWith(int entries) {
+    Database db = Database::open(CashBook::kFile);
+    db.execute("DELETE FROM Cada");
+    db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+        "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+        "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+        "'linha', '', '' FROM n",
+        {entries});
+}
+
+// Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
+QString gatePostsFee(const QDate& day) {
+    CashEntryRecord fee;
+    fee.date = day;
+    fee.operation = CashBook::kCredit;
+    fee.amount = Money::fromReais(5);
+    fee.history = QString("ABC1234  -  GOL  -  PRETO");
+    try {
+        return CashBook::append(fee);
+    } catch (const DbError&) {
+        return QString();
+    }
+}
+
 class CashSearchTest : public CashScreenTest {
   public:
     void SetUp() override {
@@ -334,33 +362,16 @@ TEST_F(CashSearchTest, ApagaTudoWaitsForAnotherStationWithTheWindowPaintedAndKee
 }
 
 // A station posts entries one after the other, under the program's busy timeout, while "Apaga
-// tudo" erases a long book: none is refused, every one posted is kept, and the sums are those of
-// the entries kept.
+// tudo" erases a long book: none is refused, the book keeps only entries that station posted (those
+// posted once the erase had read the book), and the sums are those of the entries kept.
 TEST_F(CashSearchTest, AStationPostingWhileALongBookIsErasedIsNeverRefused) {
     ProgramBusyTimeout programBusyTimeout;
-    exec(CashBook::kFile,
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
-         "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-         "SELECT printf('%07d', i + 10), date('2016-03-15', '+' || (i % 3650) || ' days'), "
-         "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-         "printf('B%06d', i), '', '' FROM n");
+    replaceBookWith(150000);
     std::atomic<bool> erased{false};
     std::atomic<int> posted{0};
-    QStringList refused;
+    std::atomic<int> refused{0};
     std::thread station([&] {
-        CashEntryRecord e;
-        e.date = kToday;
-        e.operation = CashBook::kCredit;
-        e.amount = Money::fromReais(4);
-        e.history = QString("POSTADO");
-        const auto post = [&] {
-            try {
-                CashBook::append(e);
-                ++posted;
-            } catch (const DbError& error) {
-                refused << error.description();
-            }
-        };
+        const auto post = [&] { gatePostsFee(kToday).isEmpty() ? ++refused : ++posted; };
         while (!erased) post();
         post();  // one at least after the erase
     });
@@ -370,12 +381,12 @@ TEST_F(CashSearchTest, AStationPostingWhileALongBookIsErasedIsNeverRefused) {
     erased = true;
     station.join();
 
-    EXPECT_EQ(refused.join("; ").toStdString(), "");
+    EXPECT_EQ(refused.load(), 0);
     EXPECT_FALSE(dialogs.wasShown(CashSearchWindow::kFailed));
-    const int kept = count(CashBook::kFile, "Cada WHERE A6 = 'POSTADO'");
+    const int kept = count(CashBook::kFile, "Cada");
     EXPECT_GT(kept, 0);
     EXPECT_LE(kept, posted.load());
-    EXPECT_EQ(count(CashBook::kFile, "Cada"), kept);
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 = 'ABC1234  -  GOL  -  PRETO'"), kept);
     Database db = Database::open(CashBook::kFile);
     EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
 }
@@ -387,29 +398,8 @@ class CashReportTest : public CashScreenTest {
     // ends), as a station posting meanwhile meets it. Gives the number of entries.
     int fillPastOneSlice(int entries = CashReport::kSliceRows + 5) {
         if (!programBusyTimeout_) programBusyTimeout_.emplace();
-        Database db = Database::open(CashBook::kFile);
-        db.execute("DELETE FROM Cada");
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-            "'linha', '', '' FROM n",
-            {entries});
+        replaceBookWith(entries);
         return entries;
-    }
-    // Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
-    static QString gatePostsFee(const QDate& day) {
-        CashEntryRecord fee;
-        fee.date = day;
-        fee.operation = CashBook::kCredit;
-        fee.amount = Money::fromReais(5);
-        fee.history = QString("ABC1234  -  GOL  -  PRETO");
-        try {
-            return CashBook::append(fee);
-        } catch (const DbError&) {
-            return QString();
-        }
     }
     void TearDown() override {
         programBusyTimeout_.reset();
