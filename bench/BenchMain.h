@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +42,9 @@ inline void resetPeakMemory() {
 }
 
 // The process's peak resident memory since the last reset, in megabytes.
-inline double peakMemoryMb() { return residentMb("VmHWM"); }
+inline double peakMemoryMb() {
+    return residentMb("VmHWM");
+}
 
 // The generated program folder of a size: the first call installs a fresh folder, makes it the
 // program folder and runs fill() to generate its rows; later calls give the same folder.
@@ -53,6 +57,12 @@ inline QString installedFolder(qint64 size, const std::function<void()>& fill) {
     ProgramFolder::set(dir->path());
     fill();
     return dir->path();
+}
+
+// Copies the files of a generated program folder into `to`, for a run that changes them.
+inline void copyFolder(const QString& from, const QString& to) {
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
 }
 
 // The main() of the benchmarks over generated program folders: prepare(rows) builds the folder of

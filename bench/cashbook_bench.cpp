@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "CashBookRows.h"
 #include "app/Installation.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/CashSearchModel.h"
@@ -49,27 +50,11 @@ constexpr int kRowsToday = 200;
 constexpr int kPlateRows = 20;
 const char* kPlate = "PLT0001";
 
-// Generates a program folder with so many cash rows in one transaction: the rows before today
-// spread evenly over the ten years before it, numbered in date order, then 200 rows of today;
-// every third a debit; 20 rows whose history is the plate. The triggers keep the sums as the
-// rows go in.
+// A program folder with so many cash rows (fillCashBook): 200 rows of today, 20 of the plate.
 QString folderWith(qint64 rows) {
     return bench::installedFolder(rows, [&] {
         Database db = Database::open(CashBook::kFile);
-        Transaction transaction(db);
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), "
-            "  CASE WHEN i > ?1 - ?2 THEN ?3 "
-            "       ELSE date(?3, '-3650 days', '+' || ((i - 1) * 3650 / (?1 - ?2)) || ' days') "
-            "END, "
-            "  CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, "
-            "  '', 'DINHEIRO', printf('%d,%02d', i % 500, i % 100), "
-            "  CASE WHEN i % (?1 / ?4) = 0 THEN ?5 ELSE printf('B%06d  -  GOL', i % 300000) END, "
-            "  '', '' FROM n",
-            {rows, kRowsToday, ptbr::isoDate(kToday), kPlateRows, QString(kPlate)});
-        transaction.commit();
+        bench::fillCashBook(db, rows, kToday, kRowsToday, kPlateRows, kPlate);
     });
 }
 
@@ -182,7 +167,6 @@ void BM_SearchSortedMonthByValue(benchmark::State& state) {
     state.counters["peak_growth_mb"] = peak - residentBefore;
     state.counters["rows_listed"] = model.rowCount();
 }
-
 
 // The complete report over the ten years before today, the copy into the work table alone; the
 // slowest slice of the copy is what a station posting a cash row meanwhile waits at most.

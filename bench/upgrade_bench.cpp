@@ -3,22 +3,25 @@
 // other with the production busy timeout: the upgrade's total time, and the longest the other
 // station waited for one entry (`longest_wait_ms`), with the number of entries refused as busy
 // (`refused`, which must stay 0), the longest piece of the upgrade (`longest_piece_ms`, one commit
-// during which the other station waits) and the process's peak memory.
+// during which the other station waits) and the process's peak memory. The second argument is the
+// number of stations started together on the folder, each running the upgrade (2: a second one
+// starts its own upgrade of the same book at the same time, as another program would; the starts
+// that failed are counted in `failed_starts`, which must stay 0).
 //
 //   cmake -S . -B build-bench -DZELVORA_BENCH=ON -DZELVORA_TESTS=OFF
 //   cmake --build build-bench --target upgrade_bench
 //   build-bench/upgrade_bench
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "BenchMain.h"
+#include "PostingStation.h"
 #include "app/Installation.h"
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
@@ -46,31 +49,23 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     int posted = 0;
     int pieces = 0;
     double longestPieceMs = 0;
+    std::atomic<int> failedStarts{0};
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        for (const QString& name : QDir(older).entryList(QDir::Files))
-            QFile::copy(QDir(older).filePath(name), QDir(copy.path()).filePath(name));
+        bench::copyFolder(older, copy.path());
         ProgramFolder::set(copy.path());
-        std::atomic<bool> finished{false};
-        std::thread otherStation([&] {
-            CashEntryRecord e;
-            e.date = kToday;
-            e.operation = CashBook::kCredit;
-            e.amount = Money::fromReais(4);
-            e.history = QString("ENTRADA");
-            while (!finished) {
-                QElapsedTimer wait;
-                wait.start();
+        bench::PostingStation otherStation(kToday);
+        // The stations started together beside this one, each on a connection of its own.
+        std::vector<std::thread> otherStarts;
+        for (int i = 1; i < state.range(1); ++i)
+            otherStarts.emplace_back([&] {
                 try {
-                    CashBook::append(e);
-                    ++posted;
-                } catch (const DbError&) {
-                    ++refused;
+                    Installation::upgrade(copy.path());
+                } catch (const std::exception&) {
+                    ++failedStarts;
                 }
-                longestWaitMs = std::max(longestWaitMs, wait.nsecsElapsed() / 1e6);
-            }
-        });
+            });
         state.ResumeTiming();
         QElapsedTimer piece;
         piece.start();
@@ -84,9 +79,12 @@ void BM_StartUpUpgrade(benchmark::State& state) {
                 piece.restart();
             },
             [] {});
+        for (std::thread& start : otherStarts) start.join();
         state.PauseTiming();
-        finished = true;
-        otherStation.join();
+        otherStation.stop();
+        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
+        refused += otherStation.refused();
+        posted += otherStation.posted();
         state.ResumeTiming();
     }
     state.counters["longest_wait_ms"] = longestWaitMs;
@@ -94,14 +92,17 @@ void BM_StartUpUpgrade(benchmark::State& state) {
     state.counters["posted"] = posted;
     state.counters["pieces"] = pieces;
     state.counters["longest_piece_ms"] = longestPieceMs;
+    state.counters["failed_starts"] = failedStarts.load();
     state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 
 }  // namespace
 
 BENCHMARK(BM_StartUpUpgrade)
-    ->Arg(1000)
-    ->Arg(1000000)
+    ->Args({1000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000, 2})
+    ->Args({1000000, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -131,7 +131,8 @@ END;
 -- the row's number and rowid as they were, under the count it took. A long reading done a piece at
 -- a time (the cash report's copy) finds there what moved between two of its pieces; rows added
 -- meanwhile it finds by their key. Only the last 1000 changes are kept: a reader that finds the
--- change after the one it saw last already gone starts its reading over.
+-- change after the one it saw last already gone starts its reading over. "Apaga tudo" counts its
+-- deletions here without listing them (CashLedger::eraseAll), so every such reader starts over.
 CREATE TABLE CadaMudanca (ultima INTEGER NOT NULL);
 INSERT INTO CadaMudanca (ultima) VALUES (0);
 CREATE TABLE CadaMudou (seq INTEGER PRIMARY KEY, codigo TEXT, linha INTEGER NOT NULL);

@@ -9,9 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "core/WorkBeside.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "gate/TicketStore.h"
@@ -37,9 +36,6 @@ const char* kSchemaFolder = ":/install";
 // The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
 // of a station waiting for the file (100 ms).
 constexpr int kPauseBetweenPiecesMs = 150;
-
-// How often the caller is told that a piece is at work (so that it keeps its window painted).
-constexpr std::chrono::milliseconds kTellWorkingEvery{20};
 
 QString g_scramblerKey;
 
@@ -148,6 +144,24 @@ const std::vector<UpgradeStep>& upgrades() {
     return steps;
 }
 
+// Runs one read or piece of the upgrade beside the caller (runBeside: the caller told, again and
+// again, that it is at work) and again, from the start, each time it finds a data file another
+// station holds past the busy timeout: that station's own upgrade of the file at work, a piece of
+// it longer than the timeout, a backup. The caller is told each time, on its own thread. Every
+// other failure goes to the caller.
+template <typename Work>
+auto whenFree(const Installation::Working& working, const Installation::Waiting& waiting,
+              const QString& file, Work work) {
+    for (;;) {
+        try {
+            return runBeside(working, work);
+        } catch (const DbError& e) {
+            if (!e.isBusy()) throw;
+        }
+        if (waiting) waiting(file);
+    }
+}
+
 // The layout version a data file records; -1 for a missing file. The file is opened as every data
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
@@ -155,13 +169,10 @@ const std::vector<UpgradeStep>& upgrades() {
 // (Busy); a file that cannot be read throws DbError naming it, and is never passed over.
 int storedVersion(const QString& path) {
     if (!QFileInfo(path).isFile()) return -1;
-    const QString name = QFileInfo(path).fileName();
     try {
         return Database::openPath(path).scalar("PRAGMA user_version").toInt();
     } catch (const DbError& e) {
-        if (e.isBusy())
-            throw DbError(DbError::Kind::Busy,
-                          QString("O arquivo %1 está ocupado por outra estação.").arg(name));
+        if (e.isBusy()) throw;
         const QString why = e.kind() == DbError::Kind::Open
                                 ? QString("não é um arquivo de dados ou está danificado")
                                 : QString("o sistema não permitiu lê-lo nem gravá-lo");
@@ -169,14 +180,25 @@ int storedVersion(const QString& path) {
                       QString("O arquivo %1 não pôde ser lido: %2. O programa não vai abrir esta "
                               "pasta até que o arquivo possa ser lido (restaure-o de uma cópia de "
                               "segurança, se preciso).")
-                          .arg(name, why));
+                          .arg(QFileInfo(path).fileName(), why));
     }
 }
 
-// The steps still to do on one file, in order: from its version on, one after the other.
-std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QString& file) {
+// The layout version of every data file of the folder (-1: missing), each read beside the caller
+// and read again while another station holds it.
+std::map<QString, int> storedVersions(const QString& folder, const Installation::Working& working,
+                                      const Installation::Waiting& waiting) {
+    std::map<QString, int> versions;
+    for (const QString& file : Installation::dataFiles()) {
+        const QString path = QDir(folder).filePath(file);
+        versions[file] = whenFree(working, waiting, file, [path] { return storedVersion(path); });
+    }
+    return versions;
+}
+
+// The steps still to do on a file at `version`, in order: from its version on, one after the other.
+std::vector<const UpgradeStep*> pendingSteps(const QString& file, int version) {
     std::vector<const UpgradeStep*> pending;
-    int version = storedVersion(QDir(folder).filePath(file));
     if (version < 0) return pending;
     for (bool found = true; found;) {
         found = false;
@@ -192,34 +214,54 @@ std::vector<const UpgradeStep*> pendingSteps(const QString& folder, const QStrin
     return pending;
 }
 
-// Runs `work` on a thread of its own while the calling thread tells the caller, again and again,
-// that the upgrade is at work: one statement of a piece can last seconds (an index over the whole
-// book, most of it sorting inside the engine), and the caller's window stays painted meanwhile.
-// The work's connections live and die on its thread; its exception comes back here. Without a
-// caller to tell, the work runs on the calling thread.
-template <typename Work>
-auto whileWorking(const Installation::Working& working, Work work) {
-    if (!working) return work();
-    auto done = std::async(std::launch::async, std::move(work));
-    while (done.wait_for(kTellWorkingEvery) != std::future_status::ready) working();
-    return done.get();
+// The files of `versions` newer than this program knows, in the order of the data files.
+QList<NewerFile> newerOf(const std::map<QString, int>& versions) {
+    QList<NewerFile> newer;
+    for (const QString& file : Installation::dataFiles()) {
+        const int version = versions.at(file);
+        const int known = Installation::layoutVersion(file);
+        if (version > known) newer << NewerFile{file, version, known};
+    }
+    return newer;
 }
 
-// Runs one piece of a step in a commit of its own; false when another station finished the step
-// meanwhile (nothing is then done).
-bool runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last) {
+// What one run of a piece found.
+enum class PieceRun { Done, DoneElsewhere };
+
+// Runs one piece of a step in a commit of its own. The file's version, read inside that commit,
+// says whether the step is still to do: another station that started with this one may have done
+// the whole step meanwhile (DoneElsewhere, nothing is done), or a later version of the program
+// upgraded the file further (NewerFile's message). A piece that another station's upgrade did
+// already does nothing.
+PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool last) {
     const QString schema = step.via ? "sv" : "main";
     Database db = Database::openPath(dir.filePath(step.via ? step.via : step.file));
     if (step.via) db.execute("ATTACH DATABASE ? AS sv", {dir.filePath(step.file)});
+    // The piece gets its turn between the short writes of a station posting entry after entry.
+    db.tryOftenWhenBusy();
     // An index is sorted by several threads in a larger cache: the other stations wait less.
     db.execute("PRAGMA threads = 4");
     db.execute("PRAGMA cache_size = -65536");
     Transaction transaction(db);
-    if (db.scalar(QString("PRAGMA %1.user_version").arg(schema)).toInt() != step.from) return false;
-    step.pieces[piece](db);
-    if (last) db.execute(QString("PRAGMA %1.user_version = %2").arg(schema).arg(step.from + 1));
-    transaction.commit();
-    return true;
+    const int version = db.scalar(QString("PRAGMA %1.user_version").arg(schema)).toInt();
+    const int known = Installation::layoutVersion(step.file);
+    if (version > known)
+        throw std::runtime_error(NewerFile{step.file, version, known}.message().toStdString());
+    if (version != step.from) return PieceRun::DoneElsewhere;
+    try {
+        step.pieces[piece](db);
+        if (last) db.execute(QString("PRAGMA %1.user_version = %2").arg(schema).arg(step.from + 1));
+        transaction.commit();
+    } catch (const DbError& e) {
+        if (e.isBusy()) throw;
+        // SQLite's own words stay out of what the operator reads.
+        throw DbError(e.kind(),
+                      QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "
+                              "(o sistema não permitiu gravá-lo). O que ele guarda não foi "
+                              "alterado; a atualização continua quando o programa abrir de novo.")
+                          .arg(step.file));
+    }
+    return PieceRun::Done;
 }
 
 }  // namespace
@@ -235,35 +277,38 @@ QString NewerFile::message() const {
 }
 
 int Installation::layoutVersion(const QString& fileName) {
-    static std::map<QString, int> versions;
+    // Read once for every data file, before any caller's thread reads it: pieces of two upgrades
+    // run on threads of their own and ask at once.
+    static const std::map<QString, int> versions = [] {
+        static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
+                                               QRegularExpression::CaseInsensitiveOption);
+        std::map<QString, int> all;
+        for (const QString& file : dataFiles()) {
+            const QRegularExpressionMatch match = pragma.match(readSchema(file));
+            all[file] = match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return all;
+    }();
     const auto known = versions.find(fileName);
-    if (known != versions.end()) return known->second;
-    static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pragma.match(readSchema(fileName));
-    const int version = match.hasMatch() ? match.captured(1).toInt() : 0;
-    versions[fileName] = version;
-    return version;
+    if (known == versions.end())
+        throw std::runtime_error(("esquema ausente: " + fileName).toStdString());
+    return known->second;
 }
 
-QList<NewerFile> Installation::newerFiles(const QString& folder) {
-    QList<NewerFile> newer;
-    for (const QString& file : dataFiles()) {
-        const int version = storedVersion(QDir(folder).filePath(file));
-        const int known = layoutVersion(file);
-        if (version > known) newer << NewerFile{file, version, known};
-    }
-    return newer;
+QList<NewerFile> Installation::newerFiles(const QString& folder, const Working& working,
+                                          const Waiting& waiting) {
+    return newerOf(storedVersions(folder, working, waiting));
 }
 
-void Installation::upgrade(const QString& folder, const Progress& progress,
-                           const Working& working) {
-    const QList<NewerFile> newer = newerFiles(folder);
+void Installation::upgrade(const QString& folder, const Progress& progress, const Working& working,
+                           const Waiting& waiting) {
+    const std::map<QString, int> versions = storedVersions(folder, working, waiting);
+    const QList<NewerFile> newer = newerOf(versions);
     if (!newer.isEmpty()) throw std::runtime_error(newer.first().message().toStdString());
     std::vector<std::pair<QString, std::vector<const UpgradeStep*>>> work;
     int total = 0;
     for (const QString& file : dataFiles()) {
-        auto steps = pendingSteps(folder, file);
+        auto steps = pendingSteps(file, versions.at(file));
         for (const UpgradeStep* step : steps) total += int(step->pieces.size());
         if (!steps.empty()) work.emplace_back(file, std::move(steps));
     }
@@ -276,13 +321,21 @@ void Installation::upgrade(const QString& folder, const Progress& progress,
         for (const UpgradeStep* step : steps) {
             for (size_t i = 0; i < step->pieces.size(); ++i) {
                 const bool last = i + 1 == step->pieces.size();
-                // A station that waited long for the last piece retries its write every 100 ms:
-                // the next piece waits longer than that, so the station's write goes in first
-                // instead of waiting for two pieces in a row.
+                // A station that waited long for the last piece (or this station, for another
+                // station's piece) retries its write every 100 ms: the next piece waits longer than
+                // that, so the station's write goes in first instead of waiting for two pieces in a
+                // row.
                 if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
-                    whileWorking(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
+                    runBeside(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
                 lastPiece.start();
-                if (!whileWorking(working, [&] { return runPiece(dir, *step, i, last); })) break;
+                const PieceRun run =
+                    whenFree(working, waiting, file, [&] { return runPiece(dir, *step, i, last); });
+                if (run == PieceRun::DoneElsewhere) {
+                    // Another station finished the step: its pieces left here count as done.
+                    done += int(step->pieces.size() - i);
+                    if (progress) progress(done, total, file);
+                    break;
+                }
                 if (progress) progress(++done, total, file);
             }
         }
@@ -320,7 +373,8 @@ QString InstallPlan::problem() const {
     return problems.join("\n");
 }
 
-InstallPlan Installation::plan(const QString& folder) {
+InstallPlan Installation::plan(const QString& folder, const Working& working,
+                               const Waiting& waiting) {
     InstallPlan plan;
     const QDir dir(folder);
     for (const QString& file : dataFiles()) {
@@ -331,7 +385,7 @@ InstallPlan Installation::plan(const QString& folder) {
             plan.blocked << file;
     }
     const QFileInfo ini(dir.filePath(Settings::kFileName));
-    plan.newer = newerFiles(folder);
+    plan.newer = newerFiles(folder, working, waiting);
     plan.newSettings = !ini.exists();
     if (ini.exists() && !ini.isFile()) plan.blocked << Settings::kFileName;
     plan.lacksDeletionPassword =

@@ -43,11 +43,23 @@ struct InstallPlan {
 // rows that ship. Creates only what is missing and never touches a file that exists.
 class Installation {
   public:
+    // Told as the upgrade goes: `done` of `total` pieces of work, the file being upgraded.
+    using Progress = std::function<void(int done, int total, const QString& file)>;
+    // Told, on the calling thread, while one read or piece of work runs beside it.
+    using Working = std::function<void()>;
+    // Told, on the calling thread, each time a data file was found held by another station past
+    // the busy timeout (its own start-up upgrade at work, a backup): the read or the piece of work
+    // is then tried again.
+    using Waiting = std::function<void(const QString& file)>;
+
     // Every data file the installation makes, by name ("c15.mdb", "CADA.mdb", ...).
     static QStringList dataFiles();
     // The data files (and zelvora.ini) the folder lacks.
     static QStringList missing(const QString& folder);
-    static InstallPlan plan(const QString& folder);
+    // What installing the folder would do. A file another station holds is waited for, as
+    // newerFiles() does.
+    static InstallPlan plan(const QString& folder, const Working& working = {},
+                            const Waiting& waiting = {});
     // Checks the folder and every input first (std::invalid_argument, nothing written: a name
     // taken by something that is not a file is refused), then creates the folder's
     // missing files as one set: all of them, or none when one fails (std::runtime_error or
@@ -57,14 +69,12 @@ class Installation {
     // The layout version of a data file as this program installs it (the PRAGMA user_version of
     // its schema), the newest it knows.
     static int layoutVersion(const QString& fileName);
-    // The folder's data files that record a newer layout than this program knows; DbError naming
-    // the file when one cannot be read.
-    static QList<NewerFile> newerFiles(const QString& folder);
 
-    // Told as the upgrade goes: `done` of `total` pieces of work, the file being upgraded.
-    using Progress = std::function<void(int done, int total, const QString& file)>;
-    // Told, on the thread that called upgrade(), while one piece of the upgrade is at work.
-    using Working = std::function<void()>;
+    // The folder's data files that record a newer layout than this program knows; DbError naming
+    // the file when one cannot be read. A file another station holds is waited for (`waiting`
+    // told) and read again; given `working`, each read runs on a thread of its own meanwhile.
+    static QList<NewerFile> newerFiles(const QString& folder, const Working& working = {},
+                                       const Waiting& waiting = {});
     // Brings the data files an earlier version made up to the current layout; what they hold stays
     // readable as it was. Each step is done in short pieces, each in a commit of its own, so that
     // the other stations' writes go in between them (waiting at most one piece, within their busy
@@ -77,8 +87,14 @@ class Installation {
     // keeps its window painted through a piece that lasts seconds. A data file that cannot be read
     // stops the upgrade (DbError naming the file) before anything is written; a hot journal beside
     // a file is rolled back before its version is read, so an upgrade a crash interrupted goes on.
+    // A data file that another station holds past the busy timeout (its own upgrade of the same
+    // file at work, a piece longer than the timeout, a backup) is never an error: `waiting` is
+    // told and the read or the piece is tried again, so two stations started together both end
+    // with the files upgraded once. The pieces' commits check the file's version first: each
+    // piece of another station's upgrade done meanwhile is not done twice, and a file a later
+    // version of the program upgraded meanwhile stops the upgrade (NewerFile::message).
     static void upgrade(const QString& folder, const Progress& progress = {},
-                        const Working& working = {});
+                        const Working& working = {}, const Waiting& waiting = {});
 };
 
 }  // namespace zelvora

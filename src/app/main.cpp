@@ -5,16 +5,15 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/Installation.h"
 #include "app/QtTranslations.h"
+#include "app/StartupFiles.h"
 #include "app/Wiring.h"
 #include "core/ProgramFolder.h"
 #include "data/DbError.h"
 #include "shell/common/WindowRegistry.h"
-#include "shell/common/WorkProgress.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -95,17 +94,22 @@ int main(int argc, char* argv[]) {
     const QString folder =
         ProgramFolder::resolve(installOnly ? parser.value(installOption) : parser.value(dirOption));
 
+    // The files are read and brought up to date before any window opens, with the wait pointer
+    // and a progress window while it lasts; a file another station holds is waited for.
+    StartupFiles startup(!installOnly);
     // A folder that lacks files is installed; "--install" also stores a deletion password that an
     // existing folder lacks. Only the passwords the installation needs are asked for.
     InstallPlan plan;
     try {
-        plan = Installation::plan(folder);
+        plan = startup.plan(folder);
     } catch (const DbError& e) {
+        startup.finish();
         std::cerr << "Falha ao ler os arquivos de " << folder.toStdString() << ": "
                   << e.description().toStdString() << std::endl;
         if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", e.description());
         return 1;
     }
+    if (!plan.problem().isEmpty()) startup.finish();
     if (!plan.newer.isEmpty()) {
         // A later version of the program wrote to this folder: nothing is written, not even a
         // missing file.
@@ -129,37 +133,25 @@ int main(int argc, char* argv[]) {
         try {
             Installation::install(folder, options);
         } catch (const std::exception& e) {
+            startup.finish();
             std::cerr << "Falha na instalação em " << folder.toStdString() << ": " << e.what()
                       << std::endl;
             return 1;
         }
     }
-    // Files of an earlier version are brought up to date before any window opens, with the wait
-    // pointer and a progress window while it lasts; it cannot be cancelled (an interrupted upgrade
-    // goes on at the next start, but the program needs it done).
-    std::optional<WorkProgress> progress;
-    const auto showProgress = [&](int done, int total, const QString& file) {
-        if (installOnly) return;
-        if (!progress) progress.emplace(QString(), nullptr, false);
-        progress->setText(
-            QString("Atualizando os arquivos de dados para esta versão do programa...\n%1")
-                .arg(file));
-        progress->step(done, total);
-    };
+    // Files of an earlier version are brought up to date; it cannot be cancelled (an interrupted
+    // upgrade goes on at the next start, but the program needs it done).
     try {
-        // A piece can run one statement for seconds: the window stays painted meanwhile.
-        Installation::upgrade(folder, showProgress, [&] {
-            if (progress) progress->keepPainted();
-        });
+        startup.upgrade(folder);
     } catch (const std::exception& e) {
-        progress.reset();
+        startup.finish();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
                                  .arg(folder, QString::fromStdString(e.what()));
         std::cerr << text.toStdString() << std::endl;
         if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
         return 1;
     }
-    progress.reset();
+    startup.finish();
     if (installOnly) {
         std::cout << "Instalação pronta em " << folder.toStdString() << std::endl;
         return 0;

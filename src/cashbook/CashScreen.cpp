@@ -401,7 +401,10 @@ void CashScreen::deleteEntry() {
 }
 
 void CashScreen::openSearch() {
-    WindowRegistry::instance().showModal("BUSCAIXA");
+    // The search emptied the book ("Apaga tudo"): the day shown lists what is left.
+    if (WindowRegistry::instance().showModal("BUSCAIXA") != QDialog::Accepted) return;
+    shown_.reset();
+    leaveDate();
 }
 
 void CashScreen::openReports() {

@@ -24,6 +24,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
+#include "shell/common/WorkProgress.h"
 
 namespace zelvora {
 
@@ -198,7 +199,13 @@ void CashSearchWindow::eraseAll() {
         askPassword("Digite a senha para apagar todos os lançamentos do caixa.", "Senha");
     if (!Settings::checkDeletionPassword(typed)) return;
     if (!askYesNo("Confirma exclusão?")) return;
-    if (!guarded([] { CashLedger::eraseAll(); })) return;
+    // One short statement, perhaps after a wait for another station's write: beside the screen,
+    // with the wait pointer and a progress window, which goes before any message.
+    const bool erased = guarded([this] {
+        WorkProgress progress("Apagando todos os lançamentos do caixa...", this, false);
+        progress.runBeside([] { CashLedger::eraseAll(); });
+    });
+    if (!erased) return;
     model_->clear();
     FormWindow::done(QDialog::Accepted);
 }

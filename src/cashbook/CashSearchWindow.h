@@ -12,7 +12,7 @@ namespace zelvora {
 
 // The cash-entry search "Busca - Caixa": the cash book over a period, sorted by a column, with the
 // period's debits, credits and total; entries are corrected in place; "Apaga tudo" empties the
-// book.
+// book, and the window then closes with QDialog::Accepted.
 class CashSearchWindow : public FormWindow {
     Q_OBJECT
   public:

@@ -178,6 +178,18 @@ sqlite3* openHandle(const QString& path, int flags) {
     return db;
 }
 
+// How often a connection that tries often (Database::tryOftenWhenBusy) tries a busy file again.
+constexpr int kTryOftenEveryMs = 2;
+
+// The busy handler of such a connection: asked for the `tries`-th time, it sleeps a moment and
+// tries again until it has slept for the busy timeout (its real wait is longer: the tries take
+// time).
+int tryOften(void*, int tries) {
+    if (qint64(tries) * kTryOftenEveryMs >= g_busyTimeoutMs.load()) return 0;
+    sqlite3_sleep(kTryOftenEveryMs);
+    return 1;
+}
+
 }  // namespace
 
 Row::Row(std::shared_ptr<const QStringList> columns, QVariantList values)
@@ -328,6 +340,10 @@ void Database::commit() {
 }
 void Database::rollback() {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+}
+
+void Database::tryOftenWhenBusy() {
+    sqlite3_busy_handler(db_, tryOften, nullptr);
 }
 
 void Database::setBusyTimeoutMs(int ms) {

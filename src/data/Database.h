@@ -86,6 +86,13 @@ class Database {
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
+    // For long work that must get its turn between other stations' short writes (a piece of the
+    // start-up upgrade, "Apaga tudo"): while a file is busy this connection tries again every few
+    // milliseconds, instead of in SQLite's steps of up to a tenth of a second, for the busy
+    // timeout at least. A station posting entry after entry, which takes the file again as soon as
+    // it lets it go, then cannot keep the work out until the timeout.
+    void tryOftenWhenBusy();
+
     // How long an operation waits for a file that another station holds busy: the program's own
     // wait unless changed (the tests change it).
     static constexpr int kProgramBusyTimeoutMs = 5000;

@@ -157,11 +157,48 @@ int CashLedger::correct(Database& db, const CashRowRef& row, const CashEntryReco
         params);
 }
 
-void CashLedger::eraseAll() {
+int CashLedger::eraseAll() {
     Database db = Database::open(CashBook::kFile);
+    // The entries present now: the keys given so far (and the entries from before keys).
+    const qint64 newestKey = db.scalar("SELECT ultima FROM CadaChave").toLongLong();
+    // The pages freed are not overwritten first (which would write the whole book once more).
+    db.execute("PRAGMA secure_delete = OFF");
+    // Its turn comes between the short writes of a station posting entry after entry.
+    db.tryOftenWhenBusy();
     Transaction tx(db);
-    db.execute("DELETE FROM Cada");
+    QStringList columns;
+    for (const Row& column : db.select("SELECT name FROM pragma_table_info('Cada')"))
+        columns << column.value("name");
+    const QString list = columns.join(", ");
+    // Entries posted since, set aside with their place in the file, go back as they were.
+    db.execute("CREATE TEMP TABLE CadaMantida AS SELECT rowid AS linha, " + list +
+                   " FROM Cada WHERE chave > ?",
+               {newestKey});
+    // Without triggers on the table, one statement frees its pages and those of its indexes
+    // without reading the entries one by one; the triggers come back, as they were, in the same
+    // commit, so no other station ever writes without them.
+    const std::vector<Row> triggers = db.select(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Cada' "
+        "ORDER BY rowid");
+    for (const Row& trigger : triggers)
+        db.execute(QString("DROP TRIGGER \"%1\"").arg(trigger.value("name")));
+    const int emptied = db.execute("DELETE FROM Cada");
+    for (const Row& trigger : triggers) db.executeScript(trigger.value("sql"));
+    // The sums of the book left: none until the entries kept go back in (their triggers add them).
+    db.execute("DELETE FROM CadaDia");
+    db.execute("DELETE FROM CadaMes");
+    const int kept = db.execute("INSERT INTO Cada (rowid, " + list + ") SELECT linha, " + list +
+                                " FROM temp.CadaMantida");
+    db.execute("DROP TABLE temp.CadaMantida");
+    const int erased = emptied - kept;
+    // The record of changes counts the deletions but lists none of them: a reader that saw the
+    // book before finds the changes after the last it saw gone, and starts over.
+    if (erased > 0) {
+        db.execute("UPDATE CadaMudanca SET ultima = ultima + ?", {erased});
+        db.execute("DELETE FROM CadaMudou");
+    }
     tx.commit();
+    return erased;
 }
 
 QString CashLedger::dateCell(const CashEntryRecord& row) {

@@ -86,8 +86,15 @@ class CashLedger {
     // row read, only while it holds what was read, inside the caller's transaction on a connection
     // opened on Caixa.Mdb. Gives the number of rows changed (0: gone or changed meanwhile).
     static int correct(Database& db, const CashRowRef& row, const CashEntryRecord& entry);
-    // Deletes every row of the book, in one transaction.
-    static void eraseAll();
+    // Erases the entries the book holds when it is called ("Apaga tudo", once the operator has
+    // confirmed), in one short commit that never visits them one by one: on a book of a million
+    // entries it holds the book a fraction of a second, where deleting them one by one held it a
+    // minute and refused every other station's write meanwhile. Entries another station posts
+    // while this waits for the book are kept (they hold keys given after the call). The day and
+    // month sums are then those of the entries kept, and the record of changes says that more
+    // changed than it keeps, so a reading done a piece at a time meanwhile (the cash report's
+    // copy) starts over. Gives the number of entries erased.
+    static int eraseAll();
 
     // The list's date and amount cells: "dd/mm/yyyy" and "###,###.00".
     static QString dateCell(const CashEntryRecord& row);

@@ -71,6 +71,20 @@ TEST_F(CashDayTest, ListsOneDayWithItsTotalsAndTheBalanceOfItsSpan) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// "Apaga tudo" in the search opened from the screen: back on the screen, the day shown lists the
+// empty book, with zero totals.
+TEST_F(CashDayTest, AfterApagaTudoTheScreenShowsTheEmptyBook) {
+    onModal([&](QDialog* search) {
+        dialogs.type(kDeletionPassword);
+        dialogs.answerYes();
+        mouseClick(control<QPushButton>(search, "Command1"));
+    });
+    menu("mnuPesquisa");
+    EXPECT_EQ(count(CashBook::kFile, "Cada"), 0);
+    EXPECT_EQ(column(6), QStringList());
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+}
+
 TEST_F(CashDayTest, LinesCarryTheEightColumns) {
     EXPECT_EQ(grid()->columnCount(), 8);
     EXPECT_EQ(grid()->horizontalHeaderItem(4)->text(), "Valor");

@@ -1,6 +1,8 @@
 #include <QHash>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -13,6 +15,8 @@
 #include "core/PtBr.h"
 #include "ledger/CashLedger.h"
 #include "printing/ReportLayout.h"
+#include "support/CashSums.h"
+#include "support/HeldLock.h"
 
 namespace zelvora {
 namespace {
@@ -20,6 +24,34 @@ namespace {
 using namespace test;
 
 const QDate kToday(2026, 3, 15);
+
+// `entries` entries over the year 2025, one in three a debit of 1,00, in place of what the book
+// held.
+void replaceBookWith(int entries) {
+    Database db = Database::open(CashBook::kFile);
+    db.execute("DELETE FROM Cada");
+    db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+        "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+        "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+        "'linha', '', '' FROM n",
+        {entries});
+}
+
+// Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
+QString gatePostsFee(const QDate& day) {
+    CashEntryRecord fee;
+    fee.date = day;
+    fee.operation = CashBook::kCredit;
+    fee.amount = Money::fromReais(5);
+    fee.history = QString("ABC1234  -  GOL  -  PRETO");
+    try {
+        return CashBook::append(fee);
+    } catch (const DbError&) {
+        return QString();
+    }
+}
 
 class CashSearchTest : public CashScreenTest {
   public:
@@ -278,6 +310,87 @@ TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
     EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money());
 }
 
+// "Apaga tudo" while another station is in the middle of posting an entry: the erase waits for
+// that station's write beside the screen (the window painted, the wait pointer and the progress
+// window up), erases the entries present when the operator confirmed and keeps the one posted
+// meanwhile. The day and month sums are those of the book left, and the window closes.
+TEST_F(CashSearchTest, ApagaTudoWaitsForAnotherStationWithTheWindowPaintedAndKeepsItsEntry) {
+    ProgramBusyTimeout programBusyTimeout;
+    HeldLock other(file(CashBook::kFile), HeldLock::Hold::Writes, [](Database& db) {
+        CashEntryRecord e;
+        e.date = kToday;
+        e.operation = CashBook::kCredit;
+        e.amount = Money::fromReais(9);
+        e.history = QString("OUTRA ESTAÇÃO");
+        CashBook::append(db, e);
+    });
+    int ticks = 0;
+    int waitPointer = 0;
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // From the erase's start (the wait pointer's first showing) until that station lets go.
+        const QCursor* pointer = QApplication::overrideCursor();
+        const bool waiting = pointer && pointer->shape() == Qt::WaitCursor;
+        if ((ticks == 0 && !waiting) || other.released()) return;
+        ++ticks;
+        if (waiting) ++waitPointer;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(shown) && shown->isVisible()) {
+                progressShown = true;
+                other.release();
+            }
+    });
+    watch.start(10);
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    click("Command1");
+    watch.stop();
+    other.release();
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(waitPointer, ticks);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dialogs.wasShown(CashSearchWindow::kFailed));
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT group_concat(A6) FROM Cada").toString(),
+              "OUTRA ESTAÇÃO");
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+    EXPECT_EQ(CashBook::totalsUpTo(db, kToday).credit, Money::fromReais(9));
+    EXPECT_FALSE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
+}
+
+// A station posts entries one after the other, under the program's busy timeout, while "Apaga
+// tudo" erases a long book: none is refused, the book keeps only entries that station posted (those
+// posted once the erase had read the book), and the sums are those of the entries kept.
+TEST_F(CashSearchTest, AStationPostingWhileALongBookIsErasedIsNeverRefused) {
+    ProgramBusyTimeout programBusyTimeout;
+    replaceBookWith(150000);
+    std::atomic<bool> erased{false};
+    std::atomic<int> posted{0};
+    std::atomic<int> refused{0};
+    std::thread station([&] {
+        const auto post = [&] { gatePostsFee(kToday).isEmpty() ? ++refused : ++posted; };
+        while (!erased) post();
+        post();  // one at least after the erase
+    });
+    dialogs.type(kDeletionPassword);
+    dialogs.answerYes();
+    click("Command1");
+    erased = true;
+    station.join();
+
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_FALSE(dialogs.wasShown(CashSearchWindow::kFailed));
+    const int kept = count(CashBook::kFile, "Cada");
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, posted.load());
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 = 'ABC1234  -  GOL  -  PRETO'"), kept);
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+}
+
 class CashReportTest : public CashScreenTest {
   protected:
     // A year of entries (by default one slice of the copy and a few more), in place of what the
@@ -285,29 +398,8 @@ class CashReportTest : public CashScreenTest {
     // ends), as a station posting meanwhile meets it. Gives the number of entries.
     int fillPastOneSlice(int entries = CashReport::kSliceRows + 5) {
         if (!programBusyTimeout_) programBusyTimeout_.emplace();
-        Database db = Database::open(CashBook::kFile);
-        db.execute("DELETE FROM Cada");
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-            "'linha', '', '' FROM n",
-            {entries});
+        replaceBookWith(entries);
         return entries;
-    }
-    // Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
-    static QString gatePostsFee(const QDate& day) {
-        CashEntryRecord fee;
-        fee.date = day;
-        fee.operation = CashBook::kCredit;
-        fee.amount = Money::fromReais(5);
-        fee.history = QString("ABC1234  -  GOL  -  PRETO");
-        try {
-            return CashBook::append(fee);
-        } catch (const DbError&) {
-            return QString();
-        }
     }
     void TearDown() override {
         programBusyTimeout_.reset();

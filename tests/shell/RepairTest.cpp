@@ -11,6 +11,7 @@
 #include "data/Maintenance.h"
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
+#include "support/CashSums.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -406,26 +407,6 @@ void fillCashBook(const QString& path) {
              i % 2 ? "MARIA" : "JOSE"});
     }
     db.commit();
-}
-
-// A day and month sum per line, as the file stores them or as the cash rows give them.
-QString cashSums(Database& db, bool stored) {
-    const char* const queries[2][2] = {
-        {"SELECT A1 AS k, credito AS c, debito AS d FROM CadaDia ORDER BY A1",
-         "SELECT A1 AS k, sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
-         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
-         "GROUP BY A1 ORDER BY A1"},
-        {"SELECT mes AS k, credito AS c, debito AS d FROM CadaMes ORDER BY mes",
-         "SELECT substr(A1, 1, 7) AS k, "
-         "sum(CASE WHEN A2 = 'Crédito' THEN MONEY_UNITS(A5) ELSE 0 END) AS c, "
-         "sum(CASE WHEN A2 = 'Débito' THEN MONEY_UNITS(A5) ELSE 0 END) AS d FROM Cada "
-         "GROUP BY substr(A1, 1, 7) ORDER BY 1"},
-    };
-    QStringList lines;
-    for (const auto& pair : queries)
-        for (const Row& row : db.select(pair[stored ? 0 : 1]))
-            lines << row.value("k") + " " + row.value("c") + " " + row.value("d");
-    return lines.join("\n");
 }
 
 TEST_F(RepairTest, SumsKeptBesideTheCashRowsAreThoseOfTheRowsSaved) {

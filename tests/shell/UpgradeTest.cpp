@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "app/Installation.h"
+#include "app/StartupFiles.h"
 #include "cashbook/CashSearchModel.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
 #include "support/EarlierCashBook.h"
+#include "support/HeldLock.h"
 #include "support/HotJournal.h"
 #include "support/ZelvoraTest.h"
 
@@ -64,18 +70,31 @@ class UpgradeTest : public test::ZelvoraTest {
         return Database::openPath(path).scalar("PRAGMA user_version").toInt();
     }
 
-    // What another station posts meanwhile: one credit, through the ledger's one inserter, on a
-    // connection of its own with the production busy timeout.
-    static void otherStationPosts() {
-        Database db = Database::open(CashBook::kFile);
-        Transaction tx(db);
+    // One credit, through the ledger's one inserter, inside the caller's transaction.
+    static void postsInside(Database& db) {
         CashEntryRecord e;
         e.date = QDate(2026, 3, 15);
         e.operation = CashBook::kCredit;
         e.amount = Money::fromReais(4);
         e.history = QString("ENTRADA");
         CashBook::append(db, e);
+    }
+
+    // What another station posts meanwhile: one credit on a connection of its own with the
+    // production busy timeout.
+    static void otherStationPosts() {
+        Database db = Database::open(CashBook::kFile);
+        Transaction tx(db);
+        postsInside(db);
         tx.commit();
+    }
+
+    // A copy of a data file as a new installation holds it, to compare layouts with.
+    QString freshCopyOf(const QString& name) {
+        const QString fresh = QDir(folder()).filePath("nova");
+        QDir().mkpath(fresh);
+        QFile::copy(file(name), QDir(fresh).filePath(name));
+        return QDir(fresh).filePath(name);
     }
 };
 
@@ -83,9 +102,7 @@ class UpgradeTest : public test::ZelvoraTest {
 // commit of its own: between two of them another station's entry goes in at once. The book then
 // holds what a new installation holds, and the search window's first listing builds nothing.
 TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
-    const QString fresh = QDir(folder()).filePath("nova");
-    QDir().mkpath(fresh);
-    QFile::copy(file(CashBook::kFile), QDir(fresh).filePath(CashBook::kFile));
+    const QString fresh = freshCopyOf(CashBook::kFile);
     olderCashBook(2000);
 
     QStringList seen;
@@ -102,8 +119,8 @@ TEST_F(UpgradeTest, AnOlderCashBookIsUpgradedAtStartUpPieceByPiece) {
     // each in a commit of its own: the other station's entry goes in between every two of them.
     EXPECT_EQ(seen.size(), 11) << seen.join("; ").toStdString();
     EXPECT_EQ(posted, 9) << seen.join("; ").toStdString();
-    EXPECT_EQ(version(file(CashBook::kFile)), version(QDir(fresh).filePath(CashBook::kFile)));
-    EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
+    EXPECT_EQ(version(file(CashBook::kFile)), version(fresh));
+    EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(fresh));
     EXPECT_EQ(count(CashBook::kFile, "Cada"), 2000 + posted);
     // Rows from before keep no key; every row posted since has one, never given twice.
     EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NULL"), 2000 + posted - posted);
@@ -169,6 +186,159 @@ TEST_F(UpgradeTest, AnotherStationPostingDuringTheUpgradeIsNeverRefused) {
     EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
 }
 
+// Another station holds the cash book past the busy timeout while this one starts: before the
+// book's version is read (that station's long write spilling into the file, when nobody may read
+// it) or between two pieces of the upgrade (its write lock, as its own upgrade's piece holds it).
+// The upgrade is told that it waits for the file and goes on once the file is free, instead of
+// failing on a busy file; the entry the other station posted meanwhile stays.
+TEST_F(UpgradeTest, AFileHeldPastTheBusyTimeoutIsWaitedForAndTheUpgradeGoesOn) {
+    using Hold = test::HeldLock::Hold;
+    struct Case {
+        const char* held;
+        Hold hold;
+        int afterPieces;  // the pieces done when the other station takes the book; -1: before
+    };
+    const Case cases[] = {
+        {"before the version is read", Hold::Everything, -1},
+        {"between two pieces", Hold::Writes, 1},
+    };
+    const QString fresh = freshCopyOf(CashBook::kFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        exec(CashBook::kFile, "DELETE FROM Cada");
+        olderCashBook(5000);
+        std::optional<test::HeldLock> other;
+        const auto otherTakesTheBook = [&] {
+            other.emplace(file(CashBook::kFile), c.hold, [](Database& db) { postsInside(db); });
+        };
+        if (c.afterPieces < 0) otherTakesTheBook();
+        QStringList waitedFor;
+        std::string error;
+        try {
+            Installation::upgrade(
+                folder(),
+                [&](int done, int, const QString&) {
+                    if (done == c.afterPieces && !other) otherTakesTheBook();
+                },
+                {},
+                [&](const QString& fileName) {
+                    waitedFor << fileName;
+                    if (other) other->release();
+                });
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        other.reset();
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(waitedFor.join(", ").toStdString(), CashBook::kFile);
+        EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
+        EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(fresh));
+        EXPECT_EQ(count(CashBook::kFile, "Cada"), 5000 + 1);
+    }
+}
+
+// A station started while another one holds the cash book past the busy timeout (a long piece of
+// that station's upgrade spilling into the file): the start waits with the wait pointer and the
+// progress window up and painted, saying that another station is bringing the files up to date,
+// and once the book is free it reads and upgrades the files and goes on, without an error.
+TEST_F(UpgradeTest, AStationStartedMeanwhileWaitsWithTheProgressWindowAndThenStarts) {
+    olderCashBook(2000);
+    test::HeldLock other(file(CashBook::kFile), test::HeldLock::Hold::Everything);
+    const QString waiting = StartupFiles::waitingText(CashBook::kFile);
+    QStringList shown;  // what the progress window said, in turn
+    int ticks = 0;
+    int waitPointer = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        const QCursor* pointer = QApplication::overrideCursor();
+        if (pointer && pointer->shape() == Qt::WaitCursor) ++waitPointer;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (!progress || !progress->isVisible()) continue;
+            if (shown.isEmpty() || shown.last() != progress->labelText())
+                shown << progress->labelText();
+            if (progress->labelText() == waiting) other.release();
+        }
+    });
+    watch.start(10);
+    std::string error;
+    InstallPlan plan;
+    try {
+        StartupFiles startup(true);
+        plan = startup.plan(folder());
+        startup.upgrade(folder());
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    watch.stop();
+    other.release();
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(plan.problem().isEmpty()) << plan.problem().toStdString();
+    // Painted throughout: the screen's thread was never held for the whole wait.
+    EXPECT_GT(ticks, 100);
+    EXPECT_EQ(waitPointer, ticks);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+              (QStringList{StartupFiles::readingText(), waiting} +
+               QStringList{StartupFiles::upgradingText(CashBook::kFile)})
+                  .join(" | ")
+                  .toStdString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
+}
+
+// Two stations started together both upgrade the same files, while a third posts entries one
+// after the other under the program's busy timeout: both end without an error, every piece is
+// done once (the orders' payment column added and filled once, the book's key counter and record
+// of changes made once), the files hold what a new installation holds, and no entry is refused.
+TEST_F(UpgradeTest, TwoStationsStartedTogetherUpgradeOnceAndAThirdPostingIsNeverRefused) {
+    const QString freshBook = freshCopyOf(CashBook::kFile);
+    const QString freshOrders = freshCopyOf("servi.Mdb");
+    olderCashBook(60000);
+    exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+    exec("servi.Mdb", "PRAGMA user_version = 1");
+    exec("servi.Mdb", "INSERT INTO servi (CODIGO, R10) VALUES ('0001', 'FECHADA')");
+    const int before = count(CashBook::kFile, "Cada");
+
+    std::atomic<int> running{2};
+    std::string errors[2];
+    std::vector<std::thread> stations;
+    for (std::string& error : errors)
+        stations.emplace_back([&] {
+            try {
+                Installation::upgrade(folder());
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            --running;
+        });
+    int posted = 0;
+    QStringList refused;
+    while (running > 0 || posted == 0) {
+        try {
+            otherStationPosts();
+            ++posted;
+        } catch (const DbError& e) {
+            refused << e.description();
+        }
+    }
+    for (std::thread& station : stations) station.join();
+
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    EXPECT_EQ(refused, QStringList());
+    for (const QString& name : {QString(CashBook::kFile), QString("servi.Mdb")})
+        EXPECT_EQ(version(file(name)), Installation::layoutVersion(name)) << name.toStdString();
+    EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(freshBook));
+    EXPECT_EQ(layoutOf(file("servi.Mdb")), layoutOf(freshOrders));
+    EXPECT_EQ(scalar("servi.Mdb", "SELECT CAIXA FROM servi WHERE CODIGO = '0001'").toString(), "-");
+    EXPECT_EQ(count(CashBook::kFile, "Cada"), before + posted);
+    EXPECT_EQ(count(CashBook::kFile, "CadaChave"), 1);
+    EXPECT_EQ(count(CashBook::kFile, "CadaMudanca"), 1);
+    const int keyed = count(CashBook::kFile, "Cada WHERE chave IS NOT NULL");
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT count(DISTINCT chave) FROM Cada").toInt(), keyed);
+}
+
 // A write cut short by a crash leaves a hot journal beside the cash book; at the next start the
 // journal is rolled back before the book's layout is read, so the upgrade still runs, on the rows
 // the last commit left: whether the crash hit another station's write or a piece of the upgrade
@@ -185,9 +355,7 @@ TEST_F(UpgradeTest, AnUpgradeGoesOnOverTheHotJournalACrashLeft) {
          "NOME = 'GRAVAÇÃO INTERROMPIDA'; CREATE INDEX Cada_por_chave ON Cada (chave); "
          "PRAGMA user_version = 2"},
     };
-    const QString fresh = QDir(folder()).filePath("nova");
-    QDir().mkpath(fresh);
-    QFile::copy(file(CashBook::kFile), QDir(fresh).filePath(CashBook::kFile));
+    const QString fresh = freshCopyOf(CashBook::kFile);
     const QString saved = QDir(folder()).filePath("anterior");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.crashed);
@@ -205,7 +373,7 @@ TEST_F(UpgradeTest, AnUpgradeGoesOnOverTheHotJournalACrashLeft) {
         EXPECT_EQ(pieces, 10);
         EXPECT_FALSE(QFile::exists(file(CashBook::kFile) + "-journal"));
         EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
-        EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(QDir(fresh).filePath(CashBook::kFile)));
+        EXPECT_EQ(layoutOf(file(CashBook::kFile)), layoutOf(fresh));
         EXPECT_EQ(count(CashBook::kFile, "Cada"), 5000);
         EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL OR NOME <> ''"), 0);
     }
@@ -227,6 +395,25 @@ TEST_F(UpgradeTest, AFileOfALaterVersionIsFoundBehindAHotJournal) {
     EXPECT_THROW(Installation::upgrade(folder()), std::runtime_error);
     EXPECT_EQ(version(file(CashBook::kFile)), known + 1);
     EXPECT_EQ(count(CashBook::kFile, "Cada WHERE NOME <> ''"), 0);
+}
+
+// A later version of the program, started on another station meanwhile, takes the book past the
+// layout this one knows while this one's upgrade is between two pieces: the upgrade stops with
+// the message naming the file and its version, instead of going on to open the folder.
+TEST_F(UpgradeTest, AFileALaterVersionUpgradesMeanwhileStopsTheUpgrade) {
+    olderCashBook(2000);
+    const int known = Installation::layoutVersion(CashBook::kFile);
+    std::string error;
+    try {
+        Installation::upgrade(folder(), [&](int done, int, const QString&) {
+            if (done == 1)
+                exec(CashBook::kFile, QString("PRAGMA user_version = %1").arg(known + 1));
+        });
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, NewerFile({CashBook::kFile, known + 1, known}).message().toStdString());
+    EXPECT_EQ(version(file(CashBook::kFile)), known + 1);
 }
 
 // While a piece builds an index over the whole book (one statement that lasts seconds on a long

@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>
+#include <utility>
+
+#include "core/WorkBeside.h"
 
 class QProgressDialog;
 class QWidget;
@@ -29,6 +32,13 @@ class WorkProgress {
     // the wait pointer painted; what the operator types or clicks waits for the work's end.
     // Cheap to call very often: it does something only every few hundredths of a second.
     void keepPainted();
+    // Runs one long step of the work (a statement that lasts seconds, a wait for a file another
+    // station holds) on a thread of its own while this thread keeps the window and the wait
+    // pointer painted (keepPainted); gives what the step gives and throws what it throws.
+    template <typename Work>
+    auto runBeside(Work work) {
+        return zelvora::runBeside([this] { keepPainted(); }, std::move(work));
+    }
     // What the progress window says from now on.
     void setText(const QString& text);
     // Ends the wait: the pointer comes back and the progress window closes.
