@@ -6,31 +6,30 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
-#include <map>
-#include <stdexcept>
-#include <QRegularExpression>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
-#include "data/Database.h"
-#include "core/ProgramFolder.h"
-#include "core/PasswordHash.h"
-#include "shell/common/ScrambleText.h"
-#include "core/Settings.h"
-#include "shell/operators/OperatorStore.h"
 #include "cashbook/CashSearchModel.h"
+#include "core/PasswordHash.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "data/Database.h"
 #include "data/DbError.h"
+#include "data/InstalledLayout.h"
 #include "ledger/CashLedger.h"
+#include "shell/common/ScrambleText.h"
+#include "shell/operators/OperatorStore.h"
 
 namespace zelvora {
 
 namespace {
-
-const char* kSchemaFolder = ":/install";
 
 // The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
 // of a station waiting for the file (100 ms).
@@ -47,13 +46,6 @@ void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
         reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     const QByteArray out = ScrambleText(g_scramblerKey, text, 1).toUtf8();
     sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
-QString readSchema(const QString& fileName) {
-    QFile file(QString("%1/%2.sql").arg(kSchemaFolder, fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("esquema ausente: " + fileName).toStdString());
-    return QString::fromUtf8(file.readAll());
 }
 
 // The work the installation does on a new file after its schema ran. Wired here, at the
@@ -233,7 +225,7 @@ int Installation::layoutVersion(const QString& fileName) {
     if (known != versions.end()) return known->second;
     static const QRegularExpression pragma("PRAGMA\\s+user_version\\s*=\\s*(\\d+)",
                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pragma.match(readSchema(fileName));
+    const QRegularExpressionMatch match = pragma.match(InstalledLayout::script(fileName));
     const int version = match.hasMatch() ? match.captured(1).toInt() : 0;
     versions[fileName] = version;
     return version;
@@ -283,10 +275,7 @@ void Installation::upgrade(const QString& folder, const Progress& progress,
 }
 
 QStringList Installation::dataFiles() {
-    QStringList files;
-    for (const QString& entry : QDir(kSchemaFolder).entryList({"*.sql"}, QDir::Files, QDir::Name))
-        files << entry.chopped(4);
-    return files;
+    return InstalledLayout::files();
 }
 
 QStringList Installation::missing(const QString& folder) {
@@ -342,7 +331,7 @@ void Installation::install(const QString& folder, const InstallOptions& options)
     if (plan.needsAdminPassword() && options.adminPassword.isEmpty())
         throw std::invalid_argument("a senha do primeiro operador não foi informada");
     std::map<QString, QString> schemas;
-    for (const QString& file : plan.newFiles) schemas[file] = readSchema(file);
+    for (const QString& file : plan.newFiles) schemas[file] = InstalledLayout::script(file);
     const bool storesDeletionPassword =
         !plan.newSettings && plan.lacksDeletionPassword && !options.deletionPassword.isEmpty();
     if (!plan.createsSomething() && !storesDeletionPassword) return;
