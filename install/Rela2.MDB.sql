@@ -1,8 +1,10 @@
 -- Rela2.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
 
--- CashReportLineRecord: the work table of the cash reports, one line per cash entry of the period
--- of the last print. A1 is the entry's date (ISO); DI/DF the period laid out "5/12/2024"; DE/CR
+-- CashReportLineRecord: the work table of the cash reports, one line per cash entry of a print's
+-- period. Each print makes this table in a private database of its own (PrintWork); the file
+-- itself is installed and left unused (a folder of an earlier version may keep the lines of its
+-- last print in it). A1 is the entry's date (ISO); DI/DF the period laid out "5/12/2024"; DE/CR
 -- the amount of a debit or a credit line as amount text ("0,00" on the other side); L "D" or "C".
 CREATE TABLE Rela2 (
     CODIGO TEXT,

@@ -1,8 +1,9 @@
 -- TMP6.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
 
--- The lines of the last car-wash order report, the list's cells as shown: A1 number, A2 model,
--- A3 plate, A4 client, A5 value, A6 status.
+-- The lines of a car-wash order report, the list's cells as shown: A1 number, A2 model, A3 plate,
+-- A4 client, A5 value, A6 status. Each report makes this table in a private database of its own
+-- (PrintWork); the file itself is installed and left unused.
 CREATE TABLE TMP (
     A1 TEXT,
     A2 TEXT,

@@ -1,8 +1,9 @@
 -- gestor12.Mdb: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
 
--- cada: the work table of the agreement-movement A4 reports (one line per stay or per day),
--- emptied and refilled by each report. Every field is text.
+-- cada: the work table of the agreement-movement A4 reports (one line per stay or per day). Each
+-- report makes this table in a private database of its own (PrintWork); the file itself is
+-- installed and left unused. Every field is text.
 CREATE TABLE cada (
     empe1     TEXT,
     empe2     TEXT,

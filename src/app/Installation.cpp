@@ -22,6 +22,7 @@
 #include "core/WorkBeside.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/InstalledLayout.h"
 #include "gate/TicketStore.h"
 #include "ledger/CashLedger.h"
 #include "shell/common/ScrambleText.h"
@@ -30,8 +31,6 @@
 namespace zelvora {
 
 namespace {
-
-const char* kSchemaFolder = ":/install";
 
 // The pause between two pieces of an upgrade, longer than the longest sleep of the busy handler
 // of a station waiting for the file (100 ms).
@@ -45,13 +44,6 @@ void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
         reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     const QByteArray out = ScrambleText(g_scramblerKey, text, 1).toUtf8();
     sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
-QString readSchema(const QString& fileName) {
-    QFile file(QString("%1/%2.sql").arg(kSchemaFolder, fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("esquema ausente: " + fileName).toStdString());
-    return QString::fromUtf8(file.readAll());
 }
 
 // The work the installation does on a new file after its schema ran. Wired here, at the
@@ -284,7 +276,7 @@ int Installation::layoutVersion(const QString& fileName) {
                                                QRegularExpression::CaseInsensitiveOption);
         std::map<QString, int> all;
         for (const QString& file : dataFiles()) {
-            const QRegularExpressionMatch match = pragma.match(readSchema(file));
+            const QRegularExpressionMatch match = pragma.match(InstalledLayout::script(file));
             all[file] = match.hasMatch() ? match.captured(1).toInt() : 0;
         }
         return all;
@@ -343,10 +335,7 @@ void Installation::upgrade(const QString& folder, const Progress& progress, cons
 }
 
 QStringList Installation::dataFiles() {
-    QStringList files;
-    for (const QString& entry : QDir(kSchemaFolder).entryList({"*.sql"}, QDir::Files, QDir::Name))
-        files << entry.chopped(4);
-    return files;
+    return InstalledLayout::files();
 }
 
 QStringList Installation::missing(const QString& folder) {
@@ -403,7 +392,7 @@ void Installation::install(const QString& folder, const InstallOptions& options)
     if (plan.needsAdminPassword() && options.adminPassword.isEmpty())
         throw std::invalid_argument("a senha do primeiro operador não foi informada");
     std::map<QString, QString> schemas;
-    for (const QString& file : plan.newFiles) schemas[file] = readSchema(file);
+    for (const QString& file : plan.newFiles) schemas[file] = InstalledLayout::script(file);
     const bool storesDeletionPassword =
         !plan.newSettings && plan.lacksDeletionPassword && !options.deletionPassword.isEmpty();
     if (!plan.createsSomething() && !storesDeletionPassword) return;

@@ -7,14 +7,19 @@
 
 namespace zelvora {
 
+class PrintWork;
+
 // The A4 report of the order search: the company header, the period of the search, the lines of
-// the report's work table (TMP of TMP6.MDB, the list as it was shown) with their count and total.
+// the report's own work table (OrderSearch::writeReportLines: the list as it was shown) with
+// their count and total.
 class OrderReport {
   public:
     // header: the company lines the order window copied when it opened.
-    static Report build(const QStringList& header, const QDate& from, const QDate& to);
+    static Report build(PrintWork& lines, const QStringList& header, const QDate& from,
+                        const QDate& to);
     // Builds the report and shows it through the reports channel.
-    static void show(const QStringList& header, const QDate& from, const QDate& to);
+    static void show(PrintWork& lines, const QStringList& header, const QDate& from,
+                     const QDate& to);
 };
 
 }  // namespace zelvora

@@ -1,8 +1,9 @@
 #include "carwash/OrderSearch.h"
 
 #include "carwash/ServiceOrders.h"
-#include "data/Database.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "data/PrintWork.h"
 
 namespace zelvora {
 
@@ -40,14 +41,15 @@ OrderSearch::Result OrderSearch::search(const QDate& from, const QDate& to,
     return result;
 }
 
-void OrderSearch::writeReportLines(const std::vector<OrderListRow>& rows) {
-    Database db = Database::open("TMP6.MDB");
+std::shared_ptr<PrintWork> OrderSearch::writeReportLines(const std::vector<OrderListRow>& rows) {
+    std::shared_ptr<PrintWork> work = PrintWork::create(kReportLayoutFile);
+    Database& db = work->db();
     Transaction tx(db);
-    db.execute("DELETE FROM TMP");
     for (const OrderListRow& row : rows)
         db.execute("INSERT INTO TMP (A1, A2, A3, A4, A5, A6) VALUES (?, ?, ?, ?, ?, ?)",
                    {row.number, row.model, row.plate, row.client, row.value, row.status});
     tx.commit();
+    return work;
 }
 
 }  // namespace zelvora

@@ -3,12 +3,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/Money.h"
 
 namespace zelvora {
+
+class PrintWork;
 
 // One row of the order search list, its cells as shown: number, model, plate, client, value
 // ("###,##0.00") and status.
@@ -37,8 +40,12 @@ class OrderSearch {
     static Result search(const QDate& from, const QDate& to,
                          const std::optional<QString>& client = std::nullopt);
 
-    // Replaces the lines of the report's work table (TMP of TMP6.MDB) with the rows given.
-    static void writeReportLines(const std::vector<OrderListRow>& rows);
+    // The data file whose layout the report's work table (TMP) takes; the program writes no
+    // line to it.
+    static constexpr const char* kReportLayoutFile = "TMP6.MDB";
+    // Writes the rows given as the lines of a report's own work table, which it gives back: no
+    // other report, of this station or another, sees or changes them.
+    static std::shared_ptr<PrintWork> writeReportLines(const std::vector<OrderListRow>& rows);
 };
 
 }  // namespace zelvora

@@ -7,9 +7,10 @@
 #include "carwash/OrderReport.h"
 #include "carwash/OrderSearch.h"
 #include "carwash/ServiceOrderWindow.h"
-#include "shell/common/ScreenHelpers.h"
+#include "data/PrintWork.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 
 namespace zelvora {
 
@@ -55,8 +56,8 @@ void ServiceOrderWindow::report() {
         rows.push_back(OrderListRow{cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)});
     }
     catalogues::guarded([&] {
-        OrderSearch::writeReportLines(rows);
         OrderReport::show(
+            *OrderSearch::writeReportLines(rows),
             {companyNameBox_->text(), companyPhoneBox_->text(), companyCnpjBox_->text()},
             listedFrom_, listedTo_);
     });

@@ -8,6 +8,7 @@
 
 #include "core/PtBr.h"
 #include "data/Database.h"
+#include "data/PrintWork.h"
 #include "ledger/CashBook.h"
 #include "printing/RawPort.h"
 
@@ -130,12 +131,11 @@ LineSums sumsOfLines(Database& db, const CashReport::Progress& progress, qint64 
 // The order the work table's lines are shown in: date and number, as the copy walks the book.
 const char* kLineOrder = "A1, CAST(CODIGO AS INTEGER), CODIGO";
 
-// Empties the work table in one statement, after the progress has been told (the wait pointer and
-// the progress window are up meanwhile): with no trigger on the table and nothing to overwrite
-// (secure_delete off), SQLite frees its pages without reading its lines, a tenth of a second for
-// the million lines of a report of ten years, where deleting them a piece at a time took
-// seconds. False when the operator stopped the print.
-bool emptyWorkTable(Database& db, const CashReport::Progress& progress, qint64 total) {
+// Tells the progress that a copy starts and empties the print's table in one statement: a copy
+// that starts over drops the lines of the one before, and with no trigger on the table and nothing
+// to overwrite (secure_delete off) SQLite frees their pages without reading them. False when the
+// operator stopped the print.
+bool startCopy(Database& db, const CashReport::Progress& progress, qint64 total) {
     if (progress && !progress(0, total)) return false;
     db.execute("DELETE FROM main.Rela2");
     return true;
@@ -158,42 +158,41 @@ void writeBalance(Database& db, const QString& balance, const CashReport::Progre
     }
 }
 
-// The lines of the work table as the A4 report shows them, read a page at a time in date and
-// number order. The connection stays open while the report is shown.
+// The lines of a print's work table as the A4 report shows them, read a page at a time in date
+// and number order. The table stays while the report is shown.
 class WorkTableRows : public ReportRowSource {
   public:
-    WorkTableRows(qint64 count, Money debits, Money credits)
-        : count_(count), debits_(debits), credits_(credits) {}
+    WorkTableRows(std::shared_ptr<PrintWork> work, qint64 count, Money debits, Money credits)
+        : work_(std::move(work)), count_(count), debits_(debits), credits_(credits) {}
 
     qint64 count() const override { return count_; }
 
     QList<QStringList> rows(qint64 first, int count) const override {
         QList<QStringList> out;
-        if (first < 0 || count <= 0 || first >= count_) return out;
-        if (!db_) db_.emplace(Database::open(CashReport::kFile));
+        if (!work_ || first < 0 || count <= 0 || first >= count_) return out;
         // Start from the nearest place already read at or before `first`.
         auto known = after_.upper_bound(first);
         --known;
         const qint64 position = known->first;
         LineKey last = known->second;
-        db_->forEach(QString("SELECT A1, CAST(CODIGO AS INTEGER) AS n, CODIGO, A3, A4, A6, DE, "
-                             "CR, L FROM Rela2 WHERE (%1) > (?, ?, ?) ORDER BY %1 LIMIT ? OFFSET ?")
-                         .arg(kLineOrder),
-                     {last.date, last.number, last.code, count, first - position},
-                     [&](const Row& row) {
-                         const bool debit = row.value("L") == "D";
-                         const bool credit = row.value("L") == "C";
-                         out << QStringList{
-                             row.value("A1"),
-                             row.value("CODIGO"),
-                             row.value("A3"),
-                             row.value("A4"),
-                             row.value("A6"),
-                             debit ? Money::parseOrZero(row.value("DE")).format() : QString(),
-                             credit ? Money::parseOrZero(row.value("CR")).format() : QString()};
-                         last = {row.value("A1"), row.raw("n").toLongLong(), row.value("CODIGO")};
-                         return true;
-                     });
+        work_->db().forEach(
+            QString("SELECT A1, CAST(CODIGO AS INTEGER) AS n, CODIGO, A3, A4, A6, DE, "
+                    "CR, L FROM Rela2 WHERE (%1) > (?, ?, ?) ORDER BY %1 LIMIT ? OFFSET ?")
+                .arg(kLineOrder),
+            {last.date, last.number, last.code, count, first - position}, [&](const Row& row) {
+                const bool debit = row.value("L") == "D";
+                const bool credit = row.value("L") == "C";
+                out << QStringList{
+                    row.value("A1"),
+                    row.value("CODIGO"),
+                    row.value("A3"),
+                    row.value("A4"),
+                    row.value("A6"),
+                    debit ? Money::parseOrZero(row.value("DE")).format() : QString(),
+                    credit ? Money::parseOrZero(row.value("CR")).format() : QString()};
+                last = {row.value("A1"), row.raw("n").toLongLong(), row.value("CODIGO")};
+                return true;
+            });
         if (!out.isEmpty()) after_[first + out.size()] = last;
         return out;
     }
@@ -211,10 +210,10 @@ class WorkTableRows : public ReportRowSource {
         qint64 number = std::numeric_limits<qint64>::min();
         QString code;
     };
+    std::shared_ptr<PrintWork> work_;
     qint64 count_;
     Money debits_;
     Money credits_;
-    mutable std::optional<Database> db_;
     // Positions already reached: the lines from position P on follow the line kept for P.
     mutable std::map<qint64, LineKey> after_{{0, LineKey{QString(""), {}, QString("")}}};
 };
@@ -308,7 +307,9 @@ void retake(Database& db, const LineCopy& copy, const QString& balance, const Bo
 
 CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOption option,
                                 const QString& companyName, const Progress& progress) {
-    Database db = Database::open(kFile);
+    CashReportFill filled;
+    filled.work = PrintWork::create(kLayoutFile);
+    Database& db = filled.work->db();
     db.attach(CashBook::kFile, "cx");
     const LineCopy copy(from, to, option, companyName);
     const QDate periodStart = std::max(from, balanceStart());
@@ -320,10 +321,10 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
         return (before.balance() + period.balance()).formatCurrencyText();
     };
 
-    // The work table is the report's own: emptied and filled without a transaction that spans
-    // the cash book. CODIGO is unique in it, so an entry met twice is written once.
-    // The lines of the last print are copies of entries the cash book keeps: their pages are
-    // freed without being overwritten first (which would write the whole table once more).
+    // The work table is the print's own: filled without a transaction that spans the cash book.
+    // CODIGO is unique in it, so an entry met twice is written once. The lines of a copy that
+    // starts over are copies of entries the cash book keeps: their pages are freed without being
+    // overwritten first (which would write the whole table once more).
     db.execute("PRAGMA main.secure_delete = OFF");
 
     // The copy reads the book a slice at a time, each slice in one short read. Between two slices
@@ -350,7 +351,7 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
     for (;;) {
         if (startOver) {
             if (++starts > kMaxStarts) throw BookKeptChanging();
-            if (!emptyWorkTable(db, progress, total)) return {0, {}, {}, QString(), true};
+            if (!startCopy(db, progress, total)) return {0, {}, {}, QString(), true, nullptr};
             db.execute("CREATE UNIQUE INDEX IF NOT EXISTS main.Rela2_codigo ON Rela2 (CODIGO)");
             db.execute(QString("CREATE INDEX IF NOT EXISTS main.Rela2_ordem ON Rela2 (%1)")
                            .arg(kLineOrder));
@@ -408,22 +409,30 @@ CashReportFill CashReport::fill(const QDate& from, const QDate& to, CashReportOp
         if (betweenSlicesHook()) betweenSlicesHook()();
     }
 
+    // The print keeps no hold on the cash book while its lines are read.
+    db.execute("DETACH DATABASE cx");
+
     // Lines copied before the book changed carry the balance it had then: every line gets the
     // balance of the state the lines describe.
     const Progress tell = cancelled ? Progress() : progress;
     if (!cancelled && balance != written) writeBalance(db, balance, tell, total);
     const LineSums sums = sumsOfLines(db, tell, total);
-    return {sums.lines, Money::fromUnits(sums.debits), Money::fromUnits(sums.credits),
-            cancelled ? written : balance, cancelled};
+    filled.lines = sums.lines;
+    filled.debits = Money::fromUnits(sums.debits);
+    filled.credits = Money::fromUnits(sums.credits);
+    filled.balance = cancelled ? written : balance;
+    filled.cancelled = cancelled;
+    return filled;
 }
 
-std::vector<CashReportLineRecord> CashReport::lines() {
+std::vector<CashReportLineRecord> CashReport::lines(const CashReportFill& filled) {
     std::vector<CashReportLineRecord> lines;
-    Database db = Database::open(kFile);
-    db.forEach(QString("SELECT * FROM Rela2 ORDER BY %1").arg(kLineOrder), {}, [&](const Row& row) {
-        lines.push_back(lineOf(row));
-        return true;
-    });
+    if (!filled.work) return lines;
+    filled.work->db().forEach(QString("SELECT * FROM Rela2 ORDER BY %1").arg(kLineOrder), {},
+                              [&](const Row& row) {
+                                  lines.push_back(lineOf(row));
+                                  return true;
+                              });
     return lines;
 }
 
@@ -444,7 +453,8 @@ Report CashReport::report(const CashReportFill& filled, CashReportOption option,
                       ReportColumn::text("Documento", 1.4), ReportColumn::text("Forma", 1.5),
                       ReportColumn::text("Histórico", 3.6), ReportColumn::amount("Débito", 1.5),
                       ReportColumn::amount("Crédito", 1.5)};
-    report.source = std::make_shared<WorkTableRows>(filled.lines, filled.debits, filled.credits);
+    report.source =
+        std::make_shared<WorkTableRows>(filled.work, filled.lines, filled.debits, filled.credits);
     report.totalsCaption = "Totais";
     report.closing = {"Saldo em caixa até " + ptbr::formatDate(to) + ": " +
                       Money::parseOrZero(filled.balance).format()};

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -12,7 +13,9 @@
 
 namespace zelvora {
 
-// One line of the cash reports' work table (Rela2.MDB, table Rela2).
+class PrintWork;
+
+// One line of a cash report's work table (Rela2, laid out as in Rela2.MDB).
 struct CashReportLineRecord {
     QString number;     // CODIGO
     QDate date;         // A1
@@ -32,7 +35,7 @@ struct CashReportLineRecord {
 // The four options of the cash reports.
 enum class CashReportOption { Complete, DebitsOnly, CreditsOnly, Coupon };
 
-// What a print wrote into the work table: its lines, the sums of their two amount columns and
+// What a print wrote into its work table: its lines, the sums of their two amount columns and
 // the balance of the cash up to the end date that every line carries in SALDO.
 struct CashReportFill {
     qint64 lines = 0;
@@ -40,13 +43,17 @@ struct CashReportFill {
     Money credits;           // CR of the lines
     QString balance;         // SALDO, in the plain currency text ("1234,5", "0", "-20,75")
     bool cancelled = false;  // the operator stopped the copy: the table holds part of the period
+    // The print's own work table. The report's rows and the coupon's lines are read from it; it
+    // goes with the last copy of this fill and the last report made of it.
+    std::shared_ptr<PrintWork> work;
 };
 
-// The data work of the cash reports: the balance up to an end date, the work table and the
-// coupon's lines. Every call throws DbError when a file cannot be read or written.
+// The data work of the cash reports: the balance up to an end date, each print's work table and
+// the coupon's lines. Every call throws DbError when a file cannot be read or written.
 class CashReport {
   public:
-    static constexpr const char* kFile = "Rela2.MDB";
+    // The data file whose layout a print's work table takes (the program writes no line to it).
+    static constexpr const char* kLayoutFile = "Rela2.MDB";
     // The entries one step of the fill reads while it holds the cash book.
     static constexpr int kSliceRows = 20000;
     // The first day the balance counts.
@@ -64,8 +71,10 @@ class CashReport {
     // Told how far the copy has gone (entries read of about `total`); false stops it.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-    // Empties the work table and fills it with one line per entry of the period in date and
-    // number order, as the option says; `companyName` goes into NOME on a coupon's lines.
+    // Makes the print's own work table and fills it with one line per entry of the period in date
+    // and number order, as the option says; `companyName` goes into NOME on a coupon's lines.
+    // Another print, at this station or another, running at the same time or while this one's
+    // report is shown, neither waits for these lines nor changes them.
     //
     // The copy reads the cash book a slice of kSliceRows entries at a time, so a station posting
     // a cash row meanwhile waits at most one slice. The lines describe the book as it stands when
@@ -73,8 +82,8 @@ class CashReport {
     // or posts while the copy runs is found by the next slice wherever it lies, before or after
     // the part already copied. The balance in SALDO is read in the same read as the last slice.
     // When more changed between two slices than the book keeps a record of, the copy starts over;
-    // a book that keeps changing so through kMaxStarts copies throws BookKeptChanging. The work
-    // table is emptied a piece at a time, the progress told between pieces.
+    // a book that keeps changing so through kMaxStarts copies throws BookKeptChanging. The
+    // progress is told before the copy starts (the operator may stop it there) and between slices.
     static CashReportFill fill(const QDate& from, const QDate& to, CashReportOption option,
                                const QString& companyName, const Progress& progress = {});
     // How many times a fill starts its copy before it gives up.
@@ -83,18 +92,18 @@ class CashReport {
         BookKeptChanging() : std::runtime_error("the cash book kept changing during the copy") {}
     };
 
-    // The lines of the work table, read back in date order (the coupon; a short period).
-    static std::vector<CashReportLineRecord> lines();
+    // The lines of a print's work table, read back in date order (the coupon; a short period).
+    static std::vector<CashReportLineRecord> lines(const CashReportFill& filled);
 
     // The coupon's lines: heading, one line per work line (a debit with a leading minus), the
     // balance of the lines (credits minus debits) and the footer, ending with the paper cut.
     static QStringList couponLines(const std::vector<CashReportLineRecord>& lines,
                                    const QDateTime& now);
 
-    // The A4 report of the work table's lines: company and period on top, one row per line with
-    // its amount in the debit or the credit column, the totals of both columns and the balance of
-    // the cash up to the end date. Its rows are read from the work table a page at a time while
-    // the report is shown or printed, never all at once.
+    // The A4 report of a print's lines: company and period on top, one row per line with its
+    // amount in the debit or the credit column, the totals of both columns and the balance of the
+    // cash up to the end date. Its rows are read from the print's work table a page at a time
+    // while the report is shown or printed, never all at once; the report holds the table.
     static Report report(const CashReportFill& filled, CashReportOption option, const QDate& from,
                          const QDate& to, const QString& companyName);
 

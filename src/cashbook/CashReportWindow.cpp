@@ -125,7 +125,7 @@ void CashReportWindow::print() {
                 from, to, option, option == CashReportOption::Coupon ? companyName() : QString(),
                 [&progress](qint64 done, qint64 total) { return progress.step(done, total); });
             if (option == CashReportOption::Coupon && !filled.cancelled)
-                couponLines = CashReport::lines();
+                couponLines = CashReport::lines(filled);
         } catch (const std::exception& e) {
             progress.finish();
             printing_ = false;

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "checkout/DayMovement.h"
-#include "data/Database.h"
-#include "gate/TicketStore.h"
 #include "core/PtBr.h"
+#include "data/Database.h"
+#include "data/PrintWork.h"
+#include "gate/TicketStore.h"
 
 namespace zelvora {
 
@@ -82,10 +83,10 @@ PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketReco
     return w.document(QString::fromUtf8("Movimento por convênio"));
 }
 
-void writeLines(const std::vector<MovementReportLineRecord>& lines) {
-    Database db = Database::open(MovementReportLineRecord::kFile);
+std::shared_ptr<PrintWork> writeLines(const std::vector<MovementReportLineRecord>& lines) {
+    std::shared_ptr<PrintWork> work = PrintWork::create(MovementReportLineRecord::kLayoutFile);
+    Database& db = work->db();
     Transaction transaction(db);
-    db.execute("DELETE FROM cada");
     for (const MovementReportLineRecord& l : lines)
         db.execute(
             "INSERT INTO cada (empe1, empe2, empe3, empe4, data, placa, entrada, saida, "
@@ -95,12 +96,12 @@ void writeLines(const std::vector<MovementReportLineRecord>& lines) {
              l.saida.isNull() ? QVariant() : QVariant(l.saida),
              l.totalorca.isNull() ? QVariant() : QVariant(l.totalorca)});
     transaction.commit();
+    return work;
 }
 
-std::vector<MovementReportLineRecord> readLines() {
+std::vector<MovementReportLineRecord> readLines(PrintWork& work) {
     std::vector<MovementReportLineRecord> lines;
-    Database db = Database::open(MovementReportLineRecord::kFile);
-    db.forEach(
+    work.db().forEach(
         "SELECT empe1, empe2, empe3, empe4, data, placa, entrada, saida, totalorca "
         "FROM cada ORDER BY rowid",
         {}, [&](const Row& r) {

@@ -3,14 +3,17 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
+#include "core/Money.h"
 #include "gate/TicketRecord.h"
 #include "printing/PagePrinter.h"
 #include "printing/Report.h"
-#include "core/Money.h"
 
 namespace zelvora {
+
+class PrintWork;
 
 // One line of the per-day list: a day of the period and the agreement's stays on it.
 struct AgreementDay {
@@ -37,11 +40,13 @@ struct AgreementReportHeader {
     QStringList lines() const;
 };
 
-// One line of the work table cada of gestor12.Mdb, every field text.
+// One line of an agreement report's work table (cada, laid out as in gestor12.Mdb), every field
+// text.
 struct MovementReportLineRecord {
     QString empe1, empe2, empe3, empe4, data, placa, entrada, saida, totalorca;
 
-    static constexpr const char* kFile = "gestor12.Mdb";
+    // The data file whose layout the work table takes; the program writes no line to it.
+    static constexpr const char* kLayoutFile = "gestor12.Mdb";
 };
 
 namespace AgreementMovement {
@@ -61,11 +66,11 @@ AgreementPeriod select(const QDate& first, const QDate& last, const QString& agr
 // printed, the paper-cut code kept in the text.
 PageDocument coupon(const AgreementReportHeader& header, const std::vector<TicketRecord>& stays);
 
-// Empties the work table and writes the lines, in one transaction. Throws DbError (the table is
-// then left as it was).
-void writeLines(const std::vector<MovementReportLineRecord>& lines);
-// The work table's lines in stored order. Throws DbError.
-std::vector<MovementReportLineRecord> readLines();
+// Writes the lines into a report's own work table, which it gives back: no other report, of this
+// station or another, sees or changes them. Throws DbError.
+std::shared_ptr<PrintWork> writeLines(const std::vector<MovementReportLineRecord>& lines);
+// A report's lines in the order written. Throws DbError.
+std::vector<MovementReportLineRecord> readLines(PrintWork& lines);
 
 std::vector<MovementReportLineRecord> stayLines(const AgreementReportHeader& header,
                                                 const std::vector<TicketRecord>& stays);

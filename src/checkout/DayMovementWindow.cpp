@@ -18,6 +18,7 @@
 #include "core/Clock.h"
 #include "core/PtBr.h"
 #include "core/Settings.h"
+#include "data/PrintWork.h"
 #include "printing/Printout.h"
 #include "printing/Reports.h"
 #include "shell/common/ButtonPictures.h"
@@ -354,8 +355,8 @@ void DayMovementWindow::showAgreementReport(const AgreementLines& linesOf,
     std::vector<MovementReportLineRecord> lines;
     const bool written = guarded([&] {
         const AgreementPeriod period = AgreementMovement::select(first, last, header.agreement);
-        AgreementMovement::writeLines(linesOf(header, period));
-        lines = AgreementMovement::readLines();
+        lines =
+            AgreementMovement::readLines(*AgreementMovement::writeLines(linesOf(header, period)));
     });
     if (!written) return;
     Report report = layout(lines);

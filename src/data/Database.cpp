@@ -242,6 +242,16 @@ Database Database::create(const QString& path) {
     return Database(openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
 }
 
+Database Database::openPrivate() {
+    // An unnamed database lives in a file unless the library keeps its temporary data in memory:
+    // its default (compiled TEMP_STORE=1) keeps it in a file, and the database is made before any
+    // setting of the connection. What the connection sorts and indexes meanwhile goes to files
+    // too, set explicitly.
+    Database db(openHandle(QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), QString());
+    db.execute("PRAGMA temp_store = FILE");
+    return db;
+}
+
 Database::Database(Database&& other) noexcept : db_(other.db_), path_(std::move(other.path_)) {
     other.db_ = nullptr;
 }

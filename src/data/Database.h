@@ -55,6 +55,10 @@ class Database {
     static Database openDamaged(const QString& path);
     // Creates a new, empty file (installation and repair only).
     static Database create(const QString& path);
+    // Opens a new private database (SQLite's temporary database, on an empty file name): empty,
+    // seen by this connection only, kept in a file of the system's temporary folder (not in
+    // memory) and deleted when the connection closes. See PrintWork.
+    static Database openPrivate();
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -111,7 +115,7 @@ class Database {
 // It takes the write lock of every file of the connection at once, in the order they were opened
 // and attached. Two stations never wait on each other only when every writer takes the files it
 // shares with another writer in the same order: CADA.mdb, PLACAx.MDB, PLACA.MDB, mensa.MDB,
-// Caixa.Mdb, servi.Mdb, mensa2.MDB (the work tables and the bills before the cash book).
+// Caixa.Mdb, servi.Mdb, mensa2.MDB (the bills before the cash book).
 class Transaction {
   public:
     explicit Transaction(Database& db);

@@ -2,6 +2,8 @@
 
 #include "carwash/CarWashFixture.h"
 #include "carwash/OrderReport.h"
+#include "carwash/OrderSearch.h"
+#include "data/PrintWork.h"
 
 namespace zelvora::test {
 namespace {
@@ -26,13 +28,6 @@ class OrderSearchTab : public CarWashFixture {
         auto* grid = control<QTableWidget>(w, "Grid2");
         for (int r = 0; r < grid->rowCount(); ++r) numbers << grid->item(r, 0)->text();
         return numbers;
-    }
-    QStringList reportLines() {
-        QStringList lines;
-        for (const Row& row : select("TMP6.MDB", "SELECT * FROM TMP ORDER BY rowid"))
-            lines << QStringList{row["A1"], row["A2"], row["A3"], row["A4"], row["A5"], row["A6"]}
-                         .join("|");
-        return lines;
     }
 };
 
@@ -134,26 +129,60 @@ TEST_F(OrderSearchTab, ReportTakesTheListAsShownUnderItsOwnPeriod) {
     setText(w, "D2", "02/01/2020");
     control<QPushButton>(w, "Command3")->click();
     settle();
-    EXPECT_EQ(reportLines(), (QStringList{"0010|GOL|HHH8888|JOSE SILVA|1,00|ABERTA",
-                                          "0003|GOL|CCC3333|JOSE SILVA|1.250,00|PAGO",
-                                          "0002|ONIX|BBB2222|Maria Souza|2,50|FECHADA"}));
     ASSERT_EQ(reports.reports.size(), 1);
     const Report& report = reports.reports[0];
     EXPECT_TRUE(report.header.contains("01/03/2024 até 31/03/2024"));
     ASSERT_EQ(report.columns.size(), 6);
     EXPECT_EQ(report.columns[4].kind, ReportColumn::Kind::Amount);
     EXPECT_TRUE(report.columns[4].summed);
-    ASSERT_EQ(report.rows.size(), 3);
-    EXPECT_EQ(report.rows[1],
-              (QStringList{"0003", "GOL", "CCC3333", "JOSE SILVA", "1.250,00", "PAGO"}));
+    EXPECT_EQ(report.rows,
+              (QList<QStringList>{{"0010", "GOL", "HHH8888", "JOSE SILVA", "1,00", "ABERTA"},
+                                  {"0003", "GOL", "CCC3333", "JOSE SILVA", "1.250,00", "PAGO"},
+                                  {"0002", "ONIX", "BBB2222", "Maria Souza", "2,50", "FECHADA"}}));
     EXPECT_EQ(report.closing, QStringList{"Quantidade de O.S.: 3"});
 
-    // After "Novo" the list is empty, and so is the work table.
+    // After "Novo" the list is empty, and so is the report.
     trigger(w, "fgf");
     w->report();
-    EXPECT_TRUE(reportLines().isEmpty());
     ASSERT_EQ(reports.reports.size(), 2);
     EXPECT_TRUE(reports.reports[1].rows.isEmpty());
+}
+
+// Two stations print the order report at once: each report shows the list its own station
+// wrote, whatever the other station wrote between its write and its report.
+TEST_F(OrderSearchTab, AReportShowsItsOwnListWhenAnotherIsWrittenMeanwhile) {
+    const auto listOf = [](const QDate& from, const QDate& to) {
+        return OrderSearch::search(from, to).rows;
+    };
+    const std::vector<OrderListRow> march = listOf(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const std::vector<OrderListRow> year = listOf(QDate(2023, 1, 1), QDate(2024, 12, 31));
+    struct Case {
+        const char* name;
+        std::vector<OrderListRow> own;
+        std::vector<OrderListRow> other;
+    };
+    const Case cases[] = {
+        {"a month, then a longer list", march, year},
+        {"a list, then an empty one", year, {}},
+        {"an empty list, then a month", {}, march},
+    };
+    const auto cellsOf = [](const std::vector<OrderListRow>& rows) {
+        QList<QStringList> cells;
+        for (const OrderListRow& row : rows) cells << row.cells();
+        return cells;
+    };
+    const auto reportOf = [](PrintWork& lines) {
+        return OrderReport::build(lines, {"EMPRESA"}, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto own = OrderSearch::writeReportLines(c.own);
+        const auto other = OrderSearch::writeReportLines(c.other);
+        const Report report = reportOf(*own);
+        EXPECT_EQ(report.rows, cellsOf(c.own));
+        EXPECT_EQ(report.closing, QStringList{QString("Quantidade de O.S.: %1").arg(c.own.size())});
+        EXPECT_EQ(reportOf(*other).rows, cellsOf(c.other));
+    }
 }
 
 }  // namespace

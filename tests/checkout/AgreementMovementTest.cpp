@@ -10,6 +10,7 @@
 #include "checkout/AgreementMovement.h"
 #include "checkout/DayMovementWindow.h"
 #include "checkout/MovementFixture.h"
+#include "data/PrintWork.h"
 #include "shell/company/CompanyRecord.h"
 
 namespace zelvora::test {
@@ -217,70 +218,108 @@ TEST_F(AgreementMovementTest, CouponPrintsTheStaysAndTheirSum) {
     EXPECT_TRUE(printer.documents.isEmpty());
 }
 
-std::vector<QStringList> workTable() {
-    std::vector<QStringList> rows;
-    for (const auto& l : AgreementMovement::readLines())
-        rows.push_back({l.empe3, l.empe4, l.data, l.placa, l.entrada, l.saida, l.totalorca});
-    return rows;
+// Lines as text, one line a row of fields joined by "|", for readable differences.
+std::string cellsOf(const std::vector<MovementReportLineRecord>& lines) {
+    QStringList cells;
+    for (const auto& l : lines)
+        cells << QStringList{l.empe1, l.empe2,   l.empe3, l.empe4,    l.data,
+                             l.placa, l.entrada, l.saida, l.totalorca}
+                     .join('|');
+    return cells.join('\n').toStdString();
 }
 
-TEST_F(AgreementMovementTest, ReportsFillTheWorkTableAndDescribeTheirReports) {
+TEST_F(AgreementMovementTest, ReportsShowTheLinesOfTheirPeriod) {
     DayMovementWindow* w = openWindow("31/12/2025", "03/01/2026", "PADARIA");
     ASSERT_NE(w, nullptr);
-    const QString header3 = QString::fromUtf8("Entradas Convênio: PADARIA");
-    const QString header4 = "Data inicial: 31/12/2025 Data final: 03/01/2026";
+    const CompanyRecord company = CompanyRecord::read();
+    const QStringList header = {company.name, "End. " + company.address,
+                                QString::fromUtf8("Entradas Convênio: PADARIA"),
+                                "Data inicial: 31/12/2025 Data final: 03/01/2026"};
 
     w->printStaysReport();
-    EXPECT_EQ(workTable(),
-              (std::vector<QStringList>{
-                  {header3, header4, "31/12/2025", "BBB2222*", "08:00", "09:00", "6,5"},
-                  {header3, header4, "2/01/2026", "CCC3333*", "08:00", "09:00", "0"},
-                  {header3, header4, "03/01/2026", "FFF6666*", "23:00", "01:00", "1.234,50"}}));
     ASSERT_EQ(reports.reports.size(), 1);
     const Report& stays = reports.reports[0];
     EXPECT_EQ(stays.name, "rela1");
-    EXPECT_EQ(stays.header.value(0), CompanyRecord::read().name);
-    EXPECT_EQ(stays.header.value(2), header3);
-    ASSERT_EQ(stays.rows.size(), 3);
-    EXPECT_EQ(stays.rows[1], (QStringList{"2/01/2026", "CCC3333*", "08:00", "09:00", "0"}));
+    EXPECT_EQ(stays.header, header);
+    EXPECT_EQ(stays.rows,
+              (QList<QStringList>{{"31/12/2025", "BBB2222*", "08:00", "09:00", "6,5"},
+                                  {"2/01/2026", "CCC3333*", "08:00", "09:00", "0"},
+                                  {"03/01/2026", "FFF6666*", "23:00", "01:00", "1.234,50"}}));
     EXPECT_EQ(stays.columns.last().kind, ReportColumn::Kind::Amount);
     EXPECT_TRUE(stays.columns.last().summed);
     EXPECT_EQ(stays.totalsCaption, "Total: 3 estadias");
 
-    // The days report takes the boxes at the click (listing them again), and leaves only its own
-    // lines in the work table.
+    // The days report takes the boxes at the click (listing them again).
     control<QLineEdit>(w, "XD1")->setText("02/01/2026");
     w->printDaysReport();
-    const QString days4 = "Data inicial: 02/01/2026 Data final: 03/01/2026";
-    EXPECT_EQ(workTable(),
-              (std::vector<QStringList>{{header3, days4, "02/01/2026", "1", "", "", ""},
-                                        {header3, days4, "03/01/2026", "1", "", "", ""}}));
     EXPECT_EQ(column(control<QTableWidget>(w, "Grid4"), 0),
               (QStringList{"02/01/2026", "03/01/2026"}));
     ASSERT_EQ(reports.reports.size(), 2);
     EXPECT_EQ(reports.reports[1].name, "rela1x");
+    EXPECT_EQ(reports.reports[1].header.value(3),
+              "Data inicial: 02/01/2026 Data final: 03/01/2026");
     EXPECT_EQ(reports.reports[1].rows,
               (QList<QStringList>{{"02/01/2026", "1"}, {"03/01/2026", "1"}}));
 }
 
-TEST_F(AgreementMovementTest, WorkTableFailureLeavesItAsItWas) {
+// Another station's report still writing its lines, and the file gestor12.Mdb held by another
+// program, neither stop this station's report nor are changed by it.
+TEST_F(AgreementMovementTest, AnotherStationsReportNeitherStopsNorIsChangedByThisOne) {
     DayMovementWindow* w = openWindow("31/12/2025", "03/01/2026", "PADARIA");
     ASSERT_NE(w, nullptr);
-    w->printStaysReport();
-    const auto before = workTable();
+    const AgreementPeriod days =
+        AgreementMovement::select(QDate(2026, 1, 1), QDate(2026, 1, 2), "PADARIA");
+    const auto otherLines = AgreementMovement::dayLines(
+        {"OUTRA", "RUA B", "PADARIA", "01/01/2026", "02/01/2026"}, days.days);
+    const auto other = AgreementMovement::writeLines(otherLines);
     const int busyWait = Database::busyTimeoutMs();
     Database::setBusyTimeoutMs(50);
     {
+        other->db().execute("BEGIN EXCLUSIVE");
         Database holder = Database::open("gestor12.Mdb");
         holder.execute("BEGIN EXCLUSIVE");
-        dialogs.clear();
-        w->printDaysReport();
+        w->printStaysReport();
         holder.execute("ROLLBACK");
+        other->db().execute("ROLLBACK");
     }
     Database::setBusyTimeoutMs(busyWait);
-    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Operação não realizada."));
-    EXPECT_EQ(workTable(), before);
-    EXPECT_EQ(reports.reports.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    ASSERT_EQ(reports.reports.size(), 1);
+    EXPECT_EQ(reports.reports[0].rows.size(), 3);
+    EXPECT_EQ(cellsOf(AgreementMovement::readLines(*other)), cellsOf(otherLines));
+}
+
+// Two stations print an agreement's reports at once: each report reads back the lines its own
+// station wrote, whatever the other station wrote between its write and its read.
+TEST_F(AgreementMovementTest, AReportReadsItsOwnLinesWhenAnotherIsWrittenMeanwhile) {
+    const auto headerOf = [](const QString& first, const QString& last) {
+        return AgreementReportHeader{"EMPRESA", "RUA A", "PADARIA", first, last};
+    };
+    const AgreementPeriod period =
+        AgreementMovement::select(QDate(2025, 12, 30), QDate(2026, 1, 4), "PADARIA");
+    const AgreementPeriod newYear =
+        AgreementMovement::select(QDate(2026, 1, 1), QDate(2026, 1, 2), "PADARIA");
+    const auto stays =
+        AgreementMovement::stayLines(headerOf("30/12/2025", "04/01/2026"), period.stays);
+    const auto days =
+        AgreementMovement::dayLines(headerOf("01/01/2026", "02/01/2026"), newYear.days);
+    struct Case {
+        const char* name;
+        std::vector<MovementReportLineRecord> own;
+        std::vector<MovementReportLineRecord> other;
+    };
+    const Case cases[] = {
+        {"the stays, then the days of another period", stays, days},
+        {"the days, then the stays", days, stays},
+        {"the stays, then an empty list", stays, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto own = AgreementMovement::writeLines(c.own);
+        const auto other = AgreementMovement::writeLines(c.other);
+        EXPECT_EQ(cellsOf(AgreementMovement::readLines(*own)), cellsOf(c.own));
+        EXPECT_EQ(cellsOf(AgreementMovement::readLines(*other)), cellsOf(c.other));
+    }
 }
 
 }  // namespace

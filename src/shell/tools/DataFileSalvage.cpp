@@ -12,6 +12,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 
 namespace zelvora {
@@ -566,12 +567,8 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
 }  // namespace
 
 QString installedSchemaFor(const QString& fileName) {
-    const QDir schemas(":/install");
-    for (const QString& entry : schemas.entryList({"*.sql"}, QDir::Files)) {
-        if (entry.chopped(4).compare(fileName, Qt::CaseInsensitive) != 0) continue;
-        QFile file(schemas.filePath(entry));
-        if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
-    }
+    for (const QString& file : InstalledLayout::files())
+        if (file.compare(fileName, Qt::CaseInsensitive) == 0) return InstalledLayout::script(file);
     return QString();
 }
 

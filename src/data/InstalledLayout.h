@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zelvora {
+
+// The layout the installation gives each data file: its script install/<file>.sql (tables,
+// indexes, triggers, the rows that ship and PRAGMA user_version), compiled into the program. The
+// installation creates the files from it, the repair rebuilds them on it, and a print lays out its
+// own work table from it (PrintWork).
+namespace InstalledLayout {
+
+// Every data file the installation makes, by name ("c15.mdb", "CADA.mdb", ...), in name order.
+QStringList files();
+// The script of a data file, named as the installation names it; throws std::runtime_error when
+// the program ships none.
+QString script(const QString& fileName);
+
+}  // namespace InstalledLayout
+
+}  // namespace zelvora
