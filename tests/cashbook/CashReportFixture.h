@@ -18,29 +18,8 @@ class CashReportTest : public CashScreenTest {
     // ends), as a station posting meanwhile meets it. Gives the number of entries.
     int fillPastOneSlice(int entries = CashReport::kSliceRows + 5) {
         if (!programBusyTimeout_) programBusyTimeout_.emplace();
-        Database db = Database::open(CashBook::kFile);
-        db.execute("DELETE FROM Cada");
-        db.execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
-            "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
-            "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
-            "'linha', '', '' FROM n",
-            {entries});
+        replaceBookWith(entries);
         return entries;
-    }
-    // Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
-    static QString gatePostsFee(const QDate& day) {
-        CashEntryRecord fee;
-        fee.date = day;
-        fee.operation = CashBook::kCredit;
-        fee.amount = Money::fromReais(5);
-        fee.history = QString("ABC1234  -  GOL  -  PRETO");
-        try {
-            return CashBook::append(fee);
-        } catch (const DbError&) {
-            return QString();
-        }
     }
     void TearDown() override {
         programBusyTimeout_.reset();

@@ -8,12 +8,41 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "ledger/CashBook.h"
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "ledger/CashBook.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
+
+// `entries` entries over the year 2025, one in three a debit of 1,00, in place of what the book
+// held.
+inline void replaceBookWith(int entries) {
+    Database db = Database::open(CashBook::kFile);
+    db.execute("DELETE FROM Cada");
+    db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+        "SELECT printf('%07d', i), date('2025-01-01', '+' || (i % 365) || ' days'), "
+        "CASE WHEN i % 3 = 0 THEN 'Débito' ELSE 'Crédito' END, '', 'DINHEIRO', '1,00', "
+        "'linha', '', '' FROM n",
+        {entries});
+}
+
+// Another station's gate entry fee of 5,00 dated day: its number, empty when it failed.
+inline QString gatePostsFee(const QDate& day) {
+    CashEntryRecord fee;
+    fee.date = day;
+    fee.operation = CashBook::kCredit;
+    fee.amount = Money::fromReais(5);
+    fee.history = QString("ABC1234  -  GOL  -  PRETO");
+    try {
+        return CashBook::append(fee);
+    } catch (const DbError&) {
+        return QString();
+    }
+}
 
 // A cash row as a writer would append it.
 inline QString post(const QDate& date, const QString& operation, const QString& amount,
