@@ -129,7 +129,7 @@ const std::vector<UpgradeStep>& upgrades() {
         // A plate is found however it was typed: the car-wash orders by their plate, the cash
         // book's short histories by theirs.
         list.push_back({"servi.Mdb", 2, nullptr, {script(ServiceOrders::kPlateIndex)}});
-        list.push_back({"Caixa.Mdb", 3, nullptr, {script(CashLedger::kPlateIndex)}});
+        list.push_back({"Caixa.Mdb", 3, nullptr, {script(CashLedger::plateIndex())}});
         list.push_back({"CADA.mdb", 1, nullptr, {script(TicketStore::kReceiptPlatesInPlateForm)}});
         return list;
     }();

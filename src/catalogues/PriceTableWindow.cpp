@@ -221,7 +221,7 @@ void PriceTableWindow::checkPriceBox(QLineEdit* box) {
         return;
     }
     if (!PriceText::normalise(box->text())) {
-        showMessage(PriceText::kNotAnAmountMessage);
+        showMessage(kNotAnAmountMessage);
         refuseLeave(box);
         return;
     }
@@ -244,7 +244,7 @@ void PriceTableWindow::fillNormal() {
         }
         const auto price = PriceText::normalise(valueBox_->text());
         if (!price) {
-            showMessage(PriceText::kNotAnAmountMessage);
+            showMessage(kNotAnAmountMessage);
             valueBox_->setFocus();
             return;
         }
@@ -283,7 +283,7 @@ void PriceTableWindow::fillSpecial() {
         }
         const auto price = PriceText::normalise(namedValueBox_->text());
         if (!price) {
-            showMessage(PriceText::kNotAnAmountMessage);
+            showMessage(kNotAnAmountMessage);
             namedValueBox_->setFocus();
             return;
         }
@@ -340,7 +340,7 @@ void PriceTableWindow::saveDailyRate() {
     if (dailyRateBox_->text().trimmed().isEmpty()) dailyRateBox_->setText("0,00");
     const auto rate = PriceText::normalise(dailyRateBox_->text());
     if (!rate) {
-        showMessage(PriceText::kNotAnAmountMessage);
+        showMessage(kNotAnAmountMessage);
         dailyRateBox_->setFocus();
         return;
     }

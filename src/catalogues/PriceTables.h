@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/Money.h"
-
 namespace zelvora {
 
 // One row of a price table as stored: the length of stay "hh:mm" and its price text.
@@ -20,8 +18,6 @@ struct TariffRow {
 namespace PriceText {
 // The text to store for a typed price ("" becomes "0,00"), or nothing when it is not an amount.
 std::optional<QString> normalise(const QString& typed);
-// The message shown when a typed price is not an amount.
-inline constexpr const char* kNotAnAmountMessage = zelvora::kNotAnAmountMessage;
 }  // namespace PriceText
 
 // The minutes of a fill: one key per minute from the first to the last minute of the hour.

@@ -104,6 +104,19 @@ CashListing CashLedger::day(const QDate& day) {
     return listing;
 }
 
+namespace {
+// The histories a plate can be: the plate index holds them by their plate form. The plate search
+// writes the condition as the index does, so that the index serves it.
+constexpr const char* kPlateHistory = "length(A6) <= 16";
+}  // namespace
+
+QString CashLedger::plateIndex() {
+    return QString(
+               "CREATE INDEX IF NOT EXISTS Cada_placa ON Cada (PLATE_KEY(A6), CAST(codigo AS "
+               "INTEGER)) WHERE %1")
+        .arg(kPlateHistory);
+}
+
 CashListing CashLedger::plate(const QString& plate) {
     CashListing listing;
     Database db = Database::open(CashBook::kFile);
@@ -113,8 +126,9 @@ CashListing CashLedger::plate(const QString& plate) {
     const QString wanted = Plate::normalise(plate);
     if (wanted.isEmpty()) return listing;
     db.forEach(
-        "SELECT rowid, * FROM Cada WHERE A6 = ? OR (PLATE_KEY(A6) = ? AND length(A6) <= 16) "
-        "ORDER BY CAST(codigo AS INTEGER)",
+        QString("SELECT rowid, * FROM Cada WHERE A6 = ? OR (PLATE_KEY(A6) = ? AND %1) ORDER BY "
+                "CAST(codigo AS INTEGER)")
+            .arg(kPlateHistory),
         {plate, wanted}, [&](const Row& row) {
             if (!row.isNull("A6") && Plate::normalise(row.value("A6")) == wanted) add(listing, row);
             return true;

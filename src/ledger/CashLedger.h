@@ -72,9 +72,7 @@ class CashLedger {
     // letter case: Plate::normalise), every date, in order of number.
     static CashListing plate(const QString& plate);
     // The index the plate search reads; a book of the earlier layout gets it at start-up.
-    static constexpr const char* kPlateIndex =
-        "CREATE INDEX IF NOT EXISTS Cada_placa ON Cada (PLATE_KEY(A6), CAST(codigo AS INTEGER)) "
-        "WHERE length(A6) <= 16";
+    static QString plateIndex();
     // Credits minus debits of the rows dated `day`.
     static Money balanceOf(const QDate& day);
     // Credits minus debits of every row dated `day` or earlier.
