@@ -82,7 +82,6 @@ PageDocument pageReport(const GatePrintContext& context, const std::vector<Ticke
     const bool desk = screen == Screen::GateDesk;
     PageWriter w;
     w.setFont(EntryTicket::kFontFamily, desk ? kDeskPoints : kEntryOnlyPoints, true);
-    w.setPageHeight(kPrintablePageHeight);
     w.printLine("  ");
     w.printLine(" ");
     w.printLine(" " + context.companyName);

@@ -156,7 +156,6 @@ QStringList pageListLines(const Customers& customers, const QString& company) {
 PageDocument pageListDocument(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(kPageFontFamily, kPageFontPoints, true);
-    writer.setPageHeight(kPrintablePageHeight);
     for (const QString& line : lines) writer.printLine(line);
     return writer.document("Relatório de Mensalistas");
 }

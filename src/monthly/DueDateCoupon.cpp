@@ -34,7 +34,6 @@ QString fontFamily() {
 PageDocument document(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(fontFamily(), kFontPoints, true);
-    writer.setPageHeight(kPrintablePageHeight);
     for (const QString& line : lines) writer.printLine(line);
     return writer.document("Vencimento mensalistas");
 }

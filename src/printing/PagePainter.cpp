@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "printing/PageFlow.h"
+
 namespace zelvora {
 
 QString drawnText(const QString& text) {
@@ -38,22 +40,32 @@ bool paint(const PageDocument& document, QPagedPaintDevice& device) {
     return paint(document, DocumentPages(document), device);
 }
 
+int pageHeightOf(const QPaintDevice& device) {
+    return int(device.height() * 1440.0 / device.logicalDpiY());
+}
+
 bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
            const std::function<bool(int)>& onPage) {
-    Q_UNUSED(setup);
     QPainter painter;
     if (!painter.begin(&device)) return false;
+    // A report is laid out for its A4 page; any other document flows onto the pages this
+    // printer reports.
+    const int height = setup.a4 ? 0 : pageHeightOf(device);
     const int count = pages.pageCount();
+    bool first = true;
     for (int p = 0; p < count; ++p) {
         if (onPage && !onPage(p)) {
             painter.end();
             return false;
         }
-        if (p > 0 && !device.newPage()) {
-            painter.end();
-            return false;
+        for (const QList<PageText>& page : PageFlow::pages(pages.page(p), height)) {
+            if (!first && !device.newPage()) {
+                painter.end();
+                return false;
+            }
+            first = false;
+            paintPage(painter, page, device);
         }
-        paintPage(painter, pages.page(p), device);
     }
     return painter.end();
 }

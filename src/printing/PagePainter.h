@@ -31,9 +31,13 @@ void preparePage(const PageDocument& document, QPagedPaintDevice& device);
 // False when the device cannot be painted on or a page cannot be started.
 bool paint(const PageDocument& document, QPagedPaintDevice& device);
 // Draws the pages one at a time, each asked of `pages` just before it is drawn and dropped after;
-// `onPage(n)` runs before page n and stops the painting (false) when it gives false.
+// `onPage(n)` runs before page n and stops the painting (false) when it gives false. A document
+// that is not A4 flows onto the device's pages (PageFlow): a page of it that is longer than the
+// device's goes on on the next.
 bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
            const std::function<bool(int)>& onPage = {});
+// The height of the device's page (its printable area), in twips.
+int pageHeightOf(const QPaintDevice& device);
 // Draws one page's items with a painter already begun on `device`.
 void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevice& device);
 

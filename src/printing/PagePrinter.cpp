@@ -20,11 +20,10 @@ void PageWriter::setFont(const QString& family, double points, bool bold) {
 }
 
 int PageWriter::lineHeight() const {
-    return int(points_ * 20 * 1.2 + 0.5);
+    return lineHeightOf(points_);
 }
 
 void PageWriter::print(const QString& text) {
-    if (x_ == 0) keepLineOnPage();
     doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     // Advance roughly by the text's width: an average character is about half the font size wide.
     x_ += int(text.size()) * columnWidth();
@@ -36,19 +35,11 @@ int PageWriter::columnWidth() const {
 
 void PageWriter::tab(int column) {
     const int target = std::max(0, column - 1) * columnWidth();
-    if (x_ > target) {
-        y_ += lineHeight();
-        keepLineOnPage();
-    }
+    if (x_ > target) y_ += lineHeight();
     x_ = target;
 }
 
-void PageWriter::keepLineOnPage() {
-    if (pageHeight_ > 0 && y_ > 0 && y_ + lineHeight() > pageHeight_) newPage();
-}
-
 void PageWriter::printLine(const QString& text) {
-    if (x_ == 0) keepLineOnPage();
     if (!text.isEmpty()) doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
     x_ = 0;
     y_ += lineHeight();

@@ -56,8 +56,14 @@ class PageSource {
 // The text of a page item as it is drawn: no control characters, no ESC code pairs.
 QString drawnText(const QString& text);
 
+// Height of one printed line of a font of `points`, in twips.
+inline int lineHeightOf(double points) {
+    return int(points * 20 * 1.2 + 0.5);
+}
+
 // Builds a document the way the forms' printer object is used: set the font, print a line at the
-// current position, move on to the next line, start a new page.
+// current position, move on to the next line, start a new page. The lines run on as long as the
+// document is; the printer breaks them into its pages when it prints them (PageFlow).
 class PageWriter {
   public:
     PageWriter();
@@ -76,25 +82,17 @@ class PageWriter {
     // Width of one column of the current font, in twips.
     int columnWidth() const;
     void newPage();
-    // With a page height (twips), a line that would pass it goes to the top of a new page, as a
-    // printer starts a new page when one is full (also a line begun by print() or by a tab that
-    // passes to the next line). 0 (the default): lines are never moved.
-    void setPageHeight(int twips) { pageHeight_ = twips; }
     // Height of one line of the current font, in twips.
     int lineHeight() const;
     PageDocument document(const QString& title = {}) const;
 
   private:
-    // A line about to start below the page height starts a new page instead.
-    void keepLineOnPage();
-
     PageDocument doc_;
     QString family_ = "Arial";
     double points_ = 9;
     bool bold_ = false;
     int x_ = 0;
     int y_ = 0;
-    int pageHeight_ = 0;
 };
 
 // The system printer. Production prints through QPrinter (the default printer, or a PDF file when
@@ -111,7 +109,8 @@ class PagePrinter {
     static void install(PagePrinter* printer);
 
     // The real system printer: the document's printer, or the default one when it names none
-    // (zelvora.ini may send the default printer's pages to a PDF file instead).
+    // (zelvora.ini may send the default printer's pages to a PDF file instead). A document that
+    // flows from line to line goes on to a new page whenever the printer's page is full.
     static Result printOnSystem(const PageDocument& document);
     // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
     // and the printer); `onPage(n)` runs before page n and stops the print when it gives false
@@ -120,7 +119,8 @@ class PagePrinter {
                                 const std::function<bool(int)>& onPage);
 };
 
-// A height that fits the printable area of an A4 or a Letter page, in twips (about 26.5 cm).
+// A height that fits the printable area of an A4 or a Letter page with the usual margins, in twips
+// (about 26.5 cm).
 inline constexpr int kPrintablePageHeight = 15000;
 
 // The message shown when no printer is installed.

@@ -1,11 +1,14 @@
 #include <QTableView>
+#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
 #include "cashbook/CashReportFixture.h"
 #include "cashbook/CashReportWindow.h"
+#include "core/Settings.h"
 #include "ledger/CashLedger.h"
 #include "printing/ReportLayout.h"
+#include "support/PdfText.h"
 
 namespace zelvora {
 namespace {
@@ -448,6 +451,42 @@ TEST_F(CashReportTest, LeavingTheEndDateReadsNothing) {
     }
     EXPECT_EQ(dialogs.texts(), QStringList{});
     EXPECT_EQ(control<QLineEdit>(window, "A3")->text(), "15/03/2026");
+}
+
+// A coupon of a busy day on the system printer reaches the paper whole: the entries past the
+// first page, the balance, the signature line and the cut come on the pages after it.
+TEST_F(CashReportTest, ALongCouponGoesOnOnNewPagesOfTheSystemPrinter) {
+    {
+        Database db = Database::open(CashBook::kFile);
+        db.execute("DELETE FROM Cada");
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) "
+            "SELECT printf('%07d', i), '2026-03-15', CASE WHEN i % 10 = 0 THEN 'Débito' "
+            "ELSE 'Crédito' END, '', 'DINHEIRO', '12,50', 'LINHA ' || i || ' ', '', '' FROM n");
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("cupom.pdf");
+    Settings::setValue(Settings::kPageTarget, "pdf:" + file);
+    PagePrinter::install(nullptr);
+    QWidget* window = open("Impecx");
+    control<QLineEdit>(window, "A2")->setText("15/03/2026");
+    control<QLineEdit>(window, "A3")->setText("15/03/2026");
+    control<QComboBox>(window, "Combo1")->setCurrentText("COMPLETO-CUPOM");
+    dialogs.answerYes();  // "Confirma impressão?"
+    control<QPushButton>(window, "SSCommand7")->click();
+    settle();
+    PagePrinter::install(&printer);
+    EXPECT_FALSE(dialogs.wasShown(CashReportWindow::kPrintFailed));
+
+    const QStringList pages = pdfPageTexts(file);
+    ASSERT_GT(pages.size(), 1);
+    const QString all = pages.join('\n');
+    for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("LINHA %1 ").arg(i)), 1) << i;
+    // 270 credits and 30 debits of 12,50.
+    EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
+    EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
+    EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
 }
 
 TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {

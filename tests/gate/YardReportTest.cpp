@@ -8,6 +8,7 @@
 #include "gate/EntryOnlyWindow.h"
 #include "gate/GateDesk.h"
 #include "gate/YardReport.h"
+#include "printing/PageFlow.h"
 #include "support/Golden.h"
 #include "support/ZelvoraTest.h"
 
@@ -231,8 +232,9 @@ TEST_F(YardReportTest, LongListGoesOnNewPagesWithEachVehicleLineWhole) {
     for (const Screen screen : {Screen::GateDesk, Screen::EntryOnly}) {
         SCOPED_TRACE(int(screen));
         const PageDocument doc = YardReport::pageReport(context("USB"), rows, printedAt(), screen);
-        EXPECT_GT(doc.pages.size(), 1);
-        for (const auto& page : doc.pages) {
+        const auto pages = PageFlow::printed(doc, kPrintablePageHeight);
+        EXPECT_GT(pages.size(), 1);
+        for (const auto& page : pages) {
             for (int i = 0; i < page.size(); ++i) {
                 PageWriter measure;
                 measure.setFont("ARIAL", page[i].points, true);

@@ -7,6 +7,7 @@
 #include "monthly/CustomerPrintouts.h"
 #include "monthly/DueDateFixture.h"
 #include "monthly/MonthlyRegister.h"
+#include "printing/PageFlow.h"
 #include "printing/ReportLayout.h"
 #include "support/Golden.h"
 
@@ -100,10 +101,10 @@ TEST(CustomerPrintoutsPages, ALongListGoesOnOnNewPagesWithEveryLineInOrder) {
         many << customer(QString("Cliente %1").arg(i, 3, 10, QChar('0')), "05", "ABC1234", "GOL",
                          "150");
     const QStringList lines = pageListLines(many, "ZELVORA");
-    const PageDocument document = pageListDocument(lines);
-    ASSERT_GT(document.pages.size(), 1);
+    const auto pages = PageFlow::printed(pageListDocument(lines), kPrintablePageHeight);
+    ASSERT_GT(pages.size(), 1);
     QStringList drawn;
-    for (const auto& page : document.pages) {
+    for (const auto& page : pages) {
         ASSERT_FALSE(page.isEmpty());
         EXPECT_EQ(page.first().y, 0);
         for (const PageText& item : page) {

@@ -72,60 +72,6 @@ TEST(PageWriterTabTest, TabMovesByTheAverageWidthAndWrapsWhenPassed) {
     EXPECT_EQ(w.y(), w.lineHeight());
 }
 
-// A page of two lines: whatever starts the third line (a whole line, a piece printed on it, or a
-// tab that passes to it), the line goes whole to the top of a new page.
-TEST(PageWriterTabTest, ALineBelowThePageHeightStartsANewPage) {
-    struct Case {
-        const char* name;
-        std::function<void(PageWriter&)> afterFirstLine;
-        QStringList secondPage;
-        int lastColumn;
-    };
-    const Case cases[] = {
-        {"whole line",
-         [](PageWriter& w) {
-             w.printLine("B");
-             w.printLine("C");
-         },
-         {"C"},
-         1},
-        {"piece of a line",
-         [](PageWriter& w) {
-             w.printLine("B");
-             w.print("C");
-             w.tab(5);
-             w.printLine("D");
-         },
-         {"C", "D"},
-         5},
-        {"tab past its column",
-         [](PageWriter& w) {
-             w.print("B123456789");
-             w.tab(5);
-             w.printLine("D");
-         },
-         {"D"},
-         5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PageWriter w;
-        w.setFont("Arial", 10);
-        w.setPageHeight(2 * w.lineHeight() + w.lineHeight() / 2);
-        w.printLine("A");
-        c.afterFirstLine(w);
-        const PageDocument doc = w.document();
-        ASSERT_EQ(doc.pages.size(), 2);
-        QStringList texts;
-        for (const PageText& item : doc.pages[1]) {
-            texts << item.text;
-            EXPECT_EQ(item.y, 0);
-        }
-        EXPECT_EQ(texts, c.secondPage);
-        EXPECT_EQ(doc.pages[1].last().x, (c.lastColumn - 1) * w.columnWidth());
-    }
-}
-
 TEST(DrawnTextTest, ControlCharactersAndEscPairsAreNotDrawn) {
     EXPECT_EQ(drawnText(QString("\x1bi")), QString());
     EXPECT_EQ(drawnText(QString("\x1b\x12  NR: 5")), QString("  NR: 5"));

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "printing/PageFlow.h"
+#include "printing/PagePainter.h"
+#include "printing/RawPort.h"
+#include "support/PdfText.h"
+
+namespace zelvora::test {
+namespace {
+
+QStringList textsOf(const QList<PageText>& page) {
+    QStringList texts;
+    for (const PageText& item : page) texts << item.text;
+    return texts;
+}
+
+bool drawsText(const PageText& item) {
+    return !drawnText(item.text).trimmed().isEmpty();
+}
+
+// A coupon as the narrow printouts write it: a heading, one line per entry, the total, the
+// signature line, blank lines and the paper cut.
+PageDocument coupon(int entries) {
+    PageWriter w;
+    w.setFont("ARIAL", 10, true);
+    w.printLine("  ");
+    w.printLine("        MOVIMENTO DE CAIXA  ");
+    for (int i = 1; i <= entries; ++i) w.printLine(QString("ENTRADA %1  x  10,00").arg(i));
+    w.printLine("  SALDO EM CAIXA: 3.000,00");
+    w.printLine("      " + QString(25, '-'));
+    w.printLine("          Ass. funcionario ");
+    for (int i = 0; i < 6; ++i) w.printLine(" ");
+    w.printLine(QString::fromLatin1(escp::kPaperCut));
+    return w.document("Movimento de caixa");
+}
+
+// A page of two lines: whatever starts the third line (a whole line, a piece printed on it, or a
+// tab that passes to it), the line goes whole to the top of a new page.
+TEST(PageFlowTest, ALineBelowThePageHeightStartsANewPage) {
+    struct Case {
+        const char* name;
+        std::function<void(PageWriter&)> afterFirstLine;
+        QStringList secondPage;
+        int lastColumn;
+    };
+    const Case cases[] = {
+        {"whole line",
+         [](PageWriter& w) {
+             w.printLine("B");
+             w.printLine("C");
+         },
+         {"C"},
+         1},
+        {"piece of a line",
+         [](PageWriter& w) {
+             w.printLine("B");
+             w.print("C");
+             w.tab(5);
+             w.printLine("D");
+         },
+         {"C", "D"},
+         5},
+        {"tab past its column",
+         [](PageWriter& w) {
+             w.print("B123456789");
+             w.tab(5);
+             w.printLine("D");
+         },
+         {"D"},
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageWriter w;
+        w.setFont("Arial", 10);
+        w.printLine("A");
+        c.afterFirstLine(w);
+        const auto pages = PageFlow::printed(w.document(), 2 * w.lineHeight() + w.lineHeight() / 2);
+        ASSERT_EQ(pages.size(), 2);
+        for (const PageText& item : pages[1]) EXPECT_EQ(item.y, 0);
+        EXPECT_EQ(textsOf(pages[1]), c.secondPage);
+        EXPECT_EQ(pages[1].last().x, (c.lastColumn - 1) * w.columnWidth());
+    }
+}
+
+// However long the document, every line is printed once, in its order, within a page; the
+// total, the signature and the paper cut come last, and no page is left blank by the lines that
+// draw nothing.
+TEST(PageFlowTest, ALongDocumentReachesThePagesWholeWithItsEndLast) {
+    for (const int entries : {5, 59, 300, 1703}) {
+        for (const int height : {kPrintablePageHeight, 4000}) {
+            SCOPED_TRACE(QString("%1 entries, page %2").arg(entries).arg(height).toStdString());
+            const PageDocument doc = coupon(entries);
+            const auto pages = PageFlow::printed(doc, height);
+            QStringList printed;
+            for (const auto& page : pages) {
+                printed += textsOf(page);
+                ASSERT_TRUE(std::any_of(page.begin(), page.end(), drawsText));
+                for (const PageText& item : page)
+                    if (drawsText(item)) EXPECT_LE(item.y + lineHeightOf(item.points), height);
+            }
+            EXPECT_EQ(printed, textsOf(doc.pages[0]));
+            const int perPage = height / lineHeightOf(10);
+            EXPECT_GE(pages.size(), (entries + 5) / perPage);
+            // In the order written (checked above), so the total follows every entry; the last
+            // page ends with the signature and the cut.
+            const QList<PageText>& last = pages.last();
+            const auto drawn = std::find_if(last.rbegin(), last.rend(), drawsText);
+            ASSERT_NE(drawn, last.rend());
+            EXPECT_EQ(drawn->text, "          Ass. funcionario ");
+            EXPECT_EQ(last.last().text, QString::fromLatin1(escp::kPaperCut));
+        }
+    }
+}
+
+TEST(PageFlowTest, PagesTheDocumentStartedAndReportsStayAsWritten) {
+    PageWriter w;
+    w.setFont("Arial", 10);
+    w.printLine("A");
+    w.newPage();
+    w.printLine("B");
+    const auto pages = PageFlow::printed(w.document(), kPrintablePageHeight);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(textsOf(pages[0]), QStringList{"A"});
+    EXPECT_EQ(textsOf(pages[1]), QStringList{"B"});
+
+    // An A4 report is laid out for its page: it is not moved, whatever the height.
+    PageDocument report;
+    report.a4 = true;
+    report.pages = {{PageText{0, 0, "Título"}, PageText{0, 16000, "Página 1 de 1"}}};
+    const auto reportPages = PageFlow::printed(report, 4000);
+    ASSERT_EQ(reportPages.size(), 1);
+    EXPECT_EQ(reportPages[0][1].y, 16000);
+}
+
+// On a device, a page of the printer that is full goes on on the next one: a receipt printer's
+// short page as well as A4.
+TEST(PageFlowTest, ThePrinterStartsANewPageWhenItsPageIsFull) {
+    QTemporaryDir dir;
+    const PageDocument doc = coupon(300);
+    for (const QPageSize& size :
+         {QPageSize(QPageSize::A4), QPageSize(QSizeF(80, 150), QPageSize::Millimeter)}) {
+        SCOPED_TRACE(size.name().toStdString());
+        const QString file = dir.filePath(size.key() + ".pdf");
+        int expected = 0;
+        {
+            QPdfWriter pdf(file);
+            pdf.setPageSize(size);
+            expected = int(PageFlow::printed(doc, PagePainter::pageHeightOf(pdf)).size());
+            ASSERT_TRUE(PagePainter::paint(doc, pdf));
+        }
+        const QStringList pages = pdfPageTexts(file);
+        ASSERT_GT(expected, 1);
+        ASSERT_EQ(pages.size(), expected);
+        const QString all = pages.join('\n');
+        for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("ENTRADA %1 ").arg(i)), 1) << i;
+        EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
+        EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
+        EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
+    }
+}
+
+}  // namespace
+}  // namespace zelvora::test
