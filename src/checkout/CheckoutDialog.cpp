@@ -254,21 +254,27 @@ void CheckoutDialog::showDue() {
             change_->clear();
         } else {
             paidBox_->setText(now.format());
-            change_->setText(due.change(now).format());
+            showChange(now);
         }
         return;
     }
     if (paidSource_ == PaidSource::Proposal) {
         // A proposal the operator has not typed over follows the amount due, and so does its
-        // change (none while nothing is due, as when the box is left at zero).
+        // change.
         paidBox_->setText(now.format());
-        if (!now.isZero()) change_->setText(due.change(now).format());
+        showChange(now);
         return;
     }
     // A change already worked out follows the amount due; before that it stays empty.
     if (change_->text().isEmpty()) return;
-    const std::optional<Money> paid = Money::parse(paidBox_->text());
-    if (paid && !paid->isZero()) change_->setText(due.change(*paid).format());
+    showChange(Money::parse(paidBox_->text()));
+}
+
+void CheckoutDialog::showChange(const std::optional<Money>& paid) {
+    if (!paid || paid->isZero() || *paid < Money())
+        change_->clear();
+    else
+        change_->setText(charge().change(*paid).format());
 }
 
 void CheckoutDialog::showEvent(QShowEvent* event) {
@@ -323,19 +329,21 @@ void CheckoutDialog::applyTypePrice() {
 }
 
 void CheckoutDialog::enterPaid() {
+    // Back in the box after it refused what was typed: the text stays for the operator to mend.
+    const QString typed = paidBox_->text().trimmed();
+    if (!typed.isEmpty() && !Money::parse(typed)) return;
     paidBox_->setText(charge().due().format());
     paidSource_ = PaidSource::Proposal;
 }
 
 void CheckoutDialog::leavePaid() {
+    if (paidBox_->text().trimmed().isEmpty()) paidBox_->setText(Money().format());
     const std::optional<Money> paid = Money::parse(paidBox_->text());
-    if (!paid) {
-        paidBox_->setText(Money().format());
-        return;
-    }
+    // A text that is no amount stays as typed: the box's amount rule refuses it, saying why,
+    // and keeps the focus there.
+    if (!paid || *paid < Money()) return;
     paidBox_->setText(paid->format());
-    if (paid->isZero()) return;
-    change_->setText(charge().change(*paid).format());
+    showChange(paid);
 }
 
 void CheckoutDialog::manualPrice() {
@@ -358,6 +366,9 @@ void CheckoutDialog::manualPrice() {
 
 void CheckoutDialog::confirm() {
     if (!isVisible()) return;
+    // F1 in the paid box takes what it shows, with its change; a text that is no amount stops
+    // the confirmation there.
+    if (!leaveFocusedBox(this)) return;
     const QString type = typeCombo_->currentText();
     // A type typed or picked but not yet left is priced now: the stay is recorded with the
     // type in the box and that type's price.
@@ -407,6 +418,7 @@ ExitReceipt::Result CheckoutDialog::printReceipt() {
 }
 
 void CheckoutDialog::printOnSystemPrinter() {
+    if (!leaveFocusedBox(this)) return;
     ExitReceiptData data = receiptData();
     takeSessionFontSize(data);
     ExitReceipt::printPage(data);

@@ -66,6 +66,8 @@ class CheckoutDialog : public FormWindow {
     bool readCarWashOrders();
     void enterPaid();
     void leavePaid();
+    // The change always belongs to the paid amount the box shows (nothing paid: no change).
+    void showChange(const std::optional<Money>& paid);
     void manualPrice();
     void openReceipt();
     void printOnSystemPrinter();

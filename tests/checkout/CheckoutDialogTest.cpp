@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 #include "checkout/CheckoutDialog.h"
@@ -128,7 +129,7 @@ TEST_F(CheckoutDialogTest, PaidAmountGivesTheChange) {
     a5->clear();
     focus(control<QComboBox>(dialog, "Combo3"));
     EXPECT_EQ(a5->text(), "0,00");
-    EXPECT_EQ(text(dialog, "TR"), "-2,50");
+    EXPECT_EQ(text(dialog, "TR"), "");  // nothing paid: no change
 }
 
 // A stay whose fee was taken at the entry leaves with that fee as its price, whatever the type:
@@ -488,6 +489,82 @@ TEST_F(CheckoutAmountDue, ScreenChangeReceiptsAndCashBookCountTheWash) {
             EXPECT_TRUE(printer.lines().contains("      Valor troco: 2,50"));
         }
         delete dialog;
+    }
+}
+
+// The change belongs to the paid amount the box shows, however the operator comes back to it,
+// and the receipt prints that pair: an amount no longer paid leaves no change behind, and a
+// text that is no amount is refused there, saying why, before anything is confirmed.
+TEST_F(CheckoutAmountDue, TheChangeFollowsThePaidAmountShownAndTheReceiptPrintsThatPair) {
+    struct Case {
+        const char* name;
+        const char* typed;  // typed over the 100 paid first
+        bool leave;         // the box is left before F1 (else F1 is pressed in the box)
+        const char* paid;   // the paid box afterwards
+        const char* change;
+        const char* printedPaid;  // the receipt's lines; empty: not confirmed
+        const char* printedChange;
+    };
+    const Case cases[] = {
+        {"emptied and left", "", true, "0,00", "", "      Valor pago: ,00", "      Valor troco: "},
+        {"zero and left", "0", true, "0,00", "", "      Valor pago: ,00", "      Valor troco: "},
+        {"another amount, F1 in the box", "20", false, "20,00", "7,50", "      Valor pago: 20,00",
+         "      Valor troco: 7,50"},
+        {"emptied, F1 in the box", "", false, "0,00", "", "      Valor pago: ,00",
+         "      Valor troco: "},
+        {"no amount, left", "1.250.", true, "1.250.", "87,50", "", ""},
+        {"no amount, F1 in the box", "1.250.", false, "1.250.", "87,50", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        exec("CADA.mdb", "DELETE FROM PEDIDO");
+        addTicket("00007", "ABC1234", "08:15", "15/03/2026");
+        auto h = stay();
+        h.print.channel = "USB";
+        CheckoutDialog* dialog = openDialog(h);
+        pay(dialog, "100");
+        ASSERT_EQ(shown(dialog, "TR"), "87,50");
+
+        // Back into the paid box, as Shift+Tab from the payment form brings the operator.
+        auto* a5 = control<QLineEdit>(dialog, "A5");
+        press(control<QComboBox>(dialog, "Combo3"), Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(a5->hasFocus());
+        a5->selectAll();
+        press(a5, Qt::Key_Backspace);
+        typeInto(a5, c.typed);
+        dialogs.clear();
+        printer.documents.clear();
+        if (c.leave) {
+            focus(control<QComboBox>(dialog, "Combo3"));
+            EXPECT_EQ(a5->text(), c.paid);
+            EXPECT_EQ(shown(dialog, "TR"), c.change);
+        }
+        if (*c.printedPaid) dialogs.answerYes();  // the receipt
+        QPointer<CheckoutDialog> open(dialog);
+        press(c.leave ? static_cast<QWidget*>(control<QComboBox>(dialog, "Combo3")) : a5,
+              Qt::Key_F1);
+        if (*c.printedPaid) {
+            // The receipt prints the pair the screen showed when F1 was pressed.
+            EXPECT_TRUE(printer.lines().contains(c.printedPaid))
+                << printer.lines().join('|').toStdString();
+            EXPECT_TRUE(printer.lines().contains(c.printedChange));
+            EXPECT_EQ(cashRows().size(), 1u);
+            EXPECT_TRUE(!open || !open->isVisible());
+        } else {
+            // Refused with the amount boxes' sentence; nothing booked, the box keeps the focus.
+            settle();
+            ASSERT_TRUE(open);
+            EXPECT_EQ(a5->text(), c.paid);
+            EXPECT_EQ(shown(dialog, "TR"), c.change);
+            EXPECT_EQ(dialogs.texts().value(0), kNotAnAmountMessage);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(a5->hasFocus());
+            EXPECT_TRUE(cashRows().empty());
+            EXPECT_TRUE(printer.documents.isEmpty());
+        }
+        delete open.data();
     }
 }
 
