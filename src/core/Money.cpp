@@ -4,13 +4,28 @@
 
 namespace zelvora {
 
+namespace {
+
+// An amount's text as people write or copy it, without its blanks (spaces, no-break spaces, line
+// ends, anywhere) and its currency sign: " R$ 1.250,00 " -> "1.250,00", "R$ -5" -> "-5".
+QString bareAmountText(const QString& text) {
+    QString bare = text;
+    bare.removeIf([](QChar c) { return c.isSpace(); });
+    if (bare.startsWith("R$"))
+        bare.remove(0, 2);
+    else if (bare.startsWith("-R$"))
+        bare.remove(1, 2);
+    return bare;
+}
+
+}  // namespace
+
 std::optional<Money> Money::parse(const QString& input) {
-    QString text = input.trimmed();
-    if (text.startsWith("R$")) text = text.mid(2).trimmed();
+    QString text = bareAmountText(input);
     bool negative = false;
     if (text.startsWith('-')) {
         negative = true;
-        text = text.mid(1).trimmed();
+        text = text.mid(1);
     }
     if (text.isEmpty()) return std::nullopt;
 
@@ -80,6 +95,12 @@ QString Money::storedForm(const QString& typed) {
     const QString withComma = QString(typed).replace('.', ',');
     if (parse(withComma) == amount) return withComma;
     return amount->toText();
+}
+
+QString Money::typedForm(const QString& text) {
+    const QString bare = bareAmountText(text);
+    const std::optional<Money> amount = parse(bare);
+    return amount && *amount >= Money() ? bare : text;
 }
 
 bool Money::beginsAnAmount(const QString& text) {

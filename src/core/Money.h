@@ -16,10 +16,11 @@ class Money {
     static constexpr Money fromReais(qint64 reais) { return Money(reais * kScale); }
     static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
 
-    // Reads a typed or stored amount the pt-BR way: "1.234,50", "1.000" (one thousand: a dot
-    // before exactly three digits groups thousands), "12,5" and "12.5" (twelve and a half), ",50",
-    // "1234", " R$ 3,00 ", "-2,5". Gives nothing for text that is not an amount; empty text is
-    // nothing too. Every box and every stored amount is read through here.
+    // Reads a typed, pasted or stored amount the pt-BR way: "1.234,50", "1.000" (one thousand: a
+    // dot before exactly three digits groups thousands), "12,5" and "12.5" (twelve and a half),
+    // ",50", "1234", " R$ 3,00 ", "R$1.250,00", "-2,5"; blanks anywhere (no-break spaces and line
+    // ends too) and a leading "R$" are not part of it. Gives nothing for text that is not an
+    // amount; empty text is nothing too. Every box and every stored amount is read through here.
     static std::optional<Money> parse(const QString& text);
     // As parse, but text that is not an amount (empty included) counts as zero.
     static Money parseOrZero(const QString& text);
@@ -27,6 +28,10 @@ class Money {
     // typed: "1.250,00" -> "1250,00", "35.5" -> "35,5", "1.000" -> "1000". A text without a dot,
     // or that is no amount, stays as it is.
     static QString storedForm(const QString& typed);
+    // An amount as people copy it, written as it would be typed in a box: without blanks and
+    // currency sign ("R$ 1.250,00" -> "1.250,00", " 35.5 " -> "35.5"). A text that holds no
+    // amount a box takes (none, or a negative one) comes back as it is.
+    static QString typedForm(const QString& text);
     // Whether an amount box's text is an amount or the beginning of one, as it is typed from
     // the left: digits, a decimal comma, dots grouping thousands ("1.250,00", "1.250.") or one
     // dot read as the decimal point ("35.5"). No sign.

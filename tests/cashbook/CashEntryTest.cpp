@@ -1,3 +1,5 @@
+#include <QClipboard>
+
 #include "cashbook/CashScreenFixture.h"
 
 namespace zelvora {
@@ -187,7 +189,8 @@ TEST_F(CashEntryTest, TheMenuSaveAppliesTheLeaveRulesAndRefusesANonAmount) {
         {"thousands dots", "1.250,00", "15/03/2026", true, "1250,00", "2026-03-15"},
         {"a date that does not exist", "2,00", "31/02/2026", true, "2,00", "2026-03-15"},
         {"pasted text", "abc", "15/03/2026", false, "", "", kNotAnAmountMessage},
-        {"pasted negative", "-3,00", "15/03/2026", false, "", ""},
+        {"pasted negative", "-3,00", "15/03/2026", false, "", "", kNotAnAmountMessage},
+        {"pasted as copied", "R$ 1.250,00", "15/03/2026", true, "1250,00", "2026-03-15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +215,36 @@ TEST_F(CashEntryTest, TheMenuSaveAppliesTheLeaveRulesAndRefusesANonAmount) {
         } else {
             EXPECT_EQ(dialogs.lastText(), c.refusal);
             EXPECT_EQ(box<QComboBox>("A6")->currentText(), "pago");
+        }
+    }
+}
+
+// An amount pasted into the value box as people copy it is the amount booked; a paste that is no
+// amount is refused with the box's sentence, and nothing is booked.
+TEST_F(CashEntryTest, APastedAmountIsBookedAsCopied) {
+    struct Case {
+        const char* pasted;
+        const char* stored;  // empty: refused
+    };
+    const Case cases[] = {{"R$ 1.250,00", "1250,00"}, {" 1.250,00 ", "1250,00"}, {"R$ 1.250.", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        dialogs.clear();
+        const int before = rows();
+        fill("Crédito", "0,00", "colado");
+        focus(box("A5"));
+        QApplication::clipboard()->setText(c.pasted);
+        pressWithText(box("A5"), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        dialogs.answerYes();
+        menu("mnuGrava");
+        if (*c.stored) {
+            ASSERT_EQ(rows(), before + 1);
+            Database db = Database::open(CashBook::kFile);
+            EXPECT_EQ(db.first("SELECT A5 FROM Cada ORDER BY rowid DESC")->value("A5"), c.stored);
+        } else {
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(dialogs.texts().value(0), kNotAnAmountMessage);
+            EXPECT_EQ(box("A5")->text(), c.pasted);
         }
     }
 }

@@ -216,12 +216,20 @@ TEST_F(FeeReceiptWindowTest, ATotalMustBeAboveZero) {
     box("A11")->clear();
     typeInto(box("A11"), "-5");
     EXPECT_EQ(box("A11")->text(), "5");
-    // Nor does one put there otherwise pass.
-    for (const char* total : {"-5", "-0,01", "0,00"}) {
-        SCOPED_TRACE(total);
-        box("A11")->setText(total);
+    // Nor does one put there otherwise pass: the box refuses a negative amount as any text that
+    // is no amount it takes, and the window a total of zero.
+    struct Case {
+        const char* total;
+        QString refusal;
+    };
+    const Case cases[] = {{"-5", kNotAnAmountMessage},
+                          {"-0,01", kNotAnAmountMessage},
+                          {"0,00", "Sem valor  total, verifique."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        box("A11")->setText(c.total);
         save();
-        EXPECT_EQ(dialogs.lastText(), "Sem valor  total, verifique.");
+        EXPECT_EQ(dialogs.lastText(), c.refusal);
         EXPECT_EQ(cashRows(), 0);
         EXPECT_EQ(receiptRows(), 0);
     }

@@ -11,8 +11,9 @@ class QLineEdit;
 namespace zelvora {
 
 // An amount box: a QLineEdit (usually made by FormBuilder) that
-//  - lets only an amount be typed or pasted (FilterAmountKey: digits, one comma, Backspace,
-//    Delete; no minus sign),
+//  - lets only an amount be typed (FilterAmountKey: digits, one comma, thousands dots,
+//    Backspace, Delete; no minus sign), and takes an amount pasted as people copy it
+//    ("R$ 1.250,00" becomes "1.250,00"),
 //  - shows the amount "#,##0.00" ("1.234,50") while it does not have the focus, and what was typed
 //    while it has it (text that is not an amount is shown as it is),
 //  - when left empty for another control of its window, takes a default text ("0,00" unless

@@ -79,15 +79,22 @@ class FieldFilter : public QObject {
     bool ended_ = false;
 };
 
-// Refuses pasted or inserted text that the key filter would not let be typed: a minus sign,
-// letters, a second comma.
+// What reaches an amount box other than through its keys (a paste, a drop, a text set): an
+// amount as people copy it ("R$ 1.250,00", blanks around) is taken as that amount, written as it
+// would be typed; any other text is let in as it is, so that leaving the box refuses it and says
+// why (kNotAnAmountMessage) instead of dropping it without a word. Control characters never get
+// in (this takes the place of the builder's plain-text check).
 class AmountValidator : public QValidator {
   public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        if (input.count(',') > 1) return Invalid;
-        for (QChar c : input)
-            if (!(c >= '0' && c <= '9') && c != ',' && c != '.') return Invalid;
+    State validate(QString& input, int& pos) const override {
+        QString text = input;
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        text = Money::typedForm(text);
+        if (text != input) {
+            input = text;
+            pos = int(text.size());
+        }
         return Acceptable;
     }
 };
@@ -473,7 +480,8 @@ void installFieldBehaviour(QWidget* field, int flags) {
         onLeave(field, [field] {
             const QLineEdit* edit = editOf(field);
             const QString text = edit ? edit->text().trimmed() : QString();
-            if (text.isEmpty() || Money::parse(text)) return;
+            const std::optional<Money> amount = Money::parse(text);
+            if (text.isEmpty() || (amount && *amount >= Money())) return;
             showMessage(kNotAnAmountMessage);
             refuseLeave(field);
         });

@@ -19,8 +19,10 @@ enum FieldFlag : int {
     kDigitKeys = 32,      // only digits can be typed or pasted (FilterDigitKey)
     kColourOnFocus = 64,  // &HC0FFFF while it holds the window's focus, its text not selected
 };
-// kAmountKeys and kDigitKeys also refuse pasted text that could not have been typed: their check
-// takes the place of the builder's plain-text check (it refuses control characters too).
+// kDigitKeys also refuses pasted text that could not have been typed. kAmountKeys takes an amount
+// pasted as people copy it ("R$ 1.250,00") as it would be typed ("1.250,00") and lets any other
+// pasted text in, for its leave rule to refuse. Their check takes the place of the builder's
+// plain-text check (no control character gets in).
 
 void installFieldBehaviour(QWidget* field, int flags);
 // The objectName of the check every box of the form builder gets (no control characters).

@@ -67,10 +67,12 @@ TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
         // Delete as an X display sends it (0x7f) deletes.
         {"12,50", {{Qt::Key_Home, ""}, {Qt::Key_Delete, "\x7f"}}, "2,50", "2,50", 250},
         {"12,50", {{Qt::Key_End, ""}, {Qt::Key_Backspace, "\b"}}, "12,5", "12,50", 1250},
-        // Pasted text that could not be typed is refused; an amount pasted is taken.
-        {"0,00", {{Qt::Key(0), "-5", true}}, "0,00", "0,00", 0},
-        {"0,00", {{Qt::Key(0), "abc", true}}, "0,00", "0,00", 0},
+        // An amount pasted is taken, also as people copy it (sign, blanks, line end).
         {"0,00", {{Qt::Key(0), "1.234,50", true}}, "1.234,50", "1.234,50", 123450},
+        {"0,00", {{Qt::Key(0), "R$ 1.250,00", true}}, "1.250,00", "1.250,00", 125000},
+        {"0,00", {{Qt::Key(0), "R$1.250,00", true}}, "1.250,00", "1.250,00", 125000},
+        {"0,00", {{Qt::Key(0), " 1.250,00 ", true}}, "1.250,00", "1.250,00", 125000},
+        {"0,00", {{Qt::Key(0), "R$\u00a035.5\n", true}}, "35.5", "35,50", 3550},
         // Left empty it shows 0,00.
         {"7", {{Qt::Key_Delete, "\x7f"}}, "", "0,00", 0},
     };
@@ -105,12 +107,25 @@ TEST_F(AmountBoxTest, KeysAsTheKeyboardSendsThemAndWhatTheBoxShows) {
 // A text that is no amount (typed halfway, pasted, or stored so) is not left in the box as if it
 // were one: leaving the box says why, once, and the box takes the focus back with it selected.
 TEST_F(AmountBoxTest, ATextThatIsNoAmountIsRefusedWhenTheBoxIsLeft) {
-    const char* cases[] = {"1.250.", "1.2.3", "abc", ","};
-    for (const char* text : cases) {
+    struct Case {
+        const char* text;
+        bool pasted;
+    };
+    const Case cases[] = {{"1.250.", false}, {"1.2.3", false}, {"abc", false},     {",", false},
+                          {"abc", true},     {"-5", true},     {"R$ 1.250.", true}};
+    for (const auto& [text, pasted] : cases) {
         SCOPED_TRACE(text);
         dialogs.clear();
-        amount->setTyped(text);
-        test::focus(box);
+        if (pasted) {
+            amount->setTyped("0,00");
+            test::focus(box);
+            QApplication::clipboard()->setText(text);
+            test::pressWithText(box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        } else {
+            amount->setTyped(text);
+            test::focus(box);
+        }
         test::focus(other);
         test::settle();
         EXPECT_EQ(dialogs.texts(), QStringList{kNotAnAmountMessage});

@@ -19,6 +19,13 @@ TEST(Money, ParsesTypedAndStoredAmounts) {
         {"12.5", 1250},
         {"1234", 123400},
         {" R$ 3,00 ", 300},
+        // As people copy an amount: the currency sign, no-break spaces, line ends.
+        {"R$1.250,00", 125000},
+        {"R$\u00a01.250,00", 125000},
+        {" 1.250,00\n", 125000},
+        {"-R$ 5,00", -500},
+        {"R$", kNot},
+        {"US$ 5,00", kNot},
         {",50", 50},
         {"0,00", 0},
         {"1.234.567,89", 123456789},
@@ -53,6 +60,28 @@ TEST(Money, ParsesTypedAndStoredAmounts) {
         }
     }
     EXPECT_EQ(Money::parseOrZero("xyz"), Money());
+}
+
+TEST(Money, APastedAmountTakesTheFormItWouldBeTypedIn) {
+    struct Case {
+        const char* pasted;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"R$ 1.250,00", "1.250,00"},
+        {"R$1.250,00", "1.250,00"},
+        {" 1.250,00 ", "1.250,00"},
+        {"R$\u00a035.5\r\n", "35.5"},
+        {"1.250,00", "1.250,00"},
+        {"12", "12"},
+        // No amount a box takes: as it is.
+        {"R$ -5,00", "R$ -5,00"},
+        {"abc", "abc"},
+        {"1.250.", "1.250."},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Money::typedForm(QString::fromUtf8(c.pasted)), c.typed) << c.pasted;
 }
 
 TEST(Money, FormatsWithTheDisplayPatterns) {
