@@ -16,11 +16,11 @@ bool draws(const PageText& item) {
 
 }  // namespace
 
-QList<QList<PageText>> pages(const QList<PageText>& written, int pageHeight) {
-    if (pageHeight <= 0) return {written};
-    QList<PageText> items = written;
-    std::stable_sort(items.begin(), items.end(),
-                     [](const PageText& a, const PageText& b) { return a.y < b.y; });
+QList<QList<PageText>> pages(QList<PageText> items, int pageHeight) {
+    if (pageHeight <= 0) return {std::move(items)};
+    const auto above = [](const PageText& a, const PageText& b) { return a.y < b.y; };
+    if (!std::is_sorted(items.begin(), items.end(), above))
+        std::stable_sort(items.begin(), items.end(), above);
     QList<QList<PageText>> out{{}};
     int shift = 0;             // how far up the lines of the current page are moved
     bool pageHasText = false;  // whether the current page draws anything yet
@@ -39,9 +39,9 @@ QList<QList<PageText>> pages(const QList<PageText>& written, int pageHeight) {
             pageHasText = false;
         }
         for (qsizetype i = first; i < end; ++i) {
-            PageText item = items[i];
+            PageText& item = items[i];
             item.y -= shift;
-            out.last().append(item);
+            out.last().append(std::move(item));
         }
         pageHasText = pageHasText || visible;
         first = end;

@@ -18,7 +18,7 @@ namespace PageFlow {
 
 // The printer's pages, `pageHeight` twips high, that one written page fills. With no height
 // (0 or less) the page is returned as written.
-QList<QList<PageText>> pages(const QList<PageText>& written, int pageHeight);
+QList<QList<PageText>> pages(QList<PageText> written, int pageHeight);
 
 // Every page of the printer that the document fills. An A4 document (a report) is laid out for
 // its page already and comes back as written.
