@@ -119,10 +119,6 @@ class PagePrinter {
                                 const std::function<bool(int)>& onPage);
 };
 
-// A height that fits the printable area of an A4 or a Letter page with the usual margins, in twips
-// (about 26.5 cm).
-inline constexpr int kPrintablePageHeight = 15000;
-
 // The message shown when no printer is installed.
 inline constexpr const char* kNoPrinterMessage =
     "Atenção em seu computador não tem impressora instalada, verifique.";

@@ -7,6 +7,7 @@
 #include "printing/PageFlow.h"
 #include "printing/PagePainter.h"
 #include "printing/RawPort.h"
+#include "support/Fakes.h"
 #include "support/PdfText.h"
 
 namespace zelvora::test {

@@ -9,15 +9,19 @@
 #include <deque>
 #include <optional>
 
+#include "core/Clock.h"
 #include "printing/PagePrinter.h"
 #include "printing/PrinterChooser.h"
 #include "printing/RawPort.h"
 #include "printing/Reports.h"
-#include "core/Clock.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora::test {
+
+// A page height the tests lay printed documents on (PageFlow::printed): the printable area of an
+// A4 or a Letter page with the usual margins, in twips (about 26.5 cm).
+inline constexpr int kPrintablePageHeight = 15000;
 
 class FixedClock : public Clock {
   public:
