@@ -329,9 +329,11 @@ void CheckoutDialog::applyTypePrice() {
 }
 
 void CheckoutDialog::enterPaid() {
-    // Back in the box after it refused what was typed: the text stays for the operator to mend.
+    // Back in the box after it refused what was typed (no amount, or a negative one): the text
+    // stays for the operator to mend.
     const QString typed = paidBox_->text().trimmed();
-    if (!typed.isEmpty() && !Money::parse(typed)) return;
+    const std::optional<Money> amount = Money::parse(typed);
+    if (!typed.isEmpty() && (!amount || *amount < Money())) return;
     paidBox_->setText(charge().due().format());
     paidSource_ = PaidSource::Proposal;
 }
@@ -461,14 +463,12 @@ ExitReceiptData CheckoutDialog::receiptData() const {
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == typeCombo_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // Opening and closing the type box's own drop-down list, or a message box, neither
-        // enters nor leaves the box: the type picked from the list is priced when the box is
-        // left, not replaced by "NORMAL" when the list closes.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool ownListOrAnotherWindow = reason == Qt::PopupFocusReason ||
-                                            reason == Qt::ActiveWindowFocusReason ||
-                                            QApplication::activePopupWidget() != nullptr;
-        if (!ownListOrAnotherWindow) {
+        // Opening and closing the type box's own drop-down list, the menu or a message box
+        // neither enters nor leaves the box: the type picked from the list is priced when the box
+        // is left, not replaced by "NORMAL" when the list closes.
+        const bool moved = movesWithinWindow(static_cast<QFocusEvent*>(event)) &&
+                           QApplication::activePopupWidget() == nullptr;
+        if (moved) {
             if (event->type() == QEvent::FocusIn)
                 applyNormalPrice();
             else

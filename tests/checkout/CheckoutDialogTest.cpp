@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,54 @@ TEST_F(CheckoutDialogTest, PaidAmountGivesTheChange) {
     focus(control<QComboBox>(dialog, "Combo3"));
     EXPECT_EQ(a5->text(), "0,00");
     EXPECT_EQ(text(dialog, "TR"), "");  // nothing paid: no change
+}
+
+// What the operator types in VALOR PAGO stays when the focus only goes to the menu: opening and
+// closing it changes nothing, "Imprimir em laser" prints that amount and its change, and "Colar"
+// of the box's context menu replaces the selected amount. A paste the box refuses stays there,
+// refused, and the receipt waits for it to be mended.
+TEST_F(CheckoutDialogTest, TheMenuAndTheContextMenuKeepThePaidAmountTyped) {
+    auto h = stay();
+    h.print.channel = "USB";
+    CheckoutDialog* dialog = openDialog(h);
+    auto* paid = control<QLineEdit>(dialog, "A5");
+    auto* options = dialog->findChild<QMenu*>("sdfdsf");
+    auto* laser = dialog->findChild<QAction*>("sdfsdf");
+    ASSERT_TRUE(options && laser);
+    focus(paid);
+    EXPECT_EQ(paid->text(), "12,50");  // entering the box copies the price
+    paid->selectAll();
+    typeInto(paid, "100");
+
+    chooseFromMenu(options);
+    EXPECT_TRUE(paid->hasFocus());
+    EXPECT_EQ(paid->text(), "100");
+    EXPECT_TRUE(printer.documents.isEmpty());
+
+    chooseFromMenu(options, laser);
+    ASSERT_EQ(printer.documents.size(), 1);
+    EXPECT_TRUE(printer.lines().contains("      Valor pago: 100,00"));
+    EXPECT_TRUE(printer.lines().contains("      Valor troco: 87,50"));
+    EXPECT_EQ(text(dialog, "TR"), "87,50");
+
+    paid->selectAll();
+    QApplication::clipboard()->setText("R$ 1.250,00");
+    chooseFromContextMenu(paid, QKeySequence::Paste);
+    EXPECT_EQ(paid->text(), "1.250,00");
+
+    paid->selectAll();
+    QApplication::clipboard()->setText("-5");
+    chooseFromContextMenu(paid, QKeySequence::Paste);
+    EXPECT_EQ(paid->text(), "-5");
+    dialogs.clear();
+    chooseFromMenu(options, laser);
+    EXPECT_EQ(dialogs.texts(), QStringList{kNotAnAmountMessage});
+    EXPECT_EQ(paid->text(), "-5");
+    EXPECT_EQ(printer.documents.size(), 1);
+    // Left by Tab, the refusal gives the box back as the operator left it, not the price.
+    press(paid, Qt::Key_Tab);
+    EXPECT_TRUE(paid->hasFocus());
+    EXPECT_EQ(paid->text(), "-5");
 }
 
 // A stay whose fee was taken at the entry leaves with that fee as its price, whatever the type:

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
+#include "shell/common/AmountBox.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/company/CompanyRecord.h"
 #include "support/ZelvoraTest.h"
@@ -135,6 +138,22 @@ TEST_F(FeeReceiptWindowTest, SubTotalAndTotalAreComputedExactly) {
     focus(box("A10"));
     focus(box("a5"));
     EXPECT_EQ(box("A10")->text(), "0,00");
+}
+
+// The total computed on entering is replaced by an amount pasted with the context menu's "Colar":
+// coming back from the menu is no entering, so the sum is not put back before the paste.
+TEST_F(FeeReceiptWindowTest, ColarReplacesTheComputedTotal) {
+    openWindow();
+    box("A9")->setText("150");
+    focus(box("A11"));
+    EXPECT_EQ(box("A11")->text(), "150,00");
+    box("A11")->selectAll();
+    QApplication::clipboard()->setText("R$ 1.250,00");
+    chooseFromContextMenu(box("A11"), QKeySequence::Paste);
+    EXPECT_EQ(box("A11")->text(), "1.250,00");
+    focus(box("a5"));
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(AmountBox::of(box("A11"))->amount(), Money::fromReais(1250));
 }
 
 // The total is the chosen installment's amount (or the sub-total typed) plus the fine, whatever

@@ -1,8 +1,11 @@
 #include "support/ZelvoraTest.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
@@ -175,6 +178,43 @@ void settle() {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void chooseFromMenu(QMenu* menu, QAction* entry) {
+    auto* bar = qobject_cast<QMenuBar*>(menu->parentWidget());
+    ASSERT_NE(bar, nullptr) << "the menu is not on a menu bar";
+    activate(bar->window());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    settle();
+    ASSERT_TRUE(menu->isVisible()) << "the menu did not open";
+    if (entry) {
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        settle();
+        if (bar->hasFocus()) QTest::keyClick(bar, Qt::Key_Escape);
+    }
+    settle();
+}
+
+void chooseFromContextMenu(QWidget* box, QKeySequence::StandardKey key) {
+    activate(box->window());
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu opened";
+    // An entry of the standard context menu shows its shortcut after a tab.
+    const QString shortcut = '\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(shortcut)) entry = action;
+    ASSERT_NE(entry, nullptr) << "no entry " << shortcut.toStdString();
+    menu->setActiveAction(entry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
 }
 
 void mouseClick(QWidget* control) {

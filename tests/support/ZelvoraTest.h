@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 class QTableView;
+class QMenu;
+class QAction;
 
 #include "data/Database.h"
 #include "support/Fakes.h"
@@ -101,6 +104,15 @@ void pressWithText(QWidget* widget, Qt::Key key, const QString& text,
 void mouseClick(QWidget* control);
 // Processes pending events (posted keys, deferred deletions).
 void settle();
+
+// Opens a menu of a window's menu bar with a click on its title and takes `entry` from it, as
+// the operator does: the menu closes, the focus goes back where it was, then the entry runs.
+// Without an entry the menu is closed with Esc, which leaves the menu bar holding the focus,
+// and a second Esc gives the focus back.
+void chooseFromMenu(QMenu* menu, QAction* entry = nullptr);
+// A right click on a box opens its context menu, and the entry of the standard key `key` is taken
+// from it (QKeySequence::Paste: "Colar").
+void chooseFromContextMenu(QWidget* box, QKeySequence::StandardKey key);
 
 // The heading of a grid's column as the header draws it: the characters of its text that fall
 // inside the section's label box, trimmed ("úmero" when "Número" is clipped on both sides).

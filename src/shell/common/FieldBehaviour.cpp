@@ -19,6 +19,17 @@
 
 namespace zelvora {
 
+bool movesWithinWindow(const QFocusEvent* event) {
+    switch (event->reason()) {
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+        case Qt::ActiveWindowFocusReason:
+            return false;
+        default:
+            return true;
+    }
+}
+
 int keyCodeOf(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
@@ -53,11 +64,6 @@ void setBackground(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
     field->setPalette(palette);
-}
-
-bool leftForSameWindow(const QFocusEvent* event) {
-    return event->reason() != Qt::PopupFocusReason &&
-           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 // Whether the control that took the focus was chosen itself (clicked, or its shortcut key
@@ -178,26 +184,29 @@ class FocusFilter : public FieldFilter {
         if (!in && event->type() != QEvent::FocusOut) return false;
         auto* focus = static_cast<QFocusEvent*>(event);
         if (in) {
-            if (focus->reason() == Qt::ActiveWindowFocusReason) return false;
-            if (focus->reason() != Qt::PopupFocusReason) {
-                ranWith_.reset();  // a new entry
-                delete waiting_;   // entered again before it was left for good
-            }
+            delete waiting_;  // back in the box before it was left for good
+            // Back from a menu, a popup or another window the box was left for: no entering.
+            const bool cameBack = !movesWithinWindow(focus) &&
+                                  (awayFor_ || focus->reason() == Qt::ActiveWindowFocusReason);
+            awayFor_ = false;
+            if (cameBack) return false;
+            ranWith_.reset();  // a new entry
             if (kind_ == Enter) work_();
             return false;
         }
-        if (kind_ == Enter || !leftForSameWindow(focus)) return false;
-        // Already run for this text by a command or a closing, with the focus kept meanwhile.
-        const bool alreadyRun = ranWith_ && *ranWith_ == textOf(field_);
-        ranWith_.reset();
-        if (alreadyRun) return false;
-        QWidget* next = QApplication::focusWidget();
-        if (kind_ == Command && chosenDirectly(focus->reason()) && next && isClosingCommand(next) &&
-            next->window() == field_->window()) {
-            waitOn(next);
+        if (!movesWithinWindow(focus)) {
+            awayFor_ = true;
+            // The menu bar taken with the keyboard (Alt, or Esc out of one of its menus) holds
+            // the window's focus for a while: the box is left only when the focus moves on from
+            // the menu bar to another control.
+            QWidget* bar = QApplication::focusWidget();
+            if (kind_ != Enter && focus->reason() == Qt::MenuBarFocusReason && bar &&
+                bar != field_ && bar->window() == field_->window())
+                waitOn(bar);
             return false;
         }
-        leave(focus->reason());
+        awayFor_ = false;
+        if (kind_ != Enter) leftFor(focus->reason());
         return false;
     }
 
@@ -216,15 +225,35 @@ class FocusFilter : public FieldFilter {
         return refused;
     }
 
-    // The focus moved on from the closing command the box was left for, the window still up.
-    void leaveClosingCommand(Qt::FocusReason reason) {
+    // The focus moved on from the control the box was left for (the closing command, or the menu
+    // bar taken with the keyboard), the window still up.
+    void leaveWaited(const QWidget* waitedOn, Qt::FocusReason reason) {
         if (ended()) return;
         QWidget* next = QApplication::focusWidget();
         if (next && (next == field_ || field_->isAncestorOf(next))) return;  // back in the box
-        leave(reason);
+        awayFor_ = false;
+        if (isClosingCommand(waitedOn))
+            leave(reason);
+        else
+            leftFor(reason);
     }
 
   private:
+    // The box was left for another control of its window.
+    void leftFor(Qt::FocusReason reason) {
+        // Already run for this text by a command or a closing, with the focus kept meanwhile.
+        const bool alreadyRun = ranWith_ && *ranWith_ == textOf(field_);
+        ranWith_.reset();
+        if (alreadyRun) return;
+        QWidget* next = QApplication::focusWidget();
+        if (kind_ == Command && chosenDirectly(reason) && next && isClosingCommand(next) &&
+            next->window() == field_->window()) {
+            waitOn(next);
+            return;
+        }
+        leave(reason);
+    }
+
     // Runs the work; true when it refused what was typed.
     bool runWork() {
         QPointer<QWidget> field(field_);
@@ -271,28 +300,31 @@ class FocusFilter : public FieldFilter {
         });
     }
 
-    void waitOn(QWidget* command);
+    void waitOn(QWidget* control);
 
     QWidget* field_;
     Kind kind_;
     std::function<void()> work_;
     std::optional<QString> ranWith_;
     QPointer<QObject> waiting_;
+    // Whether the box holds the window's focus while a menu, a popup or another window has it.
+    bool awayFor_ = false;
 };
 
-// Watches the closing command a box was left for, until the focus moves on from it.
-class ClosingCommandWait : public QObject {
+// Watches the control a box was left for without its leave work (the window's closing command,
+// the menu bar taken with the keyboard), until the focus moves on from it.
+class LeftForWait : public QObject {
   public:
-    ClosingCommandWait(FocusFilter* box, QWidget* command) : QObject(box), box_(box) {
-        command->installEventFilter(this);
+    LeftForWait(FocusFilter* box, QWidget* control) : QObject(box), box_(box) {
+        control->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusOut) return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!leftForSameWindow(static_cast<QFocusEvent*>(event))) return false;
+        if (!movesWithinWindow(static_cast<QFocusEvent*>(event))) return false;
         watched->removeEventFilter(this);
         deleteLater();
-        box_->leaveClosingCommand(reason);
+        box_->leaveWaited(static_cast<QWidget*>(watched), reason);
         return false;
     }
 
@@ -300,9 +332,9 @@ class ClosingCommandWait : public QObject {
     FocusFilter* box_;
 };
 
-void FocusFilter::waitOn(QWidget* command) {
+void FocusFilter::waitOn(QWidget* control) {
     delete waiting_;
-    waiting_ = new ClosingCommandWait(this, command);
+    waiting_ = new LeftForWait(this, control);
 }
 
 // The focus colour: the box that holds its window's focus is light yellow, whatever gave it the
@@ -318,17 +350,22 @@ class HighlightFilter : public FieldFilter {
     bool eventFilter(QObject*, QEvent* event) override {
         if (ended()) return false;
         if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const auto* focus = static_cast<QFocusEvent*>(event);
             for (QWidget* other : field_->window()->findChildren<QWidget*>())
                 if (other != field_ && other->property(kHighlighted).toBool())
                     setBackground(other, Qt::white);
             setBackground(field_, kFocusColour);
-            // Coming back to the window to the box that had its focus, as it was, is no new
-            // entry: its selection stays. A box given the focus while a message box was up (a
-            // screen cleared after "Inclusão realizada com sucesso.") is entered as by Tab.
-            const bool cameBack = reason == Qt::ActiveWindowFocusReason && heldWhenLeft_ &&
-                                  textWhenLeft_ == textOf(field_);
+            // Coming back from a menu, a popup or another window to the box that had the focus,
+            // as it was, is no new entry: its selection stays (a "Colar" of the context menu
+            // replaces it). A box given the focus while a message box was up (a screen cleared
+            // after "Inclusão realizada com sucesso.") is entered as by Tab.
+            const bool cameBack =
+                !movesWithinWindow(focus) && heldWhenLeft_ && textWhenLeft_ == textOf(field_);
             heldWhenLeft_ = false;
+            // The line edit drops its selection when the menu bar takes the focus: it comes back.
+            if (cameBack && selectionWhenLeft_.length > 0)
+                if (QLineEdit* edit = editOf(field_); edit && !edit->hasSelectedText())
+                    edit->setSelection(selectionWhenLeft_.start, selectionWhenLeft_.length);
             // A box that only takes the colour is entered with its text as it is (a line edit
             // entered by Tab would select it all).
             if (!cameBack)
@@ -340,12 +377,16 @@ class HighlightFilter : public FieldFilter {
                             edit->deselect();
                     });
         } else if (event->type() == QEvent::FocusOut) {
-            // A message box or popup takes the focus for a while: the box keeps its colour.
-            if (leftForSameWindow(static_cast<QFocusEvent*>(event))) {
+            // A message box, a menu or a popup takes the focus for a while: the box keeps its
+            // colour.
+            if (movesWithinWindow(static_cast<QFocusEvent*>(event))) {
                 setBackground(field_, Qt::white);
             } else {
                 heldWhenLeft_ = true;
                 textWhenLeft_ = textOf(field_);
+                const QLineEdit* edit = editOf(field_);
+                selectionWhenLeft_ =
+                    edit ? Selection{edit->selectionStart(), edit->selectionLength()} : Selection{};
             }
         }
         return false;
@@ -355,9 +396,14 @@ class HighlightFilter : public FieldFilter {
     static constexpr const char* kHighlighted = "zelvoraHighlight";
     QWidget* field_;
     bool selects_;
-    // Whether the box had the focus when its window last lost it, and its text then.
+    // Whether the box had the focus when its window last lost it, its text and selection then.
+    struct Selection {
+        int start = -1;
+        int length = 0;
+    };
     bool heldWhenLeft_ = false;
     QString textWhenLeft_;
+    Selection selectionWhenLeft_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 class QWidget;
 class QKeyEvent;
+class QFocusEvent;
 
 namespace zelvora {
 
@@ -28,9 +29,15 @@ void installFieldBehaviour(QWidget* field, int flags);
 // The objectName of the check every box of the form builder gets (no control characters).
 inline constexpr const char* kPlainTextCheck = "plainTextCheck";
 
+// Whether a focus event moves the focus between the controls of a window: the operator entering
+// or leaving a box. The focus going for a while to a menu (of the menu bar, the menu bar itself
+// taken with the keyboard, or a box's context menu), a popup (a drop-down list) or another window
+// (a message box), and coming back from it, is neither.
+bool movesWithinWindow(const QFocusEvent* event);
+
 // Runs work when the focus leaves the field for another control of the same window. Focus lost
-// to a message box, a popup or another window does not count. The work keeps what was typed as
-// the box's rule wants it (a default, a padding, a check), so it also runs before a command that
+// to a message box, a menu, a popup or another window does not count. The work keeps what was typed
+// as the box's rule wants it (a default, a padding, a check), so it also runs before a command that
 // writes and when the window closes.
 void onLeave(QWidget* field, std::function<void()> work);
 // Leave work that is a command of its own (a search, a load by the typed key): it runs only when
@@ -76,7 +83,10 @@ bool hasLeaveWork(const QWidget* field);
 // Whether the field (or the box it belongs to) has leave work that is a command of its own
 // (onLeaveCommand).
 bool hasLeaveCommand(const QWidget* field);
-// Runs work when the field gets the focus.
+// Runs work when the field is entered: when it gets the focus from another control of its window
+// (Tab, Enter, a click, a handler's setFocus). The focus coming back to it from a menu, a popup or
+// another window (movesWithinWindow) is no entering: the work does not run, and what the box
+// holds, its selection included, stays as the operator left it.
 void onEnter(QWidget* field, std::function<void()> work);
 // Runs handler(key) for every key press (key code as the shared routines take it) before the
 // field sees it; the handler sets key to 0 to consume it.
