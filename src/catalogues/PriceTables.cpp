@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalogues/TariffLookup.h"
-#include "data/Database.h"
 #include "core/Money.h"
+#include "data/Database.h"
 
 namespace zelvora {
 
@@ -13,7 +13,8 @@ std::optional<QString> PriceText::normalise(const QString& typed) {
     if (text.isEmpty()) return QStringLiteral("0,00");
     const auto amount = Money::parse(text);
     if (!amount || *amount < Money()) return std::nullopt;
-    return text;
+    // As typed, without what a paste brings along ("R$ 1.250,00" is stored "1.250,00").
+    return Money::typedForm(text);
 }
 
 QString FillRange::padHour(const QString& text) {

@@ -16,7 +16,8 @@ struct TariffRow {
 // A price as typed into the price boxes: a non-negative amount with a decimal comma. The stores
 // keep the text; pricing reads it back as money, so anything else must not reach them.
 namespace PriceText {
-// The text to store for a typed price ("" becomes "0,00"), or nothing when it is not an amount.
+// The text to store for a typed or pasted price: as typed, without blanks and currency sign
+// ("" becomes "0,00", "R$ 1.250,00" "1.250,00"), or nothing when it is not an amount.
 std::optional<QString> normalise(const QString& typed);
 }  // namespace PriceText
 

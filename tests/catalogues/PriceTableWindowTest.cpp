@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,16 @@ TEST_F(PriceTableWindowTest, DailyRateIsSavedOnLeavingAndRefusedWhenNotAnAmount)
     focus(box("g1"));
     EXPECT_EQ(DailyRate::readText(), "0,00");
     EXPECT_EQ(box("ddd")->text(), "0,00");
+
+    // A rate pasted as people copy it is stored as the box shows it.
+    focus(box("ddd"));
+    box("ddd")->selectAll();
+    QApplication::clipboard()->setText("R$ 1.250,00");
+    box("ddd")->paste();
+    focus(box("g1"));
+    EXPECT_EQ(box("ddd")->text(), "1.250,00");
+    EXPECT_EQ(DailyRate::readText(), "1.250,00");
+    EXPECT_EQ(DailyRate::read(), Money::fromReais(1250));
 }
 
 TEST_F(PriceTableWindowTest, DeletingOneMinuteAsksFirst) {

@@ -42,9 +42,9 @@ TEST(PriceText, OnlyAmountsReachTheStore) {
         std::optional<QString> stored;
     };
     const Case cases[] = {
-        {"5", "5"},   {"5,00", "5,00"}, {"1.234,50", "1.234,50"}, {" 2,5 ", "2,5"},
-        {"", "0,00"}, {"abc", {}},      {"5,00 reais", {}},       {"1,2,3", {}},
-        {"-5", {}},   {",", {}},
+        {"5", "5"},   {"5,00", "5,00"}, {"1.234,50", "1.234,50"},    {" 2,5 ", "2,5"},
+        {"", "0,00"}, {"abc", {}},      {"5,00 reais", {}},          {"1,2,3", {}},
+        {"-5", {}},   {",", {}},        {"R$ 1.250,00", "1.250,00"}, {" R$5\n", "5"},
     };
     for (const Case& c : cases) EXPECT_EQ(PriceText::normalise(c.typed), c.stored) << c.typed;
 }
