@@ -149,7 +149,8 @@ void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& line
     for (const QString& line : CashReport::couponLines(lines, Clock::current().now()))
         writer.printLine(line);
     PageDocument coupon = writer.document("Movimento de caixa");
-    coupon.printerName = printerName_;
+    coupon.printerName = printer_.printer;
+    coupon.paper = printer_.paper;
     if (PagePrinter::current().print(coupon) != PagePrinter::Result::Printed)
         showMessage(kPrintFailed);
 }
@@ -158,12 +159,12 @@ void CashReportWindow::showReport(const CashReportFill& filled, CashReportOption
                                   const QDate& from, const QDate& to) {
     // The balance line is the one the copy wrote on every line: it agrees with the lines shown.
     Report report = CashReport::report(filled, option, from, to, companyName());
-    report.printerName = printerName_;
+    report.printerName = printer_.printer;
     if (!Reports::current().show(report)) showMessage(kPrintFailed);
 }
 
 void CashReportWindow::choosePrinter() {
-    if (const auto chosen = PrinterChooser::current().choose(printerName_)) printerName_ = *chosen;
+    if (const auto chosen = PrinterChooser::current().choose(printer_)) printer_ = *chosen;
 }
 
 }  // namespace zelvora

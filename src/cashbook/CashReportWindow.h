@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "cashbook/CashReport.h"
+#include "printing/PrinterChooser.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -36,7 +37,7 @@ class CashReportWindow : public FormWindow {
     QLineEdit* fromDateBox_ = nullptr;
     QLineEdit* toDateBox_ = nullptr;
     QComboBox* optionCombo_ = nullptr;
-    QString printerName_;    // empty: the default printer
+    PrinterChoice printer_;  // an empty printer: the default one
     bool printing_ = false;  // a print is copying the period
 };
 

@@ -28,8 +28,13 @@ QString drawnText(const QString& text) {
 
 namespace PagePainter {
 
-void preparePage(const PageDocument& document, QPagedPaintDevice& device) {
-    if (!document.a4) return;
+void preparePage(const PageDocument& document, QPagedPaintDevice& device, const QPageSize& page) {
+    if (!document.a4) {
+        if (!page.isValid()) return;
+        device.setPageOrientation(QPageLayout::Portrait);
+        device.setPageSize(page);
+        return;
+    }
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4),
                     document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

@@ -26,8 +26,11 @@ class DocumentPages : public PageSource {
     const PageDocument& document_;
 };
 
-// Prepares the device's page layout for the document (before painting starts).
-void preparePage(const PageDocument& document, QPagedPaintDevice& device);
+// Prepares the device's page layout for the document (before painting starts): an A4 report on
+// A4 with its orientation and no margins; any other document upright on `page` when one is
+// given (the page of the printer it goes to, PrinterPaper::pageFor), with the device's margins.
+void preparePage(const PageDocument& document, QPagedPaintDevice& device,
+                 const QPageSize& page = {});
 // False when the device cannot be painted on or a page cannot be started.
 bool paint(const PageDocument& document, QPagedPaintDevice& device);
 // Draws the pages one at a time, each asked of `pages` just before it is drawn and dropped after;

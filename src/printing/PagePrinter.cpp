@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "printing/PagePainter.h"
+#include "printing/PrinterPaper.h"
 
 namespace zelvora {
 
@@ -78,18 +79,22 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const 
     const QString& printerName = setup.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
     QPrinter printer(QPrinter::HighResolution);
+    QPageSize page(QPageSize::A4);
     if (printerName.isEmpty() && target.startsWith("pdf:")) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target.mid(4));
     } else {
         if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
-        printer.setPrinterName(printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName()
-                                                     : printerName);
+        const QString name =
+            printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printerName;
+        printer.setPrinterName(name);
         if (!printer.isValid()) return Result::NoPrinter;
+        // The printer object keeps A4 whatever the printer uses: the page is asked of it.
+        page = PrinterPaper::of(name).pageFor(setup);
     }
     printer.setDocName(setup.title.isEmpty() ? QString("Zelvora") : setup.title);
     if (setup.a4) printer.setFullPage(true);
-    PagePainter::preparePage(setup, printer);
+    PagePainter::preparePage(setup, printer, page);
     bool stopped = false;
     const bool painted = PagePainter::paint(setup, pages, printer, [&](int page) {
         if (!onPage || onPage(page)) return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPageSize>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -41,6 +42,9 @@ struct PageDocument {
     bool landscape = false;
     // The printer it prints on; empty: the default printer.
     QString printerName;
+    // The paper picked for that printer in the print dialog; none: the page the printer uses
+    // (PrinterPaper::pageFor).
+    QPageSize paper;
 };
 
 // A document's pages drawn one at a time when they are asked for (a long report), so that only
@@ -109,8 +113,9 @@ class PagePrinter {
     static void install(PagePrinter* printer);
 
     // The real system printer: the document's printer, or the default one when it names none
-    // (zelvora.ini may send the default printer's pages to a PDF file instead). A document that
-    // flows from line to line goes on to a new page whenever the printer's page is full.
+    // (zelvora.ini may send the default printer's pages to a PDF file instead, on A4). A document
+    // that is not an A4 report is laid on the page that printer uses (PrinterPaper::pageFor: a
+    // receipt printer's roll) and goes on to a new page whenever that page is full.
     static Result printOnSystem(const PageDocument& document);
     // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
     // and the printer); `onPage(n)` runs before page n and stops the print when it gives false

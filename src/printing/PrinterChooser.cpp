@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "printing/PagePrinter.h"
+#include "printing/PrinterPaper.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora {
@@ -14,18 +15,25 @@ namespace {
 
 class PrintDialogChooser : public PrinterChooser {
   public:
-    std::optional<QString> choose(const QString& current) override {
+    std::optional<PrinterChoice> choose(const PrinterChoice& current) override {
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             showMessage(kNoPrinterMessage);
             return std::nullopt;
         }
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(current.isEmpty() ? QPrinterInfo::defaultPrinter().printerName()
-                                                 : current);
+        const QString name = current.printer.isEmpty()
+                                 ? QPrinterInfo::defaultPrinter().printerName()
+                                 : current.printer;
+        printer.setPrinterName(name);
+        // The dialog opens on the paper the printer uses (or the one picked before), not on the
+        // printer object's A4.
+        PageDocument narrow;
+        narrow.paper = current.paper;
+        printer.setPageSize(PrinterPaper::of(name).pageFor(narrow));
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle("Imprimir");
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return printer.printerName();
+        return PrinterChoice{printer.printerName(), printer.pageLayout().pageSize()};
     }
 };
 

@@ -498,19 +498,22 @@ TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {
         settle();
     };
     QWidget* window = open("Impecx");
-    printerChooser.answer = "Laser do caixa";
+    const QPageSize roll(QSizeF(80, 200), QPageSize::Millimeter);
+    printerChooser.answer = PrinterChoice{"Térmica do caixa", roll};
     control<QPushButton>(window, "SSCommand1")->click();
-    // A cancelled dialog keeps the printer chosen before.
+    // A cancelled dialog keeps the printer and paper chosen before.
     printerChooser.answer.reset();
     control<QPushButton>(window, "SSCommand1")->click();
-    EXPECT_EQ(printerChooser.shownWith, (QStringList{"", "Laser do caixa"}));
+    EXPECT_EQ(printerChooser.shownWith, (QStringList{"", "Térmica do caixa"}));
+    EXPECT_EQ(printerChooser.shownPaper, (QList<QPageSize>{QPageSize(), roll}));
 
     printWith(window, "COMPLETO");
     printWith(window, "COMPLETO-CUPOM");
     ASSERT_EQ(reports.reports.size(), 1);
     ASSERT_EQ(printer.documents.size(), 1);
-    EXPECT_EQ(reports.reports[0].printerName, "Laser do caixa");
-    EXPECT_EQ(printer.documents[0].printerName, "Laser do caixa");
+    EXPECT_EQ(reports.reports[0].printerName, "Térmica do caixa");
+    EXPECT_EQ(printer.documents[0].printerName, "Térmica do caixa");
+    EXPECT_EQ(printer.documents[0].paper, roll);  // the coupon goes on the paper picked
 
     // Closed and opened again, the window prints on the default printer.
     window->close();
@@ -520,6 +523,7 @@ TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {
     printWith(window, "COMPLETO-CUPOM");
     EXPECT_EQ(reports.reports.last().printerName, "");
     EXPECT_EQ(printer.documents.last().printerName, "");
+    EXPECT_FALSE(printer.documents.last().paper.isValid());
 }
 
 }  // namespace

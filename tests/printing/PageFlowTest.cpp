@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "core/Settings.h"
 #include "printing/PageFlow.h"
 #include "printing/PagePainter.h"
+#include "printing/PrinterPaper.h"
 #include "printing/RawPort.h"
-#include "support/Fakes.h"
 #include "support/PdfText.h"
+#include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
 namespace {
@@ -162,6 +165,83 @@ TEST(PageFlowTest, ThePrinterStartsANewPageWhenItsPageIsFull) {
         EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
         EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
         EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
+    }
+}
+
+// Every document but an A4 report is laid on the page the printer it goes to uses: a receipt
+// printer's roll, the paper picked for the printer in the print dialog, or the printer's own
+// default page; A4 when the printer reports none.
+TEST(PrinterPaperTest, ADocumentIsLaidOnThePageThePrinterUses) {
+    const QPageSize a4(QPageSize::A4);
+    const QPageSize letter(QPageSize::Letter);
+    const QPageSize roll(QSizeF(80, 150), QPageSize::Millimeter);
+    const QPageSize longRoll(QSizeF(80, 297), QPageSize::Millimeter);
+    struct Case {
+        const char* what;
+        bool report;
+        QPageSize picked;
+        PrinterPaper printer;
+        QPageSize page;
+    };
+    const Case cases[] = {
+        {"a coupon on a receipt printer: its roll", false, {}, {roll, {roll}}, roll},
+        {"an A4 report on a receipt printer: A4", true, longRoll, {roll, {roll}}, a4},
+        {"an office printer: its own default page", false, {}, {letter, {a4, letter}}, letter},
+        {"the paper picked in the dialog", false, longRoll, {roll, {roll, longRoll}}, longRoll},
+        {"a paper the printer does not offer: its own page", false, letter, {roll, {roll}}, roll},
+        {"a printer with no list of pages: the paper picked", false, letter, {a4, {}}, letter},
+        {"a printer that reports no page: A4", false, {}, {}, a4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageDocument document;
+        document.a4 = c.report;
+        document.paper = c.picked;
+        const QPageSize page = c.printer.pageFor(document);
+        EXPECT_TRUE(page.isEquivalentTo(c.page)) << page.name().toStdString();
+    }
+}
+
+class PageOfThePrinterTest : public ZelvoraTest {};
+
+// A long coupon sent to a receipt printer reaches it on the printer's own roll, page after page of
+// it, every line once and the total last; the PDF target of zelvora.ini writes A4.
+TEST_F(PageOfThePrinterTest, AReceiptPrinterGetsItsRollAndThePdfTargetA4) {
+    QTemporaryDir dir;
+    const PageDocument doc = coupon(300);
+    const QPageSize roll(QSizeF(227, 425), QPageSize::Point);
+    const QString rollFile = dir.filePath("rolo.pdf");
+    int expected = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(rollFile);
+        PagePainter::preparePage(doc, printer, PrinterPaper{roll, {roll}}.pageFor(doc));
+        expected = int(PageFlow::printed(doc, PagePainter::pageHeightOf(printer)).size());
+        ASSERT_TRUE(PagePainter::paint(doc, printer));
+    }
+    const QList<QSizeF> sizes = pdfPageSizes(rollFile);
+    ASSERT_GT(expected, 5);
+    ASSERT_EQ(sizes.size(), expected);
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), 227, 1);
+        EXPECT_NEAR(size.height(), 425, 1);
+    }
+    const QStringList pages = pdfPageTexts(rollFile);
+    const QString all = pages.join('\n');
+    for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("ENTRADA %1 ").arg(i)), 1) << i;
+    EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
+
+    const QString a4File = dir.filePath("a4.pdf");
+    Settings::setValue(Settings::kPageTarget, "pdf:" + a4File);
+    PageDocument picked = doc;
+    picked.paper = roll;
+    ASSERT_EQ(PagePrinter::printOnSystem(picked), PagePrinter::Result::Printed);
+    const QList<QSizeF> a4Sizes = pdfPageSizes(a4File);
+    ASSERT_GT(a4Sizes.size(), 1);
+    for (const QSizeF& size : a4Sizes) {
+        EXPECT_NEAR(size.width(), 595, 1);
+        EXPECT_NEAR(size.height(), 842, 1);
     }
 }
 

@@ -118,12 +118,14 @@ class RecordingReports : public Reports {
 // Answers the printer dialog with `answer` (nothing: cancelled) and keeps what it was shown.
 class ScriptedPrinterChooser : public PrinterChooser {
   public:
-    std::optional<QString> choose(const QString& current) override {
-        shownWith << current;
+    std::optional<PrinterChoice> choose(const PrinterChoice& current) override {
+        shownWith << current.printer;
+        shownPaper << current.paper;
         return answer;
     }
-    std::optional<QString> answer;
+    std::optional<PrinterChoice> answer;
     QStringList shownWith;
+    QList<QPageSize> shownPaper;
 };
 
 class RecordingDesktop : public Desktop {

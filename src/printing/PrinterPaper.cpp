@@ -1,0 +1,26 @@
+#include "printing/PrinterPaper.h"
+
+#include <QPrinterInfo>
+#include <algorithm>
+
+namespace zelvora {
+
+PrinterPaper PrinterPaper::of(const QString& printerName) {
+    const QPrinterInfo printer = QPrinterInfo::printerInfo(printerName);
+    if (printer.isNull()) return {};
+    return {printer.defaultPageSize(), printer.supportedPageSizes()};
+}
+
+QPageSize PrinterPaper::pageFor(const PageDocument& document) const {
+    const QPageSize a4(QPageSize::A4);
+    if (document.a4) return a4;
+    const QPageSize& picked = document.paper;
+    const bool offersPicked =
+        offered.isEmpty() ||
+        std::any_of(offered.begin(), offered.end(),
+                    [&](const QPageSize& page) { return page.isEquivalentTo(picked); });
+    if (picked.isValid() && offersPicked) return picked;
+    return defaultPage.isValid() ? defaultPage : a4;
+}
+
+}  // namespace zelvora
