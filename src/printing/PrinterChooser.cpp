@@ -32,6 +32,8 @@ class PrintDialogChooser : public PrinterChooser {
         printer.setPageSize(PrinterPaper::of(name).pageFor(narrow));
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle("Imprimir");
+        // The choice is a printer: a file picked here would not be what the prints go to.
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return PrinterChoice{printer.printerName(), printer.pageLayout().pageSize()};
     }

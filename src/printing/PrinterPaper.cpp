@@ -8,7 +8,8 @@ namespace zelvora {
 PrinterPaper PrinterPaper::of(const QString& printerName) {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(printerName);
     if (printer.isNull()) return {};
-    return {printer.defaultPageSize(), printer.supportedPageSizes()};
+    return {printer.defaultPageSize(), printer.supportedPageSizes(),
+            printer.supportsCustomPageSizes()};
 }
 
 QPageSize PrinterPaper::pageFor(const PageDocument& document) const {
@@ -16,7 +17,7 @@ QPageSize PrinterPaper::pageFor(const PageDocument& document) const {
     if (document.a4) return a4;
     const QPageSize& picked = document.paper;
     const bool offersPicked =
-        offered.isEmpty() ||
+        offered.isEmpty() || takesCustomSizes ||
         std::any_of(offered.begin(), offered.end(),
                     [&](const QPageSize& page) { return page.isEquivalentTo(picked); });
     if (picked.isValid() && offersPicked) return picked;

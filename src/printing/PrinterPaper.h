@@ -13,6 +13,7 @@ namespace zelvora {
 struct PrinterPaper {
     QPageSize defaultPage;  // invalid: the printer reports none
     QList<QPageSize> offered;
+    bool takesCustomSizes = false;  // a page of any size may be asked of it
 
     // What the installed printer `printerName` reports; nothing for a printer that is not there.
     static PrinterPaper of(const QString& printerName);
@@ -20,7 +21,8 @@ struct PrinterPaper {
     // The page a document is laid on when it prints on this printer. An A4 report on A4; any
     // other document (a ticket, a receipt, a coupon, a narrow list) on the paper picked for it in
     // the print dialog (PageDocument::paper) unless the printer offers a list of pages without
-    // it, else on the printer's own default page, else (a printer that reports no page) on A4.
+    // it and takes no custom size, else on the printer's own default page, else (a printer that
+    // reports no page) on A4.
     QPageSize pageFor(const PageDocument& document) const;
 };
 

@@ -190,6 +190,11 @@ TEST(PrinterPaperTest, ADocumentIsLaidOnThePageThePrinterUses) {
         {"the paper picked in the dialog", false, longRoll, {roll, {roll, longRoll}}, longRoll},
         {"a paper the printer does not offer: its own page", false, letter, {roll, {roll}}, roll},
         {"a printer with no list of pages: the paper picked", false, letter, {a4, {}}, letter},
+        {"a printer that takes any size: the paper picked",
+         false,
+         longRoll,
+         {roll, {roll}, true},
+         longRoll},
         {"a printer that reports no page: A4", false, {}, {}, a4},
     };
     for (const Case& c : cases) {
