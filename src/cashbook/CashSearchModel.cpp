@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "ledger/CashBook.h"
 #include "core/PtBr.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora {
 
@@ -314,8 +314,8 @@ bool CashSearchModel::setData(const QModelIndex& index, const QVariant& value, i
             edited.form = text;
             break;
         case kAmount: {
-            const std::optional<Money> amount = Money::parse(text);
-            if (!amount || *amount < Money()) {
+            const std::optional<Money> amount = Money::parseNonNegative(text);
+            if (!amount) {
                 emit cellRefused("Valor inválido.");
                 return false;
             }

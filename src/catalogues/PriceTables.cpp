@@ -11,8 +11,7 @@ namespace zelvora {
 std::optional<QString> PriceText::normalise(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty()) return QStringLiteral("0,00");
-    const auto amount = Money::parse(text);
-    if (!amount || *amount < Money()) return std::nullopt;
+    if (!Money::parseNonNegative(text)) return std::nullopt;
     // As typed, without what a paste brings along ("R$ 1.250,00" is stored "1.250,00").
     return Money::typedForm(text);
 }

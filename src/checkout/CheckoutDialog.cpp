@@ -267,7 +267,7 @@ void CheckoutDialog::showDue() {
     }
     // A change already worked out follows the amount due; before that it stays empty.
     if (change_->text().isEmpty()) return;
-    showChange(Money::parse(paidBox_->text()));
+    showChange(Money::parseNonNegative(paidBox_->text()));
 }
 
 void CheckoutDialog::showChange(const std::optional<Money>& paid) {
@@ -332,18 +332,17 @@ void CheckoutDialog::enterPaid() {
     // Back in the box after it refused what was typed (no amount, or a negative one): the text
     // stays for the operator to mend.
     const QString typed = paidBox_->text().trimmed();
-    const std::optional<Money> amount = Money::parse(typed);
-    if (!typed.isEmpty() && (!amount || *amount < Money())) return;
+    if (!typed.isEmpty() && !Money::parseNonNegative(typed)) return;
     paidBox_->setText(charge().due().format());
     paidSource_ = PaidSource::Proposal;
 }
 
 void CheckoutDialog::leavePaid() {
     if (paidBox_->text().trimmed().isEmpty()) paidBox_->setText(Money().format());
-    const std::optional<Money> paid = Money::parse(paidBox_->text());
-    // A text that is no amount stays as typed: the box's amount rule refuses it, saying why,
-    // and keeps the focus there.
-    if (!paid || *paid < Money()) return;
+    const std::optional<Money> paid = Money::parseNonNegative(paidBox_->text());
+    // A text that is no amount (or a negative one) stays as typed: the box's amount rule refuses
+    // it, saying why, and keeps the focus there.
+    if (!paid) return;
     paidBox_->setText(paid->format());
     showChange(paid);
 }

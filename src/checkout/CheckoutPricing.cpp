@@ -1,7 +1,7 @@
 #include "checkout/CheckoutPricing.h"
 
-#include "ledger/PaymentForms.h"
 #include "data/Database.h"
+#include "ledger/PaymentForms.h"
 #include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
@@ -27,9 +27,7 @@ QString CheckoutPricing::typeCode(const QString& type) {
 }
 
 std::optional<Money> CheckoutPricing::manualPrice(const QString& typed) {
-    const auto amount = Money::parse(typed);
-    if (!amount || *amount < Money()) return std::nullopt;
-    return amount;
+    return Money::parseNonNegative(typed);
 }
 
 QStringList CheckoutPricing::customerTypes() {

@@ -99,8 +99,13 @@ QString Money::storedForm(const QString& typed) {
 
 QString Money::typedForm(const QString& text) {
     const QString bare = bareAmountText(text);
-    const std::optional<Money> amount = parse(bare);
-    return amount && *amount >= Money() ? bare : text;
+    return parseNonNegative(bare) ? bare : text;
+}
+
+std::optional<Money> Money::parseNonNegative(const QString& text) {
+    const std::optional<Money> amount = parse(text);
+    if (!amount || *amount < Money()) return std::nullopt;
+    return amount;
 }
 
 bool Money::beginsAnAmount(const QString& text) {

@@ -22,6 +22,9 @@ class Money {
     // ends too) and a leading "R$" are not part of it. Gives nothing for text that is not an
     // amount; empty text is nothing too. Every box and every stored amount is read through here.
     static std::optional<Money> parse(const QString& text);
+    // As parse, but a negative amount is none: the amount a box, a price or a fee takes (no minus
+    // can be typed, and none of them is ever below zero).
+    static std::optional<Money> parseNonNegative(const QString& text);
     // As parse, but text that is not an amount (empty included) counts as zero.
     static Money parseOrZero(const QString& text);
     // A typed amount as it is stored, with a decimal comma and no thousands dots, its digits as

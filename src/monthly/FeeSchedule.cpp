@@ -45,8 +45,7 @@ bool isBlank(const QString& text) {
 QString refusalBeforeQuestion(const Request& r) {
     if (r.customerName.isEmpty()) return "Sem mensalista.";
     // An installment's amount is never negative.
-    const auto amount = Money::parse(r.amount);
-    if (isBlank(r.amount) || !amount || *amount < Money()) return "Sem valor na mensalidade.";
+    if (isBlank(r.amount) || !Money::parseNonNegative(r.amount)) return "Sem valor na mensalidade.";
     if (digitsOf(r.firstDue).isEmpty() || !firstDueOf(r.firstDue)) return "Sem dia de vencimento.";
     if (isBlank(r.count) || !countOf(r.count)) return "Sem número de parcelas.";
     return QString();

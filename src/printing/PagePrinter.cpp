@@ -79,7 +79,7 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const 
     const QString& printerName = setup.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
     QPrinter printer(QPrinter::HighResolution);
-    QPageSize page(QPageSize::A4);
+    QPageSize paper(QPageSize::A4);
     if (printerName.isEmpty() && target.startsWith("pdf:")) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target.mid(4));
@@ -90,11 +90,11 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const 
         printer.setPrinterName(name);
         if (!printer.isValid()) return Result::NoPrinter;
         // The printer object keeps A4 whatever the printer uses: the page is asked of it.
-        page = PrinterPaper::of(name).pageFor(setup);
+        paper = PrinterPaper::of(name).pageFor(setup);
     }
     printer.setDocName(setup.title.isEmpty() ? QString("Zelvora") : setup.title);
     if (setup.a4) printer.setFullPage(true);
-    PagePainter::preparePage(setup, printer, page);
+    PagePainter::preparePage(setup, printer, paper);
     bool stopped = false;
     const bool painted = PagePainter::paint(setup, pages, printer, [&](int page) {
         if (!onPage || onPage(page)) return true;

@@ -27,9 +27,7 @@ class PrintDialogChooser : public PrinterChooser {
         printer.setPrinterName(name);
         // The dialog opens on the paper the printer uses (or the one picked before), not on the
         // printer object's A4.
-        PageDocument narrow;
-        narrow.paper = current.paper;
-        printer.setPageSize(PrinterPaper::of(name).pageFor(narrow));
+        printer.setPageSize(PrinterPaper::of(name).paperFor(current.paper));
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle("Imprimir");
         // The choice is a printer: a file picked here would not be what the prints go to.

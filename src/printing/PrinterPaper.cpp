@@ -13,15 +13,16 @@ PrinterPaper PrinterPaper::of(const QString& printerName) {
 }
 
 QPageSize PrinterPaper::pageFor(const PageDocument& document) const {
-    const QPageSize a4(QPageSize::A4);
-    if (document.a4) return a4;
-    const QPageSize& picked = document.paper;
+    return document.a4 ? QPageSize(QPageSize::A4) : paperFor(document.paper);
+}
+
+QPageSize PrinterPaper::paperFor(const QPageSize& picked) const {
     const bool offersPicked =
         offered.isEmpty() || takesCustomSizes ||
         std::any_of(offered.begin(), offered.end(),
                     [&](const QPageSize& page) { return page.isEquivalentTo(picked); });
     if (picked.isValid() && offersPicked) return picked;
-    return defaultPage.isValid() ? defaultPage : a4;
+    return defaultPage.isValid() ? defaultPage : QPageSize(QPageSize::A4);
 }
 
 }  // namespace zelvora

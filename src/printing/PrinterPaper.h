@@ -18,11 +18,12 @@ struct PrinterPaper {
     // What the installed printer `printerName` reports; nothing for a printer that is not there.
     static PrinterPaper of(const QString& printerName);
 
-    // The page a document is laid on when it prints on this printer. An A4 report on A4; any
-    // other document (a ticket, a receipt, a coupon, a narrow list) on the paper picked for it in
-    // the print dialog (PageDocument::paper) unless the printer offers a list of pages without
-    // it and takes no custom size, else on the printer's own default page, else (a printer that
-    // reports no page) on A4.
+    // The page a ticket, a receipt, a coupon or a narrow list is laid on when it prints on this
+    // printer: the paper picked for it in the print dialog unless the printer offers a list of
+    // pages without it and takes no custom size, else the printer's own default page, else (a
+    // printer that reports no page) A4.
+    QPageSize paperFor(const QPageSize& picked) const;
+    // The page a document is laid on: an A4 report on A4, any other on paperFor(its paper).
     QPageSize pageFor(const PageDocument& document) const;
 };
 

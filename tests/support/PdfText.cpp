@@ -5,24 +5,32 @@
 
 namespace zelvora::test {
 
-QStringList pdfPageTexts(const QString& file) {
+namespace {
+
+// What one of poppler's tools prints for a file; empty when it fails.
+QString popplerOutput(const QString& tool, const QStringList& arguments) {
     QProcess reader;
-    reader.start("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
+    reader.start(tool, arguments);
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split('\f');
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+}  // namespace
+
+QStringList pdfPageTexts(const QString& file) {
+    const QString text = popplerOutput("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
+    if (text.isEmpty()) return {};
+    QStringList pages = text.split('\f');
     // Every page ends with a form feed, the last one too.
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
 
 QList<QSizeF> pdfPageSizes(const QString& file) {
-    QProcess reader;
-    reader.start("pdfinfo", {"-f", "1", "-l", "1000000", file});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
     static const QRegularExpression size("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts",
                                          QRegularExpression::MultilineOption);
     QList<QSizeF> sizes;
-    auto found = size.globalMatch(QString::fromUtf8(reader.readAllStandardOutput()));
+    auto found = size.globalMatch(popplerOutput("pdfinfo", {"-f", "1", "-l", "1000000", file}));
     while (found.hasNext()) {
         const auto match = found.next();
         sizes << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());

@@ -48,9 +48,7 @@ void AmountBox::setTyped(const QString& text) {
 }
 
 std::optional<Money> AmountBox::amount() const {
-    const auto value = Money::parse(typed());
-    if (!value || *value < Money()) return std::nullopt;
-    return value;
+    return Money::parseNonNegative(typed());
 }
 
 void AmountBox::show() {

@@ -526,8 +526,7 @@ void installFieldBehaviour(QWidget* field, int flags) {
         onLeave(field, [field] {
             const QLineEdit* edit = editOf(field);
             const QString text = edit ? edit->text().trimmed() : QString();
-            const std::optional<Money> amount = Money::parse(text);
-            if (text.isEmpty() || (amount && *amount >= Money())) return;
+            if (text.isEmpty() || Money::parseNonNegative(text)) return;
             showMessage(kNotAnAmountMessage);
             refuseLeave(field);
         });
