@@ -481,12 +481,8 @@ TEST_F(CashReportTest, ALongCouponGoesOnOnNewPagesOfTheSystemPrinter) {
 
     const QStringList pages = pdfPageTexts(file);
     ASSERT_GT(pages.size(), 1);
-    const QString all = pages.join('\n');
-    for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("LINHA %1 ").arg(i)), 1) << i;
     // 270 credits and 30 debits of 12,50.
-    EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
-    EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
-    EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
+    expectWholeCoupon(pages, "LINHA", 300, "3.000,00");
 }
 
 TEST_F(CashReportTest, TheChosenPrinterServesTheWindowsPrintsUntilItCloses) {

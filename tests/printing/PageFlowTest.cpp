@@ -160,11 +160,7 @@ TEST(PageFlowTest, ThePrinterStartsANewPageWhenItsPageIsFull) {
         const QStringList pages = pdfPageTexts(file);
         ASSERT_GT(expected, 1);
         ASSERT_EQ(pages.size(), expected);
-        const QString all = pages.join('\n');
-        for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("ENTRADA %1 ").arg(i)), 1) << i;
-        EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
-        EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
-        EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
+        expectWholeCoupon(pages, "ENTRADA", 300, "3.000,00");
     }
 }
 
@@ -232,10 +228,7 @@ TEST_F(PageOfThePrinterTest, AReceiptPrinterGetsItsRollAndThePdfTargetA4) {
         EXPECT_NEAR(size.width(), 227, 1);
         EXPECT_NEAR(size.height(), 425, 1);
     }
-    const QStringList pages = pdfPageTexts(rollFile);
-    const QString all = pages.join('\n');
-    for (int i = 1; i <= 300; ++i) ASSERT_EQ(all.count(QString("ENTRADA %1 ").arg(i)), 1) << i;
-    EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: 3.000,00"));
+    expectWholeCoupon(pdfPageTexts(rollFile), "ENTRADA", 300, "3.000,00");
 
     const QString a4File = dir.filePath("a4.pdf");
     Settings::setValue(Settings::kPageTarget, "pdf:" + a4File);

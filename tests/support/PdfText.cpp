@@ -1,5 +1,7 @@
 #include "support/PdfText.h"
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -36,6 +38,17 @@ QList<QSizeF> pdfPageSizes(const QString& file) {
         sizes << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
     }
     return sizes;
+}
+
+void expectWholeCoupon(const QStringList& pages, const QString& entry, int entries,
+                       const QString& balance) {
+    ASSERT_FALSE(pages.isEmpty());
+    const QString all = pages.join('\n');
+    for (int i = 1; i <= entries; ++i)
+        ASSERT_EQ(all.count(QString("%1 %2 ").arg(entry).arg(i)), 1) << i;
+    EXPECT_EQ(all.count("SALDO EM CAIXA"), 1);
+    EXPECT_TRUE(pages.last().contains("SALDO EM CAIXA: " + balance));
+    EXPECT_TRUE(pages.last().contains("Ass. funcionario"));
 }
 
 }  // namespace zelvora::test

@@ -13,5 +13,10 @@ QStringList pdfPageTexts(const QString& file);
 // The size of each page of a PDF file in points, as poppler's pdfinfo reads it; empty when the
 // file cannot be read.
 QList<QSizeF> pdfPageSizes(const QString& file);
+// Checks that the pages of a printed cash coupon hold it whole: each of its entry lines
+// ("<entry> N ", N from 1 to `entries`) once, one balance line, and the balance "SALDO EM CAIXA:
+// <balance>" and the signature line on the last page.
+void expectWholeCoupon(const QStringList& pages, const QString& entry, int entries,
+                       const QString& balance);
 
 }  // namespace zelvora::test
