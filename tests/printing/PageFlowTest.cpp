@@ -104,8 +104,11 @@ TEST(PageFlowTest, ALongDocumentReachesThePagesWholeWithItsEndLast) {
             for (const auto& page : pages) {
                 printed += textsOf(page);
                 ASSERT_TRUE(std::any_of(page.begin(), page.end(), drawsText));
-                for (const PageText& item : page)
-                    if (drawsText(item)) EXPECT_LE(item.y + lineHeightOf(item.points), height);
+                for (const PageText& item : page) {
+                    if (drawsText(item)) {
+                        EXPECT_LE(item.y + lineHeightOf(item.points), height);
+                    }
+                }
             }
             EXPECT_EQ(printed, textsOf(doc.pages[0]));
             const int perPage = height / lineHeightOf(10);
