@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutFixture.h"
@@ -179,6 +181,54 @@ TEST_F(CheckoutDialogTest, TheMenuAndTheContextMenuKeepThePaidAmountTyped) {
     press(paid, Qt::Key_Tab);
     EXPECT_TRUE(paid->hasFocus());
     EXPECT_EQ(paid->text(), "-5");
+}
+
+// A look at the menu (opened and closed with Esc) leaves the menu bar holding the window's focus
+// for VALOR PAGO: a command given then ("Imprimir em laser", F1) takes the amount typed there with
+// its change, as it does while the box has the focus, and the screen shows that change.
+TEST_F(CheckoutDialogTest, ACommandWhileTheMenuBarHoldsTheFocusTakesThePaidAmountTyped) {
+    struct Case {
+        const char* command;
+        std::function<void(CheckoutDialog*, QMenuBar*)> give;
+    };
+    const Case cases[] = {
+        {"Imprimir em laser",
+         [](CheckoutDialog* d, QMenuBar*) {
+             chooseFromMenu(d->findChild<QMenu*>("sdfdsf"), d->findChild<QAction*>("sdfsdf"));
+         }},
+        {"F1",
+         [this](CheckoutDialog*, QMenuBar* bar) {
+             dialogs.answerYes();  // "Imprimir o controle de saída agora?"
+             press(bar, Qt::Key_F1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto h = stay();
+        h.print.channel = "USB";
+        QPointer<CheckoutDialog> dialog = openDialog(h);
+        printer.documents.clear();
+        auto* paid = control<QLineEdit>(dialog, "A5");
+        focus(paid);
+        paid->selectAll();
+        typeInto(paid, "100");
+        QMenuBar* bar = holdMenuBar(dialog->findChild<QMenu*>("sdfdsf"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(paid->text(), "100");
+        const QString changeShown = text(dialog, "TR");
+        c.give(dialog, bar);
+        ASSERT_EQ(printer.documents.size(), 1);
+        EXPECT_TRUE(printer.lines().contains("      Valor pago: 100,00"));
+        EXPECT_TRUE(printer.lines().contains("      Valor troco: 87,50"))
+            << printer.lines().join('|').toStdString();
+        if (dialog && dialog->isVisible()) {
+            EXPECT_NE(changeShown, "87,50");
+            EXPECT_EQ(text(dialog, "TR"), "87,50");
+            dialog->close();
+            settle();
+        }
+    }
+    EXPECT_EQ(ticket("00007")->value("A4"), "10:30");  // F1 closed the stay
 }
 
 // A stay whose fee was taken at the entry leaves with that fee as its price, whatever the type:

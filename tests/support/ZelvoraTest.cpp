@@ -180,13 +180,26 @@ void settle() {
     }
 }
 
-void chooseFromMenu(QMenu* menu, QAction* entry) {
+namespace {
+
+// Opens a menu of a window's menu bar with a click on its title; the bar, or nullptr when the
+// menu did not open (the failure is reported).
+QMenuBar* openFromMenuBar(QMenu* menu) {
     auto* bar = qobject_cast<QMenuBar*>(menu->parentWidget());
-    ASSERT_NE(bar, nullptr) << "the menu is not on a menu bar";
+    EXPECT_NE(bar, nullptr) << "the menu is not on a menu bar";
+    if (!bar) return nullptr;
     activate(bar->window());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     settle();
-    ASSERT_TRUE(menu->isVisible()) << "the menu did not open";
+    EXPECT_TRUE(menu->isVisible()) << "the menu did not open";
+    return menu->isVisible() ? bar : nullptr;
+}
+
+}  // namespace
+
+void chooseFromMenu(QMenu* menu, QAction* entry) {
+    QMenuBar* bar = openFromMenuBar(menu);
+    if (!bar) return;
     if (entry) {
         menu->setActiveAction(entry);
         QTest::keyClick(menu, Qt::Key_Return);
@@ -196,6 +209,15 @@ void chooseFromMenu(QMenu* menu, QAction* entry) {
         if (bar->hasFocus()) QTest::keyClick(bar, Qt::Key_Escape);
     }
     settle();
+}
+
+QMenuBar* holdMenuBar(QMenu* menu) {
+    QMenuBar* bar = openFromMenuBar(menu);
+    if (!bar) return nullptr;
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(bar->hasFocus()) << "the menu bar does not hold the focus";
+    return bar;
 }
 
 void chooseFromContextMenu(QWidget* box, QKeySequence::StandardKey key) {

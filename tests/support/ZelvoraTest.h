@@ -10,6 +10,7 @@
 
 class QTableView;
 class QMenu;
+class QMenuBar;
 class QAction;
 
 #include "data/Database.h"
@@ -110,6 +111,10 @@ void settle();
 // Without an entry the menu is closed with Esc, which leaves the menu bar holding the focus,
 // and a second Esc gives the focus back.
 void chooseFromMenu(QMenu* menu, QAction* entry = nullptr);
+// Opens a menu with a click on its title and closes it with Esc: the menu bar holds the window's
+// focus (as after Alt) for the control that had it, until Esc on the bar gives the focus back or
+// the focus moves on. Gives the menu bar.
+QMenuBar* holdMenuBar(QMenu* menu);
 // A right click on a box opens its context menu, and the entry of the standard key `key` is taken
 // from it (QKeySequence::Paste: "Colar").
 void chooseFromContextMenu(QWidget* box, QKeySequence::StandardKey key);

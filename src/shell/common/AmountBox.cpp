@@ -1,7 +1,10 @@
 #include "shell/common/AmountBox.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/TextFit.h"
@@ -30,6 +33,15 @@ AmountBox::AmountBox(QLineEdit* box, const QString& whenLeftEmpty)
         typed_ = text;
         if (!box_->hasFocus()) show();
     });
+    // Away from the box for a menu, the menu bar, a popup or another window, the focus moving on
+    // to another control of the window leaves the box for good.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!away_ || !now || now == box_ || now->window() != box_->window() ||
+            qobject_cast<QMenuBar*>(now))
+            return;
+        away_ = false;
+        show();
+    });
     onLeave(box, [this] {
         if (typed().isEmpty() && !whenLeftEmpty_.isNull()) setTyped(whenLeftEmpty_);
         // An amount typed with dots ("1.250,00", the keypad's "35.5") is kept as it is stored.
@@ -51,9 +63,13 @@ std::optional<Money> AmountBox::amount() const {
     return Money::parseNonNegative(typed());
 }
 
+bool AmountBox::holdsFocus() const {
+    return box_->hasFocus() || (away_ && focusHeldIn(box_->window()) == box_);
+}
+
 void AmountBox::show() {
     QString shown = typed_;
-    if (!box_->hasFocus())
+    if (!holdsFocus())
         if (const auto value = Money::parse(typed_)) shown = value->format();
     if (shown == box_->text()) return;
     showing_ = true;
@@ -62,8 +78,19 @@ void AmountBox::show() {
 }
 
 bool AmountBox::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) show();
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+    // Taken for a while by a menu, the menu bar, a popup or another window: what was typed stays
+    // as it is, and comes back to the box as it was left.
+    away_ =
+        event->type() == QEvent::FocusOut && !movesWithinWindow(static_cast<QFocusEvent*>(event));
+    if (!away_) show();
     return false;
+}
+
+void AmountBox::end() {
+    box_->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    away_ = false;
 }
 
 }  // namespace zelvora

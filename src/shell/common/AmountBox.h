@@ -15,7 +15,10 @@ namespace zelvora {
 //    Backspace, Delete; no minus sign), and takes an amount pasted as people copy it
 //    ("R$ 1.250,00" becomes "1.250,00"),
 //  - shows the amount "#,##0.00" ("1.234,50") while it does not have the focus, and what was typed
-//    while it has it (text that is not an amount is shown as it is),
+//    while it has it (text that is not an amount is shown as it is); the menu bar, a menu, a popup
+//    or a message box taking the focus for a while is no leaving: the box keeps its text, caret
+//    and selection as the operator left them, and shows the amount once the focus moves on to
+//    another control of its window,
 //  - when left empty for another control of its window, takes a default text ("0,00" unless
 //    another is given; a null QString leaves it empty); an amount typed with dots takes the form
 //    it is stored in ("1.250,00" -> "1250,00", "35.5" -> "35,5"), and a text that is no amount
@@ -46,15 +49,22 @@ class AmountBox : public QObject {
     Money amountOrZero() const { return amount().value_or(Money()); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's teardown has begun: the box is no longer shown anew.
+    void end();
 
   private:
     AmountBox(QLineEdit* box, const QString& whenLeftEmpty);
     void show();
+    // Whether the box holds its window's focus: it has it, or a menu, the menu bar, a popup or
+    // another window has taken it for a while (focusHeldIn).
+    bool holdsFocus() const;
 
     QLineEdit* box_;
     QString typed_;
     QString whenLeftEmpty_;
     bool showing_ = false;
+    // The focus went from the box to a menu, the menu bar, a popup or another window.
+    bool away_ = false;
 };
 
 }  // namespace zelvora

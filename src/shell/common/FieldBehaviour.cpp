@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -54,6 +55,39 @@ int keyCodeOf(const QKeyEvent* event) {
 
 namespace {
 
+// Which control the menu bar taken with the keyboard holds the window's focus for: the control it
+// took the focus from, until the focus moves on from the bar to another control of the window.
+// The focus going from the bar to another window (a message box) and back keeps it.
+class MenuBarHold : public QObject {
+  public:
+    static void watch() {
+        if (!hold_ && qApp) hold_ = new MenuBarHold(qApp);
+    }
+    static QWidget* heldFor(const QWidget* bar) {
+        return hold_ && bar && hold_->bar_ == bar ? hold_->held_ : nullptr;
+    }
+
+  private:
+    explicit MenuBarHold(QObject* parent) : QObject(parent) {
+        connect(qApp, &QApplication::focusChanged, this, &MenuBarHold::moved);
+    }
+    void moved(QWidget* old, QWidget* now) {
+        const bool sameWindow = old && now && old->window() == now->window();
+        if (now && (now == bar_ || qobject_cast<QMenuBar*>(now))) {
+            if (now != bar_) held_ = nullptr;
+            bar_ = now;
+            if (sameWindow) held_ = old;
+        } else if (old && old == bar_ && sameWindow) {
+            bar_ = nullptr;
+            held_ = nullptr;
+        }
+    }
+
+    static inline QPointer<MenuBarHold> hold_;
+    QPointer<QWidget> bar_;
+    QPointer<QWidget> held_;
+};
+
 QLineEdit* editOf(QWidget* field) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
     if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->lineEdit();
@@ -75,7 +109,7 @@ bool chosenDirectly(Qt::FocusReason reason) {
 // Base of the filters a field gets: their work ends for good once the window's teardown begins.
 class FieldFilter : public QObject {
   public:
-    using QObject::QObject;
+    explicit FieldFilter(QObject* parent) : QObject(parent) { MenuBarHold::watch(); }
     void end() { ended_ = true; }
 
   protected:
@@ -478,8 +512,15 @@ bool hasLeaveCommand(const QWidget* field) {
     return false;
 }
 
-bool leaveFocusedBox(QWidget* window) {
+QWidget* focusHeldIn(QWidget* window) {
+    if (!window) return nullptr;
     QWidget* focused = window->window()->focusWidget();
+    QWidget* held = MenuBarHold::heldFor(focused);
+    return held && held->window() == window->window() ? held : focused;
+}
+
+bool leaveFocusedBox(QWidget* window) {
+    QWidget* focused = focusHeldIn(window);
     return !focused || runLeaveRules(focused);
 }
 
@@ -488,7 +529,7 @@ void endFieldWork(QWidget* window) {
         if (auto* filter = dynamic_cast<FieldFilter*>(object)) {
             filter->end();
         } else if (auto* amount = dynamic_cast<AmountBox*>(object)) {
-            amount->box()->removeEventFilter(amount);
+            amount->end();
         }
     }
 }

@@ -35,6 +35,12 @@ inline constexpr const char* kPlainTextCheck = "plainTextCheck";
 // (a message box), and coming back from it, is neither.
 bool movesWithinWindow(const QFocusEvent* event);
 
+// The control that holds the window's focus: the window's focus widget, or, while the menu bar
+// taken with the keyboard (Alt, or Esc out of one of its menus) holds it, the control the menu
+// bar took it from, to which it goes back. A command given meanwhile (a function key, a menu
+// entry, a button that takes no focus) finds that box as it finds it when the box has the focus.
+QWidget* focusHeldIn(QWidget* window);
+
 // Runs work when the focus leaves the field for another control of the same window. Focus lost
 // to a message box, a menu, a popup or another window does not count. The work keeps what was typed
 // as the box's rule wants it (a default, a padding, a check), so it also runs before a command that
@@ -58,8 +64,9 @@ void refuseLeave(QWidget* field);
 // leaves the box, unless the box was edited or entered again meanwhile or the work refused what
 // was typed (the box still holds it). False when the work refused what was typed (refuseLeave).
 bool runLeaveRules(QWidget* focused);
-// Runs the leave work of the window's focused box before a command that writes, whatever gave
-// the command (a menu entry, a shortcut, Enter, a function key or a button that took no focus);
+// Runs the leave work of the window's focused box (focusHeldIn) before a command that writes,
+// whatever gave the command (a menu entry, a shortcut, Enter, a function key or a button that took
+// no focus);
 // a button that took the focus has had its box's work run when the box was left. False when the
 // work refused what was typed: the command then stops, writing nothing, with the focus in the box.
 [[nodiscard]] bool leaveFocusedBox(QWidget* window);

@@ -26,7 +26,7 @@ void FormWindow::done(int result) {
     if (!closing_ && isVisible()) {
         closing_ = true;
         QPointer<FormWindow> self(this);
-        if (QWidget* focused = focusWidget()) runLeaveRules(focused);
+        if (QWidget* focused = focusHeldIn(this)) runLeaveRules(focused);
         if (!self) return;
         closing_ = false;
         if (!isVisible()) return;  // the leave work closed the window itself

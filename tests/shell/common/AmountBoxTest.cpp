@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "shell/common/AmountBox.h"
 #include "shell/common/FieldBehaviour.h"
@@ -23,6 +25,7 @@ class AmountBoxTest : public test::ZelvoraTest {
         other = form.lineEdit("other", 0, 400, 1500, 300);
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
         amount = AmountBox::attach(box);
+        menu = form.menuBar()->addMenu("Opções");
         window.show();
         test::focus(other);
     }
@@ -31,6 +34,7 @@ class AmountBoxTest : public test::ZelvoraTest {
     QLineEdit* box = nullptr;
     QLineEdit* other = nullptr;
     AmountBox* amount = nullptr;
+    QMenu* menu = nullptr;
 };
 
 // One key as the keyboard sends it: a key with its text, or (key 0) text typed character by
@@ -137,6 +141,48 @@ TEST_F(AmountBoxTest, ATextThatIsNoAmountIsRefusedWhenTheBoxIsLeft) {
         box->setText("1.250,00");
         EXPECT_TRUE(leaveFocusedBox(&window));
         test::focus(other);
+    }
+}
+
+// The menu bar taken with the keyboard (Alt, or Esc out of one of its menus) holds the window's
+// focus for a while: that is no leaving, and its return no entering. The box keeps what was typed,
+// its caret and its selection, so that what is typed next goes where the operator left off; it
+// shows the amount once the focus moves on to another control.
+TEST_F(AmountBoxTest, TheMenuBarTakingTheFocusIsNoLeaving) {
+    struct Case {
+        const char* way;
+        bool selected;           // the typed text selected when the menu bar takes the focus
+        bool backToTheBox;       // Esc gives the focus back; else a click on the other box
+        const char* typedAfter;  // typed once back in the box
+        const char* editing;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"back with the caret at the end", false, true, ",5", "45,5", "45,50"},
+        {"back with the text selected", true, true, "7", "7", "7,00"},
+        {"on to the other box", false, false, "", "", "45,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        amount->setTyped("0,00");
+        test::focus(box);
+        test::typeInto(box, "45");
+        if (c.selected) box->selectAll();
+        QMenuBar* bar = test::holdMenuBar(menu);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(box->text(), "45");
+        EXPECT_EQ(amount->typed(), "45");
+        if (c.backToTheBox) {
+            test::press(bar, Qt::Key_Escape);
+            ASSERT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), "45");
+            EXPECT_EQ(box->hasSelectedText(), c.selected);
+            test::typeInto(box, c.typedAfter);
+            EXPECT_EQ(box->text(), c.editing);
+        }
+        test::focus(other, Qt::MouseFocusReason);
+        EXPECT_EQ(box->text(), c.shown);
+        EXPECT_EQ(amount->amount(), Money::parse(c.shown));
     }
 }
 

@@ -127,5 +127,23 @@ TEST_F(EnteringTest, ABoxIsLeftWhenTheFocusMovesOnFromTheMenuBar) {
     EXPECT_EQ(left, 1);
 }
 
+// While the menu bar holds the window's focus for the box, a command that writes finds the box
+// as when the box has the focus: the box's leave work runs first, once, and not again when the
+// focus comes back to the box or then moves on with the same text.
+TEST_F(EnteringTest, ACommandWhileTheMenuBarHoldsTheFocusRunsTheBoxsLeaveWork) {
+    QMenuBar* bar = holdMenuBar(menu);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(focusHeldIn(window.get()), box);
+    EXPECT_TRUE(leaveFocusedBox(window.get()));
+    EXPECT_EQ(left, 1);
+    press(bar, Qt::Key_Escape);
+    ASSERT_TRUE(box->hasFocus());
+    focus(other, Qt::MouseFocusReason);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(entered, 0);
+    // The focus moved on from the box: a command now finds the other box.
+    EXPECT_EQ(focusHeldIn(window.get()), other);
+}
+
 }  // namespace
 }  // namespace zelvora::test
