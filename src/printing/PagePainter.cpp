@@ -6,6 +6,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "printing/PageFlow.h"
 
@@ -28,6 +31,62 @@ QString drawnText(const QString& text) {
 
 namespace PagePainter {
 
+namespace {
+
+// The fonts of a document's items as one device draws them, each made once (a coupon of a month
+// has many thousand lines in a handful of fonts).
+class DeviceFonts {
+  public:
+    explicit DeviceFonts(const QPaintDevice& device) : device_(device) {}
+
+    const std::pair<QFont, QFontMetricsF>& of(const PageText& item) {
+        const Key key{item.family, item.points, item.bold};
+        auto found = fonts_.find(key);
+        if (found == fonts_.end()) {
+            QFont font(item.family);
+            font.setPointSizeF(item.points);
+            font.setBold(item.bold);
+            const QFont onDevice(font, &device_);
+            found = fonts_.emplace(key, std::pair(onDevice, QFontMetricsF(onDevice))).first;
+        }
+        return found->second;
+    }
+
+  private:
+    using Key = std::tuple<QString, double, bool>;
+    const QPaintDevice& device_;
+    std::map<Key, std::pair<QFont, QFontMetricsF>> fonts_;
+};
+
+// Where a text item's text starts on the device, `advance` wide: at the item's x, or aligned
+// inside its box.
+double leftOf(const PageText& item, double advance, double scaleX) {
+    double x = item.x * scaleX;
+    if (item.width > 0 && !(item.alignment & Qt::AlignLeft)) {
+        const double box = item.width * scaleX;
+        if (item.alignment & Qt::AlignRight)
+            x += box - advance;
+        else if (item.alignment & Qt::AlignHCenter)
+            x += (box - advance) / 2;
+    }
+    return x;
+}
+
+// How far right an item reaches on the device as paintPage draws it: a rule to its end, a text to
+// the end of its last character that is not a blank; 0 for a text that draws nothing.
+double rightOf(const PageText& item, DeviceFonts& fonts, double scaleX) {
+    if (item.ruled) return (item.x + item.width) * scaleX;
+    const QString text = drawnText(item.text);
+    qsizetype inked = text.size();
+    while (inked > 0 && text[inked - 1].isSpace()) --inked;
+    if (inked == 0) return 0;
+    const QFontMetricsF& metrics = fonts.of(item).second;
+    return leftOf(item, metrics.horizontalAdvance(text), scaleX) +
+           metrics.horizontalAdvance(text.left(inked));
+}
+
+}  // namespace
+
 void preparePage(const PageDocument& document, QPagedPaintDevice& device, const QPageSize& page) {
     if (!document.a4) {
         if (!page.isValid()) return;
@@ -45,17 +104,34 @@ bool paint(const PageDocument& document, QPagedPaintDevice& device) {
     return paint(document, DocumentPages(document), device);
 }
 
+double fitFactor(const PageDocument& setup, const PageSource& pages, const QPaintDevice& device) {
+    if (setup.a4 || device.width() <= 0) return 1;
+    const double scaleX = device.logicalDpiX() / 1440.0;
+    DeviceFonts fonts(device);
+    double widest = 0;
+    for (int p = 0, count = pages.pageCount(); p < count; ++p)
+        for (const PageText& item : pages.page(p))
+            widest = std::max(widest, rightOf(item, fonts, scaleX));
+    // A point of play inside the printable width: the printer's page figures reach the device
+    // rounded (a roll of 226.8 pt is a page of 227), and the ink must not pass the driver's edge.
+    const double usable = device.width() - device.logicalDpiX() / 72.0;
+    return widest > usable ? usable / widest : 1;
+}
+
 int pageHeightOf(const QPaintDevice& device) {
     return int(device.height() * 1440.0 / device.logicalDpiY());
 }
 
 bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
            const std::function<bool(int)>& onPage) {
+    // A report is laid out for its A4 page; any other document flows onto the pages this
+    // printer reports, narrowed as a whole to the printable width when it is wider: its page is
+    // then that much longer in the document's twips.
+    const double factor = fitFactor(setup, pages, device);
+    const int height = setup.a4 ? 0 : int(pageHeightOf(device) / factor);
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    // A report is laid out for its A4 page; any other document flows onto the pages this
-    // printer reports.
-    const int height = setup.a4 ? 0 : pageHeightOf(device);
+    if (factor < 1) painter.scale(factor, factor);
     const int count = pages.pageCount();
     bool first = true;
     for (int p = 0; p < count; ++p) {
@@ -78,6 +154,7 @@ bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice
 void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevice& device) {
     const double scaleX = device.logicalDpiX() / 1440.0;
     const double scaleY = device.logicalDpiY() / 1440.0;
+    DeviceFonts fonts(device);
     for (const PageText& item : items) {
         if (item.ruled) {
             QPen pen(Qt::black);
@@ -89,21 +166,10 @@ void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevi
         }
         const QString text = drawnText(item.text);
         if (text.isEmpty()) continue;
-        QFont font(item.family);
-        font.setPointSizeF(item.points);
-        font.setBold(item.bold);
-        painter.setFont(QFont(font, &device));
+        const auto& [font, metrics] = fonts.of(item);
+        painter.setFont(font);
         painter.setPen(Qt::black);
-        const QFontMetricsF metrics(painter.font());
-        double x = item.x * scaleX;
-        if (item.width > 0 && !(item.alignment & Qt::AlignLeft)) {
-            const double box = item.width * scaleX;
-            const double advance = metrics.horizontalAdvance(text);
-            if (item.alignment & Qt::AlignRight)
-                x += box - advance;
-            else if (item.alignment & Qt::AlignHCenter)
-                x += (box - advance) / 2;
-        }
+        const double x = leftOf(item, metrics.horizontalAdvance(text), scaleX);
         painter.drawText(QPointF(x, item.y * scaleY + metrics.ascent()), text);
     }
 }

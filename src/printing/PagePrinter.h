@@ -115,7 +115,8 @@ class PagePrinter {
     // The real system printer: the document's printer, or the default one when it names none
     // (zelvora.ini may send the default printer's pages to a PDF file instead, on A4). A document
     // that is not an A4 report is laid on the page that printer uses (PrinterPaper::pageFor: a
-    // receipt printer's roll) and goes on to a new page whenever that page is full.
+    // receipt printer's roll), narrowed to the part of it the printer prints when it is wider
+    // (PagePainter::fitFactor), and goes on to a new page whenever that page is full.
     static Result printOnSystem(const PageDocument& document);
     // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
     // and the printer); `onPage(n)` runs before page n and stops the print when it gives false

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "Coupon.h"
 #include "core/Settings.h"
 #include "printing/PageFlow.h"
 #include "printing/PagePainter.h"
@@ -24,22 +25,6 @@ QStringList textsOf(const QList<PageText>& page) {
 
 bool drawsText(const PageText& item) {
     return !drawnText(item.text).trimmed().isEmpty();
-}
-
-// A coupon as the narrow printouts write it: a heading, one line per entry, the total, the
-// signature line, blank lines and the paper cut.
-PageDocument coupon(int entries) {
-    PageWriter w;
-    w.setFont("ARIAL", 10, true);
-    w.printLine("  ");
-    w.printLine("        MOVIMENTO DE CAIXA  ");
-    for (int i = 1; i <= entries; ++i) w.printLine(QString("ENTRADA %1  x  10,00").arg(i));
-    w.printLine("  SALDO EM CAIXA: 3.000,00");
-    w.printLine("      " + QString(25, '-'));
-    w.printLine("          Ass. funcionario ");
-    for (int i = 0; i < 6; ++i) w.printLine(" ");
-    w.printLine(QString::fromLatin1(escp::kPaperCut));
-    return w.document("Movimento de caixa");
 }
 
 // A page of two lines: whatever starts the third line (a whole line, a piece printed on it, or a

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace zelvora::test {
 
@@ -38,6 +39,28 @@ QList<QSizeF> pdfPageSizes(const QString& file) {
         sizes << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
     }
     return sizes;
+}
+
+QList<QList<PdfWord>> pdfWordBoxes(const QString& file) {
+    // -raw keeps the words in the order they are drawn rather than guessing columns.
+    QXmlStreamReader xml(popplerOutput("pdftotext", {"-bbox", "-raw", "-enc", "UTF-8", file, "-"}));
+    QList<QList<PdfWord>> pages;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"page") {
+            pages.append(QList<PdfWord>());
+        } else if (xml.name() == u"word" && !pages.isEmpty()) {
+            const QXmlStreamAttributes box = xml.attributes();
+            PdfWord word;
+            word.xMin = box.value("xMin").toDouble();
+            word.yMin = box.value("yMin").toDouble();
+            word.xMax = box.value("xMax").toDouble();
+            word.yMax = box.value("yMax").toDouble();
+            word.text = xml.readElementText();
+            pages.last().append(word);
+        }
+    }
+    return pages;
 }
 
 void expectWholeCoupon(const QStringList& pages, const QString& entry, int entries,
