@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QPrintDialog;
+
 namespace zelvora {
 
 // A printer picked in the print dialog and the paper picked for it there (none: the page the
@@ -27,5 +29,14 @@ class PrinterChooser {
     // Installs a chooser (not owned); nullptr restores the print dialog.
     static void install(PrinterChooser* chooser);
 };
+
+// Shows the system's print dialog `dialog`, made on a printer that holds the printer and paper it
+// opens on, as a modal window (WindowRegistry::showModal), and gives what the operator chose there,
+// starting from `current` (its printer named): the printer, and the paper confirmed in the
+// dialog's page settings; unless other page settings were confirmed, the paper picked before stays
+// the choice for the printer it was picked for (the page settings open on it), and a printer it was
+// not picked for gets none. Nothing when the operator cancelled.
+std::optional<PrinterChoice> chooseInPrintDialog(QPrintDialog& dialog,
+                                                 const PrinterChoice& current);
 
 }  // namespace zelvora
