@@ -152,11 +152,15 @@ void PriceTableWindow::build() {
 void PriceTableWindow::wire() {
     for (QWidget* box :
          {static_cast<QWidget*>(hourBox_), static_cast<QWidget*>(firstMinuteBox_),
-          static_cast<QWidget*>(lastMinuteBox_), static_cast<QWidget*>(valueBox_),
-          static_cast<QWidget*>(dailyRateBox_), static_cast<QWidget*>(tableNameCombo_),
+          static_cast<QWidget*>(lastMinuteBox_), static_cast<QWidget*>(tableNameCombo_),
           static_cast<QWidget*>(namedHourBox_), static_cast<QWidget*>(namedFirstMinuteBox_),
           static_cast<QWidget*>(namedLastMinuteBox_)})
         installFieldBehaviour(box, kHighlight | kEnterAsTab);
+    // Any key may be typed in the general table's value and the daily rate (leaving them refuses
+    // a text that is no amount), but what is pasted there is read as in every amount box: an
+    // amount copied with its "R$", or a spreadsheet cell with its line end, is that amount.
+    for (QLineEdit* box : {valueBox_, dailyRateBox_})
+        installFieldBehaviour(box, kHighlight | kEnterAsTab | kAmountPaste);
     installFieldBehaviour(namedValueBox_, kHighlight | kEnterAsTab | kAmountKeys);
 
     for (QLineEdit* box : {hourBox_, firstMinuteBox_, lastMinuteBox_})

@@ -154,6 +154,48 @@ TEST_F(PriceTableWindowTest, DailyRateIsSavedOnLeavingAndRefusedWhenNotAnAmount)
     EXPECT_EQ(DailyRate::read(), Money::fromReais(1250));
 }
 
+// A price copied from a spreadsheet cell brings its line end along: pasted with Ctrl+V or the
+// context menu's "Colar" in the daily rate or the general table's value, it is read as every
+// amount box reads it, and the daily rate is stored as the box shows it.
+TEST_F(PriceTableWindowTest, APricePastedWithItsLineEndIsTakenAsTheAmount) {
+    struct Case {
+        const char* box;
+        QString copied;
+        bool fromMenu;
+        std::string amount;
+    };
+    const QList<Case> cases = {
+        {"ddd", "R$ 24,00\n", false, "24,00"},
+        {"ddd", "R$ 24,00\n", true, "24,00"},
+        {"ddd", "R$ 1.250,00\r\n", false, "1.250,00"},
+        {"ddd", "36,90\r\n", true, "36,90"},
+        {"A2", "R$ 2,50\n", false, "2,50"},
+        {"A2", "1.250,00\r\n", true, "1.250,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1: %2%3")
+                         .arg(c.box, QString(c.copied).replace("\r", "\\r").replace("\n", "\\n"),
+                              c.fromMenu ? " (Colar)" : " (Ctrl+V)")
+                         .toStdString());
+        QLineEdit* price = box(c.box);
+        enter(c.box, "1");
+        focus(price);
+        price->selectAll();
+        QApplication::clipboard()->setText(c.copied);
+        if (c.fromMenu) {
+            chooseFromContextMenu(price, QKeySequence::Paste);
+        } else {
+            QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
+            settle();
+        }
+        EXPECT_EQ(price->text().toStdString(), c.amount);
+        focus(box("g1"));
+        EXPECT_EQ(price->text().toStdString(), c.amount);
+        if (QString(c.box) == "ddd") EXPECT_EQ(DailyRate::readText().toStdString(), c.amount);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    }
+}
+
 TEST_F(PriceTableWindowTest, DeletingOneMinuteAsksFirst) {
     fillGeneral("00", "01", "03", "1");
     dialogs.answerNo();

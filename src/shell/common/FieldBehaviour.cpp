@@ -547,12 +547,12 @@ void onKeyPress(QWidget* field, std::function<void(int&)> handler) {
 void installFieldBehaviour(QWidget* field, int flags) {
     if (flags & (kHighlight | kColourOnFocus))
         field->installEventFilter(new HighlightFilter(field, flags & kHighlight));
-    if (flags & (kAmountKeys | kDigitKeys)) {
+    if (flags & (kAmountKeys | kAmountPaste | kDigitKeys)) {
         QLineEdit* edit = editOf(field);
         const QValidator* current = edit ? edit->validator() : nullptr;
         if (edit && (!current || current->objectName() == kPlainTextCheck) &&
             edit->inputMask().isEmpty()) {
-            if (flags & kAmountKeys)
+            if (flags & (kAmountKeys | kAmountPaste))
                 edit->setValidator(new AmountValidator(edit));
             else
                 edit->setValidator(new DigitValidator(edit));

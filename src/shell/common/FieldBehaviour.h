@@ -19,10 +19,13 @@ enum FieldFlag : int {
     kUpperCase = 16,      // typed letters become capitals
     kDigitKeys = 32,      // only digits can be typed or pasted (FilterDigitKey)
     kColourOnFocus = 64,  // &HC0FFFF while it holds the window's focus, its text not selected
+    kAmountPaste = 128,   // what is pasted is read as in an amount box; the keys are not filtered
+                          // and the box keeps its own leave rule (a price typed as text)
 };
-// kDigitKeys also refuses pasted text that could not have been typed. kAmountKeys takes an amount
-// pasted as people copy it ("R$ 1.250,00") as it would be typed ("1.250,00") and lets any other
-// pasted text in, for its leave rule to refuse. Their check takes the place of the builder's
+// kDigitKeys also refuses pasted text that could not have been typed. kAmountKeys and
+// kAmountPaste take an amount pasted as people copy it ("R$ 1.250,00", a spreadsheet cell with its
+// line end) as it would be typed ("1.250,00") and let any other pasted text in, for the box's leave
+// rule to refuse. Their check takes the place of the builder's
 // plain-text check (no control character gets in).
 
 void installFieldBehaviour(QWidget* field, int flags);
