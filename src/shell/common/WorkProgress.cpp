@@ -1,15 +1,15 @@
 #include "shell/common/WorkProgress.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWindow>
 
 namespace zelvora {
 
 namespace {
 
-// How long the work runs under the wait pointer alone before the progress window shows.
-constexpr qint64 kShowAfterMs = 400;
 constexpr int kSteps = 1000;
 // How long the progress window may take to be mapped on the screen before the work goes on.
 constexpr qint64 kMapWithinMs = 300;
@@ -22,10 +22,24 @@ void paintPending() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Keeps Enter (Return and the keypad's Enter) from the progress window: pressed while the work
+// runs, it is meant for the question that follows, and it never presses "Cancelar", whatever
+// keys the desktop lets press a button.
+class EnterIgnored : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+};
+
 }  // namespace
 
-WorkProgress::WorkProgress(const QString& text, QWidget* parent, bool cancellable)
-    : text_(text), parent_(parent), cancellable_(cancellable) {
+WorkProgress::WorkProgress(const QString& text, QWidget* parent, bool cancellable,
+                           qint64 showAfterMs)
+    : text_(text), parent_(parent), cancellable_(cancellable), showAfterMs_(showAfterMs) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     paintPending();
     started_.start();
@@ -40,7 +54,7 @@ bool WorkProgress::step(qint64 done, qint64 total) {
     done_ = done;
     total_ = total;
     if (!dialog_) paintPending();
-    if (!dialog_ && started_.elapsed() >= kShowAfterMs) showWindow();
+    if (!dialog_ && started_.elapsed() >= showAfterMs_) showWindow();
     if (dialog_) {
         showValue();
         // The modal progress window takes the clicks: only "Cancelar" reaches the work.
@@ -53,7 +67,7 @@ bool WorkProgress::step(qint64 done, qint64 total) {
 void WorkProgress::keepPainted() {
     if (!waiting_ || (painted_.isValid() && painted_.elapsed() < kRepaintEveryMs)) return;
     painted_.start();
-    if (!dialog_ && started_.elapsed() >= kShowAfterMs) {
+    if (!dialog_ && started_.elapsed() >= showAfterMs_) {
         showWindow();
         showValue();
     }
@@ -62,8 +76,17 @@ void WorkProgress::keepPainted() {
 }
 
 void WorkProgress::showWindow() {
-    dialog_ = std::make_unique<QProgressDialog>(text_, "Cancelar", 0, kSteps, parent_);
-    if (!cancellable_) dialog_->setCancelButton(nullptr);
+    dialog_ = std::make_unique<QProgressDialog>(text_, QString(), 0, kSteps, parent_);
+    auto* enterIgnored = new EnterIgnored(dialog_.get());
+    dialog_->installEventFilter(enterIgnored);
+    if (cancellable_) {
+        // Only a click on it or Esc cancels: it is not the window's default button.
+        auto* cancel = new QPushButton("Cancelar");
+        cancel->setAutoDefault(false);
+        cancel->setDefault(false);
+        cancel->installEventFilter(enterIgnored);
+        dialog_->setCancelButton(cancel);
+    }
     dialog_->setMinimumWidth(420);
     dialog_->setWindowTitle("Zelvora");
     dialog_->setWindowModality(Qt::ApplicationModal);

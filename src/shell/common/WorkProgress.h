@@ -18,7 +18,11 @@ namespace zelvora {
 // closes when finish() is called or the object goes.
 class WorkProgress {
   public:
-    explicit WorkProgress(const QString& text, QWidget* parent = nullptr, bool cancellable = true);
+    // How long the work runs under the wait pointer alone before the progress window shows.
+    static constexpr qint64 kShowAfterMs = 400;
+
+    explicit WorkProgress(const QString& text, QWidget* parent = nullptr, bool cancellable = true,
+                          qint64 showAfterMs = kShowAfterMs);
     ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
@@ -56,6 +60,7 @@ class WorkProgress {
     qint64 done_ = 0;
     qint64 total_ = 0;
     bool cancellable_ = true;
+    qint64 showAfterMs_ = kShowAfterMs;
     bool cancelled_ = false;
     bool waiting_ = true;
 };
