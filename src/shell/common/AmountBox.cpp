@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMenuBar>
 
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/TextFit.h"
@@ -36,9 +35,7 @@ AmountBox::AmountBox(QLineEdit* box, const QString& whenLeftEmpty)
     // Away from the box for a menu, the menu bar, a popup or another window, the focus moving on
     // to another control of the window leaves the box for good.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!away_ || !now || now == box_ || now->window() != box_->window() ||
-            qobject_cast<QMenuBar*>(now))
-            return;
+        if (!away_ || !now || now->window() != box_->window() || holdsFocus()) return;
         away_ = false;
         show();
     });
