@@ -1,13 +1,20 @@
 #include "carwash/OrderSlips.h"
 
-#include "printing/PortText.h"
-#include "printing/RawPort.h"
 #include "core/Money.h"
 #include "core/PtBr.h"
+#include "printing/PortText.h"
+#include "printing/RawPort.h"
 
 namespace zelvora {
 
 namespace {
+
+// The layout of the page slips: their rules and titles keep the slip's width, every other line
+// holds the order's data.
+const QString kSlipRule = " -------------------------------------  ";
+const QString kSignatureRule = "      -------------------------";
+const QString kPageTitles[] = {"      ORDEM DE SERVICO - ENTRADA   ",
+                               "      ORDEM DE SERVICO - SAIDA   "};
 
 QString valueOf(const SlipContent& slip) {
     return Money::parseOrZero(slip.order.value).format();
@@ -31,7 +38,7 @@ QStringList OrderSlips::portLines(Kind kind, const SlipContent& slip, const QDat
         " " + slip.phoneLine,
         " " + slip.cnpj,
         " " + slip.extraLine,
-        " -------------------------------------  ",
+        kSlipRule,
         exit ? "        ORDEM DE SERVICO - SAIDA   " : "        ORDEM DE SERVICO - ENTRADA   ",
         " NR." + o.number + " DATA: " + dateOf(now) + " HORA:" + timeOf(now),
         " ",
@@ -48,8 +55,7 @@ QStringList OrderSlips::portLines(Kind kind, const SlipContent& slip, const QDat
     if (exit) lines << "  Executado por " + o.doneBy;
     lines << "  "
           << "        Valor total " + valueOf(slip) << "  "
-          << "  "
-          << "      -------------------------"
+          << "  " << kSignatureRule
           << (exit ? "          Ass. cliente " : "          Ass. funcionario ") << ""
           << ""
           << "";
@@ -72,8 +78,8 @@ QStringList OrderSlips::pageLines(Kind kind, const SlipContent& slip, const QDat
         "    " + slip.phoneLine,
         "    " + slip.cnpj,
         "    " + slip.extraLine,
-        " -------------------------------------  ",
-        exit ? "      ORDEM DE SERVICO - SAIDA   " : "      ORDEM DE SERVICO - ENTRADA   ",
+        kSlipRule,
+        kPageTitles[exit ? 1 : 0],
         in + "NR." + o.number + " DATA: " + dateOf(now) + " - " + timeOf(now),
         " ",
         in + "Cliente   " + o.client,
@@ -89,8 +95,7 @@ QStringList OrderSlips::pageLines(Kind kind, const SlipContent& slip, const QDat
     if (exit) lines << "     Executado por " + o.doneBy;
     lines << "  "
           << "     Valor total " + valueOf(slip) << "  "
-          << "  "
-          << "      -------------------------"
+          << "  " << kSignatureRule
           << (exit ? "          Ass. cliente " : "          Ass. funcionario ") << "";
     if (exit)
         lines << ""
@@ -102,7 +107,8 @@ QStringList OrderSlips::pageLines(Kind kind, const SlipContent& slip, const QDat
 PageDocument OrderSlips::pageDocument(Kind kind, const SlipContent& slip, const QDateTime& now) {
     PageWriter writer;
     writer.setFont("ARIAL", 10, true);
-    for (const QString& line : pageLines(kind, slip, now)) writer.printLine(line);
+    writer.printLines(pageLines(kind, slip, now),
+                      {kSlipRule, kSignatureRule, kPageTitles[0], kPageTitles[1]});
     return writer.document(kind == Kind::Exit ? "Ordem de serviço - saída"
                                               : "Ordem de serviço - entrada");
 }

@@ -461,6 +461,18 @@ Report CashReport::report(const CashReportFill& filled, CashReportOption option,
     return report;
 }
 
+namespace {
+// The coupon's own layout: its rules, title and column heads.
+const QString kCouponRule = " " + QString(37, '-') + "  ";
+const QString kCouponTitle = "        MOVIMENTO DE CAIXA  ";
+const QString kCouponHeads = " DESCRITIVO            VALOR";
+const QString kCouponSignature = "      " + QString(25, '-');
+}  // namespace
+
+QStringList CashReport::couponLayout() {
+    return {kCouponRule, kCouponTitle, kCouponHeads, kCouponSignature};
+}
+
 QStringList CashReport::couponLines(const std::vector<CashReportLineRecord>& lines,
                                     const QDateTime& now) {
     QStringList out{
@@ -468,11 +480,11 @@ QStringList CashReport::couponLines(const std::vector<CashReportLineRecord>& lin
         " ",
         " ",
         " ",
-        " " + QString(37, '-') + "  ",
-        "        MOVIMENTO DE CAIXA  ",
+        kCouponRule,
+        kCouponTitle,
         " DATA: " + ptbr::formatDate(now.date()) + " HORA:" + now.time().toString("hh:mm:ss"),
         "  ",
-        " DESCRITIVO            VALOR",
+        kCouponHeads,
         "  "};
     Money total;
     for (const CashReportLineRecord& line : lines) {
@@ -484,8 +496,7 @@ QStringList CashReport::couponLines(const std::vector<CashReportLineRecord>& lin
     out << "  "
         << "  "
         << "  SALDO EM CAIXA: " + total.format() << "  "
-        << "  "
-        << "      " + QString(25, '-') << "          Ass. funcionario "
+        << "  " << kCouponSignature << "          Ass. funcionario "
         << ""
         << ""
         << "";

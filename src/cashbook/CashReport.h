@@ -99,6 +99,9 @@ class CashReport {
     // balance of the lines (credits minus debits) and the footer, ending with the paper cut.
     static QStringList couponLines(const std::vector<CashReportLineRecord>& lines,
                                    const QDateTime& now);
+    // The coupon's lines that make its layout (rules, title, column heads); every other line holds
+    // its data (a history, the company's name) and goes on onto the next line where it is long.
+    static QStringList couponLayout();
 
     // The A4 report of a print's lines: company and period on top, one row per line with its
     // amount in the debit or the credit column, the totals of both columns and the balance of the

@@ -146,8 +146,8 @@ void CashReportWindow::printCoupon(const std::vector<CashReportLineRecord>& line
     if (!askYesNo("Confirma impressão?")) return;
     PageWriter writer;
     writer.setFont("ARIAL", 10, true);
-    for (const QString& line : CashReport::couponLines(lines, Clock::current().now()))
-        writer.printLine(line);
+    writer.printLines(CashReport::couponLines(lines, Clock::current().now()),
+                      CashReport::couponLayout());
     PageDocument coupon = writer.document("Movimento de caixa");
     coupon.printerName = printer_.printer;
     coupon.paper = printer_.paper;

@@ -53,8 +53,8 @@ PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketReco
     w.printLine("  ");
     w.printLine(" ");
     w.printLine(" ");
-    w.printLine(" " + h.companyName);
-    w.printLine(" End. " + h.companyAddress);
+    w.printFreeLine(" " + h.companyName);
+    w.printFreeLine(" End. " + h.companyAddress);
     w.printLine("  MOVIMENTO POR CONVENIO");
     w.print("  DATA INICIO  " + h.firstDay);
     w.tab(55);
@@ -62,7 +62,7 @@ PageDocument coupon(const AgreementReportHeader& h, const std::vector<TicketReco
     w.print("  DATA FINAL  " + h.lastDay);
     w.tab(55);
     w.printLine();
-    w.printLine("  CONVENIO: " + h.agreement);
+    w.printFreeLine("  CONVENIO: " + h.agreement);
     w.printLine("  PLACA      ENTRADA / SAIDA       VALOR ");
     w.printLine(" " + QString(44, '-') + " ");
     for (const TicketRecord& stay : stays) {

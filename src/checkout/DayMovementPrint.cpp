@@ -1,8 +1,8 @@
 #include "checkout/DayMovementPrint.h"
 
-#include "shell/company/CompanyRecord.h"
 #include "core/Money.h"
 #include "core/PtBr.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora::DayMovementPrint {
 
@@ -63,7 +63,7 @@ PageDocument document(const Request& r, const std::vector<TicketRecord>& rows) {
         w.printLine();
         w.printLine(" ");
         w.printLine();
-        w.printLine(r.companyName);
+        w.printFreeLine(r.companyName);
         w.printLine("  FECHAMENTO DE CAIXA-ENTRADA E SAIDA");
         w.printLine("  DATA EMISSAO  " + date);
         w.printLine("  HORARIO.....  " + time);
@@ -84,7 +84,7 @@ PageDocument document(const Request& r, const std::vector<TicketRecord>& rows) {
     w.printLine("  ");
     w.printLine(" ");
     if (!r.byOperator) w.printLine(" ");
-    w.printLine(" " + r.companyName);
+    w.printFreeLine(" " + r.companyName);
     w.printLine("  FECHAMENTO DE CAIXA-ENTRADA E SAIDA");
     auto stampLine = [&](const QString& text) {
         if (!r.byOperator) {

@@ -1,13 +1,13 @@
 #include "checkout/ExitReceipt.h"
 
+#include "core/Money.h"
 #include "data/Database.h"
 #include "gate/EntryTicket.h"
 #include "gate/TicketStore.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
-#include "shell/company/CompanyRecord.h"
-#include "core/Money.h"
 #include "shell/common/Session.h"
+#include "shell/company/CompanyRecord.h"
 
 namespace zelvora {
 
@@ -58,25 +58,25 @@ PageDocument ExitReceipt::page(const ExitReceiptData& data, const ExitReceiptTic
     const GatePrintContext& p = data.print;
     PageWriter writer;
     writer.setFont("ARIAL", points, true);
-    writer.printLine("    " + p.companyName);
-    writer.printLine("    " + p.address);
-    writer.printLine("    " + p.phoneLine);
-    writer.printLine("    " + p.cnpj);
+    writer.printFreeLine("    " + p.companyName);
+    writer.printFreeLine("    " + p.address);
+    writer.printFreeLine("    " + p.phoneLine);
+    writer.printFreeLine("    " + p.cnpj);
     writer.printLine(kLongRule);
     writer.printLine("      NR: " + p.ticketNumber);
     writer.printLine("      Saida de Veiculo");
     writer.printLine("      Data: " + ticket.date);
-    if (!data.customerType.isEmpty()) writer.printLine("      TIPO: " + data.customerType);
-    writer.printLine("      Veiculo:  " + ticket.model);
+    if (!data.customerType.isEmpty()) writer.printFreeLine("      TIPO: " + data.customerType);
+    writer.printFreeLine("      Veiculo:  " + ticket.model);
     writer.printLine("      Placa: " + ticket.plate);
     writer.printLine("      Entrada: " + ticket.entryTime);
     writer.printLine("      Saida: " + data.exitTime);
     writer.printLine("      Valor a pagar: " + data.due.format());
     writer.printLine("      Valor pago: " + Money::parseOrZero(data.paid).formatGrid());
     writer.printLine("      Valor troco: " + data.change);
-    writer.printLine("    " + data.observation);
+    writer.printFreeLine("    " + data.observation);
     writer.printLine(" " + QString(41, '-') + "  ");
-    writer.printLine("       " + data.operatorName);
+    writer.printFreeLine("       " + data.operatorName);
     writer.printLine(" ");
     return writer.document("Saida de Veiculo");
 }

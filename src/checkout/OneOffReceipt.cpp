@@ -1,8 +1,8 @@
 #include "checkout/OneOffReceipt.h"
 
+#include "core/PtBr.h"
 #include "gate/EntryTicket.h"
 #include "printing/Printout.h"
-#include "core/PtBr.h"
 #include "shell/common/Session.h"
 
 namespace zelvora::OneOffReceipt {
@@ -41,7 +41,8 @@ PageDocument page(const OneOffReceiptFields& fields, const GatePrintContext& con
                   const QDate& today) {
     PageWriter writer;
     writer.setFont(EntryTicket::kFontFamily, printFontPoints(context.fontSize), true);
-    for (const QString& line : lines(fields, context, today)) writer.printLine(line);
+    writer.printLines(lines(fields, context, today),
+                      {EntryTicket::rule(), "            RECIBO DE PAGAMENTO"});
     return writer.document("Recibo Avulso");
 }
 

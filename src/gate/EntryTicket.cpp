@@ -1,9 +1,9 @@
 #include "gate/EntryTicket.h"
 
 #include "catalogues/StayPricing.h"
+#include "core/Money.h"
 #include "core/Plate.h"
 #include "printing/PortText.h"
-#include "core/Money.h"
 #include "shell/common/Session.h"
 
 namespace zelvora {
@@ -115,20 +115,20 @@ PageDocument pageEntryTicket(const GatePrintContext& c, const TicketRecord& row,
                              const QString& number, const PageEntryLayout& l) {
     PageWriter w = pageWriter(printFontPoints(c.fontSize));
     for (const QString& line : l.leadLines) w.printLine(line);
-    for (const QString& line : companyHeader(c, l.headerIndent)) w.printLine(line);
+    for (const QString& line : companyHeader(c, l.headerIndent)) w.printFreeLine(line);
     w.printLine(l.labelIndent + "NR: " + number);
     w.printLine(l.titleIndent + "ENTRADA DE VEICULO");
     w.printLine(l.labelIndent + "DATA.....  " + row.date);
-    w.printLine(l.labelIndent + "VEICULO..  " + row.model);
-    w.printLine(l.labelIndent + "COR......  " + row.colour);
+    w.printFreeLine(l.labelIndent + "VEICULO..  " + row.model);
+    w.printFreeLine(l.labelIndent + "COR......  " + row.colour);
     w.printLine(l.labelIndent + "PLACA DO VEICULO..  " + row.plate);
     w.printLine(l.labelIndent + "HORARIO DE ENTRADA  " + row.entryTime);
     entryFeeBlock(w, c.entryFee);
     w.printLine(rule());
-    w.printLine(" " + c.operatorName);
-    w.printLine(" " + c.openingHours);
+    w.printFreeLine(" " + c.operatorName);
+    w.printFreeLine(" " + c.openingHours);
     w.printLine(" ");
-    for (const QString& note : l.notes) w.printLine(" " + note);
+    for (const QString& note : l.notes) w.printFreeLine(" " + note);
     for (int i = 0; i < l.trailingLines; ++i) w.printLine();
     return w.document("Controle de entrada");
 }
@@ -158,18 +158,18 @@ PageDocument pageWaiting(const GatePrintContext& c, const TicketRecord& row,
     // The waiting ticket sets no size of its own: it prints at the desk's usual size.
     PageWriter w = pageWriter(printFontPoints(c.fontSize));
     w.printLine(" ");
-    for (const QString& line : companyHeader(c, " ")) w.printLine(line);
+    for (const QString& line : companyHeader(c, " ")) w.printFreeLine(line);
     w.printLine("    SENHA: " + deskNumber);
     w.printLine("      ENTRADA DE VEICULO");
     w.printLine("    DATA..............  " + row.date);
     w.printLine("    HORARIO DE ENTRADA. " + row.entryTime);
     w.printLine(rule());
     w.printLine(" ");
-    w.printLine(" " + c.openingHours);
-    w.printLine(" " + c.note1);
-    w.printLine(" " + c.note2);
-    w.printLine(" " + c.note3);
-    w.printLine(" " + c.note4);
+    w.printFreeLine(" " + c.openingHours);
+    w.printFreeLine(" " + c.note1);
+    w.printFreeLine(" " + c.note2);
+    w.printFreeLine(" " + c.note3);
+    w.printFreeLine(" " + c.note4);
     w.printLine(" ");
     w.printLine(" ");
     return w.document("Senha");
@@ -181,25 +181,25 @@ PageDocument pageExitReprint(const GatePrintContext& c, const TicketRecord& row,
     PageWriter w = pageWriter(printFontPoints(c.fontSize));
     w.printLine("  ");
     w.printLine(" ");
-    for (const QString& line : companyHeader(c, "    ")) w.printLine(line);
+    for (const QString& line : companyHeader(c, "    ")) w.printFreeLine(line);
     w.printLine("       NR: " + deskNumber);
     w.printLine("       SAIDA DE VEICULO - REIMPRESSAO");
     w.printLine("       DATA.....  " + row.date);
-    w.printLine("       VEICULO..  " + row.model);
-    w.printLine("       COR......  " + row.colour);
+    w.printFreeLine("       VEICULO..  " + row.model);
+    w.printFreeLine("       COR......  " + row.colour);
     w.printLine("       PLACA DO VEICULO..  " + row.plate);
     w.printLine("       HORARIO DE ENTRADA  " + row.entryTime);
     w.printLine(rule());
     w.printLine("       HORARIO DE SAIDA  " + deskExitTime);
     w.printLine("       TOTAL  " + deskTotal);
     w.printLine(rule());
-    w.printLine(" " + c.operatorName);
-    w.printLine(" " + c.openingHours);
+    w.printFreeLine(" " + c.operatorName);
+    w.printFreeLine(" " + c.openingHours);
     w.printLine(" ");
-    w.printLine(" " + c.note1);
-    w.printLine(" " + c.note2);
-    w.printLine(" " + c.note3);
-    w.printLine(" " + c.note4);
+    w.printFreeLine(" " + c.note1);
+    w.printFreeLine(" " + c.note2);
+    w.printFreeLine(" " + c.note3);
+    w.printFreeLine(" " + c.note4);
     for (int i = 0; i < 4; ++i) w.printLine(" ");
     return w.document("Reimpressão de saída");
 }

@@ -2,15 +2,15 @@
 
 #include <optional>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "data/DbError.h"
 #include "gate/EntryTicket.h"
 #include "gate/TicketStore.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "printing/RawPort.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "core/PtBr.h"
 
 namespace zelvora::YardReport {
 
@@ -84,7 +84,7 @@ PageDocument pageReport(const GatePrintContext& context, const std::vector<Ticke
     w.setFont(EntryTicket::kFontFamily, desk ? kDeskPoints : kEntryOnlyPoints, true);
     w.printLine("  ");
     w.printLine(" ");
-    w.printLine(" " + context.companyName);
+    w.printFreeLine(" " + context.companyName);
     for (const QString& stamp : stampLines(now)) {
         w.print(stamp);
         w.tab(kStampColumn);
@@ -92,7 +92,7 @@ PageDocument pageReport(const GatePrintContext& context, const std::vector<Ticke
     }
     w.printLine(desk ? QString(kHeading) + kDeskHeadingEnd : QString(kHeading));
     for (const TicketRecord& row : rows) {
-        w.printLine("  " + row.operatorName);
+        w.printFreeLine("  " + row.operatorName);
         w.print(plateAndModel(row));
         w.tab(kEntryTimeColumn);
         w.printLine(row.entryTime);

@@ -2,18 +2,18 @@
 
 #include <optional>
 
-#include "data/DbError.h"
+#include "core/Clock.h"
+#include "core/Money.h"
 #include "core/Plate.h"
+#include "core/PtBr.h"
+#include "data/DbError.h"
 #include "monthly/MonthlyRegister.h"
 #include "printing/DefaultPrinterPort.h"
 #include "printing/PortText.h"
 #include "printing/Printout.h"
 #include "printing/RawPort.h"
 #include "printing/Reports.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
 
 namespace zelvora::CustomerPrintouts {
 
@@ -156,7 +156,7 @@ QStringList pageListLines(const Customers& customers, const QString& company) {
 PageDocument pageListDocument(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(kPageFontFamily, kPageFontPoints, true);
-    for (const QString& line : lines) writer.printLine(line);
+    writer.printLines(lines, {" " + hyphens(40), "  RELATORIO DE MENSALISTAS", " " + hyphens(41)});
     return writer.document("Relatório de Mensalistas");
 }
 

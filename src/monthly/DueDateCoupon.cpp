@@ -9,12 +9,11 @@ namespace zelvora::DueDateCoupon {
 
 namespace {
 const QString kDashes(47, '-');
-}
+const QString kTitle = "  Vencimento mensalistas";
+}  // namespace
 
 QStringList lines(const QList<DueDateRow>& rows, const QDate& today) {
-    QStringList out{
-        " ",    " ", kDashes, "  Vencimento mensalistas", "  Data: " + ptbr::formatDate(today),
-        kDashes};
+    QStringList out{" ", " ", kDashes, kTitle, "  Data: " + ptbr::formatDate(today), kDashes};
     for (const DueDateRow& row : rows) {
         out << " " + row.name + " " + row.day + " R$ " +
                    shownAmount(row.amount, AmountPattern::Total);
@@ -34,7 +33,7 @@ QString fontFamily() {
 PageDocument document(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(fontFamily(), kFontPoints, true);
-    for (const QString& line : lines) writer.printLine(line);
+    writer.printLines(lines, {kDashes, kTitle});
     return writer.document("Vencimento mensalistas");
 }
 

@@ -1,15 +1,16 @@
 #include "monthly/FeeReceiptPrintout.h"
 
-#include "monthly/FeeReceipts.h"
-#include "printing/PortText.h"
 #include "core/Money.h"
 #include "core/PtBr.h"
+#include "monthly/FeeReceipts.h"
+#include "printing/PortText.h"
 
 namespace zelvora::FeeReceiptPrintout {
 
 namespace {
 
 const QString kRule = " -------------------------------------------  ";
+const QString kTitle = "              RECIBO MENSAL  ";
 
 QString amount(const QString& box) {
     const auto value = Money::parse(box);
@@ -27,7 +28,7 @@ QStringList header(const FeeReceiptFields& f) {
             " " + f.phoneLine,
             " " + f.cnpj,
             kRule,
-            "              RECIBO MENSAL  ",
+            kTitle,
             "                NR: " + f.number,
             kRule,
             "  Recebemos de: " + f.customer,
@@ -99,7 +100,7 @@ QStringList pageLines(const FeeReceiptFields& f) {
 PageDocument pageDocument(const FeeReceiptFields& f, double points) {
     PageWriter writer;
     writer.setFont("ARIAL", points, true);
-    for (const QString& line : pageLines(f)) writer.printLine(line);
+    writer.printLines(pageLines(f), {kRule, kTitle});
     return writer.document("Recibo mensal");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 #include "printing/PagePrinter.h"
 
@@ -15,6 +16,15 @@ namespace zelvora {
 // nothing (blanks, printer codes such as the paper cut) never starts a page of its own. A page
 // the document itself started (PageWriter::newPage) starts a page of the printer too.
 namespace PageFlow {
+
+// The width a piece of an item's text takes where it is drawn, in twips.
+using Measure = std::function<double(const PageText& item, const QString& text)>;
+
+// The items of a written page with every free text that passes `right` (twips, the printable
+// width) carried on onto the lines below it, whole and at its size: broken between words (a word
+// longer than a line is cut where the line ends), the lines after the first starting where its
+// text starts after its leading blanks. Everything written below it moves down by as many lines.
+QList<PageText> wrapped(QList<PageText> written, double right, const Measure& width);
 
 // The printer's pages, `pageHeight` twips high, that one written page fills. With no height
 // (0 or less) the page is returned as written.

@@ -76,6 +76,7 @@ double leftOf(const PageText& item, double advance, double scaleX) {
 // the end of its last character that is not a blank; 0 for a text that draws nothing.
 double rightOf(const PageText& item, DeviceFonts& fonts, double scaleX) {
     if (item.ruled) return (item.x + item.width) * scaleX;
+    if (item.free) return 0;  // goes on onto the next line instead
     const QString text = drawnText(item.text);
     qsizetype inked = text.size();
     while (inked > 0 && text[inked - 1].isSpace()) --inked;
@@ -83,6 +84,22 @@ double rightOf(const PageText& item, DeviceFonts& fonts, double scaleX) {
     const QFontMetricsF& metrics = fonts.of(item).second;
     return leftOf(item, metrics.horizontalAdvance(text), scaleX) +
            metrics.horizontalAdvance(text.left(inked));
+}
+
+// The part of the device's page width a document may reach: its printable width less a point of
+// play, since the printer's page figures reach the device rounded (a roll of 226.8 pt is a page of
+// 227) and the ink must not pass the driver's edge.
+double usableWidth(const QPaintDevice& device) {
+    return device.width() - device.logicalDpiX() / 72.0;
+}
+
+// A text's shown form inside its box: cut at the box's edge when it is wider.
+QString fitted(const QString& text, const PageText& item, const QFontMetricsF& metrics,
+               double scaleX) {
+    if (item.width <= 0) return text;
+    const double box = item.width * scaleX;
+    if (metrics.horizontalAdvance(text) <= box) return text;
+    return metrics.elidedText(text, Qt::ElideRight, box);
 }
 
 }  // namespace
@@ -112,9 +129,7 @@ double fitFactor(const PageDocument& setup, const PageSource& pages, const QPain
     for (int p = 0, count = pages.pageCount(); p < count; ++p)
         for (const PageText& item : pages.page(p))
             widest = std::max(widest, rightOf(item, fonts, scaleX));
-    // A point of play inside the printable width: the printer's page figures reach the device
-    // rounded (a roll of 226.8 pt is a page of 227), and the ink must not pass the driver's edge.
-    const double usable = device.width() - device.logicalDpiX() / 72.0;
+    const double usable = usableWidth(device);
     return widest > usable ? usable / widest : 1;
 }
 
@@ -129,6 +144,13 @@ bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice
     // then that much longer in the document's twips.
     const double factor = fitFactor(setup, pages, device);
     const int height = setup.a4 ? 0 : int(pageHeightOf(device) / factor);
+    // Its free texts go on onto the next line where they pass the printable width.
+    const double scaleX = device.logicalDpiX() / 1440.0;
+    const double right = usableWidth(device) / scaleX / factor;
+    DeviceFonts fonts(device);
+    const PageFlow::Measure width = [&](const PageText& item, const QString& text) {
+        return fonts.of(item).second.horizontalAdvance(drawnText(text)) / scaleX;
+    };
     QPainter painter;
     if (!painter.begin(&device)) return false;
     if (factor < 1) painter.scale(factor, factor);
@@ -139,7 +161,9 @@ bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice
             painter.end();
             return false;
         }
-        for (const QList<PageText>& page : PageFlow::pages(pages.page(p), height)) {
+        QList<PageText> written = pages.page(p);
+        if (!setup.a4) written = PageFlow::wrapped(std::move(written), right, width);
+        for (const QList<PageText>& page : PageFlow::pages(std::move(written), height)) {
             if (!first && !device.newPage()) {
                 painter.end();
                 return false;
@@ -164,9 +188,9 @@ void paintPage(QPainter& painter, const QList<PageText>& items, const QPaintDevi
                              QPointF((item.x + item.width) * scaleX, item.y * scaleY));
             continue;
         }
-        const QString text = drawnText(item.text);
-        if (text.isEmpty()) continue;
+        if (drawnText(item.text).isEmpty()) continue;
         const auto& [font, metrics] = fonts.of(item);
+        const QString text = fitted(drawnText(item.text), item, metrics, scaleX);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const double x = leftOf(item, metrics.horizontalAdvance(text), scaleX);

@@ -36,13 +36,15 @@ bool paint(const PageDocument& document, QPagedPaintDevice& device);
 // Draws the pages one at a time, each asked of `pages` just before it is drawn and dropped after;
 // `onPage(n)` runs before page n and stops the painting (false) when it gives false. A document
 // that is not A4 is narrowed as a whole to the device's width (fitFactor, which reads its pages
-// once more beforehand) and flows onto the device's pages (PageFlow): a page of it that is longer
+// once more beforehand), its free texts go on onto the next line where they pass that width
+// (PageFlow::wrapped), and it flows onto the device's pages (PageFlow): a page of it that is longer
 // than the device's goes on on the next.
 bool paint(const PageDocument& setup, const PageSource& pages, QPagedPaintDevice& device,
            const std::function<bool(int)>& onPage = {});
 // How much a document is narrowed to lie whole inside the device's printable width: the width
 // over the widest right edge its items reach as paintPage draws them (a text at the end of its
-// last character that is not a blank, a rule at its end); 1 when it fits. An A4 report is laid
+// last character that is not a blank, a rule at its end; a free text, which goes on onto the next
+// line instead, does not count); 1 when it fits. An A4 report is laid
 // out for its page and is neither read nor narrowed (1).
 double fitFactor(const PageDocument& setup, const PageSource& pages, const QPaintDevice& device);
 // The height of the device's page (its printable area), in twips.

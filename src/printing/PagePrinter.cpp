@@ -24,8 +24,14 @@ int PageWriter::lineHeight() const {
     return lineHeightOf(points_);
 }
 
+void PageWriter::add(const QString& text, bool free) {
+    PageText item{x_, y_, text, family_, points_, bold_};
+    item.free = free;
+    doc_.pages.last().append(item);
+}
+
 void PageWriter::print(const QString& text) {
-    doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
+    add(text, false);
     // Advance roughly by the text's width: an average character is about half the font size wide.
     x_ += int(text.size()) * columnWidth();
 }
@@ -41,9 +47,24 @@ void PageWriter::tab(int column) {
 }
 
 void PageWriter::printLine(const QString& text) {
-    if (!text.isEmpty()) doc_.pages.last().append(PageText{x_, y_, text, family_, points_, bold_});
+    if (!text.isEmpty()) add(text, false);
     x_ = 0;
     y_ += lineHeight();
+}
+
+void PageWriter::printFreeLine(const QString& text) {
+    if (!text.isEmpty()) add(text, true);
+    x_ = 0;
+    y_ += lineHeight();
+}
+
+void PageWriter::printLines(const QStringList& lines, const QStringList& layout) {
+    for (const QString& line : lines) {
+        if (layout.contains(line))
+            printLine(line);
+        else
+            printFreeLine(line);
+    }
 }
 
 void PageWriter::newPage() {

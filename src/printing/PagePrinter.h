@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 
@@ -10,8 +11,11 @@ namespace zelvora {
 
 // A piece of text drawn on a page: position of its top-left corner in twips, font and size.
 // With a width, the text is aligned inside the box [x, x + width) (amounts align right); without
-// one it starts at x. A ruled item draws a horizontal line from x across its width instead of
-// text. Control characters (and the character after an ESC) stay in the text but are not drawn.
+// one it starts at x, and a text wider than its box is cut at the box's edge, so a report's cell
+// never covers its neighbours. A ruled item draws a horizontal line from x across its width
+// instead of text. Control characters (and the character after an ESC) stay in the text but are
+// not drawn. A free text (a name, an address, a history: any length) never widens the document it
+// is in: where it passes the printable width it goes on onto the next line, at the same size.
 struct PageText {
     int x = 0;
     int y = 0;
@@ -22,6 +26,7 @@ struct PageText {
     int width = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool ruled = false;
+    bool free = false;
 
     static PageText rule(int x, int y, int width) {
         PageText line;
@@ -78,6 +83,12 @@ class PageWriter {
     int y() const { return y_; }
     // Prints text at the current position and moves to the start of the next line.
     void printLine(const QString& text = {});
+    // The same for a line that holds a free text (a name, an address, a history): where it passes
+    // the printable width it goes on onto the next line instead of narrowing the document.
+    void printFreeLine(const QString& text);
+    // Prints the lines of a document made of lines that hold its data: each a free line but those
+    // found in `layout` (its rules, titles and column heads), which keep the document's width.
+    void printLines(const QStringList& lines, const QStringList& layout);
     // Prints text at the current position and stays on the line (x moves past it).
     void print(const QString& text);
     // Moves to column n (1 is the first) of the current line, in the average character width the
@@ -91,6 +102,8 @@ class PageWriter {
     PageDocument document(const QString& title = {}) const;
 
   private:
+    void add(const QString& text, bool free);
+
     PageDocument doc_;
     QString family_ = "Arial";
     double points_ = 9;

@@ -37,7 +37,7 @@ class Placer {
         : report_(report), target_(target), emitted_(emitted) {
         width_ = report.landscape ? kPageHeight : kPageWidth;
         height_ = report.landscape ? kPageWidth : kPageHeight;
-        const int usable = width_ - 2 * kMargin;
+        const int usable = this->usable();
         double sum = 0;
         for (const ReportColumn& c : report.columns) sum += c.width > 0 ? c.width : 1;
         int x = kMargin;
@@ -64,11 +64,11 @@ class Placer {
     int place(int pages = 0) {
         newPage();
         if (!report_.title.isEmpty()) {
-            text(kMargin, report_.title, kTitlePoints, true);
+            text(kMargin, report_.title, kTitlePoints, true, usable());
             y_ += lineHeight(kTitlePoints);
         }
         for (const QString& line : report_.header) {
-            text(kMargin, line, kHeaderPoints, false);
+            text(kMargin, line, kHeaderPoints, false, usable());
             y_ += lineHeight(kHeaderPoints);
         }
         y_ += lineHeight(kBodyPoints) / 2;
@@ -86,7 +86,7 @@ class Placer {
         if (!report_.closing.isEmpty()) y_ += lineHeight(kBodyPoints) / 2;
         for (const QString& line : report_.closing) {
             room(lineHeight(kBodyPoints), false);
-            text(kMargin, line, kBodyPoints, false);
+            text(kMargin, line, kBodyPoints, false, usable());
             y_ += lineHeight(kBodyPoints);
         }
         const int count = page_ + 1;
@@ -101,6 +101,10 @@ class Placer {
     QList<PageText> items() { return items_; }
 
   private:
+    // The width between the margins: a title, header or closing line is cut there, so it stays on
+    // the page.
+    int usable() const { return width_ - 2 * kMargin; }
+
     bool drawing() const { return target_ == kEveryPage || target_ == page_; }
 
     QList<PageText>& page() { return target_ == kEveryPage ? doc_.pages.last() : items_; }

@@ -9,7 +9,10 @@ namespace zelvora {
 
 // Places a report on A4 pages (margins 15 mm): the title and header lines on page 1, the column
 // headings on every page, the rows, a totals line for the summed columns and the closing lines;
-// every page ends with a footer giving the emission date and time and "Página n de m".
+// every page ends with a footer giving the emission date and time and "Página n de m". A cell's
+// text stays inside its column and a line of the title, header or closing inside the margins: a
+// longer one is cut where its box ends (PageText), so it never covers its neighbours nor leaves
+// the page.
 namespace ReportLayout {
 
 inline constexpr int kPageWidth = 11906;  // A4, twips

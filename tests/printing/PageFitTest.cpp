@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Coupon.h"
+#include "cashbook/CashReport.h"
 #include "checkout/DayMovementPrint.h"
 #include "checkout/ExitReceipt.h"
 #include "gate/EntryTicket.h"
@@ -138,9 +139,10 @@ PageDocument dayMovement(bool byOperator) {
         rows);
 }
 
-// The program's own tickets, receipts and closes, wider than a receipt printer prints, reach the
-// roll whole: every word inside the printable width, in its order, the document narrowed just
-// enough for its widest line to reach the printable edge.
+// The program's own tickets, receipts and closes reach the roll whole: every word inside the
+// printable width, in its order. One laid out wider than the roll (the close's column heads) is
+// narrowed just enough for its widest fixed line to reach the printable edge; one whose only wide
+// lines are free texts (the company's name) keeps its size.
 TEST(PageFitTest, ARealPrintoutWiderThanTheRollIsNarrowedToItsPrintableWidth) {
     struct Case {
         const char* what;
@@ -158,12 +160,13 @@ TEST(PageFitTest, ARealPrintoutWiderThanTheRollIsNarrowedToItsPrintableWidth) {
             SCOPED_TRACE(QString("%1 on a %2").arg(c.what, roll.name).toStdString());
             const PageDocument document = c.document();
             const QString file = dir.filePath("printout.pdf");
-            EXPECT_LT(printOnRoll(document, roll, file), 1);
+            const double factor = printOnRoll(document, roll, file);
+            EXPECT_LE(factor, 1);
             const QList<QList<PdfWord>> pages = pdfWordBoxes(file);
             ASSERT_FALSE(pages.isEmpty());
             EXPECT_EQ(textsOf(pages), drawnWords(document));
             const double widest = expectInsideTheRoll(pages, roll);
-            EXPECT_GT(widest, roll.right() - 2);
+            if (factor < 1) EXPECT_GT(widest, roll.right() - 2);
         }
     }
 }
@@ -278,6 +281,80 @@ TEST(PageFitTest, ALongNarrowedCouponStillBreaksIntoPages) {
                 EXPECT_LE(word.yMin + line, roll.page.height() + 0.5) << word.text.toStdString();
         EXPECT_EQ(textsOf(pages), drawnWords(document));
         expectWholeCoupon(pdfPageTexts(file), "ENTRADA", 300, "3.000,00");
+    }
+}
+
+// A company name of any length (the company record takes one) or a long history never shrinks a
+// ticket, a receipt or the cash coupon: the document is narrowed only as much as its own layout
+// needs, exactly as with a short name, and the long text goes on onto the next lines at the same
+// size, every word inside the roll and in its order.
+TEST(PageFitTest, ALongFreeTextGoesOnBelowInsteadOfShrinkingTheDocument) {
+    const QString longName =
+        QString("ESTACIONAMENTO E LAVA-RAPIDO DO CENTRO DA CIDADE ").repeated(4) + "LTDA";
+    const auto withName = [](const QString& name, const std::function<PageDocument()>& make) {
+        return [name, make] {
+            PageDocument document = make();
+            for (QList<PageText>& page : document.pages)
+                for (PageText& item : page)
+                    item.text.replace("ESTACIONAMENTO E LAVA-RÁPIDO MODELO LTDA", name);
+            return document;
+        };
+    };
+    const auto cashCoupon = [](const QString& history) {
+        return [history] {
+            CashReportLineRecord credit;
+            credit.kind = "C";
+            credit.history = history;
+            credit.credit = Money::parseOrZero("1.234,56");
+            PageWriter w;
+            w.setFont("ARIAL", 10, true);
+            w.printLines(
+                CashReport::couponLines({credit}, QDateTime(QDate(2026, 3, 15), QTime(18, 5))),
+                CashReport::couponLayout());
+            return w.document("Movimento de caixa");
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<PageDocument()> usual;
+        std::function<PageDocument()> longText;
+        QString lastWord;  // the word the long text ends with, on its last line
+    };
+    const Case cases[] = {
+        {"entry ticket", entryTicket, withName(longName, entryTicket), "LTDA"},
+        {"exit receipt", exitReceipt, withName(longName, exitReceipt), "LTDA"},
+        {"day-movement close", [] { return dayMovement(false); },
+         withName(longName, [] { return dayMovement(false); }), "LTDA"},
+        {"cash coupon", cashCoupon("VENDA"),
+         cashCoupon("VENDA DE ACESSORIOS DIVERSOS PARA VEICULOS CLIENTE ESPECIAL"), "1.234,56"},
+    };
+    QTemporaryDir dir;
+    for (const Roll& roll : {kRoll80, kRoll58}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 on a %2").arg(c.what, roll.name).toStdString());
+            const double usual = printOnRoll(c.usual(), roll, dir.filePath("usual.pdf"));
+            const PageDocument document = c.longText();
+            const QString file = dir.filePath("long.pdf");
+            EXPECT_DOUBLE_EQ(printOnRoll(document, roll, file), usual);
+            const QList<QList<PdfWord>> pages = pdfWordBoxes(file);
+            ASSERT_FALSE(pages.isEmpty());
+            EXPECT_EQ(textsOf(pages), drawnWords(document));
+            expectInsideTheRoll(pages, roll);
+            // The long text took more than one line, its last word ends one of them, and its
+            // letters are as high as the usual document's.
+            const QList<PdfWord>& words = pages.first();
+            const auto last = std::find_if(words.begin(), words.end(),
+                                           [&](const PdfWord& w) { return w.text == c.lastWord; });
+            ASSERT_NE(last, words.end());
+            const auto next = std::next(last);
+            if (next != words.end()) EXPECT_GT(next->yMin, last->yMin + 1);
+            const auto first = std::find_if(words.begin(), words.end(), [](const PdfWord& w) {
+                return w.text == "ESTACIONAMENTO" || w.text == "VENDA";
+            });
+            ASSERT_NE(first, words.end());
+            EXPECT_GT(last->yMin, first->yMin + 1);
+            EXPECT_NEAR(last->yMax - last->yMin, first->yMax - first->yMin, 0.01);
+        }
     }
 }
 

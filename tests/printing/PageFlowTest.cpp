@@ -79,6 +79,58 @@ TEST(PageFlowTest, ALineBelowThePageHeightStartsANewPage) {
 // However long the document, every line is printed once, in its order, within a page; the
 // total, the signature and the paper cut come last, and no page is left blank by the lines that
 // draw nothing.
+// A free text wider than the printable width goes on onto the lines below whole, broken between
+// words (a word longer than a line where the line ends), each next line from where its text
+// starts after its blanks; what lies below moves down by those lines. A fixed text, or a free
+// one that fits, stays as written.
+TEST(PageFlowTest, AFreeTextPastThePrintableWidthGoesOnBelow) {
+    // Every character 100 twips wide; the printable width holds 10.
+    const PageFlow::Measure width = [](const PageText&, const QString& text) {
+        return 100.0 * text.size();
+    };
+    const int line = lineHeightOf(10);
+    const auto item = [&](int row, const QString& text, bool free, int x = 0) {
+        PageText t{x, row * line, text, "ARIAL", 10, true};
+        t.free = free;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        PageText written;
+        QStringList lines;  // the lines it takes, the first at its x, the next at `indent`
+        int indent;
+    };
+    const Case cases[] = {
+        {"a free text that fits", item(0, "  AB CD", true), {"  AB CD"}, 0},
+        {"a fixed text", item(0, "ABCDEFGH IJKLMNOP", false), {"ABCDEFGH IJKLMNOP"}, 0},
+        {"words", item(0, "  ABC DEF GHI JK", true), {"  ABC DEF ", "GHI JK"}, 200},
+        {"a word longer than a line",
+         item(0, "ABCDEFGHIJKLMN O", true),
+         {"ABCDEFGHIJ", "KLMN O"},
+         0},
+        {"an amount at its end",
+         item(0, "VENDA DIVERSA  x  12,50", true),
+         {"VENDA ", "DIVERSA  x  ", "12,50"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<PageText> out = PageFlow::wrapped(
+            {c.written, item(1, "NEXT", false), item(1, "COL", false, 600)}, 1000, width);
+        ASSERT_EQ(out.size(), c.lines.size() + 2);
+        for (qsizetype k = 0; k < c.lines.size(); ++k) {
+            EXPECT_EQ(out[k].text, c.lines[k]);
+            EXPECT_EQ(out[k].y, int(k) * line);
+            EXPECT_EQ(out[k].x, k == 0 ? 0 : c.indent);
+            EXPECT_EQ(out[k].points, 10);
+        }
+        const int moved = int(c.lines.size() - 1) * line;
+        EXPECT_EQ(out[c.lines.size()].text, "NEXT");
+        EXPECT_EQ(out[c.lines.size()].y, line + moved);
+        EXPECT_EQ(out[c.lines.size() + 1].y, line + moved);
+    }
+}
+
 TEST(PageFlowTest, ALongDocumentReachesThePagesWholeWithItsEndLast) {
     for (const int entries : {5, 59, 300, 1703}) {
         for (const int height : {kPrintablePageHeight, 4000}) {

@@ -8,6 +8,7 @@
 
 #include "printing/ReportLayout.h"
 #include "printing/ReportPreview.h"
+#include "support/PdfText.h"
 
 namespace zelvora::test {
 namespace {
@@ -105,6 +106,47 @@ TEST(ReportLayoutTest, CellsAndTotalsInPtBrForms) {
                  ReportColumn::count("Qt")};
     r.rows = {{"A", "10,00", "2"}, {"B", "abc", "x"}, {"C", ",50", "3"}};
     EXPECT_EQ(ReportLayout::totals(r), (QStringList{"Total", "10,50", "5"}));
+}
+
+// A text longer than its column (a cash history, a customer's name) stays inside the column on
+// paper, cut at its edge, and never covers the amounts beside it; a header line longer than the
+// page stays inside the margins.
+TEST(ReportLayoutTest, ALongCellStaysInsideItsColumnAndALongHeaderOnThePage) {
+    Report r;
+    r.name = "caixa";
+    r.title = "Movimento de caixa";
+    r.header = {"EMPRESA " + QString("ESTACIONAMENTO E LAVA-RAPIDO DO CENTRO ").repeated(6)};
+    r.columns = {ReportColumn::date("Data", 1.2), ReportColumn::text("Histórico", 3),
+                 ReportColumn::amount("Débito", 1.5), ReportColumn::amount("Crédito", 1.5)};
+    r.rows << QStringList{"2026-03-15",
+                          "VENDA DE ACESSORIOS DIVERSOS PARA VEICULOS CLIENTE ESPECIAL "
+                          "COM ENTREGA NO ENDERECO DO CLIENTE",
+                          "1234,56", "0"};
+    const PageDocument doc = ReportLayout::layout(r, kEmitted);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("caixa.pdf");
+    ASSERT_TRUE(ReportPreview::savePdf(doc, file));
+    const QList<QList<PdfWord>> pages = pdfWordBoxes(file);
+    ASSERT_EQ(pages.size(), 1);
+
+    // The columns' boxes in points, from the headings as laid out.
+    double debitLeft = 0;
+    for (const PageText& item : doc.pages[0])
+        if (item.text == QString::fromUtf8("Débito")) debitLeft = item.x / 20.0;
+    ASSERT_GT(debitLeft, 0);
+    const double right = (ReportLayout::kPageWidth - ReportLayout::kMargin) / 20.0;
+    bool debitShown = false;
+    for (const PdfWord& word : pages[0]) {
+        SCOPED_TRACE(word.text.toStdString());
+        EXPECT_LE(word.xMax, right + 0.5);
+        if (word.text == "1.234,56") {
+            debitShown = true;
+            EXPECT_GE(word.xMin, debitLeft);
+        } else if (word.xMin < debitLeft && word.yMin > 100) {
+            EXPECT_LE(word.xMax, debitLeft);
+        }
+    }
+    EXPECT_TRUE(debitShown);
 }
 
 TEST(ReportLayoutTest, EmptyReportStillHasOnePageWithFooter) {
