@@ -1,11 +1,16 @@
 #include "printing/PagePrinter.h"
 
+#include <QDir>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "core/Settings.h"
 #include "printing/PagePainter.h"
+#include "printing/PrintHandover.h"
 #include "printing/PrinterPaper.h"
 
 namespace zelvora {
@@ -95,27 +100,53 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
     return printOnSystem(document, PagePainter::DocumentPages(document), {});
 }
 
+namespace {
+
+// Draws every page into `out` as one PDF laid out as `layout` at `dpi`; false when `onPage`
+// stopped it or a page could not be drawn.
+bool drawPdf(const PageDocument& setup, const PageSource& pages, const QPageLayout& layout, int dpi,
+             QIODevice& out, const std::function<bool(int)>& onPage) {
+    QPdfWriter pdf(&out);
+    pdf.setTitle(setup.title);
+    pdf.setCreator("Zelvora");
+    pdf.setResolution(dpi);
+    pdf.setPageLayout(layout);
+    return PagePainter::paint(setup, pages, pdf, onPage);
+}
+
+QString titleOf(const PageDocument& setup) {
+    return setup.title.isEmpty() ? QString("Zelvora") : setup.title;
+}
+
+}  // namespace
+
 PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const PageSource& pages,
                                                const std::function<bool(int)>& onPage) {
     const QString& printerName = setup.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
     QPrinter printer(QPrinter::HighResolution);
     QPageSize paper(QPageSize::A4);
+    QString name;
     if (printerName.isEmpty() && target.startsWith("pdf:")) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target.mid(4));
     } else {
         if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
-        const QString name =
-            printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printerName;
+        name = printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printerName;
         printer.setPrinterName(name);
         if (!printer.isValid()) return Result::NoPrinter;
         // The printer object keeps A4 whatever the printer uses: the page is asked of it.
         paper = PrinterPaper::of(name).pageFor(setup);
     }
-    printer.setDocName(setup.title.isEmpty() ? QString("Zelvora") : setup.title);
+    printer.setDocName(titleOf(setup));
     if (setup.a4) printer.setFullPage(true);
     PagePainter::preparePage(setup, printer, paper);
+    if (name.isEmpty())
+        return printToFile(setup, pages, printer.pageLayout(), printer.resolution(), target.mid(4),
+                           onPage);
+    if (PrintHandover::available())
+        return handOver(setup, pages, {name, {}, titleOf(setup), printer.pageLayout()},
+                        printer.resolution(), onPage);
+    // Where no print system takes a whole file, Qt's engine prints the pages as they are drawn.
     bool stopped = false;
     const bool painted = PagePainter::paint(setup, pages, printer, [&](int page) {
         if (!onPage || onPage(page)) return true;
@@ -124,6 +155,30 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const 
         return false;
     });
     return painted && !stopped ? Result::Printed : Result::Failed;
+}
+
+PagePrinter::Result PagePrinter::printToFile(const PageDocument& setup, const PageSource& pages,
+                                             const QPageLayout& layout, int dpi,
+                                             const QString& fileName,
+                                             const std::function<bool(int)>& onPage) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return Result::Failed;
+    if (!drawPdf(setup, pages, layout, dpi, file, onPage)) {
+        file.cancelWriting();
+        return Result::Failed;
+    }
+    return file.commit() ? Result::Printed : Result::Failed;
+}
+
+PagePrinter::Result PagePrinter::handOver(const PageDocument& setup, const PageSource& pages,
+                                          PrintJob job, int dpi,
+                                          const std::function<bool(int)>& onPage) {
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath("zelvora-XXXXXX.pdf"));
+    if (!file.open()) return Result::Failed;
+    const bool drawn = drawPdf(setup, pages, job.layout, dpi, file, onPage);
+    if (!drawn || !file.flush()) return Result::Failed;
+    job.file = file.fileName();
+    return PrintHandover::current().submit(job) ? Result::Printed : Result::Failed;
 }
 
 PagePrinter& PagePrinter::current() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <Qt>
 #include <functional>
+
+#include "printing/PrintHandover.h"
 
 namespace zelvora {
 
@@ -112,8 +115,9 @@ class PageWriter {
     int y_ = 0;
 };
 
-// The system printer. Production prints through QPrinter (the default printer, or a PDF file when
-// zelvora.ini names one as "pdf:PATH"); tests record the documents.
+// The system printer. Production draws the whole document through Qt's PDF writer and then hands
+// it to the print system (the default printer, or a PDF file when zelvora.ini names one as
+// "pdf:PATH"); tests record the documents.
 class PagePrinter {
   public:
     enum class Result { Printed, NoPrinter, Failed };
@@ -133,9 +137,21 @@ class PagePrinter {
     static Result printOnSystem(const PageDocument& document);
     // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
     // and the printer); `onPage(n)` runs before page n and stops the print when it gives false
-    // (the job is then abandoned and Failed returned).
+    // (Failed is returned). The whole document is drawn before anything leaves the program, so a
+    // stopped print sends nothing: it is handed to the print system in one piece (handOver), or
+    // written to the PDF file zelvora.ini names (printToFile).
     static Result printOnSystem(const PageDocument& setup, const PageSource& pages,
                                 const std::function<bool(int)>& onPage);
+    // Draws the document as one PDF on `layout` at `dpi` and puts it in place of `fileName` once
+    // whole; a stopped or failed drawing leaves the file as it was (none when there was none).
+    static Result printToFile(const PageDocument& setup, const PageSource& pages,
+                              const QPageLayout& layout, int dpi, const QString& fileName,
+                              const std::function<bool(int)>& onPage);
+    // Draws the document as one PDF on `job.layout` (the printer's page and margins) at `dpi` into
+    // a temporary file and hands it to the print system (PrintHandover); Failed when it was
+    // stopped (nothing is handed over) or the print system did not take it.
+    static Result handOver(const PageDocument& setup, const PageSource& pages, PrintJob job,
+                           int dpi, const std::function<bool(int)>& onPage);
 };
 
 // The message shown when no printer is installed.
