@@ -678,8 +678,8 @@ TEST_F(RepairTest, EveryInstalledDataFileIsRebuiltWithTheRowsItHolds) {
         ASSERT_NE(Maintenance::integrityCheck(path), "ok");
 
         const RepairOutcome outcome = repair().treat(name);
-        EXPECT_EQ(outcome.listText(), name + " - REPARADO");
-        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        EXPECT_EQ(outcome.listText().toStdString(), (name + " - REPARADO").toStdString());
+        EXPECT_EQ(Maintenance::integrityCheck(path).toStdString(), "ok");
         for (const QString& table : tables)
             EXPECT_EQ(storedRowsOf(path, table), before[table]) << table.toStdString();
         EXPECT_EQ(Database::openPath(path).scalar("PRAGMA user_version").toInt(),
