@@ -27,6 +27,7 @@
 #include "ledger/CashLedger.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/operators/OperatorStore.h"
+#include "shell/tools/DamagedFileOffer.h"
 
 namespace zelvora {
 
@@ -158,13 +159,20 @@ auto whenFree(const Installation::Working& working, const Installation::Waiting&
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
 // last commit recorded. A file another station holds busy past the busy timeout throws DbError
-// (Busy); a file that cannot be read throws DbError naming it, and is never passed over.
+// (Busy). A file the engine finds damaged, or cut short in the middle of a page, throws DbError
+// (Damaged) naming it, so that its repair can be offered; any other file that cannot be read
+// throws DbError naming it. Nothing is written to the file, and none is passed over.
 int storedVersion(const QString& path) {
     if (!QFileInfo(path).isFile()) return -1;
+    const QString file = QFileInfo(path).fileName();
     try {
-        return Database::openPath(path).scalar("PRAGMA user_version").toInt();
+        Database db = Database::openPath(path);
+        db.checkWholeFile();
+        return db.scalar("PRAGMA user_version").toInt();
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
+        if (e.isDamaged())
+            throw DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
         const QString why = e.kind() == DbError::Kind::Open
                                 ? QString("não é um arquivo de dados ou está danificado")
                                 : QString("o sistema não permitiu lê-lo nem gravá-lo");
@@ -172,7 +180,7 @@ int storedVersion(const QString& path) {
                       QString("O arquivo %1 não pôde ser lido: %2. O programa não vai abrir esta "
                               "pasta até que o arquivo possa ser lido (restaure-o de uma cópia de "
                               "segurança, se preciso).")
-                          .arg(QFileInfo(path).fileName(), why));
+                          .arg(file, why));
     }
 }
 
@@ -246,6 +254,11 @@ PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool l
         transaction.commit();
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
+        // A damaged file is said as such, and its repair offered; nothing of the piece was kept.
+        if (e.isDamaged()) {
+            const QString file = e.file().isEmpty() ? QString(step.file) : e.file();
+            throw DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
+        }
         // SQLite's own words stay out of what the operator reads.
         throw DbError(e.kind(),
                       QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "

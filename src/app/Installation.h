@@ -71,8 +71,10 @@ class Installation {
     static int layoutVersion(const QString& fileName);
 
     // The folder's data files that record a newer layout than this program knows; DbError naming
-    // the file when one cannot be read. A file another station holds is waited for (`waiting`
-    // told) and read again; given `working`, each read runs on a thread of its own meanwhile.
+    // the file when one cannot be read (of kind Damaged, with DbError::file, when the engine finds
+    // it damaged or it is cut short, so that its repair can be offered). A file another station
+    // holds is waited for (`waiting` told) and read again; given `working`, each read runs on a
+    // thread of its own meanwhile.
     static QList<NewerFile> newerFiles(const QString& folder, const Working& working = {},
                                        const Waiting& waiting = {});
     // Brings the data files an earlier version made up to the current layout; what they hold stays

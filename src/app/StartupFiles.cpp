@@ -3,13 +3,20 @@
 #include <iostream>
 
 #include "shell/common/WorkProgress.h"
+#include "shell/tools/DamagedFileOffer.h"
+#include "shell/tools/DataFileRepair.h"
 
 namespace zelvora {
 
-StartupFiles::StartupFiles(bool onScreen) {
+StartupFiles::StartupFiles(bool onScreen) : onScreen_(onScreen) {
+    showProgress();
+}
+
+void StartupFiles::showProgress() {
     // It cannot be cancelled: an interrupted upgrade goes on at the next start, but the program
     // needs it done.
-    if (onScreen) progress_ = std::make_unique<WorkProgress>(readingText(), nullptr, false);
+    if (onScreen_ && !progress_)
+        progress_ = std::make_unique<WorkProgress>(readingText(), nullptr, false);
 }
 
 StartupFiles::~StartupFiles() = default;
@@ -30,19 +37,47 @@ QString StartupFiles::waitingText(const QString& file) {
         .arg(file);
 }
 
-InstallPlan StartupFiles::plan(const QString& folder) {
-    return Installation::plan(folder, working(), waiting());
+QString StartupFiles::repairingText(const QString& file) {
+    return QString("Reparando o arquivo %1...").arg(file);
 }
 
-void StartupFiles::upgrade(const QString& folder) {
-    Installation::upgrade(
-        folder,
-        [this](int done, int total, const QString& file) {
-            if (!progress_) return;
-            progress_->setText(upgradingText(file));
-            progress_->step(done, total);
-        },
-        working(), waiting());
+std::optional<InstallPlan> StartupFiles::plan(const QString& folder) {
+    InstallPlan plan;
+    if (!repairing(folder, [&] {
+            showProgress();
+            plan = Installation::plan(folder, working(), waiting());
+        }))
+        return std::nullopt;
+    return plan;
+}
+
+bool StartupFiles::upgrade(const QString& folder) {
+    return repairing(folder, [&] {
+        showProgress();
+        Installation::upgrade(
+            folder,
+            [this](int done, int total, const QString& file) {
+                if (!progress_) return;
+                progress_->setText(upgradingText(file));
+                progress_->step(done, total);
+            },
+            working(), waiting());
+    });
+}
+
+bool StartupFiles::repairing(const QString& folder, const std::function<void()>& read) {
+    if (!onScreen_) {
+        read();
+        return true;
+    }
+    DamagedFileOffer offer(folder);
+    offer.setBeforeAsking([this] { finish(); });
+    // The repair of a long file lasts: it runs beside a window of its own.
+    offer.setRepair([folder](const QString& file) {
+        WorkProgress progress(repairingText(file), nullptr, false);
+        return progress.runBeside([&] { return DataFileRepair(folder).treat(file); });
+    });
+    return offer.run(read);
 }
 
 void StartupFiles::finish() {

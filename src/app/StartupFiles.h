@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Installation.h"
 
@@ -15,7 +17,10 @@ class WorkProgress;
 // window stays painted. A file that another station holds past the busy timeout (its own
 // start-up upgrade at work, a backup) never stops the start: the window says that another
 // station is bringing the files up to date and this one waits and tries again (without a screen,
-// the terminal is told once).
+// the terminal is told once). On the screen, a data file found damaged is offered for repair at
+// once (DamagedFileOffer), with nothing written to it before: repaired, the start reads the files
+// again and goes on; not repaired, the start stops. Without a screen the damaged file stops the
+// start with its message.
 class StartupFiles {
   public:
     explicit StartupFiles(bool onScreen);
@@ -23,10 +28,16 @@ class StartupFiles {
     StartupFiles(const StartupFiles&) = delete;
     StartupFiles& operator=(const StartupFiles&) = delete;
 
-    // What installing the folder would do (Installation::plan).
-    InstallPlan plan(const QString& folder);
-    // Brings the folder's files up to date (Installation::upgrade).
-    void upgrade(const QString& folder);
+    // What installing the folder would do (Installation::plan); nothing when the start stops on
+    // a damaged file that was not repaired (the screen said why).
+    std::optional<InstallPlan> plan(const QString& folder);
+    // Brings the folder's files up to date (Installation::upgrade); false when the start stops on
+    // a damaged file that was not repaired (the screen said why).
+    bool upgrade(const QString& folder);
+    // Runs one read of the start; on the screen, a damaged data file it meets is offered for
+    // repair and, once repaired, the read runs again. False when the start stops on a damaged file
+    // that was not repaired (the screen said why); every other failure is thrown.
+    bool repairing(const QString& folder, const std::function<void()>& read);
     // Ends the wait: the pointer comes back and the progress window closes (before a message is
     // shown, and before the first window opens).
     void finish();
@@ -35,12 +46,16 @@ class StartupFiles {
     static QString readingText();
     static QString upgradingText(const QString& file);
     static QString waitingText(const QString& file);
+    static QString repairingText(const QString& file);
 
   private:
     Installation::Working working();
     Installation::Waiting waiting();
     void say(const QString& text);
+    // The progress window again after a question closed it.
+    void showProgress();
 
+    bool onScreen_ = false;
     std::unique_ptr<WorkProgress> progress_;
     bool toldTerminal_ = false;
 };

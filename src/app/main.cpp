@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Installation.h"
@@ -14,6 +15,7 @@
 #include "core/ProgramFolder.h"
 #include "data/DbError.h"
 #include "shell/common/WindowRegistry.h"
+#include "shell/company/CompanyRecord.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -99,9 +101,16 @@ int main(int argc, char* argv[]) {
     StartupFiles startup(!installOnly);
     // A folder that lacks files is installed; "--install" also stores a deletion password that an
     // existing folder lacks. Only the passwords the installation needs are asked for.
+    // On the screen a damaged data file is offered for repair; one that was not repaired stops the
+    // start (the screen said why).
     InstallPlan plan;
     try {
-        plan = startup.plan(folder);
+        const std::optional<InstallPlan> planned = startup.plan(folder);
+        if (!planned) {
+            std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
+            return 1;
+        }
+        plan = *planned;
     } catch (const DbError& e) {
         startup.finish();
         std::cerr << "Falha ao ler os arquivos de " << folder.toStdString() << ": "
@@ -142,7 +151,10 @@ int main(int argc, char* argv[]) {
     // Files of an earlier version are brought up to date; it cannot be cancelled (an interrupted
     // upgrade goes on at the next start, but the program needs it done).
     try {
-        startup.upgrade(folder);
+        if (!startup.upgrade(folder)) {
+            std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
+            return 1;
+        }
     } catch (const std::exception& e) {
         startup.finish();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
@@ -161,6 +173,9 @@ int main(int argc, char* argv[]) {
     wireWindows();
     QWidget* main = nullptr;
     try {
+        // The main window cannot open without the company record: a damaged one is offered for
+        // repair before the window reads it.
+        if (!startup.repairing(folder, [] { CompanyRecord::read(); })) return 1;
         main = WindowRegistry::instance().load("ini");
     } catch (const DbError& e) {
         // Without the company record the program cannot start: say why and end.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <atomic>
 
@@ -59,10 +60,28 @@ DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
         kind = DbError::Kind::Constraint;
     else if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
         kind = DbError::Kind::Open;
+    else if (primary == SQLITE_CORRUPT)
+        kind = DbError::Kind::Damaged;
     QString text =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (!context.isEmpty()) text = context + ": " + text;
-    return DbError(kind, text);
+    // A damaged file is named, so that its repair can be offered. The connection's own file is
+    // named: a statement over attached files cannot tell which of them failed.
+    QString file;
+    if (kind == DbError::Kind::Damaged && db) {
+        const char* path = sqlite3_db_filename(db, "main");
+        if (path && *path) file = QFileInfo(QString::fromUtf8(path)).fileName();
+    }
+    return DbError(kind, text, file);
+}
+
+// The first bytes of every SQLite database file.
+constexpr char kDatabaseHeader[] = "SQLite format 3";
+
+bool startsAsDatabase(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return file.read(sizeof kDatabaseHeader) == QByteArray(kDatabaseHeader, sizeof kDatabaseHeader);
 }
 
 void check(sqlite3* db, int code) {
@@ -234,8 +253,37 @@ Database Database::openPath(const QString& path) {
     Database db(openHandle(path, SQLITE_OPEN_READWRITE), path);
     // A file that is not a database is found out here rather than halfway through an operation,
     // and this first read rolls back a hot journal (which a read-only open could not do).
-    db.scalar("SELECT count(*) FROM sqlite_master");
+    try {
+        db.scalar("SELECT count(*) FROM sqlite_master");
+    } catch (const DbError& error) {
+        // A file that starts as a database but whose header the engine refuses is a damaged
+        // database, not a file of another kind.
+        if (error.kind() != DbError::Kind::Open || !startsAsDatabase(path)) throw;
+        throw DbError(DbError::Kind::Damaged, error.description(), QFileInfo(path).fileName());
+    }
     return db;
+}
+
+void Database::checkWholeFile() {
+    // Under a read lock no station writes the file, so its size is the one its pages give.
+    execute("BEGIN");
+    qint64 pages = 0;
+    qint64 pageSize = 0;
+    try {
+        scalar("SELECT count(*) FROM sqlite_master");
+        pages = scalar("PRAGMA page_count").toLongLong();
+        pageSize = scalar("PRAGMA page_size").toLongLong();
+    } catch (const DbError&) {
+        rollback();
+        throw;
+    }
+    const qint64 bytes = QFileInfo(path_).size();
+    rollback();
+    if (pageSize > 0 && (bytes % pageSize != 0 || bytes < pages * pageSize))
+        throw DbError(
+            DbError::Kind::Damaged,
+            QString("o arquivo %1 termina no meio de uma página").arg(QFileInfo(path_).fileName()),
+            QFileInfo(path_).fileName());
 }
 
 Database Database::create(const QString& path) {

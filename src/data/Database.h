@@ -88,6 +88,10 @@ class Database {
     void rollback();
 
     QString path() const { return path_; }
+    // Throws DbError (Damaged) when the file ends in the middle of a page or before the last page
+    // its header counts: cut short by an interrupted copy or a full disk. The engine reads what is
+    // missing of a page as zeros and would not say so.
+    void checkWholeFile();
     sqlite3* handle() const { return db_; }
 
     // For long work that must get its turn between other stations' short writes (a piece of the

@@ -1,5 +1,7 @@
 #include "data/InstalledLayout.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -22,6 +24,49 @@ QString script(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(("esquema ausente: " + fileName).toStdString());
     return QString::fromUtf8(file.readAll());
+}
+
+namespace {
+
+// The first word of a statement, past its leading blanks and comments, in capitals.
+QString firstWordOf(const QString& statement) {
+    qsizetype at = 0;
+    for (;;) {
+        while (at < statement.size() && statement.at(at).isSpace()) ++at;
+        if (statement.mid(at, 2) == "--") {
+            const qsizetype end = statement.indexOf('\n', at);
+            at = end < 0 ? statement.size() : end + 1;
+        } else if (statement.mid(at, 2) == "/*") {
+            const qsizetype end = statement.indexOf("*/", at + 2);
+            at = end < 0 ? statement.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = at;
+    while (end < statement.size() && statement.at(end).isLetter()) ++end;
+    return statement.mid(at, end - at).toUpper();
+}
+
+}  // namespace
+
+QString schemaOf(const QString& script) {
+    QStringList kept;
+    QString statement;
+    // A statement ends at a semicolon the engine finds complete: not one inside a text, a comment
+    // or a trigger's body.
+    for (const QChar ch : script) {
+        statement += ch;
+        if (ch != ';' || !sqlite3_complete(statement.toUtf8().constData())) continue;
+        const QString word = firstWordOf(statement);
+        if (word == "CREATE" || word == "PRAGMA") kept << statement.trimmed();
+        statement.clear();
+    }
+    return kept.join('\n');
+}
+
+QString schema(const QString& fileName) {
+    return schemaOf(script(fileName));
 }
 
 }  // namespace zelvora::InstalledLayout

@@ -16,6 +16,12 @@ QStringList files();
 // The script of a data file, named as the installation names it; throws std::runtime_error when
 // the program ships none.
 QString script(const QString& fileName);
+// The statements of a script that lay a file out (CREATE and PRAGMA: tables, indexes, views,
+// triggers, the layout version), without those that put rows in it: the rows that ship with a new
+// file, whose functions (the company record's scrambler) only the installation registers.
+QString schemaOf(const QString& script);
+// schemaOf(script(fileName)).
+QString schema(const QString& fileName);
 
 }  // namespace InstalledLayout
 

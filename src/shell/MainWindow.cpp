@@ -13,19 +13,20 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "data/DbError.h"
 #include "core/ProgramFolder.h"
-#include "shell/company/CompanyRecord.h"
+#include "core/Settings.h"
+#include "data/DbError.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
-#include "core/Settings.h"
+#include "shell/company/CompanyRecord.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/PermissionLabels.h"
+#include "shell/tools/DamagedFileOffer.h"
 
 namespace zelvora {
 
@@ -251,11 +252,17 @@ void MainWindow::login() {
     Session::current().setOperatorName(QString(""));
     Session::current().setGrantedLabels({});
     LoginResult result;
+    bool read = false;
     try {
-        result = OperatorLogin::check(passwordBox_->text());
+        // A damaged operators' file is offered for repair, as at the start, and read again.
+        read = DamagedFileOffer(ProgramFolder::path()).run([&] {
+            result = OperatorLogin::check(passwordBox_->text());
+        });
     } catch (const DbError& e) {
-        // Without the operators' file nobody can work: say why and end, as the start-up does.
         showMessage(e.description(), QString(), Dialogs::Icon::Critical);
+    }
+    if (!read) {
+        // Without the operators' file nobody can work: the program ends, as the start-up does.
         Desktop::current().quit();
         return;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "data/Database.h"
+#include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "data/Numbering.h"
 #include "support/ZelvoraTest.h"
@@ -138,6 +140,39 @@ TEST_F(DatabaseTest, NotADatabaseFailsToOpen) {
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     EXPECT_THROW(Database::open("junk.mdb"), DbError);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout the repair rebuilds a data file on when the file's own cannot be read: every table,
+// index, view and trigger of the installation, and its layout version, without one row that ships
+// (the company record's row calls the scrambler, which only the installation registers).
+TEST(InstalledLayoutTest, TheSchemaLaysEveryFileOutWithoutTheRowsThatShip) {
+    QTemporaryDir dir;
+    for (const QString& name : InstalledLayout::files()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString schema = InstalledLayout::schema(name);
+        Database laid = Database::create(dir.filePath(name));
+        laid.executeScript(schema);
+        Database full = Database::openPrivate();
+        full.executeScript(QString(InstalledLayout::script(name))
+                               .replace("scramble(", "upper(", Qt::CaseInsensitive));
+        const QString objects = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
+        QStringList laidObjects, fullObjects;
+        for (const Row& row : laid.select(objects))
+            laidObjects << row.value("type") + " " + row.value("name") + ": " + row.value("sql");
+        for (const Row& row : full.select(objects))
+            fullObjects << row.value("type") + " " + row.value("name") + ": " + row.value("sql");
+        EXPECT_EQ(laidObjects, fullObjects);
+        EXPECT_EQ(laid.scalar("PRAGMA user_version").toInt(),
+                  full.scalar("PRAGMA user_version").toInt());
+        for (const Row& table : laid.select("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            EXPECT_EQ(laid.scalar("SELECT count(*) FROM \"" + table.value("name") + "\"").toInt(),
+                      0)
+                << table.value("name").toStdString();
+    }
 }
 
 }  // namespace

@@ -289,3 +289,93 @@ TEST_F(InstallationTest, ADataFileThatCannotBeReadStopsTheStartNamingIt) {
     }
     EXPECT_EQ(snapshot(folder()), before);
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A data file the engine finds damaged (cut short by an interrupted copy or a full disk, a header
+// it refuses) stops the start named as damaged, for its repair to be offered; a file that is no
+// data file at all keeps its own message. Either way nothing is written: no missing file
+// installed, no older file upgraded, nothing written to the file itself.
+TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
+    struct Case {
+        const char* file;
+        const char* damage;
+        std::function<QByteArray(QByteArray)> damaged;
+        bool isDamaged;  // else: no data file at all
+    };
+    const auto cutTo60 = [](QByteArray bytes) { return bytes.left(bytes.size() * 6 / 10); };
+    const Case cases[] = {
+        {"Caixa.Mdb", "cut to 60 %", cutTo60, true},
+        {"CADA.mdb", "cut to 60 %", cutTo60, true},
+        {"mensa.MDB", "cut to 60 %", cutTo60, true},
+        // Two pages: the cut ends inside the company's page, which the engine would read whole.
+        {"c15.mdb", "cut to 60 %", cutTo60, true},
+        {"a5us.Mdb", "cut at a page's end",
+         [](QByteArray bytes) { return bytes.left(bytes.size() / 4096 / 2 * 4096); }, true},
+        {"Caixa.Mdb", "header with no page size",
+         [](QByteArray bytes) {
+             bytes[16] = 0;
+             bytes[17] = 7;
+             return bytes;
+         },
+         true},
+        {"Caixa.Mdb", "no data file", [](QByteArray) { return QByteArray(8192, 'x'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.damage);
+        const QString path = file(c.file);
+        const QByteArray sound = bytesOf(path);
+        writeFile(path, c.damaged(sound));
+        exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+        exec("servi.Mdb", "PRAGMA user_version = 1");
+        QFile::remove(file("ddd.MDB"));
+        const auto before = snapshot(folder());
+
+        for (const auto& start : std::vector<std::function<void()>>{
+                 [&] { Installation::plan(folder()); }, [&] { Installation::upgrade(folder()); }}) {
+            try {
+                start();
+                ADD_FAILURE() << "a file that cannot be read was passed over";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.isDamaged(), c.isDamaged) << e.description().toStdString();
+                if (c.isDamaged) {
+                    EXPECT_EQ(e.file(), c.file);
+                    EXPECT_EQ(e.description().toStdString(),
+                              QString("O arquivo %1 está danificado. O programa não vai abrir esta "
+                                      "pasta até que o arquivo seja reparado ou restaurado de uma "
+                                      "cópia de segurança.")
+                                  .arg(c.file)
+                                  .toStdString());
+                } else {
+                    EXPECT_EQ(
+                        e.description().toStdString(),
+                        QString("O arquivo %1 não pôde ser lido: não é um arquivo de dados ou "
+                                "está danificado. O programa não vai abrir esta pasta até "
+                                "que o arquivo possa ser lido (restaure-o de uma cópia de "
+                                "segurança, se preciso).")
+                            .arg(c.file)
+                            .toStdString());
+                }
+            }
+        }
+        EXPECT_EQ(snapshot(folder()), before);
+
+        // The folder as it was, for the next case.
+        writeFile(path, sound);
+        Installation::install(folder(), {"segredo", "Apagar1"});
+        Installation::upgrade(folder());
+    }
+}

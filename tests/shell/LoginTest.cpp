@@ -9,16 +9,17 @@
 #include <QTemporaryDir>
 
 #include "app/Installation.h"
-#include "data/Database.h"
-#include "core/ProgramFolder.h"
-#include "shell/MainWindow.h"
 #include "core/PasswordHash.h"
-#include "shell/common/Session.h"
+#include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "data/Database.h"
+#include "shell/MainWindow.h"
+#include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
+#include "shell/tools/DamagedFileOffer.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -209,6 +210,39 @@ TEST_F(LoginTest, MissingOperatorsFileIsReportedAndEndsTheProgram) {
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_FALSE(dialogs.texts().contains("Senha não cadastrada."));
     EXPECT_EQ(desktop.quitCount, 1);
+}
+
+// An operators' file the login finds damaged (cut short) is offered for repair, as at the start:
+// repaired, the login reads it again and the program goes on; not repaired, the program ends.
+TEST_F(LoginTest, ADamagedOperatorsFileIsOfferedForRepair) {
+    QFile original(file("a5us.Mdb"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Sim" : "Não");
+        QFile cut(file("a5us.Mdb"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(sound.left(sound.size() / 4096 / 2 * 4096));
+        cut.close();
+        dialogs.clear();
+        desktop.quitCount = 0;
+        yes ? dialogs.answerYes() : dialogs.answerNo();
+        login("segredo");
+        ASSERT_GE(dialogs.texts().size(), 2);
+        EXPECT_EQ(dialogs.texts().at(0), DamagedFileOffer::question("a5us.Mdb"));
+        if (yes) {
+            EXPECT_TRUE(dialogs.texts().at(1).startsWith("O arquivo a5us.Mdb foi reparado.\n"))
+                << dialogs.texts().at(1).toStdString();
+            EXPECT_EQ(desktop.quitCount, 0);
+            EXPECT_EQ(Database::open("a5us.Mdb").scalar("PRAGMA integrity_check").toString(), "ok");
+        } else {
+            EXPECT_EQ(dialogs.texts().at(1), DamagedFileOffer::stopText("a5us.Mdb"));
+            EXPECT_EQ(dialogs.texts().size(), 2);
+            EXPECT_EQ(operatorShown(), "");
+            EXPECT_EQ(desktop.quitCount, 1);
+        }
+    }
 }
 
 TEST_F(LoginTest, EmptyOperatorsFileLeavesNobodyAbleToLogIn) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "app/Installation.h"
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -619,6 +620,72 @@ TEST_F(RepairTest, ARebuiltCashBookKeepsTheKeysItGave) {
         "INSERT INTO Cada (codigo, A1, A2, A5) VALUES ('0003000', '2026-03-02', "
         "'Crédito', '1,00')");
     EXPECT_EQ(db.scalar("SELECT chave FROM Cada WHERE codigo = '0003000'").toInt(), 3001);
+}
+
+// Every row of a table as stored (each column typed, NULL told apart from ""), with its rowid
+// when the table has rowids, in a fixed order.
+QStringList storedRowsOf(const QString& path, const QString& table) {
+    Database db = Database::openPath(path);
+    bool rowids = true;
+    try {
+        db.select("SELECT rowid FROM \"" + table + "\" LIMIT 0");
+    } catch (const DbError&) {
+        rowids = false;
+    }
+    QStringList rows;
+    db.forEach(QString("SELECT %1* FROM \"%2\"").arg(rowids ? "rowid AS r, " : "", table), {},
+               [&](const Row& row) {
+                   QStringList values;
+                   for (const QString& column : row.columns())
+                       values << (row.isNull(column) ? QString("<NULL>")
+                                                     : row.raw(column).typeName() + QString(":") +
+                                                           row.value(column));
+                   rows << values.join(" | ");
+                   return true;
+               });
+    rows.sort();
+    return rows;
+}
+
+// Every data file of the installation, with one page header damaged (its rows still read), is
+// rebuilt with every row it holds, each as stored, and its layout version: the company record's
+// one row keeps its scrambled fields as they were.
+TEST_F(RepairTest, EveryInstalledDataFileIsRebuiltWithTheRowsItHolds) {
+    for (const QString& name : Installation::dataFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = file(name);
+        const QByteArray sound = bytesOf(path);
+        QStringList tables;
+        int root = 0;
+        {
+            Database db = Database::openPath(path);
+            db.forEach(
+                "SELECT name, rootpage FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                "'sqlite_%' ORDER BY rowid",
+                {}, [&](const Row& row) {
+                    tables << row.value("name");
+                    if (!root) root = row.raw("rootpage").toInt();
+                    return true;
+                });
+        }
+        ASSERT_GT(root, 1);
+        std::map<QString, QStringList> before;
+        for (const QString& table : tables) before[table] = storedRowsOf(path, table);
+        // The fragmented-bytes count of the first table's root page made wrong.
+        QByteArray bytes = bytesOf(path);
+        bytes[qsizetype(root - 1) * 4096 + 7] = char(0x3C);
+        writeBytes(path, bytes);
+        ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+
+        const RepairOutcome outcome = repair().treat(name);
+        EXPECT_EQ(outcome.listText().toStdString(), (name + " - REPARADO").toStdString());
+        EXPECT_EQ(Maintenance::integrityCheck(path).toStdString(), "ok");
+        for (const QString& table : tables)
+            EXPECT_EQ(storedRowsOf(path, table), before[table]) << table.toStdString();
+        EXPECT_EQ(Database::openPath(path).scalar("PRAGMA user_version").toInt(),
+                  Installation::layoutVersion(name));
+        writeBytes(path, sound);
+    }
 }
 
 TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {

@@ -266,8 +266,8 @@ TEST_F(UpgradeTest, AStationStartedMeanwhileWaitsWithTheProgressWindowAndThenSta
     InstallPlan plan;
     try {
         StartupFiles startup(true);
-        plan = startup.plan(folder());
-        startup.upgrade(folder());
+        plan = startup.plan(folder()).value();
+        EXPECT_TRUE(startup.upgrade(folder()));
     } catch (const std::exception& e) {
         error = e.what();
     }

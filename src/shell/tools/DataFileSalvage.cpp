@@ -408,28 +408,65 @@ void copyWithoutRowid(Database& old, Database& db, const QString& table, Salvage
         result.lost << LostRows{table, before - copied, false};
 }
 
-// Step 2: a fresh file from the schema with every row that can be read.
-SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QString schema) {
+// The damaged file's own layout, as far as its schema table can be read: its tables first, then
+// its indexes, views and triggers, and its layout version. Empty when it cannot be read.
+QString ownSchema(const QString& damagedPath) {
+    try {
+        Database old = Database::openDamaged(damagedPath);
+        QStringList statements;
+        old.forEach(
+            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+            "ORDER BY type = 'table' DESC, rowid",
+            {}, [&](const Row& row) {
+                statements << row.value("sql");
+                return true;
+            });
+        if (statements.isEmpty()) return QString();
+        statements << QString("PRAGMA user_version = %1")
+                          .arg(old.scalar("PRAGMA user_version").toLongLong());
+        return statements.join(";\n") + ";";
+    } catch (const DbError&) {
+        return QString();
+    }
+}
+
+// A new work file laid out by a schema script; DbError when the script fails (no work file left).
+Database laidOut(const QString& workPath, const QString& schema) {
+    removeWork(workPath);
+    try {
+        Database db = Database::create(workPath);
+        db.execute("PRAGMA journal_mode=DELETE");
+        db.executeScript(schema);
+        return db;
+    } catch (const DbError&) {
+        removeWork(workPath);
+        throw;
+    }
+}
+
+// Step 2: a fresh file laid out as the damaged one was (its own schema, else the installed
+// layout's schema, never the rows that ship with a new file), with every row that can be read.
+SalvageResult rebuild(const QString& damagedPath, const QString& workPath,
+                      const QString& installedSchema) {
     SalvageResult result;
     removeWork(workPath);
     QString stage = "schema";
     try {
-        if (schema.isEmpty()) {
-            // No installation schema: the file's own, when it can still be read.
-            Database old = Database::openDamaged(damagedPath);
-            QStringList statements;
-            old.forEach(
-                "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-                "ORDER BY type = 'table' DESC, rowid",
-                {}, [&](const Row& row) {
-                    statements << row.value("sql");
-                    return true;
-                });
-            schema = statements.join(";\n") + ";";
+        const QString own = ownSchema(damagedPath);
+        std::optional<Database> laid;
+        if (!own.isEmpty()) {
+            try {
+                laid.emplace(laidOut(workPath, own));
+            } catch (const DbError&) {
+                // A schema text the damage garbled: the installed layout instead.
+            }
         }
-        Database db = Database::create(workPath);
-        db.execute("PRAGMA journal_mode=DELETE");
-        db.executeScript(schema);
+        if (!laid) {
+            if (installedSchema.isEmpty())
+                throw DbError(DbError::Kind::Damaged, "o esquema do arquivo não pode ser lido");
+            laid.emplace(laidOut(workPath, installedSchema));
+        }
+        Database db = std::move(*laid);
         // The damaged file is read through a connection of its own, so that its read errors
         // never touch the transaction that writes the fresh file.
         stage = "open";
@@ -443,9 +480,9 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
                 tables << row.value("name");
                 return true;
             });
-        // The rows that ship with a new file are not the file's rows: every table starts empty.
-        // Tables that triggers keep (sums of other tables' rows) are not copied: the triggers
-        // build them again from the rows that are saved, so they agree with those rows.
+        // Every table starts empty. Tables that triggers keep (sums of other tables' rows) are not
+        // copied: the triggers build them again from the rows that are saved, so they agree with
+        // those rows.
         QStringList triggers;
         QSet<QString> rebuiltByTriggers;
         db.forEach("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'", {},
@@ -568,7 +605,7 @@ SalvageResult rebuild(const QString& damagedPath, const QString& workPath, QStri
 
 QString installedSchemaFor(const QString& fileName) {
     for (const QString& file : InstalledLayout::files())
-        if (file.compare(fileName, Qt::CaseInsensitive) == 0) return InstalledLayout::script(file);
+        if (file.compare(fileName, Qt::CaseInsensitive) == 0) return InstalledLayout::schema(file);
     return QString();
 }
 

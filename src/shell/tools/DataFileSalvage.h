@@ -30,16 +30,17 @@ struct SalvageResult {
 };
 
 // Makes a sound copy of a damaged data file at workPath: a byte copy with its indexes rebuilt
-// (REINDEX), kept only when it passes the integrity check; else a fresh file from the schema with
-// every row that any path still reads: the table walked by rowid around its damaged pages, and
-// the rowids of each index walked from both ends. A row whose table page cannot be read is
-// rebuilt from the indexes when those that hold its rowid together hold every column. The
-// damaged file itself is only read.
+// (REINDEX), kept only when it passes the integrity check; else a fresh file laid out as the
+// damaged one (its own schema and layout version as far as they can be read, else `schema`),
+// with every row that any path still reads, each copied as stored: the table walked by rowid
+// around its damaged pages, and the rowids of each index walked from both ends. A row whose table
+// page cannot be read is rebuilt from the indexes when those that hold its rowid together hold
+// every column. The damaged file itself is only read.
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
                               const QString& schema);
 
-// The installation's schema script for a data file name (letter case ignored); empty when the
-// installation makes no such file.
+// The installed layout's schema of a data file name (letter case ignored), without the rows that
+// ship with a new file; empty when the installation makes no such file.
 QString installedSchemaFor(const QString& fileName);
 
 }  // namespace zelvora

@@ -1,0 +1,74 @@
+#include "shell/tools/DamagedFileOffer.h"
+
+#include "data/DbError.h"
+#include "shell/common/Dialogs.h"
+
+namespace zelvora {
+
+DamagedFileOffer::DamagedFileOffer(QString folder) : folder_(std::move(folder)) {
+    repair_ = [folder = folder_](const QString& file) {
+        return DataFileRepair(folder).treat(file);
+    };
+}
+
+QString DamagedFileOffer::question(const QString& file) {
+    return QString(
+               "O arquivo %1 está danificado. Deseja repará-lo agora?\n\nO reparo guarda os "
+               "registros que ainda podem ser lidos. Sem o reparo, o programa não abre esta pasta.")
+        .arg(file);
+}
+
+QString DamagedFileOffer::repairedText(const RepairOutcome& outcome) {
+    return QString("O arquivo %1 foi reparado.\n%2").arg(outcome.file, outcome.listText());
+}
+
+QString DamagedFileOffer::notRepairedText(const RepairOutcome& outcome) {
+    return QString(
+               "O arquivo %1 está danificado e não pôde ser reparado (%2). O programa não vai "
+               "abrir "
+               "esta pasta: restaure o arquivo de uma cópia de segurança.")
+        .arg(outcome.file, outcome.reason());
+}
+
+QString DamagedFileOffer::stopText(const QString& file) {
+    return QString(
+               "O arquivo %1 está danificado. O programa não vai abrir esta pasta até que o "
+               "arquivo seja reparado ou restaurado de uma cópia de segurança.")
+        .arg(file);
+}
+
+void DamagedFileOffer::beforeAsking() const {
+    if (beforeAsking_) beforeAsking_();
+}
+
+bool DamagedFileOffer::run(const std::function<void()>& work) {
+    for (;;) {
+        QString file;
+        try {
+            work();
+            return true;
+        } catch (const DbError& error) {
+            if (!error.isDamaged() || error.file().isEmpty()) throw;
+            file = error.file();
+        }
+        beforeAsking();
+        // A file its repair could not make sound is not offered again.
+        if (repaired_.contains(file.toLower())) {
+            showMessage(stopText(file), {}, Dialogs::Icon::Critical);
+            return false;
+        }
+        if (!askYesNo(question(file))) {
+            showMessage(stopText(file), {}, Dialogs::Icon::Critical);
+            return false;
+        }
+        const RepairOutcome outcome = repair_(file);
+        if (!outcome.repaired()) {
+            showMessage(notRepairedText(outcome), {}, Dialogs::Icon::Critical);
+            return false;
+        }
+        repaired_.insert(file.toLower());
+        showMessage(repairedText(outcome), {}, Dialogs::Icon::Information);
+    }
+}
+
+}  // namespace zelvora

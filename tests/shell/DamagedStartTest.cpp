@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+#include "app/Installation.h"
+#include "app/StartupFiles.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Maintenance.h"
+#include "shell/tools/DamagedFileOffer.h"
+#include "support/ZelvoraTest.h"
+
+using namespace zelvora;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+// Every entry of a folder with its bytes.
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        entries[info.fileName()] = info.isDir() ? QByteArray("<dir>") : bytesOf(info.filePath());
+    return entries;
+}
+
+// A data file cut short, as an interrupted copy or a full disk leaves it: 60 % of its bytes.
+void cutShort(const QString& path) {
+    const QByteArray bytes = bytesOf(path);
+    writeFile(path, bytes.left(bytes.size() * 6 / 10));
+}
+
+bool isSound(const QString& path) {
+    try {
+        return Maintenance::integrityCheck(path) == "ok";
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+class DamagedStartTest : public test::ZelvoraTest {
+  protected:
+    // The row of rowid 1 of a table, every column.
+    static QString firstRowOf(const char* name, const char* table) {
+        const std::vector<Row> rows =
+            select(name, QString("SELECT * FROM %1 WHERE rowid = 1").arg(table));
+        if (rows.empty()) return QString();
+        QStringList values;
+        for (const QString& column : rows.front().columns()) values << rows.front().value(column);
+        return values.join(" | ");
+    }
+};
+
+// The start meets a data file cut short: it asks, naming the file as damaged, whether to repair
+// it. Yes repairs it with the rows before the cut, says so, and the start goes on; No stops the
+// start with the file named as damaged and nothing written anywhere (no upgrade, no installation,
+// no journal beside the file).
+TEST_F(DamagedStartTest, ADamagedFileFoundAtTheStartIsOfferedForRepair) {
+    struct File {
+        const char* name;
+        const char* table;  // filled with 2000 rows before the cut ("" : only what ships)
+        const char* fill;
+    };
+    const File files[] = {
+        {"Caixa.Mdb", "Cada",
+         "INSERT INTO Cada (codigo, A1, A2, A5, A6) SELECT printf('%07d', n), '2026-03-01', "
+         "'Crédito', '1,00', 'historico ' || n FROM seq"},
+        {"CADA.mdb", "PEDIDO",
+         "INSERT INTO PEDIDO (Codigo, A1, A11) SELECT printf('%05d', n), 'ABC' || n, '0' FROM seq"},
+        {"mensa.MDB", "cada",
+         "INSERT INTO cada (data, entrada, placa, qt) SELECT '2026-03-01', '10:00', 'ABC' || n, 1 "
+         "FROM seq"},
+        {"c15.mdb", "", ""},
+    };
+    for (const File& f : files) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(f.name) + (yes ? ": Sim" : ": Não"));
+            const QString path = file(f.name);
+            const QByteArray sound = bytesOf(path);
+            QString firstRow;
+            if (*f.table) {
+                exec(f.name, QString("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                     "FROM seq WHERE n < 2000) ") +
+                                 f.fill);
+                firstRow = firstRowOf(f.name, f.table);
+            }
+            cutShort(path);
+            // An older file waits for its upgrade and a missing one for its installation.
+            exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+            exec("servi.Mdb", "PRAGMA user_version = 1");
+            QFile::remove(file("ddd.MDB"));
+            const auto before = snapshot(folder());
+
+            dialogs.clear();
+            yes ? dialogs.answerYes() : dialogs.answerNo();
+            StartupFiles startup(true);
+            const std::optional<InstallPlan> plan = startup.plan(folder());
+            const QStringList texts = dialogs.texts();
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.first().toStdString(),
+                      QString("O arquivo %1 está danificado. Deseja repará-lo agora?\n\nO reparo "
+                              "guarda os registros que ainda podem ser lidos. Sem o reparo, o "
+                              "programa não abre esta pasta.")
+                          .arg(f.name)
+                          .toStdString());
+            EXPECT_EQ(dialogs.shown().first().buttons, Dialogs::Buttons::YesNo);
+            ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+            if (!yes) {
+                EXPECT_FALSE(plan);
+                EXPECT_EQ(texts.at(1), DamagedFileOffer::stopText(f.name));
+                EXPECT_EQ(snapshot(folder()), before);
+            } else {
+                ASSERT_TRUE(plan);
+                EXPECT_TRUE(plan->problem().isEmpty());
+                EXPECT_TRUE(texts.at(1).startsWith(
+                    QString("O arquivo %1 foi reparado.\n%1 - REPARADO").arg(f.name)))
+                    << texts.at(1).toStdString();
+                EXPECT_TRUE(isSound(path));
+                // The start goes on: what was missing is installed and the older file upgraded.
+                Installation::install(folder(), {"segredo", "Apagar1"});
+                EXPECT_TRUE(startup.upgrade(folder()));
+                EXPECT_EQ(scalar("servi.Mdb", "PRAGMA user_version").toInt(),
+                          Installation::layoutVersion("servi.Mdb"));
+                EXPECT_EQ(scalar(f.name, "PRAGMA user_version").toInt(),
+                          Installation::layoutVersion(f.name));
+                if (*f.table) {
+                    // The rows before the cut are kept as they were.
+                    const int kept = count(f.name, f.table);
+                    EXPECT_GT(kept, 0);
+                    EXPECT_LT(kept, 2000);
+                    EXPECT_EQ(firstRowOf(f.name, f.table), firstRow);
+                }
+            }
+            startup.finish();
+
+            // The folder as it was, for the next case.
+            writeFile(path, sound);
+            QFile::remove(path + ".danificado");
+            Installation::install(folder(), {"segredo", "Apagar1"});
+            Installation::upgrade(folder());
+        }
+    }
+}
+
+// What the offer does when the repair does not make the file sound, and with failures that are
+// not damage.
+TEST_F(DamagedStartTest, ARepairThatFailsOrAFileStillDamagedStopsTheStart) {
+    const DbError damaged(DbError::Kind::Damaged, "danificado", "Caixa.Mdb");
+    struct Case {
+        const char* what;
+        RepairOutcome::Status repair;
+        QStringList texts;
+    };
+    RepairOutcome failed;
+    failed.file = "Caixa.Mdb";
+    failed.status = RepairOutcome::Status::Damaged;
+    RepairOutcome busy = failed;
+    busy.status = RepairOutcome::Status::Busy;
+    RepairOutcome repaired = failed;
+    repaired.status = RepairOutcome::Status::Repaired;
+    const Case cases[] = {
+        {"the repair fails",
+         RepairOutcome::Status::Damaged,
+         {DamagedFileOffer::question("Caixa.Mdb"),
+          "O arquivo Caixa.Mdb está danificado e não pôde ser reparado (arquivo danificado, não "
+          "pôde ser reparado). O programa não vai abrir esta pasta: restaure o arquivo de uma "
+          "cópia de segurança."}},
+        {"another program holds the file",
+         RepairOutcome::Status::Busy,
+         {DamagedFileOffer::question("Caixa.Mdb"), DamagedFileOffer::notRepairedText(busy)}},
+        // Repaired, yet the start still finds it damaged: asked once, never again.
+        {"still damaged after its repair",
+         RepairOutcome::Status::Repaired,
+         {DamagedFileOffer::question("Caixa.Mdb"), DamagedFileOffer::repairedText(repaired),
+          DamagedFileOffer::stopText("Caixa.Mdb")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        dialogs.answerYes(3);
+        DamagedFileOffer offer(folder());
+        QStringList repairedFiles;
+        offer.setRepair([&](const QString& file) {
+            repairedFiles << file;
+            RepairOutcome outcome = failed;
+            outcome.status = c.repair;
+            return outcome;
+        });
+        int runs = 0;
+        EXPECT_FALSE(offer.run([&] {
+            ++runs;
+            throw damaged;
+        }));
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), c.texts.join(" | ").toStdString());
+        EXPECT_EQ(repairedFiles, QStringList{"Caixa.Mdb"});
+        EXPECT_EQ(runs, c.repair == RepairOutcome::Status::Repaired ? 2 : 1);
+    }
+
+    // A failure that is not damage, or damage of no known file, is the caller's.
+    for (const DbError& error :
+         {DbError(DbError::Kind::Open, "não é um arquivo de dados", "Caixa.Mdb"),
+          DbError(DbError::Kind::Other, "sem permissão"), DbError(DbError::Kind::Damaged, "?")}) {
+        dialogs.clear();
+        DamagedFileOffer offer(folder());
+        EXPECT_THROW(offer.run([&] { throw error; }), DbError);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+}
+
+}  // namespace
