@@ -25,8 +25,7 @@ QString DamagedFileOffer::repairedText(const RepairOutcome& outcome) {
 QString DamagedFileOffer::notRepairedText(const RepairOutcome& outcome) {
     return QString(
                "O arquivo %1 está danificado e não pôde ser reparado (%2). O programa não vai "
-               "abrir "
-               "esta pasta: restaure o arquivo de uma cópia de segurança.")
+               "abrir esta pasta: restaure o arquivo de uma cópia de segurança.")
         .arg(outcome.file, outcome.reason());
 }
 
