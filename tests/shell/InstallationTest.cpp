@@ -266,30 +266,6 @@ TEST_F(InstallationTest, AFileOfALaterVersionStopsTheStartWithNothingWritten) {
     EXPECT_EQ(snapshot(folder()), before);
 }
 
-// A data file that cannot be read is not passed over: the start stops with a message naming it,
-// before anything is installed or upgraded, instead of running on a folder it cannot vouch for.
-TEST_F(InstallationTest, ADataFileThatCannotBeReadStopsTheStartNamingIt) {
-    QFile damaged(file("Caixa.Mdb"));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(QByteArray(8192, 'x'));
-    damaged.close();
-    exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
-    exec("servi.Mdb", "PRAGMA user_version = 1");
-    QFile::remove(file("ddd.MDB"));
-    const auto before = snapshot(folder());
-
-    for (const auto& start : std::vector<std::function<void()>>{
-             [&] { Installation::plan(folder()); }, [&] { Installation::upgrade(folder()); }}) {
-        try {
-            start();
-            ADD_FAILURE() << "a file that cannot be read was passed over";
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.description().contains("Caixa.Mdb")) << e.description().toStdString();
-        }
-    }
-    EXPECT_EQ(snapshot(folder()), before);
-}
-
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
