@@ -155,6 +155,11 @@ auto whenFree(const Installation::Working& working, const Installation::Waiting&
     }
 }
 
+// A damaged data file, named, for its repair to be offered.
+DbError damaged(const QString& file) {
+    return DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
+}
+
 // The layout version a data file records; -1 for a missing file. The file is opened as every data
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
@@ -171,8 +176,7 @@ int storedVersion(const QString& path) {
         return db.scalar("PRAGMA user_version").toInt();
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
-        if (e.isDamaged())
-            throw DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
+        if (e.isDamaged()) throw damaged(file);
         const QString why = e.kind() == DbError::Kind::Open
                                 ? QString("não é um arquivo de dados ou está danificado")
                                 : QString("o sistema não permitiu lê-lo nem gravá-lo");
@@ -255,10 +259,7 @@ PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool l
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
         // A damaged file is said as such, and its repair offered; nothing of the piece was kept.
-        if (e.isDamaged()) {
-            const QString file = e.file().isEmpty() ? QString(step.file) : e.file();
-            throw DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
-        }
+        if (e.isDamaged()) throw damaged(e.file().isEmpty() ? QString(step.file) : e.file());
         // SQLite's own words stay out of what the operator reads.
         throw DbError(e.kind(),
                       QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "

@@ -103,13 +103,15 @@ int main(int argc, char* argv[]) {
     // existing folder lacks. Only the passwords the installation needs are asked for.
     // On the screen a damaged data file is offered for repair; one that was not repaired stops the
     // start (the screen said why).
+    // The start stopped on a damaged file that was not repaired; the screen said why.
+    const auto stoppedOnDamage = [&folder] {
+        std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
+        return 1;
+    };
     InstallPlan plan;
     try {
         const std::optional<InstallPlan> planned = startup.plan(folder);
-        if (!planned) {
-            std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
-            return 1;
-        }
+        if (!planned) return stoppedOnDamage();
         plan = *planned;
     } catch (const DbError& e) {
         startup.finish();
@@ -151,10 +153,7 @@ int main(int argc, char* argv[]) {
     // Files of an earlier version are brought up to date; it cannot be cancelled (an interrupted
     // upgrade goes on at the next start, but the program needs it done).
     try {
-        if (!startup.upgrade(folder)) {
-            std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
-            return 1;
-        }
+        if (!startup.upgrade(folder)) return stoppedOnDamage();
     } catch (const std::exception& e) {
         startup.finish();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
@@ -175,7 +174,7 @@ int main(int argc, char* argv[]) {
     try {
         // The main window cannot open without the company record: a damaged one is offered for
         // repair before the window reads it.
-        if (!startup.repairing(folder, [] { CompanyRecord::read(); })) return 1;
+        if (!startup.repairing(folder, [] { CompanyRecord::read(); })) return stoppedOnDamage();
         main = WindowRegistry::instance().load("ini");
     } catch (const DbError& e) {
         // Without the company record the program cannot start: say why and end.

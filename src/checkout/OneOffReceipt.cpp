@@ -7,6 +7,10 @@
 
 namespace zelvora::OneOffReceipt {
 
+namespace {
+const QString kTitle = "            RECIBO DE PAGAMENTO";
+}  // namespace
+
 QStringList lines(const OneOffReceiptFields& f, const GatePrintContext& c, const QDate& today) {
     const QString rule = EntryTicket::rule();
     return {
@@ -18,7 +22,7 @@ QStringList lines(const OneOffReceiptFields& f, const GatePrintContext& c, const
         " " + c.cnpj,
         rule,
         "  NR: " + c.ticketNumber + " - " + ptbr::formatDate(today),
-        "            RECIBO DE PAGAMENTO",
+        kTitle,
         "  Recebemos de:",
         f.payer,
         "  Documento:",
@@ -41,8 +45,7 @@ PageDocument page(const OneOffReceiptFields& fields, const GatePrintContext& con
                   const QDate& today) {
     PageWriter writer;
     writer.setFont(EntryTicket::kFontFamily, printFontPoints(context.fontSize), true);
-    writer.printLines(lines(fields, context, today),
-                      {EntryTicket::rule(), "            RECIBO DE PAGAMENTO"});
+    writer.printLines(lines(fields, context, today), {EntryTicket::rule(), kTitle});
     return writer.document("Recibo Avulso");
 }
 

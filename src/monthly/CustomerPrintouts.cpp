@@ -25,6 +25,11 @@ QString hyphens(int count) {
     return QString(count, '-');
 }
 
+// The page list's layout: its rules and title; every other line holds a customer's data.
+const QString kPageListRule = " " + hyphens(40);
+const QString kPageListTitle = "  RELATORIO DE MENSALISTAS";
+const QString kPageListSeparator = " " + hyphens(41);
+
 QString vehicle(const MonthlyCustomerRecord& c) {
     return c.model + " - Placa: " + c.plate;
 }
@@ -143,10 +148,10 @@ QByteArray rollReceiptsJob(const Customers& customers, const QString& company) {
 }
 
 QStringList pageListLines(const Customers& customers, const QString& company) {
-    QStringList lines{"  ", " ", " " + company, " " + hyphens(40), "  RELATORIO DE MENSALISTAS"};
+    QStringList lines{"  ", " ", " " + company, kPageListRule, kPageListTitle};
     for (const MonthlyCustomerRecord& c : customers) {
         lines << "  Nome:     " + c.name << "  Veiculo:  " + vehicle(c) << "  Dia venc.:" + c.dueDay
-              << " " + hyphens(41);
+              << kPageListSeparator;
     }
     for (int i = 0; i < 7; ++i) lines << " ";
     lines << QString::fromLatin1(escp::kPaperCut);
@@ -156,7 +161,7 @@ QStringList pageListLines(const Customers& customers, const QString& company) {
 PageDocument pageListDocument(const QStringList& lines) {
     PageWriter writer;
     writer.setFont(kPageFontFamily, kPageFontPoints, true);
-    writer.printLines(lines, {" " + hyphens(40), "  RELATORIO DE MENSALISTAS", " " + hyphens(41)});
+    writer.printLines(lines, {kPageListRule, kPageListTitle, kPageListSeparator});
     return writer.document("Relatório de Mensalistas");
 }
 

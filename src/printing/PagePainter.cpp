@@ -111,10 +111,13 @@ void preparePage(const PageDocument& document, QPagedPaintDevice& device, const 
         device.setPageSize(page);
         return;
     }
-    device.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4),
-                    document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF(0, 0, 0, 0)));
+    device.setPageLayout(reportLayout(document));
+}
+
+QPageLayout reportLayout(const PageDocument& document) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 bool paint(const PageDocument& document, QPagedPaintDevice& device) {

@@ -31,6 +31,8 @@ class DocumentPages : public PageSource {
 // given (the page of the printer it goes to, PrinterPaper::pageFor), with the device's margins.
 void preparePage(const PageDocument& document, QPagedPaintDevice& device,
                  const QPageSize& page = {});
+// The page of an A4 report: A4 in its orientation, with no margins.
+QPageLayout reportLayout(const PageDocument& document);
 // False when the device cannot be painted on or a page cannot be started.
 bool paint(const PageDocument& document, QPagedPaintDevice& device);
 // Draws the pages one at a time, each asked of `pages` just before it is drawn and dropped after;

@@ -102,15 +102,15 @@ PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
 
 namespace {
 
-// Draws every page into `out` as one PDF laid out as `layout` at `dpi`; false when `onPage`
-// stopped it or a page could not be drawn.
+// Draws every page into `out` as one PDF laid out as `layout` (none: the writer's own page) at
+// `dpi`; false when `onPage` stopped it or a page could not be drawn.
 bool drawPdf(const PageDocument& setup, const PageSource& pages, const QPageLayout& layout, int dpi,
              QIODevice& out, const std::function<bool(int)>& onPage) {
     QPdfWriter pdf(&out);
     pdf.setTitle(setup.title);
     pdf.setCreator("Zelvora");
     pdf.setResolution(dpi);
-    pdf.setPageLayout(layout);
+    if (layout.isValid()) pdf.setPageLayout(layout);
     return PagePainter::paint(setup, pages, pdf, onPage);
 }
 

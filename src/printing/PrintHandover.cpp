@@ -49,7 +49,7 @@ bool PrintHandover::available() {
 #ifdef ZELVORA_HAVE_CUPS
     return true;
 #else
-    return g_handover != &g_cups;
+    return false;
 #endif
 }
 

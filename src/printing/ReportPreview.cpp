@@ -1,11 +1,9 @@
 #include "printing/ReportPreview.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -168,16 +166,10 @@ bool ReportPreview::savePdf(const PageDocument& pages, const QString& fileName) 
 
 bool ReportPreview::savePdf(const PageDocument& setup, const PageSource& pages,
                             const QString& fileName, const std::function<bool(int)>& onPage) {
-    bool painted = false;
-    {
-        QPdfWriter writer(fileName);
-        writer.setTitle(setup.title);
-        writer.setResolution(300);
-        PagePainter::preparePage(setup, writer);
-        painted = PagePainter::paint(setup, pages, writer, onPage);
-    }
-    if (!painted) QFile::remove(fileName);
-    return painted;
+    // A report keeps its A4 page; any other document takes the PDF writer's own.
+    const QPageLayout layout = setup.a4 ? PagePainter::reportLayout(setup) : QPageLayout();
+    return PagePrinter::printToFile(setup, pages, layout, 300, fileName, onPage) ==
+           PagePrinter::Result::Printed;
 }
 
 void ReportPreview::saveAsPdf() {
@@ -193,8 +185,7 @@ void ReportPreview::saveAsPdf() {
         saved = savePdf(pages_.setup(), pages_, fileName,
                         [&](int page) { return progress.step(page, pageCount()); });
     } catch (const std::exception&) {
-        saved = false;
-        QFile::remove(fileName);
+        saved = false;  // the file written only in part was never put in its place
     }
     progress.finish();
     if (!saved && !progress.cancelled()) showMessage(kNotDoneMessage);

@@ -47,7 +47,7 @@ class ReportPreview : public QDialog {
     void showPage(int index);
 
     // Writes the pages as a PDF file; false when the file cannot be written or `onPage(n)`, run
-    // before page n, gives false (no file is then left).
+    // before page n, gives false (the file is then as it was: none when there was none).
     static bool savePdf(const PageDocument& pages, const QString& fileName);
     static bool savePdf(const PageDocument& setup, const PageSource& pages, const QString& fileName,
                         const std::function<bool(int)>& onPage = {});
