@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <map>
 #include <stdexcept>
+
+#include "data/Database.h"
 
 namespace zelvora::InstalledLayout {
 
@@ -67,6 +71,31 @@ QString schemaOf(const QString& script) {
 
 QString schema(const QString& fileName) {
     return schemaOf(script(fileName));
+}
+
+QStringList tables(const QString& fileName) {
+    static QMutex mutex;
+    static std::map<QString, QStringList> known;
+    const QMutexLocker lock(&mutex);
+    const QString key = fileName.toLower();
+    const auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    QStringList names;
+    for (const QString& file : files()) {
+        if (file.compare(fileName, Qt::CaseInsensitive) != 0) continue;
+        // The schema laid out on a private database, whose catalogue then names the tables.
+        Database scratch = Database::openPrivate();
+        scratch.executeScript(schema(file));
+        scratch.forEach(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+            "ORDER BY rowid",
+            {}, [&](const Row& row) {
+                names << row.value("name");
+                return true;
+            });
+    }
+    known[key] = names;
+    return names;
 }
 
 }  // namespace zelvora::InstalledLayout

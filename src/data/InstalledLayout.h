@@ -22,6 +22,9 @@ QString script(const QString& fileName);
 QString schemaOf(const QString& script);
 // schemaOf(script(fileName)).
 QString schema(const QString& fileName);
+// The tables the installed layout of a data file creates, by name, in the order it creates them;
+// empty when the program ships no such file (letter case of the file name ignored).
+QStringList tables(const QString& fileName);
 
 }  // namespace InstalledLayout
 

@@ -168,6 +168,11 @@ TEST(InstalledLayoutTest, TheSchemaLaysEveryFileOutWithoutTheRowsThatShip) {
         EXPECT_EQ(laidObjects, fullObjects);
         EXPECT_EQ(laid.scalar("PRAGMA user_version").toInt(),
                   full.scalar("PRAGMA user_version").toInt());
+        QStringList tables;
+        for (const Row& table : laid.select("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "ORDER BY rowid"))
+            tables << table.value("name");
+        EXPECT_EQ(InstalledLayout::tables(name.toUpper()), tables);
         for (const Row& table : laid.select("SELECT name FROM sqlite_master WHERE type = 'table'"))
             EXPECT_EQ(laid.scalar("SELECT count(*) FROM \"" + table.value("name") + "\"").toInt(),
                       0)
