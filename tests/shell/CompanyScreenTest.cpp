@@ -207,10 +207,42 @@ TEST_F(CompanyScreenTest, UnknownMonthlySwitchIsKeptUnlessChosen) {
     EXPECT_EQ(CompanyRecord::read().monthlySwitch, "TALVEZ");
 }
 
+// A company file that lost its row (a repair kept what it could) is typed in again: the save
+// makes the record the file's one row, scrambled as usual, and the next start reads it.
+TEST_F(CompanyScreenTest, SaveOnAFileWithoutTheRowWritesTheRecordAsItsOneRow) {
+    Database::open("c15.mdb").execute("DELETE FROM c15");
+    CompanyScreen* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(box(screen, "A1")->text(), "");
+    retype(screen, "A1", "ESTACIONAMENTO SÃO JOÃO");
+    retype(screen, "A12", "(21) 9876-5432");
+    retype(screen, "A23", "12.345.678/0001-95");
+    retype(screen, "A9", "Rua Nova, 1");
+    clickSave(screen);
+
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada. O software será fechado.");
+    EXPECT_EQ(desktop.quitCount, 1);
+    Database db = Database::open("c15.mdb");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM c15").toInt(), 1);
+    EXPECT_NE(db.scalar("SELECT nome FROM c15").toString(), QString("ESTACIONAMENTO SÃO JOÃO"));
+    const CompanyRecord saved = CompanyRecord::read();
+    EXPECT_EQ(saved.name, QString("ESTACIONAMENTO SÃO JOÃO"));
+    EXPECT_EQ(saved.phone, "(21) 9876-5432");
+    EXPECT_EQ(saved.cnpj, "12.345.678/0001-95");
+    EXPECT_EQ(saved.address, "Rua Nova, 1");
+
+    // Saved again, the one row is changed, not doubled.
+    CompanyRecord again = saved;
+    again.name = "OUTRO NOME";
+    again.write();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM c15").toInt(), 1);
+    EXPECT_EQ(CompanyRecord::read().name, "OUTRO NOME");
+}
+
 TEST_F(CompanyScreenTest, FailedSaveSaysSoAndKeepsTheProgramRunning) {
     CompanyScreen* screen = openScreen();
     ASSERT_NE(screen, nullptr);
-    Database::open("c15.mdb").execute("DELETE FROM c15");
+    Database::open("c15.mdb").execute("DROP TABLE c15");
     clickSave(screen);
     EXPECT_TRUE(dialogs.lastText().startsWith("Operação não realizada."));
     EXPECT_EQ(desktop.quitCount, 0);

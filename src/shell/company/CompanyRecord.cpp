@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
+#include "core/Cp1252.h"
+#include "core/Settings.h"
 #include "data/Database.h"
 #include "data/DbError.h"
-#include "core/Cp1252.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Session.h"
-#include "core/Settings.h"
 
 namespace zelvora {
 
@@ -79,15 +79,39 @@ void CompanyRecord::write() const {
     if (const QString bad = unstorableCharacters(); !bad.isEmpty())
         throw DbError(DbError::Kind::Other, unstorableMessage(bad));
     Database db = Database::open(kFile);
+    const QVariantList values{scramble(nfc(name)),
+                              scramble(nfc(phone)),
+                              scramble(nfc(cnpj)),
+                              nfc(address),
+                              nfc(openingHours),
+                              nfc(noteLine1),
+                              nfc(noteLine2),
+                              nfc(noteLine3),
+                              nfc(noteLine4),
+                              monthlySwitch,
+                              spaces,
+                              nfc(printerChannel),
+                              fontSize,
+                              entryFee};
+    // The row is looked for and written under one write lock: two stations saving a file that
+    // lost its row make one row, not two.
+    Transaction transaction(db);
     const QVariant rowid = db.scalar("SELECT rowid FROM c15 ORDER BY rowid LIMIT 1");
-    if (!rowid.isValid())
-        throw DbError(DbError::Kind::Other, "Nenhum registro da empresa encontrado.");
-    db.execute(
-        "UPDATE c15 SET nome = ?, cidade = ?, cnpj = ?, \"end\" = ?, fone = ?, IE = ?, EMAIL = ?, "
-        "FAX = ?, BAIRRO = ?, X1 = ?, COMP = ?, X2 = ?, X5 = ?, A5 = ? WHERE rowid = ?",
-        {scramble(nfc(name)), scramble(nfc(phone)), scramble(nfc(cnpj)), nfc(address),
-         nfc(openingHours), nfc(noteLine1), nfc(noteLine2), nfc(noteLine3), nfc(noteLine4),
-         monthlySwitch, spaces, nfc(printerChannel), fontSize, entryFee, rowid});
+    if (rowid.isValid()) {
+        db.execute(
+            "UPDATE c15 SET nome = ?, cidade = ?, cnpj = ?, \"end\" = ?, fone = ?, IE = ?, "
+            "EMAIL = ?, FAX = ?, BAIRRO = ?, X1 = ?, COMP = ?, X2 = ?, X5 = ?, A5 = ? "
+            "WHERE rowid = ?",
+            values + QVariantList{rowid});
+    } else {
+        // A file that lost the company's row (a repair kept what it could): the record typed
+        // becomes its one row again.
+        db.execute(
+            "INSERT INTO c15 (nome, cidade, cnpj, \"end\", fone, IE, EMAIL, FAX, BAIRRO, "
+            "X1, COMP, X2, X5, A5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
+    }
+    transaction.commit();
 }
 
 int CompanyRecord::fontPoints() const {

@@ -33,7 +33,8 @@ struct CompanyRecord {
     // Reads the first row (Null fields as empty text). Throws DbError when the file or table is
     // missing; an empty table gives an empty record.
     static CompanyRecord read();
-    // Writes all fourteen fields into the first row (empty boxes as empty text). The record is
+    // Writes all fourteen fields into the first row (empty boxes as empty text), or as the
+    // file's one row when it has none (a repaired file that lost it). The record is
     // Windows-1252 text: a record holding characters outside it is refused (DbError) before
     // anything is written.
     void write() const;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "shell/tools/DataFileSalvage.h"
 
@@ -18,6 +19,10 @@ QString RepairOutcome::reason() const {
             return "arquivo em uso por outro programa";
         case Status::Damaged:
             return "arquivo danificado, não pôde ser reparado";
+        case Status::NotWritable:
+            return detail;
+        case Status::Foreign:
+            return "não é um arquivo de dados deste programa; restaure-o de uma cópia de segurança";
         case Status::Failed:
             break;
     }
@@ -45,6 +50,50 @@ QString RepairOutcome::listText() const {
                                  table.table));
     return file + " - REPARADO: " + parts.join("; ");
 }
+
+namespace {
+
+// What the system lets the repair write: the file itself (its lock and its replacement) and the
+// folder (the work file). "" when both can be written, else why not, as the operator reads it.
+QString whyNotWritable(const QString& path, const QString& work) {
+    if (!QFileInfo(path).isWritable())
+        return QString("o sistema não permitiu gravar o arquivo %1")
+            .arg(QFileInfo(path).fileName());
+    QFile probe(work);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A work file left by an interrupted treatment is removed later; only a folder that takes
+        // no new file is refused here.
+        if (QFile::exists(work)) return QString();
+        return QString(
+                   "o sistema não permitiu gravar na pasta do programa (o arquivo de trabalho "
+                   "%1 não pôde ser criado)")
+            .arg(DataFileRepair::kWorkFile);
+    }
+    probe.close();
+    QFile::remove(work);
+    return QString();
+}
+
+// How a data file stands against the tables the installation lays it out with.
+enum class Layout { Whole, Lacking, Foreign };
+
+Layout layoutOf(Database& db, const QString& name) {
+    const QStringList installed = InstalledLayout::tables(name);
+    if (installed.isEmpty()) return Layout::Whole;  // a file the installation does not make
+    QStringList present;
+    db.forEach("SELECT name FROM sqlite_master WHERE type = 'table'", {}, [&](const Row& row) {
+        present << row.value("name").toLower();
+        return true;
+    });
+    int found = 0;
+    for (const QString& table : installed) found += present.contains(table.toLower()) ? 1 : 0;
+    if (found == installed.size()) return Layout::Whole;
+    // Another program's database: tables of its own and none of this program's.
+    if (found == 0 && !present.isEmpty()) return Layout::Foreign;
+    return Layout::Lacking;
+}
+
+}  // namespace
 
 DataFileRepair::DataFileRepair(QString folder) : folder_(std::move(folder)) {}
 
@@ -82,6 +131,12 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         return outcome;
     }
 
+    if (const QString why = whyNotWritable(path, work); !why.isEmpty()) {
+        outcome.status = RepairOutcome::Status::NotWritable;
+        outcome.detail = why;
+        return outcome;
+    }
+
     bool compacting = false;
     try {
         // Holding the file's write lock for the whole treatment: no other program changes it
@@ -92,6 +147,18 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         try {
             guard.execute("BEGIN IMMEDIATE");
             check = Maintenance::integrityCheck(path);
+            // A sound file that lacks tables of its layout (emptied by a failed copy, a table
+            // dropped) is laid out again with what it holds; another program's file is no data
+            // file of this program and is left as it is.
+            if (check == "ok") {
+                const Layout layout = layoutOf(guard, name);
+                if (layout == Layout::Foreign) {
+                    guard.rollback();
+                    outcome.status = RepairOutcome::Status::Foreign;
+                    return outcome;
+                }
+                if (layout == Layout::Lacking) check = "faltam tabelas do arquivo";
+            }
         } catch (const DbError& error) {
             // A file shorter than its header says cannot even be locked for writing: it is
             // damaged, and only its salvage can read it.
@@ -116,11 +183,9 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             }
             Maintenance::compactInto(path, work);
         } else {
-            // The salvage reads the damaged file through connections of its own.
-            try {
-                guard.rollback();
-            } catch (const DbError&) {
-            }
+            // The write lock stays held through the salvage and the swap: a station's write
+            // either waits (and is refused after its busy timeout) or, once the repaired file is in
+            // place, goes to it. The salvage only reads the damaged file, beside the lock.
             const SalvageResult salvage = salvageDataFile(path, work, installedSchemaFor(name));
             if (!salvage.sound) {
                 outcome.status = RepairOutcome::Status::Damaged;
@@ -141,9 +206,16 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
                 }
             }
         }
-        const QString copyCheck = Maintenance::integrityCheck(work);
+        // Only a sound copy with every table of its layout takes the file's place.
+        QString copyCheck = Maintenance::integrityCheck(work);
+        if (copyCheck == "ok") {
+            Database copy = Database::openPath(work);
+            if (layoutOf(copy, name) != Layout::Whole) copyCheck = "faltam tabelas do arquivo";
+        }
         if (copyCheck != "ok") {
             QFile::remove(work);
+            outcome.status =
+                check == "ok" ? RepairOutcome::Status::Failed : RepairOutcome::Status::Damaged;
             outcome.detail = copyCheck;
             return outcome;
         }

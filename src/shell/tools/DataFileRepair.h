@@ -11,10 +11,12 @@ namespace zelvora {
 // What became of one data file given to the repair.
 struct RepairOutcome {
     enum class Status {
-        Repaired,  // checked, compacted and put back in place
-        Busy,      // another program held it: left untouched
-        Damaged,   // it failed the check or could not be read: left untouched
-        Failed,    // the compacted copy could not be made or put in place: left untouched
+        Repaired,     // checked, compacted and put back in place
+        Busy,         // another program held it: left untouched
+        Damaged,      // it failed the check or could not be read: left untouched
+        Failed,       // the compacted copy could not be made or put in place: left untouched
+        NotWritable,  // the system does not let the file or the folder be written: untouched
+        Foreign,      // another program's database under a data file's name: left untouched
     };
 
     QString file;
