@@ -119,18 +119,24 @@ bool DataSnapshot::holds(const QString& path) const {
 }
 
 bool DataSnapshot::copyTo(const QString& path, const QString& target, QString* error) const {
+    const auto found = held_->files.find(path);
+    if (found == held_->files.end()) {
+        if (error) *error = "o arquivo não está preso à cópia";
+        return false;
+    }
+    return Maintenance::copyHeldFile(found->second, target, error);
+}
+
+bool Maintenance::copyHeldFile(sqlite3* db, const QString& target, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return false;
     };
-    const auto found = held_->files.find(path);
-    if (found == held_->files.end()) return fail("o arquivo não está preso à cópia");
     // The file's own handle: opening the file a second time in this process and closing it
     // would give back the locks that keep it still.
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(found->second, "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
-            SQLITE_OK ||
-        !file || !file->pMethods)
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
         return fail("o arquivo não pôde ser lido");
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)

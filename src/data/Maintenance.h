@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <memory>
 
+struct sqlite3;
+
 namespace zelvora {
 
 // Repair and compaction of one data file: check it, copy it compacted into a work file, and put
@@ -17,6 +19,11 @@ class Maintenance {
     static void compactInto(const QString& path, const QString& workPath);
     // Replaces target by source in one step; false when the rename failed (target untouched).
     static bool replaceAtomically(const QString& source, const QString& target);
+    // Writes the bytes of the file a connection holds open, unchanged, to target (a new file),
+    // through that connection's own handle: on POSIX, opening the file again in this process and
+    // closing it would give back every lock the connection holds on it. False with the reason
+    // when it could not.
+    static bool copyHeldFile(sqlite3* db, const QString& target, QString* error);
 };
 
 // Several data files held still together, as they stood at one moment: each file is opened and

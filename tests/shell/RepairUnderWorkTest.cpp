@@ -1,9 +1,10 @@
+#include <QCoreApplication>
 #include <QFile>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "core/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
@@ -14,58 +15,69 @@
 namespace zelvora::test {
 namespace {
 
-// Another station posting cash entries one after the other from a thread of its own, each through
-// the program's own writer (its own open of the file, the program's busy timeout), from its
-// construction until stop(). Each entry carries its own history, so it is found whatever number
-// it got; the station notes which entries it was told were stored and which were refused.
+// Another station, in a process of its own (this test program run again on the test below): it
+// posts cash entries into the folder ZELVORA_STATION_FOLDER one after the other, each through
+// the program's own writer with the program's busy timeout, until the file ZELVORA_STATION_STOP
+// appears. Each entry carries its own history, so it is found whatever number it got; the
+// station writes each one it was told was stored to ZELVORA_STATION_STORED, a line each.
+TEST(RepairStation, DISABLED_PostsUntilToldToStop) {
+    const QString folder = qEnvironmentVariable("ZELVORA_STATION_FOLDER");
+    const QString stop = qEnvironmentVariable("ZELVORA_STATION_STOP");
+    QFile stored(qEnvironmentVariable("ZELVORA_STATION_STORED"));
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    ProgramFolder::set(folder);
+    Database::setBusyTimeoutMs(Database::kProgramBusyTimeoutMs);
+    for (int n = 1; !QFile::exists(stop); ++n) {
+        CashEntryRecord e;
+        e.date = QDate(2026, 3, 15);
+        e.operation = CashBook::kDebit;
+        e.amount = Money::fromReais(1);
+        const QString history = QString("POSTO %1").arg(n);
+        e.history = history;
+        try {
+            CashBook::append(e);
+            stored.write((history + "\n").toUtf8());
+        } catch (const DbError&) {
+        }
+    }
+}
+
+// The station above, started and stopped by a test.
 class PostingStation {
   public:
-    PostingStation() {
-        thread_ = std::thread([this] {
-            for (int n = 1; !stopped_; ++n) {
-                CashEntryRecord e;
-                e.date = QDate(2026, 3, 15);
-                e.operation = CashBook::kDebit;
-                e.amount = Money::fromReais(1);
-                const QString history = QString("POSTO %1").arg(n);
-                e.history = history;
-                bool stored = false;
-                try {
-                    CashBook::append(e);
-                    stored = true;
-                } catch (const DbError&) {
-                }
-                std::lock_guard<std::mutex> lock(mutex_);
-                (stored ? stored_ : refused_) << history;
-                changed_.notify_all();
-            }
-        });
+    explicit PostingStation(const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELVORA_STATION_FOLDER", folder);
+        env.insert("ZELVORA_STATION_STOP", dir_.filePath("stop"));
+        env.insert("ZELVORA_STATION_STORED", dir_.filePath("stored"));
+        process_.setProcessEnvironment(env);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_also_run_disabled_tests",
+                        "--gtest_filter=RepairStation.DISABLED_PostsUntilToldToStop"});
+        EXPECT_TRUE(process_.waitForStarted());
     }
     ~PostingStation() { stop(); }
-    PostingStation(const PostingStation&) = delete;
-    PostingStation& operator=(const PostingStation&) = delete;
 
+    QStringList stored() const {
+        QFile file(dir_.filePath("stored"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
     // Waits until `count` more entries were stored since the call.
-    void waitForMore(int count) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        const qsizetype target = stored_.size() + count;
-        changed_.wait(lock, [&] { return stored_.size() >= target || stopped_; });
+    bool waitForMore(int count) {
+        const qsizetype target = stored().size() + count;
+        return QTest::qWaitFor([&] { return stored().size() >= target; }, 30000);
     }
     void stop() {
-        stopped_ = true;
-        if (thread_.joinable()) thread_.join();
+        if (process_.state() == QProcess::NotRunning) return;
+        QFile(dir_.filePath("stop")).open(QIODevice::WriteOnly);
+        process_.waitForFinished(30000);
     }
-    // Read once stopped.
-    const QStringList& stored() const { return stored_; }
-    const QStringList& refused() const { return refused_; }
 
   private:
-    std::atomic<bool> stopped_{false};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    QStringList stored_;
-    QStringList refused_;
-    std::thread thread_;
+    QTemporaryDir dir_;
+    QProcess process_;
 };
 
 class RepairUnderWorkTest : public ZelvoraTest {
@@ -109,25 +121,25 @@ class RepairUnderWorkTest : public ZelvoraTest {
     }
 };
 
-// A repair while another station posts: every entry the station was told was stored is in the
-// repaired file, whether it went in before the repair, waited for it, or came after it; an entry
-// refused (it waited past its busy timeout, or met the file the repair replaced) is not there, and
-// no number was given twice.
+// A repair while another station posts from a process of its own: every entry the station was
+// told was stored is in the repaired file, whether it went in before the repair, waited for it,
+// or came after it; an entry refused (it waited past its busy timeout, or met the file the repair
+// replaced) is not there, and no number was given twice.
 TEST_F(RepairUnderWorkTest, EntriesAnotherStationPostsDuringTheRepairAreNeverLost) {
     damageTheCashBook();
     ProgramBusyTimeout realTimeout;
-    PostingStation station;
-    station.waitForMore(5);
+    PostingStation station(folder());
+    ASSERT_TRUE(station.waitForMore(5));
     const RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
-    station.waitForMore(5);
+    ASSERT_TRUE(station.waitForMore(5));
     station.stop();
     ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
 
     const QStringList kept = historiesIn();
     for (const QString& history : station.stored())
         EXPECT_TRUE(kept.contains(history)) << history.toStdString() << " was told stored";
-    for (const QString& history : station.refused())
-        EXPECT_FALSE(kept.contains(history)) << history.toStdString() << " was refused";
+    // Nothing else of the station's is there: an entry it was refused never went in.
+    EXPECT_EQ(kept.size(), station.stored().size());
     Database db = Database::open(CashBook::kFile);
     EXPECT_EQ(db.scalar("SELECT count(*) - count(DISTINCT codigo) FROM Cada").toInt(), 0);
     EXPECT_EQ(Maintenance::integrityCheck(file(CashBook::kFile)), "ok");

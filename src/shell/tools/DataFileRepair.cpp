@@ -137,32 +137,54 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         return outcome;
     }
 
+    // The bytes the treatment reads: a copy of the file taken under its write lock, read through
+    // the lock's own handle. Opening the file itself again in this process and closing it would
+    // give back the lock (POSIX drops every lock of a process on a file any of its handles
+    // closes), and another station's writes would then go into the file the repair replaces.
+    const QString original = QDir(folder_).filePath(kHeldCopyFile);
+    struct Removed {
+        QString path;
+        ~Removed() { QFile::remove(path); }
+    } originalGone{original};
+
     bool compacting = false;
     try {
-        // Holding the file's write lock for the whole treatment: no other program changes it
-        // between the copy and the replacement, and a file another program is writing is found
-        // busy here and left alone.
+        // The file's write lock is held from the first read to the swap: a station's write either
+        // waits (and is refused after its busy timeout) or, once the repaired file is in place,
+        // goes to it; and a file another program is writing is found busy here and left alone.
         Database guard = Database::openDamaged(path);
-        QString check;
+        bool held = false;
         try {
             guard.execute("BEGIN IMMEDIATE");
-            check = Maintenance::integrityCheck(path);
+            held = true;
+        } catch (const DbError& error) {
+            // A file whose header the engine refuses cannot be locked: no station can write it.
+            if (error.isBusy()) throw;
+        }
+        QFile::remove(original);
+        QString why;
+        if (held ? !Maintenance::copyHeldFile(guard.handle(), original, &why)
+                 : !QFile::copy(path, original)) {
+            outcome.detail = why.isEmpty() ? QString("o arquivo não pôde ser lido") : why;
+            return outcome;
+        }
+
+        QString check;
+        try {
+            check = Maintenance::integrityCheck(original);
             // A sound file that lacks tables of its layout (emptied by a failed copy, a table
             // dropped) is laid out again with what it holds; another program's file is no data
             // file of this program and is left as it is.
             if (check == "ok") {
-                const Layout layout = layoutOf(guard, name);
+                Database copy = Database::openPath(original);
+                const Layout layout = layoutOf(copy, name);
                 if (layout == Layout::Foreign) {
-                    guard.rollback();
                     outcome.status = RepairOutcome::Status::Foreign;
                     return outcome;
                 }
                 if (layout == Layout::Lacking) check = "faltam tabelas do arquivo";
             }
         } catch (const DbError& error) {
-            // A file shorter than its header says cannot even be locked for writing: it is
-            // damaged, and only its salvage can read it.
-            if (error.isBusy()) throw;
             check = error.description();
         }
 
@@ -176,17 +198,13 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         }
         if (check == "ok") {
             // A sound file is compacted only when it has room to give back.
-            if (guard.scalar("PRAGMA freelist_count").toLongLong() == 0) {
-                guard.rollback();
+            if (Database::openPath(original).scalar("PRAGMA freelist_count").toLongLong() == 0) {
                 outcome.status = RepairOutcome::Status::Repaired;
                 return outcome;
             }
-            Maintenance::compactInto(path, work);
+            Maintenance::compactInto(original, work);
         } else {
-            // The write lock stays held through the salvage and the swap: a station's write
-            // either waits (and is refused after its busy timeout) or, once the repaired file is in
-            // place, goes to it. The salvage only reads the damaged file, beside the lock.
-            const SalvageResult salvage = salvageDataFile(path, work, installedSchemaFor(name));
+            const SalvageResult salvage = salvageDataFile(original, work, installedSchemaFor(name));
             if (!salvage.sound) {
                 outcome.status = RepairOutcome::Status::Damaged;
                 outcome.detail = salvage.detail.isEmpty() ? check : salvage.detail;
@@ -199,7 +217,7 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
                 // stays within reach beside the repaired file.
                 const QString kept = path + ".danificado";
                 QFile::remove(kept);
-                if (!QFile::copy(path, kept)) {
+                if (!QFile::copy(original, kept)) {
                     QFile::remove(work);
                     outcome.detail = "a cópia do arquivo danificado não pôde ser guardada";
                     return outcome;
@@ -223,10 +241,6 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             QFile::remove(work);
             outcome.detail = "o arquivo não pôde ser substituído";
             return outcome;
-        }
-        try {
-            guard.rollback();
-        } catch (const DbError&) {
         }
         outcome.status = RepairOutcome::Status::Repaired;
         return outcome;

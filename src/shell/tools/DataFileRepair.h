@@ -49,6 +49,8 @@ struct RepairOutcome {
 class DataFileRepair {
   public:
     static constexpr const char* kWorkFile = "TMP.Mdb";
+    // The copy of the file being treated that the treatment reads, taken under its write lock.
+    static constexpr const char* kHeldCopyFile = "TMP.Mdb.original";
 
     explicit DataFileRepair(QString folder);
 
