@@ -63,7 +63,7 @@ QString firstOf(const QString& option, const char* env, const QString& prompt) {
 // program was not started from a terminal.
 std::optional<bool> askYesNoOnTerminal(const QString& question) {
     if (!isatty(fileno(stdin))) return std::nullopt;
-    std::cout << question.toStdString() << " [s/N] " << std::flush;
+    std::cout << question.toStdString() << "\n[s/N] " << std::flush;
     std::string line;
     if (!std::getline(std::cin, line)) return std::nullopt;
     const QString answer = QString::fromStdString(line).trimmed().toLower();
