@@ -20,6 +20,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/WorkBeside.h"
+#include "data/DataFileCheck.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
@@ -38,6 +39,10 @@ namespace {
 constexpr int kPauseBetweenPiecesMs = 150;
 
 QString g_scramblerKey;
+
+// The work files that every folder keeps but nothing reads any more (each print has a work
+// database of its own): one missing holds nothing, and is installed again, empty, without a word.
+const QStringList kUnreadFiles = {"TMP6.MDB", "Rela2.MDB", "gestor12.Mdb"};
 
 // scramble(text): the company record's scrambler in its scramble mode, for the rows that ship.
 void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -94,6 +99,8 @@ struct UpgradeStep {
     int from;
     const char* via;  // nullptr: the file itself
     std::vector<std::function<void(Database&)>> pieces;
+    // The tables the step lays out: a file of an earlier layout lacks them until it is upgraded.
+    QStringList tables = {};
 };
 
 std::function<void(Database&)> script(const QString& sql) {
@@ -118,15 +125,18 @@ const std::vector<UpgradeStep>& upgrades() {
                      "WHERE CAIXA IS NULL AND R10 IS NOT 'ABERTA';")}});
         // The cash book gives keys to its rows, indexed, and has an index for each sort of the
         // search window. On a long book each index takes about a second: one per commit.
-        UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}};
+        UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}, {"CadaChave"}};
         cash.pieces.push_back([](Database& db) { CashLedger::prepareKeys(db); });
         cash.pieces.push_back(script("CREATE INDEX IF NOT EXISTS Cada_por_chave ON Cada (chave)"));
         for (const QString& index : CashSearchModel::sortIndexes())
             cash.pieces.push_back(script(index));
         list.push_back(std::move(cash));
         // The cash book records its changes, for the readings done a piece at a time.
-        list.push_back(
-            {"Caixa.Mdb", 2, nullptr, {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
+        list.push_back({"Caixa.Mdb",
+                        2,
+                        nullptr,
+                        {[](Database& db) { CashLedger::prepareChangeLog(db); }},
+                        {"CadaMudanca", "CadaMudou"}});
         // A plate is found however it was typed: the car-wash orders by their plate, the cash
         // book's short histories by theirs.
         list.push_back({"servi.Mdb", 2, nullptr, {script(ServiceOrders::kPlateIndex)}});
@@ -160,31 +170,40 @@ DbError damaged(const QString& file) {
     return DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
 }
 
+// The tables a data file of layout `version` holds: those of the installed layout but the ones the
+// upgrade steps from that version on lay out.
+QStringList tablesAt(const QString& file, int version) {
+    QStringList tables = InstalledLayout::tables(file);
+    for (const UpgradeStep& step : upgrades())
+        if (file.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0 &&
+            step.from >= version)
+            for (const QString& table : step.tables) tables.removeAll(table);
+    return tables;
+}
+
 // The layout version a data file records; -1 for a missing file. The file is opened as every data
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
 // last commit recorded. A file another station holds busy past the busy timeout throws DbError
-// (Busy). A file the engine finds damaged, or cut short in the middle of a page, throws DbError
-// (Damaged) naming it, so that its repair can be offered; any other file that cannot be read
-// throws DbError naming it. Nothing is written to the file, and none is passed over.
+// (Busy). A file the engine finds damaged, cut short in the middle of a page, empty (0 bytes) or
+// lacking a table its layout version has throws DbError (Damaged) naming it, so that its repair
+// can be offered; any other file that cannot be read throws DbError naming it, with the reason in
+// the operator's words (the system's refusal; no data file, another program's database among
+// them). Nothing is written to the file, and none is passed over.
 int storedVersion(const QString& path) {
     if (!QFileInfo(path).isFile()) return -1;
     const QString file = QFileInfo(path).fileName();
     try {
-        Database db = Database::openPath(path);
-        db.checkWholeFile();
-        return db.scalar("PRAGMA user_version").toInt();
+        Database db = DataFileCheck::open(path);
+        const int version = db.scalar("PRAGMA user_version").toInt();
+        // A later version lays its files out in its own way: its message says so.
+        if (version <= Installation::layoutVersion(file))
+            DataFileCheck::requireTables(db, tablesAt(file, version));
+        return version;
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
         if (e.isDamaged()) throw damaged(file);
-        const QString why = e.kind() == DbError::Kind::Open
-                                ? QString("não é um arquivo de dados ou está danificado")
-                                : QString("o sistema não permitiu lê-lo nem gravá-lo");
-        throw DbError(DbError::Kind::Open,
-                      QString("O arquivo %1 não pôde ser lido: %2. O programa não vai abrir esta "
-                              "pasta até que o arquivo possa ser lido (restaure-o de uma cópia de "
-                              "segurança, se preciso).")
-                          .arg(file, why));
+        throw DbError(e.kind(), DataFileCheck::unreadableText(file, e.kind()), file);
     }
 }
 
@@ -380,13 +399,19 @@ InstallPlan Installation::plan(const QString& folder, const Working& working,
                                const Waiting& waiting) {
     InstallPlan plan;
     const QDir dir(folder);
+    bool holdsDataFiles = false;
     for (const QString& file : dataFiles()) {
         const QFileInfo info(dir.filePath(file));
         if (!info.exists())
             plan.newFiles << file;
         else if (!info.isFile())
             plan.blocked << file;
+        else
+            holdsDataFiles = true;
     }
+    if (holdsDataFiles)
+        for (const QString& file : plan.newFiles)
+            if (!kUnreadFiles.contains(file, Qt::CaseInsensitive)) plan.lost << file;
     const QFileInfo ini(dir.filePath(Settings::kFileName));
     plan.newer = newerFiles(folder, working, waiting);
     plan.newSettings = !ini.exists();

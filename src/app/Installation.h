@@ -24,7 +24,12 @@ struct NewerFile {
 
 // What installing a folder would do, worked out before anything is written.
 struct InstallPlan {
-    QStringList newFiles;                // the data files the folder lacks
+    QStringList newFiles;  // the data files the folder lacks
+    // Those of newFiles missing from a folder that holds other data files (one deleted by
+    // mistake, a copy that skipped it): made empty, they would pass for the file that is gone,
+    // so the person starting the program decides first (StartupFiles). The work files no screen
+    // reads are not among them; nor is anything in a folder that holds no data file yet.
+    QStringList lost;
     bool newSettings = false;            // zelvora.ini is missing
     bool lacksDeletionPassword = false;  // no deletion password is stored (or none will be)
     // Names the installation makes that exist in the folder but are not files (a folder of that

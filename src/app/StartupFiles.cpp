@@ -1,8 +1,11 @@
 #include "app/StartupFiles.h"
 
+#include <QDir>
 #include <iostream>
 
+#include "shell/common/Dialogs.h"
 #include "shell/common/WorkProgress.h"
+#include "shell/operators/OperatorStore.h"
 #include "shell/tools/DamagedFileOffer.h"
 #include "shell/tools/DataFileRepair.h"
 
@@ -41,6 +44,64 @@ QString StartupFiles::repairingText(const QString& file) {
     return QString("Reparando o arquivo %1...").arg(file);
 }
 
+namespace {
+
+// "Caixa.Mdb", "Caixa.Mdb e a5us.Mdb", "A, B e C".
+QString listed(const QStringList& files) {
+    if (files.size() < 2) return files.join(QString());
+    return files.mid(0, files.size() - 1).join(", ") + " e " + files.last();
+}
+
+// "O arquivo Caixa.Mdb" or "Os arquivos Caixa.Mdb e a5us.Mdb".
+QString named(const QStringList& files) {
+    return (files.size() == 1 ? "O arquivo " : "Os arquivos ") + listed(files);
+}
+
+QString shown(const QString& folder) {
+    return QDir::toNativeSeparators(QDir(folder).absolutePath());
+}
+
+}  // namespace
+
+QString StartupFiles::missingQuestion(const QStringList& files, const QString& folder) {
+    const bool one = files.size() == 1;
+    QString text = QString(
+                       "%1 %2 na pasta %3, que tem os outros arquivos de dados do programa.\n\n"
+                       "Deseja %4 agora?\n\nSim: %5 sem nenhum registro; o que %6 não volta.")
+                       .arg(named(files), one ? "não está" : "não estão", shown(folder),
+                            one ? "criá-lo vazio" : "criá-los vazios",
+                            one ? "o arquivo é criado" : "os arquivos são criados",
+                            one ? "ele guardava" : "eles guardavam");
+    if (files.contains(QLatin1String(OperatorStore::kFile)))
+        text += QString(
+                    " O arquivo dos operadores, %1, é criado só com o primeiro operador, com "
+                    "a senha pedida em seguida.")
+                    .arg(OperatorStore::kFile);
+    text += QString(
+                "\nNão: o programa não abre e nada é gravado; restaure %1 de uma cópia de "
+                "segurança.")
+                .arg(one ? "o arquivo" : "os arquivos");
+    return text;
+}
+
+QString StartupFiles::missingStopText(const QStringList& files, const QString& folder) {
+    return QString(
+               "O programa não vai abrir a pasta %1 sem %2 %3, e nada foi gravado: restaure-%4 "
+               "de uma cópia de segurança e abra o programa de novo.")
+        .arg(shown(folder), files.size() == 1 ? "o arquivo" : "os arquivos", listed(files),
+             files.size() == 1 ? "o" : "os");
+}
+
+QString StartupFiles::missingWithoutTerminalText(const QStringList& files, const QString& folder) {
+    const bool one = files.size() == 1;
+    return QString(
+               "%1 %2 na pasta %3, que tem os outros arquivos de dados do programa, e nada foi "
+               "gravado. Restaure-%4 de uma cópia de segurança; ou, para %5, rode o programa de "
+               "novo com a opção --create-missing (ou num terminal, que pergunta).")
+        .arg(named(files), one ? "não está" : "não estão", shown(folder), one ? "o" : "os",
+             one ? "criá-lo vazio" : "criá-los vazios");
+}
+
 std::optional<InstallPlan> StartupFiles::plan(const QString& folder) {
     InstallPlan plan;
     if (!repairing(folder, [&] {
@@ -48,7 +109,42 @@ std::optional<InstallPlan> StartupFiles::plan(const QString& folder) {
             plan = Installation::plan(folder, working(), waiting());
         }))
         return std::nullopt;
+    // A folder that cannot be installed stops with its own message, asking nothing.
+    if (!plan.lost.isEmpty() && plan.problem().isEmpty() && !createMissing_ &&
+        !createsLost(plan.lost, folder))
+        return std::nullopt;
     return plan;
+}
+
+bool StartupFiles::createsLost(const QStringList& files, const QString& folder) {
+    if (onScreen_) {
+        finish();
+        if (askYesNo(missingQuestion(files, folder))) {
+            showProgress();
+            return true;
+        }
+        showMessage(missingStopText(files, folder), {}, Dialogs::Icon::Critical);
+        std::cerr << missingStopText(files, folder).toStdString() << std::endl;
+        return false;
+    }
+    const std::optional<bool> answer =
+        terminalQuestion_ ? terminalQuestion_(missingQuestion(files, folder)) : std::nullopt;
+    if (answer && *answer) return true;
+    std::cerr << (answer ? missingStopText(files, folder)
+                         : missingWithoutTerminalText(files, folder))
+                     .toStdString()
+              << std::endl;
+    return false;
+}
+
+QString StartupFiles::askFirstOperatorPassword() {
+    if (!onScreen_) return QString();
+    finish();
+    const QString password =
+        askPassword(QString("Senha do primeiro operador (o novo arquivo %1 é criado com ele):")
+                        .arg(OperatorStore::kFile));
+    showProgress();
+    return password;
 }
 
 bool StartupFiles::upgrade(const QString& folder) {
@@ -77,7 +173,9 @@ bool StartupFiles::repairing(const QString& folder, const std::function<void()>&
         WorkProgress progress(repairingText(file), nullptr, false);
         return progress.runBeside([&] { return DataFileRepair(folder).treat(file); });
     });
-    return offer.run(read);
+    if (offer.run(read)) return true;
+    std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
+    return false;
 }
 
 void StartupFiles::finish() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,16 +21,29 @@ class WorkProgress;
 // the terminal is told once). On the screen, a data file found damaged is offered for repair at
 // once (DamagedFileOffer), with nothing written to it before: repaired, the start reads the files
 // again and goes on; not repaired, the start stops. Without a screen the damaged file stops the
-// start with its message.
+// start with its message. A data file missing from a folder that holds the others is named before
+// anything is written, and the person starting chooses between creating it empty and restoring it
+// from a backup (in a box on the screen; on the terminal without one).
 class StartupFiles {
   public:
+    // Puts a yes/no question to the person at the terminal: the answer, or nothing when there is
+    // no terminal to ask on.
+    using TerminalQuestion = std::function<std::optional<bool>(const QString& question)>;
+
     explicit StartupFiles(bool onScreen);
     ~StartupFiles();
     StartupFiles(const StartupFiles&) = delete;
     StartupFiles& operator=(const StartupFiles&) = delete;
 
-    // What installing the folder would do (Installation::plan); nothing when the start stops on
-    // a damaged file that was not repaired (the screen said why).
+    // How the terminal is asked, without a screen (no question can be asked unless set).
+    void setTerminalQuestion(TerminalQuestion ask) { terminalQuestion_ = std::move(ask); }
+    // Data files missing among the others are created empty without a question.
+    void setCreateMissing(bool create) { createMissing_ = create; }
+
+    // What installing the folder would do (Installation::plan); nothing when the start stops (the
+    // screen or the terminal said why): on a damaged file that was not repaired, or on data files
+    // missing among the others (InstallPlan::lost) that the person starting did not choose to
+    // create empty. A plan that still holds lost files is one they chose to create.
     std::optional<InstallPlan> plan(const QString& folder);
     // Brings the folder's files up to date (Installation::upgrade); false when the start stops on
     // a damaged file that was not repaired (the screen said why).
@@ -41,12 +55,20 @@ class StartupFiles {
     // Ends the wait: the pointer comes back and the progress window closes (before a message is
     // shown, and before the first window opens).
     void finish();
+    // The first operator's password for a new operators' file, asked in a box on the screen; ""
+    // when the box is cancelled or there is no screen.
+    QString askFirstOperatorPassword();
 
     // What the progress window says while the files are read, upgraded, or waited for.
     static QString readingText();
     static QString upgradingText(const QString& file);
     static QString waitingText(const QString& file);
     static QString repairingText(const QString& file);
+    // Data files missing from a folder that holds the others: the question, why the start stops
+    // when the answer is no, and what to do when no terminal could be asked.
+    static QString missingQuestion(const QStringList& files, const QString& folder);
+    static QString missingStopText(const QStringList& files, const QString& folder);
+    static QString missingWithoutTerminalText(const QStringList& files, const QString& folder);
 
   private:
     Installation::Working working();
@@ -54,10 +76,14 @@ class StartupFiles {
     void say(const QString& text);
     // The progress window again after a question closed it.
     void showProgress();
+    // Whether the lost files are to be created empty, asked as the start is made.
+    bool createsLost(const QStringList& files, const QString& folder);
 
     bool onScreen_ = false;
     std::unique_ptr<WorkProgress> progress_;
     bool toldTerminal_ = false;
+    TerminalQuestion terminalQuestion_;
+    bool createMissing_ = false;
 };
 
 }  // namespace zelvora

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/StartupFiles.h"
 #include "app/Wiring.h"
 #include "core/ProgramFolder.h"
+#include "data/DataFileCheck.h"
 #include "data/DbError.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/company/CompanyRecord.h"
@@ -57,6 +59,17 @@ QString firstOf(const QString& option, const char* env, const QString& prompt) {
     return askOnTerminal(prompt);
 }
 
+// Puts a yes/no question on the terminal: the answer ("s" or "sim" is yes), or nothing when the
+// program was not started from a terminal.
+std::optional<bool> askYesNoOnTerminal(const QString& question) {
+    if (!isatty(fileno(stdin))) return std::nullopt;
+    std::cout << question.toStdString() << "\n[s/N] " << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    const QString answer = QString::fromStdString(line).trimmed().toLower();
+    return answer == "s" || answer == "sim";
+}
+
 bool asksOnlyToInstall(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -89,7 +102,11 @@ int main(int argc, char* argv[]) {
                                          "Senha do primeiro operador (instalação).", "SENHA");
     const QCommandLineOption deletionOption("deletion-password",
                                             "Senha das exclusões (instalação).", "SENHA");
-    parser.addOptions({dirOption, installOption, adminOption, deletionOption});
+    const QCommandLineOption createMissingOption(
+        "create-missing",
+        "Cria vazios, sem perguntar, os arquivos de dados que faltam numa pasta que tem os "
+        "outros.");
+    parser.addOptions({dirOption, installOption, adminOption, deletionOption, createMissingOption});
     parser.process(app);
 
     const bool installOnly = parser.isSet(installOption);
@@ -99,19 +116,17 @@ int main(int argc, char* argv[]) {
     // The files are read and brought up to date before any window opens, with the wait pointer
     // and a progress window while it lasts; a file another station holds is waited for.
     StartupFiles startup(!installOnly);
+    startup.setTerminalQuestion(askYesNoOnTerminal);
+    startup.setCreateMissing(parser.isSet(createMissingOption));
     // A folder that lacks files is installed; "--install" also stores a deletion password that an
     // existing folder lacks. Only the passwords the installation needs are asked for.
     // On the screen a damaged data file is offered for repair; one that was not repaired stops the
-    // start (the screen said why).
-    // The start stopped on a damaged file that was not repaired; the screen said why.
-    const auto stoppedOnDamage = [&folder] {
-        std::cerr << "Arquivo de dados danificado em " << folder.toStdString() << std::endl;
-        return 1;
-    };
+    // start, and so does a data file missing among the others that is not to be created empty
+    // (the screen or the terminal said why).
     InstallPlan plan;
     try {
         const std::optional<InstallPlan> planned = startup.plan(folder);
-        if (!planned) return stoppedOnDamage();
+        if (!planned) return 1;
         plan = *planned;
     } catch (const DbError& e) {
         startup.finish();
@@ -135,9 +150,13 @@ int main(int argc, char* argv[]) {
     }
     if (plan.createsSomething() || (installOnly && plan.lacksDeletionPassword)) {
         InstallOptions options;
-        if (plan.needsAdminPassword())
+        if (plan.needsAdminPassword()) {
             options.adminPassword = firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
                                             "Senha do primeiro operador: ");
+            // Started without a terminal, the screen asks.
+            if (options.adminPassword.isEmpty())
+                options.adminPassword = startup.askFirstOperatorPassword();
+        }
         if (plan.lacksDeletionPassword)
             options.deletionPassword = firstOf(
                 parser.value(deletionOption), "ZELVORA_DELETION_PASSWORD", "Senha das exclusões: ");
@@ -145,15 +164,17 @@ int main(int argc, char* argv[]) {
             Installation::install(folder, options);
         } catch (const std::exception& e) {
             startup.finish();
-            std::cerr << "Falha na instalação em " << folder.toStdString() << ": " << e.what()
-                      << std::endl;
+            const QString text = QString("Falha na instalação em %1: %2")
+                                     .arg(folder, QString::fromStdString(e.what()));
+            std::cerr << text.toStdString() << std::endl;
+            if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
             return 1;
         }
     }
     // Files of an earlier version are brought up to date; it cannot be cancelled (an interrupted
     // upgrade goes on at the next start, but the program needs it done).
     try {
-        if (!startup.upgrade(folder)) return stoppedOnDamage();
+        if (!startup.upgrade(folder)) return 1;
     } catch (const std::exception& e) {
         startup.finish();
         const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
@@ -174,11 +195,19 @@ int main(int argc, char* argv[]) {
     try {
         // The main window cannot open without the company record: a damaged one is offered for
         // repair before the window reads it.
-        if (!startup.repairing(folder, [] { CompanyRecord::read(); })) return stoppedOnDamage();
+        if (!startup.repairing(folder, [&folder] {
+                DataFileCheck::check(QDir(folder).filePath(CompanyRecord::kFile));
+                CompanyRecord::read();
+            }))
+            return 1;
         main = WindowRegistry::instance().load("ini");
     } catch (const DbError& e) {
-        // Without the company record the program cannot start: say why and end.
-        QMessageBox::critical(nullptr, "Zelvora", e.description());
+        // Without the company record the program cannot start: say why and end. The check's
+        // failures name the file in the operator's words; the engine's own are not shown.
+        QMessageBox::critical(nullptr, "Zelvora",
+                              e.file().isEmpty()
+                                  ? DataFileCheck::unreadableText(CompanyRecord::kFile, e.kind())
+                                  : e.description());
         return 1;
     }
     if (!main) return 1;

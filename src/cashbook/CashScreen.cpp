@@ -242,11 +242,11 @@ void CashScreen::showDay(const QDate& day, BalanceSpan span) {
         listing = CashLedger::day(day);
         balance = span == BalanceSpan::Today ? CashLedger::balanceOf(today)
                                              : CashLedger::balanceUpTo(today);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         clearGrid(entryGrid_);
         debit_ = credit_ = balance_ = Money();
         showTotals();
-        showMessage(kFailed);
+        showMessage(failureText(failure));
         return;
     }
     fillList(listing);
@@ -314,15 +314,17 @@ void CashScreen::save() {
                                              .date = date,
                                              .companyName = companyNameLabel_->text()});
     std::optional<CashListedRow> saved;
+    QString failed = kFailed;
     {
         Hourglass hourglass;
         try {
             saved = CashLedger::append(entry);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
+            failed = failureText(failure);
         }
     }
     if (!saved) {
-        showMessage(kFailed);
+        showMessage(failed);
         return;
     }
     entry.number = saved->entry.number;
@@ -462,8 +464,8 @@ void CashScreen::editPaymentForms() {
         } else {
             PaymentForms::add(name);
         }
-    } catch (const std::exception&) {
-        showMessage(kFailed);
+    } catch (const std::exception& failure) {
+        showMessage(failureText(failure));
         return;
     }
     refillPaymentForms();

@@ -167,9 +167,9 @@ void CashSearchWindow::showSums(const QDate& from, const QDate& to) {
         debitBox_->setText(totals.debit.format());
         creditBox_->setText(totals.credit.format());
         balanceBox_->setText(totals.balance().format());
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         for (QLineEdit* box : {debitBox_, creditBox_, balanceBox_}) box->setText("0,00");
-        showMessage(kFailed);
+        showMessage(failureText(failure));
     }
 }
 

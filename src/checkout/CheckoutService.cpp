@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "gate/TicketStore.h"
 #include "ledger/CashBook.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 
@@ -166,8 +167,8 @@ CheckoutService::Outcome CheckoutService::confirm(const CheckoutConfirmation& r)
         out.message = changed.message;
         out.carWashChanged = changed.carWash;
         return out;
-    } catch (const DbError&) {
-        out.message = kFailed;
+    } catch (const DbError& failure) {
+        out.message = failureText(failure);
         return out;
     }
     out.done = true;

@@ -6,14 +6,15 @@
 
 #include "catalogues/StayPricing.h"
 #include "checkout/CheckoutDialog.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/Plate.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "gate/ExitLookup.h"
 #include "gate/GateDesk.h"
-#include "core/Plate.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 
@@ -72,10 +73,10 @@ void ExitHandover::run(GateDesk& desk) {
     std::optional<MonthlyPlate> monthly;
     try {
         monthly = PlateLookup::findMonthlyPlate(Plate::normalise(exit.exitPlate));
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // A monthly plate that cannot be read would be charged as a casual stay: nothing is
         // written, the exit can be tried again.
-        showMessage(kNotDoneMessage);
+        showMessage(failureText(failure));
         desk.focusTicketNumber();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
 
 #include "core/Money.h"
 #include "core/Plate.h"
@@ -51,28 +52,89 @@ void plateKey(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
+// Whether a failed system call was refused for lack of permission (the mode of a file or of its
+// folder, a disk mounted read-only), from the error number the engine kept of it
+// (sqlite3_system_errno).
+bool refusedBySystem(int systemError) {
+#ifdef _WIN32
+    return systemError == 5 /* ERROR_ACCESS_DENIED */ ||
+           systemError == 19 /* ERROR_WRITE_PROTECT */;
+#else
+    return systemError == EACCES || systemError == EPERM || systemError == EROFS;
+#endif
+}
+
+QString fileNameOf(const char* path) {
+    return path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : QString();
+}
+
+// The full paths of the files a connection holds: its own first, then those attached to it.
+QStringList pathsOf(sqlite3* db) {
+    QStringList paths;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        const char* path = sqlite3_db_filename(db, name);
+        if (path && *path) paths << QString::fromUtf8(path);
+    }
+    return paths;
+}
+
+// The file of a connection that the system refuses to let be written: one of its files the
+// engine could open for reading only (write-protected), else the connection's own file.
+QString notWritableFileOf(sqlite3* db) {
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i)
+        if (sqlite3_db_readonly(db, name) == 1) return fileNameOf(sqlite3_db_filename(db, name));
+    return fileNameOf(sqlite3_db_filename(db, "main"));
+}
+
+// A file the system does not let the program open at all.
+DbError readingRefused(const QString& file) {
+    return DbError(DbError::Kind::NotPermitted,
+                   QString("o sistema não permitiu ler nem gravar o arquivo %1").arg(file), file);
+}
+
+// The failure of a write the system refuses, in the operator's words and naming the file.
+DbError notPermitted(sqlite3* db, int code) {
+    const QString file = notWritableFileOf(db);
+    const QString text =
+        code == SQLITE_READONLY_DIRECTORY
+            ? QString("o sistema não permite gravar na pasta do arquivo %1").arg(file)
+            : QString("o sistema não permite gravar o arquivo %1").arg(file);
+    return DbError(DbError::Kind::NotPermitted, text, file);
+}
+
 DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
     const int primary = code & 0xff;
     DbError::Kind kind = DbError::Kind::Other;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    // A file the repair replaced under the connection cannot be written through it any more:
+    // refused as when another station holds the file, and the next operation opens the new one.
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || code == SQLITE_READONLY_DBMOVED)
         kind = DbError::Kind::Busy;
     else if (primary == SQLITE_CONSTRAINT)
         kind = DbError::Kind::Constraint;
-    else if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
+    else if (primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        kind = DbError::Kind::NotPermitted;
+    else if (primary == SQLITE_CANTOPEN)
+        // A journal the system does not let be made beside the file is a refused write.
+        kind = db && refusedBySystem(sqlite3_system_errno(db)) ? DbError::Kind::NotPermitted
+                                                               : DbError::Kind::Open;
+    else if (primary == SQLITE_NOTADB)
         kind = DbError::Kind::Open;
     else if (primary == SQLITE_CORRUPT)
         kind = DbError::Kind::Damaged;
+    if (kind == DbError::Kind::NotPermitted && db) return notPermitted(db, code);
     QString text =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (!context.isEmpty()) text = context + ": " + text;
-    // A damaged file is named, so that its repair can be offered. The connection's own file is
-    // named: a statement over attached files cannot tell which of them failed.
+    // A damaged file is named, so that its repair can be offered: the connection's own file. A
+    // statement over attached files does not say which of them failed: all of them are kept.
     QString file;
+    QStringList files;
     if (kind == DbError::Kind::Damaged && db) {
-        const char* path = sqlite3_db_filename(db, "main");
-        if (path && *path) file = QFileInfo(QString::fromUtf8(path)).fileName();
+        file = fileNameOf(sqlite3_db_filename(db, "main"));
+        files = pathsOf(db);
+        if (files.size() < 2) files.clear();
     }
-    return DbError(kind, text, file);
+    return DbError(kind, text, file, files);
 }
 
 // The first bytes of every SQLite database file.
@@ -178,10 +240,15 @@ sqlite3* openHandle(const QString& path, int flags) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        DbError error(DbError::Kind::Open,
-                      QString("Não foi possível abrir o arquivo %1: %2")
-                          .arg(QFileInfo(path).fileName(),
-                               QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        const QString file = QFileInfo(path).fileName();
+        // A file the system does not let the program read (its mode) is told apart from one that
+        // is no database, by the error of the open the system refused.
+        DbError error = db && refusedBySystem(sqlite3_system_errno(db))
+                            ? readingRefused(file)
+                            : DbError(DbError::Kind::Open,
+                                      QString("Não foi possível abrir o arquivo %1: %2")
+                                          .arg(file, QString::fromUtf8(db ? sqlite3_errmsg(db)
+                                                                          : sqlite3_errstr(rc))));
         sqlite3_close(db);
         throw error;
     }
@@ -387,7 +454,13 @@ void Database::attach(const QString& fileName, const QString& alias) {
     const QString path = ProgramFolder::file(fileName);
     if (!QFileInfo(path).isFile())
         throw DbError(DbError::Kind::Open, QString("Arquivo não encontrado: %1").arg(fileName));
-    execute("ATTACH DATABASE ? AS \"" + alias + "\"", {path});
+    try {
+        execute("ATTACH DATABASE ? AS \"" + alias + "\"", {path});
+    } catch (const DbError& error) {
+        // The file the system refused to open is the one attached, not the connection's own.
+        if (!error.isNotPermitted()) throw;
+        throw readingRefused(fileName);
+    }
 }
 
 void Database::begin() {

@@ -1,12 +1,13 @@
 #include "gate/EntryOnlyRecording.h"
 
 #include "catalogues/StayPricing.h"
-#include "data/DbError.h"
-#include "core/Plate.h"
-#include "gate/PlateLookup.h"
 #include "core/Clock.h"
-#include "shell/common/Dialogs.h"
+#include "core/Plate.h"
 #include "core/PtBr.h"
+#include "data/DbError.h"
+#include "gate/PlateLookup.h"
+#include "shell/common/Dialogs.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora::EntryOnlyRecording {
 
@@ -47,8 +48,8 @@ EntryOnlyRun record(const EntryOnlyScreen& screen, const std::function<void()>& 
     draft.document = QString("");
     try {
         run.written = EntryOrder::writeHourly(draft);
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
+    } catch (const DbError& failure) {
+        showMessage(failureText(failure));
         run.outcome = EntryOnlyOutcome::Failed;
         return run;
     }

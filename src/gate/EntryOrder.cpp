@@ -1,15 +1,16 @@
 #include "gate/EntryOrder.h"
 
-#include "ledger/CashBook.h"
 #include "catalogues/StayPricing.h"
-#include "data/Database.h"
+#include "core/Clock.h"
+#include "core/Money.h"
 #include "core/Plate.h"
+#include "core/PtBr.h"
+#include "data/Database.h"
 #include "gate/PlateLookup.h"
 #include "gate/TicketStore.h"
-#include "core/Clock.h"
+#include "ledger/CashBook.h"
 #include "shell/common/Dialogs.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 
@@ -48,8 +49,8 @@ EntryRun EntryOrder::order(EntryDraft draft, bool exitLookupShown,
     }
     try {
         run.written = writeEntry(draft);
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
+    } catch (const DbError& failure) {
+        showMessage(failureText(failure));
         run.outcome = EntryOutcome::Failed;
         return run;
     }

@@ -7,6 +7,7 @@
 #include "gate/TicketStore.h"
 #include "printing/Printout.h"
 #include "shell/common/Dialogs.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora::EntryTicketPrint {
 
@@ -18,9 +19,9 @@ std::optional<TicketRecord> readTicket(const QString& number, bool& failed) {
     try {
         if (number.isEmpty()) return std::nullopt;
         return TicketStore::load(number);
-    } catch (const DbError&) {
+    } catch (const DbError& failure) {
         failed = true;
-        showMessage(kNotDoneMessage);
+        showMessage(failureText(failure));
         return std::nullopt;
     }
 }

@@ -14,6 +14,7 @@
 #include "printing/RawPort.h"
 #include "printing/Reports.h"
 #include "shell/common/Dialogs.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora::CustomerPrintouts {
 
@@ -56,8 +57,8 @@ class PortLayout {
 std::optional<Customers> readCustomers() {
     try {
         return MonthlyRegister::all();
-    } catch (const DbError&) {
-        showMessage(kNotDoneMessage);
+    } catch (const DbError& failure) {
+        showMessage(failureText(failure));
         return std::nullopt;
     }
 }

@@ -97,9 +97,9 @@ void DueDateListWindow::fillFrom(const std::function<QList<DueDateRow>()>& read)
     QList<DueDateRow> rows;
     try {
         rows = read();
-    } catch (const DbError&) {
+    } catch (const DbError& failure) {
         showRows({});
-        showMessage(kNotDoneMessage);
+        showMessage(failureText(failure));
         return;
     }
     showRows(rows);

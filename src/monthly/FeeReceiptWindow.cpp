@@ -223,10 +223,10 @@ void FeeReceiptWindow::loadCustomer() {
         plates = MonthlyRegister::plates(name);
         record = MonthlyRegister::find(name);
         open = FeeReceipts::openInstallments(name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // Nothing that was not read can be paid: the list stays empty, no installment chosen.
         dropChosenInstallment();
-        showMessage(kNotDoneMessage);
+        showMessage(failureText(failure));
         return;
     }
     for (const CustomerPlateRecord& p : plates) {
@@ -335,9 +335,9 @@ void FeeReceiptWindow::save() {
         showMessage(kChooseInstallment);
         try {
             showInstallments(FeeReceipts::openInstallments(customerCombo_->currentText()));
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             showInstallments({});
-            showMessage(kNotDoneMessage);
+            showMessage(failureText(failure));
         }
         return;
     }

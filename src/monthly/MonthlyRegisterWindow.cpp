@@ -326,11 +326,11 @@ bool MonthlyRegisterWindow::loadByName() {
         installments = MonthlyRegister::installments(name);
         plates = MonthlyRegister::plates(name);
         record = MonthlyRegister::find(name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // Nothing of the name was read: the screen stays as it was before the name changed, so
         // a save never puts the rows shown under a name they do not belong to.
         nameCombo_->setEditText(loadedName_);
-        showMessage(kNotDoneMessage);
+        showMessage(failureText(failure));
         return false;
     }
     showInstallments(installments);

@@ -15,6 +15,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "data/DataFileCheck.h"
 #include "data/DbError.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
@@ -25,6 +26,7 @@
 #include "shell/company/CompanyRecord.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/operators/OperatorLogin.h"
+#include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
 #include "shell/tools/DamagedFileOffer.h"
 
@@ -255,11 +257,18 @@ void MainWindow::login() {
     bool read = false;
     try {
         // A damaged operators' file is offered for repair, as at the start, and read again.
+        // The file is checked as the start checks every data file: an empty file, or one that
+        // lacks its table, is damaged; another program's file is no data file.
         read = DamagedFileOffer(ProgramFolder::path()).run([&] {
+            DataFileCheck::check(ProgramFolder::file(OperatorStore::kFile));
             result = OperatorLogin::check(passwordBox_->text());
         });
     } catch (const DbError& e) {
-        showMessage(e.description(), QString(), Dialogs::Icon::Critical);
+        // The check's failures name the file in the operator's words; the engine's are not shown.
+        showMessage(e.file().isEmpty()
+                        ? DataFileCheck::unreadableText(OperatorStore::kFile, e.kind())
+                        : e.description(),
+                    QString(), Dialogs::Icon::Critical);
     }
     if (!read) {
         // Without the operators' file nobody can work: the program ends, as the start-up does.

@@ -1,6 +1,11 @@
 #include <QClipboard>
+#include <QFile>
+#include <functional>
+#include <optional>
 
 #include "cashbook/CashScreenFixture.h"
+#include "support/DamagedPage.h"
+#include "support/OrdinaryUser.h"
 
 namespace zelvora {
 namespace {
@@ -264,6 +269,59 @@ TEST_F(CashEntryTest, EnterMovesThroughTheEntryFields) {
         settle();
         EXPECT_EQ(focused() ? focused()->objectName() : QString(), QString(c.to).prepend(""))
             << "focus went to " << (focused() ? focused()->objectName().toStdString() : "none");
+    }
+}
+
+// A save that the book's file refuses says why, naming the file, and stores nothing: a book the
+// system lets be read but not written (its mode, the program run by an ordinary user), and a
+// damaged page met by the save, which "Manutenção" repairs.
+TEST_F(CashEntryTest, ASaveTheFileRefusesSaysWhyNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::function<bool()> refuse;  // false: the case could not be set up
+        bool asOrdinaryUser;           // the system's modes stop the program
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the system does not let the book be written",
+         [&] {
+             OrdinaryUser::openToAll(folder());
+             return QFile::setPermissions(file(CashBook::kFile),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         true,
+         "Operação não realizada: o sistema não permite gravar o arquivo Caixa.Mdb. Peça essa "
+         "permissão a quem administra este computador."},
+        {"a page of the book is damaged",
+         [&] { return damageTopPage(file(CashBook::kFile), "Cada_placa"); }, false,
+         "Operação não realizada: o arquivo Caixa.Mdb está danificado. Repare-o em \"Manutenção "
+         "nos dados\", a opção 04 do \"Menu Operacional\": o reparo guarda os registros que "
+         "ainda podem ser lidos."},
+    };
+    QFile original(file(CashBook::kFile));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.refuse());
+        {
+            std::optional<OrdinaryUser> user;
+            if (c.asOrdinaryUser && !user.emplace().available())
+                GTEST_SKIP() << "no ordinary user to run as";
+            fill("Crédito", "7,00", "recusado");
+            dialogs.clear();
+            dialogs.answerYes();
+            click("Command16");
+            EXPECT_EQ(dialogs.texts().join(" | ").toStdString(),
+                      QString("Confirma lançamento? | %1").arg(c.said).toStdString());
+        }
+        QFile::setPermissions(file(CashBook::kFile), QFile::ReadOwner | QFile::WriteOwner);
+        QFile restore(file(CashBook::kFile));
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restore.write(sound);
+        restore.close();
+        EXPECT_EQ(rows(), 1);
     }
 }
 

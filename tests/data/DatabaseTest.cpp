@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "data/Numbering.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -132,6 +134,95 @@ TEST_F(DatabaseTest, CompactionCopiesAndReplacesAtomically) {
     EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
     Database db = Database::open("work.db");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 10);
+}
+
+// A file replaced under an open connection (the repair swaps in the rebuilt file): a write through
+// the connection is refused as when another station holds the file, so the station tries again
+// and opens the new file, never writing into the one that was replaced.
+TEST_F(DatabaseTest, AWriteIntoAFileReplacedUnderTheConnectionIsRefusedAsBusy) {
+    Database db = Database::open("work.db");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 0);
+    ASSERT_TRUE(QFile::copy(file("work.db"), file("rebuilt.db")));
+    ASSERT_TRUE(Maintenance::replaceAtomically(file("rebuilt.db"), file("work.db")));
+    try {
+        db.execute("INSERT INTO t (Codigo) VALUES ('1')");
+        FAIL() << "wrote into the replaced file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isBusy()) << e.description().toStdString();
+    }
+    EXPECT_EQ(Database::open("work.db").execute("INSERT INTO t (Codigo) VALUES ('1')"), 1);
+}
+
+// What the system does not let the program do is said so, naming the file, in the operator's
+// words: a file or folder it lets be read but not written, a file it does not let be opened at
+// all. Driven as an ordinary user (the modes do not stop root).
+TEST_F(DatabaseTest, AFileTheSystemDoesNotLetBeWrittenIsNamed) {
+    {
+        Database other = Database::create(file("outro.db"));
+        other.execute("CREATE TABLE o (v TEXT)");
+    }
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;  // sets the modes up
+        std::function<void()> write;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a write-protected file", [&] { QFile::setPermissions(file("work.db"), readOnly); },
+         [] { Database::open("work.db").execute("INSERT INTO t (Codigo) VALUES ('1')"); },
+         "o sistema não permite gravar o arquivo work.db"},
+        {"a write-protected file attached to a writable one",
+         [&] { QFile::setPermissions(file("outro.db"), readOnly); },
+         [] {
+             Database db = Database::open("work.db");
+             db.attach("outro.db", "o2");
+             Transaction transaction(db);
+             db.execute("INSERT INTO t (Codigo) VALUES ('1')");
+             db.execute("INSERT INTO o2.o (v) VALUES ('a')");
+             transaction.commit();
+         },
+         "o sistema não permite gravar o arquivo outro.db"},
+        {"a write-protected folder",
+         [&] { QFile::setPermissions(folder(), readOnly | QFile::ExeOwner | QFile::ExeOther); },
+         [] { Database::open("work.db").execute("INSERT INTO t (Codigo) VALUES ('1')"); },
+         "o sistema não permite gravar na pasta do arquivo work.db"},
+        {"a file nobody may open", [&] { QFile::setPermissions(file("work.db"), {}); },
+         [] { Database::open("work.db"); },
+         "o sistema não permitiu ler nem gravar o arquivo work.db"},
+        {"an attached file nobody may open", [&] { QFile::setPermissions(file("outro.db"), {}); },
+         [] { Database::open("work.db").attach("outro.db", "o2"); },
+         "o sistema não permitiu ler nem gravar o arquivo outro.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::OrdinaryUser::openToAll(folder());
+        c.refuse();
+        {
+            test::OrdinaryUser user;
+            if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+            try {
+                c.write();
+                ADD_FAILURE() << "the system let it through";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isNotPermitted()) << e.description().toStdString();
+                EXPECT_EQ(e.description().toStdString(), c.said);
+                EXPECT_EQ(e.file().toStdString(), QString(c.said).section(' ', -1).toStdString());
+            }
+        }
+        test::OrdinaryUser::openToAll(folder());
+        EXPECT_EQ(scalar("work.db", "SELECT count(*) FROM t").toInt(), 0);
+    }
+    // Whoever runs it, a connection that may only read refuses a write the same way.
+    Database db = Database::open("work.db");
+    db.execute("PRAGMA query_only = ON");
+    try {
+        db.execute("INSERT INTO t (Codigo) VALUES ('1')");
+        FAIL() << "wrote through a read-only connection";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isNotPermitted());
+        EXPECT_EQ(e.description(), "o sistema não permite gravar o arquivo work.db");
+    }
 }
 
 TEST_F(DatabaseTest, NotADatabaseFailsToOpen) {

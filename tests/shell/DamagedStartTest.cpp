@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <map>
 
 #include "app/Installation.h"
@@ -97,10 +98,11 @@ TEST_F(DamagedStartTest, ADamagedFileFoundAtTheStartIsOfferedForRepair) {
                 firstRow = firstRowOf(f.name, f.table);
             }
             cutShort(path);
-            // An older file waits for its upgrade and a missing one for its installation.
+            // An older file waits for its upgrade and a missing one for its installation (a work
+            // file, which holds nothing and is installed again without a question).
             exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
             exec("servi.Mdb", "PRAGMA user_version = 1");
-            QFile::remove(file("ddd.MDB"));
+            QFile::remove(file("TMP6.MDB"));
             const auto before = snapshot(folder());
 
             dialogs.clear();
@@ -151,6 +153,75 @@ TEST_F(DamagedStartTest, ADamagedFileFoundAtTheStartIsOfferedForRepair) {
             Installation::install(folder(), {"segredo", "Apagar1"});
             Installation::upgrade(folder());
         }
+    }
+}
+
+// The start meets a data file SQLite opens but that is not this program's file as it must be: one
+// of 0 bytes (a failed copy), one lacking a table of its layout. It is named as damaged and its
+// repair offered; "Não" stops the start with nothing written. Another program's database is no
+// data file: the start stops with that message, asking nothing. No engine text is shown.
+TEST_F(DamagedStartTest, AFileThatOpensButIsNotWholeIsNamedAtTheStart) {
+    struct Case {
+        const char* name;
+        const char* what;
+        std::function<void(const QString& path)> spoil;
+        bool damaged;  // else: no data file
+    };
+    const auto empty = [](const QString& path) { writeFile(path, QByteArray()); };
+    const auto another = [](const QString& path) {
+        QFile::remove(path);
+        Database::create(path).executeScript(
+            "CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT);"
+            "INSERT INTO clientes (nome) VALUES ('Maria');");
+    };
+    const auto without = [](const char* table) {
+        return [table](const QString& path) {
+            Database::openPath(path).execute(QString("DROP TABLE %1").arg(table));
+        };
+    };
+    const Case cases[] = {
+        {"Caixa.Mdb", "0 bytes", empty, true},
+        {"c15.mdb", "0 bytes", empty, true},
+        {"a5us.Mdb", "0 bytes", empty, true},
+        {"Caixa.Mdb", "without its key counter", without("CadaChave"), true},
+        {"Caixa.Mdb", "without its day sums", without("CadaDia"), true},
+        {"Caixa.Mdb", "another program's database", another, false},
+        {"c15.mdb", "another program's database", another, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.what);
+        const QString path = file(c.name);
+        const QByteArray sound = bytesOf(path);
+        c.spoil(path);
+        const auto before = snapshot(folder());
+        dialogs.clear();
+        dialogs.answerNo();
+        StartupFiles startup(true);
+        if (c.damaged) {
+            EXPECT_FALSE(startup.plan(folder()));
+            EXPECT_EQ(
+                dialogs.texts().join(" | ").toStdString(),
+                (DamagedFileOffer::question(c.name) + " | " + DamagedFileOffer::stopText(c.name))
+                    .toStdString());
+        } else {
+            try {
+                startup.plan(folder());
+                ADD_FAILURE() << "another program's file was taken for a data file";
+            } catch (const DbError& e) {
+                EXPECT_FALSE(e.isDamaged());
+                EXPECT_EQ(e.description().toStdString(),
+                          QString("O arquivo %1 não pôde ser lido: não é um arquivo de dados ou "
+                                  "está danificado. O programa não vai abrir esta pasta até que o "
+                                  "arquivo possa ser lido (restaure-o de uma cópia de segurança, "
+                                  "se preciso).")
+                              .arg(c.name)
+                              .toStdString());
+            }
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        }
+        startup.finish();
+        EXPECT_EQ(snapshot(folder()), before);
+        writeFile(path, sound);
     }
 }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/Installation.h"
+#include "app/StartupFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "shell/operators/OperatorLogin.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -279,12 +281,33 @@ QByteArray bytesOf(const QString& path) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// The bytes of a data file after `script` ran on a copy of it.
+QByteArray changedBy(const QByteArray& bytes, const QString& script) {
+    QTemporaryDir scratch;
+    const QString path = QDir(scratch.path()).filePath("copia.db");
+    writeFile(path, bytes);
+    Database::openPath(path).executeScript(script);
+    return bytesOf(path);
+}
+
+// Another program's SQLite database, with a table of its own.
+QByteArray anotherProgramsFile() {
+    QTemporaryDir scratch;
+    const QString path = QDir(scratch.path()).filePath("outro.db");
+    Database::create(path).executeScript(
+        "CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT);"
+        "INSERT INTO clientes (nome) VALUES ('Maria');");
+    return bytesOf(path);
+}
+
 }  // namespace
 
 // A data file the engine finds damaged (cut short by an interrupted copy or a full disk, a header
-// it refuses) stops the start named as damaged, for its repair to be offered; a file that is no
-// data file at all keeps its own message. Either way nothing is written: no missing file
-// installed, no older file upgraded, nothing written to the file itself.
+// it refuses), or that SQLite opens but that lacks what the program's file holds (0 bytes, as a
+// failed copy leaves it; a table of its layout missing), stops the start named as damaged, for its
+// repair to be offered; a file that is no data file at all (random bytes, another program's
+// database) keeps its own message. Either way nothing is written: no missing file installed, no
+// older file upgraded, nothing written to the file itself.
 TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
     struct Case {
         const char* file;
@@ -293,6 +316,8 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
         bool isDamaged;  // else: no data file at all
     };
     const auto cutTo60 = [](QByteArray bytes) { return bytes.left(bytes.size() * 6 / 10); };
+    const auto empty = [](QByteArray) { return QByteArray(); };
+    const auto another = [](QByteArray) { return anotherProgramsFile(); };
     const Case cases[] = {
         {"Caixa.Mdb", "cut to 60 %", cutTo60, true},
         {"CADA.mdb", "cut to 60 %", cutTo60, true},
@@ -309,6 +334,15 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
          },
          true},
         {"Caixa.Mdb", "no data file", [](QByteArray) { return QByteArray(8192, 'x'); }, false},
+        {"Caixa.Mdb", "0 bytes", empty, true},
+        {"c15.mdb", "0 bytes", empty, true},
+        {"a5us.Mdb", "0 bytes", empty, true},
+        {"Caixa.Mdb", "without its key counter",
+         [](QByteArray bytes) { return changedBy(bytes, "DROP TABLE CadaChave"); }, true},
+        {"CADA.mdb", "without its vehicle models",
+         [](QByteArray bytes) { return changedBy(bytes, "DROP TABLE FUN"); }, true},
+        {"Caixa.Mdb", "another program's database", another, false},
+        {"c15.mdb", "another program's database", another, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.damage);
@@ -353,5 +387,42 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
         writeFile(path, sound);
         Installation::install(folder(), {"segredo", "Apagar1"});
         Installation::upgrade(folder());
+    }
+}
+
+// A sound data file the system does not let the program read (its mode, the program run by an
+// ordinary user) is said to be refused by the system, with what to do: not the text of a damaged
+// file or of one that is no data file, which would send the operator to put an older backup in
+// place of a sound file. The same at the start without a screen (--install) as for the plan.
+TEST_F(InstallationTest, AFileTheSystemDoesNotLetBeReadIsSaidSo) {
+    for (const char* name : {"Caixa.Mdb", "c15.mdb", "a5us.Mdb"}) {
+        SCOPED_TRACE(name);
+        test::OrdinaryUser::openToAll(folder());
+        ASSERT_TRUE(QFile::setPermissions(file(name), {}));
+        const auto before = snapshot(folder());
+        {
+            test::OrdinaryUser user;
+            if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+            StartupFiles terminal(false);
+            for (const auto& start : std::vector<std::function<void()>>{
+                     [&] { Installation::plan(folder()); }, [&] { terminal.plan(folder()); }}) {
+                try {
+                    start();
+                    ADD_FAILURE() << "a file the system refused was passed over";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.isNotPermitted()) << e.description().toStdString();
+                    EXPECT_EQ(e.file(), name);
+                    EXPECT_EQ(e.description().toStdString(),
+                              QString("O arquivo %1 não pôde ser lido: o sistema não permitiu "
+                                      "lê-lo nem gravá-lo. O programa não vai abrir esta pasta "
+                                      "até que o arquivo possa ser lido: peça a quem administra "
+                                      "este computador a permissão de ler e gravar o arquivo %1.")
+                                  .arg(name)
+                                  .toStdString());
+                }
+            }
+        }
+        EXPECT_EQ(snapshot(folder()), before);
+        test::OrdinaryUser::openToAll(folder());
     }
 }

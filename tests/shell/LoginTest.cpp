@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/Installation.h"
 #include "core/PasswordHash.h"
@@ -242,6 +243,46 @@ TEST_F(LoginTest, ADamagedOperatorsFileIsOfferedForRepair) {
             EXPECT_EQ(operatorShown(), "");
             EXPECT_EQ(desktop.quitCount, 1);
         }
+    }
+}
+
+// An operators' file that SQLite opens but that is not the program's (0 bytes after a failed
+// copy, another program's database) is told at the login as at the start, never with the engine's
+// own text ("no such table: a1"): the empty one is named as damaged and its repair offered;
+// another program's file is no data file, and the program ends.
+TEST_F(LoginTest, AnOperatorsFileThatIsNotTheProgramsIsToldAsAtTheStart) {
+    const QString path = file("a5us.Mdb");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"0 bytes",
+         [&] {
+             QFile empty(path);
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {DamagedFileOffer::question("a5us.Mdb"), DamagedFileOffer::stopText("a5us.Mdb")}},
+        {"another program's database",
+         [&] {
+             QFile::remove(path);
+             Database::create(path).execute("CREATE TABLE clientes (id INTEGER, nome TEXT)");
+         },
+         {"O arquivo a5us.Mdb não pôde ser lido: não é um arquivo de dados ou está danificado. "
+          "O programa não vai abrir esta pasta até que o arquivo possa ser lido (restaure-o de "
+          "uma cópia de segurança, se preciso)."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        dialogs.clear();
+        desktop.quitCount = 0;
+        dialogs.answerNo();
+        login("segredo");
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), c.said.join(" | ").toStdString());
+        EXPECT_EQ(operatorShown(), "");
+        EXPECT_EQ(desktop.quitCount, 1);
     }
 }
 

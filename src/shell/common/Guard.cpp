@@ -2,12 +2,40 @@
 
 #include <QWidget>
 
+#include "data/DataFileCheck.h"
+#include "data/DbError.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora {
 
 Refused::Refused(const QString& message, const QString& field)
     : std::runtime_error(message.toStdString()), message_(message), field_(field) {}
+
+QString damagedFileText(const QString& file) {
+    return QString(
+               "Operação não realizada: o arquivo %1 está danificado. Repare-o em \"Manutenção "
+               "nos dados\", a opção 04 do \"Menu Operacional\": o reparo guarda os registros "
+               "que ainda podem ser lidos.")
+        .arg(file);
+}
+
+QString failureText(const std::exception& failure) {
+    if (const auto* refused = dynamic_cast<const Refused*>(&failure)) return refused->message();
+    const auto* error = dynamic_cast<const DbError*>(&failure);
+    if (!error || error->file().isEmpty()) return kNotDoneMessage;
+    if (error->isNotPermitted())
+        return QString(
+                   "Operação não realizada: %1. Peça essa permissão a quem administra este "
+                   "computador.")
+            .arg(error->description());
+    if (error->isDamaged()) {
+        // A statement over several files does not say which one is damaged: the one whose check
+        // fails is named.
+        const QString found = DataFileCheck::firstDamaged(error->files());
+        return damagedFileText(found.isEmpty() ? error->file() : found);
+    }
+    return kNotDoneMessage;
+}
 
 bool guarded(const std::function<void()>& work, const QString& caption, QWidget* window) {
     try {
@@ -18,8 +46,8 @@ bool guarded(const std::function<void()>& work, const QString& caption, QWidget*
         if (window && !refused.field().isEmpty())
             if (auto* box = window->findChild<QWidget*>(refused.field())) box->setFocus();
         return false;
-    } catch (const std::exception&) {
-        showMessage(kNotDoneMessage, caption);
+    } catch (const std::exception& failure) {
+        showMessage(failureText(failure), caption);
         return false;
     }
 }

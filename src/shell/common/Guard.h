@@ -22,8 +22,16 @@ class Refused : public std::runtime_error {
     QString field_;
 };
 
+// What the program says when a handler's data work failed with `failure`: "Operação não
+// realizada." for a data file that is missing or held by another station; with the file named,
+// that the system does not let it be written (or read), or that it is damaged and that
+// "Manutenção" repairs it; a refused write's own message.
+QString failureText(const std::exception& failure);
+// The text for a data file found damaged while a screen works with it.
+QString damagedFileText(const QString& file);
+
 // Runs a handler's data work; the one way the program reports a failure of it. A data file that
-// fails (missing, damaged, held by another station) shows "Operação não realizada." instead of
+// fails (missing, damaged, held by another station, not writable) shows failureText instead of
 // ending the program; a refused write shows its own message and, when window is given, puts the
 // focus in the refused field. False when the work did not run to its end.
 bool guarded(const std::function<void()>& work, const QString& caption = {},

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <functional>
 
 #include "core/Money.h"
 #include "data/DbError.h"
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
+#include "support/DamagedPage.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -175,6 +179,75 @@ TEST_F(RoutinesTest, TheGuardReportsFailuresAndRefusals) {
     EXPECT_EQ(dialogs.shown()[0].caption, "Contas");
     EXPECT_EQ(dialogs.shown()[1].text, kInvalidDateMessage);
     EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+// A data file that fails a screen is named with what to do: one found damaged (repaired from
+// "Manutenção"), the very file of several a statement went through; one the system does not let
+// be written.
+TEST_F(RoutinesTest, TheGuardNamesADamagedFileAndOneTheSystemDoesNotLetBeWritten) {
+    const QString damagedCash =
+        "Operação não realizada: o arquivo Caixa.Mdb está danificado. Repare-o em \"Manutenção "
+        "nos dados\", a opção 04 do \"Menu Operacional\": o reparo guarda os registros que ainda "
+        "podem ser lidos.";
+    struct Case {
+        const char* what;
+        const char* damaged;  // the file whose top page of `page` is overwritten ("": none)
+        const char* page;
+        std::function<void()> work;
+        QString said;
+    };
+    const Case cases[] = {
+        {"the cash book read on its own", "Caixa.Mdb", "Cada",
+         [] { Database::open("Caixa.Mdb").select("SELECT * FROM Cada"); }, damagedCash},
+        {"the cash book read through the tickets' connection", "Caixa.Mdb", "Cada",
+         [] {
+             Database db = Database::open("CADA.mdb");
+             db.attach("Caixa.Mdb", "cx");
+             db.select("SELECT * FROM PEDIDO");
+             db.select("SELECT * FROM cx.Cada");
+         },
+         damagedCash},
+        {"the tickets read with the cash book attached", "CADA.mdb", "PEDIDO",
+         [] {
+             Database db = Database::open("CADA.mdb");
+             db.attach("Caixa.Mdb", "cx");
+             db.select("SELECT * FROM PEDIDO");
+         },
+         QString(damagedCash).replace("Caixa.Mdb", "CADA.mdb")},
+        {"a file the engine cannot read, named by nobody", "", "",
+         [] { throw DbError(DbError::Kind::Damaged, "malformed"); }, kNotDoneMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray sound;
+        if (*c.damaged) {
+            QFile in(file(c.damaged));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            sound = in.readAll();
+            in.close();
+            ASSERT_TRUE(test::damageTopPage(file(c.damaged), c.page));
+        }
+        dialogs.clear();
+        EXPECT_FALSE(guarded(c.work));
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), c.said.toStdString());
+        if (*c.damaged) {
+            QFile out(file(c.damaged));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(sound);
+        }
+    }
+
+    // A book the system lets be read but not written.
+    test::OrdinaryUser::openToAll(folder());
+    QFile::setPermissions(file("Caixa.Mdb"),
+                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    test::OrdinaryUser user;
+    if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+    dialogs.clear();
+    EXPECT_FALSE(guarded([] { Database::open("Caixa.Mdb").execute("DELETE FROM Cada"); }));
+    EXPECT_EQ(dialogs.texts().join(" | ").toStdString(),
+              "Operação não realizada: o sistema não permite gravar o arquivo Caixa.Mdb. Peça "
+              "essa permissão a quem administra este computador.");
 }
 
 TEST(StripeGrid, ColoursEverySecondDataRow) {
