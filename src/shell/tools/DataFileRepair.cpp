@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/DataFileCheck.h"
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
@@ -74,23 +75,10 @@ QString whyNotWritable(const QString& path, const QString& work) {
     return QString();
 }
 
-// How a data file stands against the tables the installation lays it out with.
-enum class Layout { Whole, Lacking, Foreign };
-
-Layout layoutOf(Database& db, const QString& name) {
-    const QStringList installed = InstalledLayout::tables(name);
-    if (installed.isEmpty()) return Layout::Whole;  // a file the installation does not make
-    QStringList present;
-    db.forEach("SELECT name FROM sqlite_master WHERE type = 'table'", {}, [&](const Row& row) {
-        present << row.value("name").toLower();
-        return true;
-    });
-    int found = 0;
-    for (const QString& table : installed) found += present.contains(table.toLower()) ? 1 : 0;
-    if (found == installed.size()) return Layout::Whole;
-    // Another program's database: tables of its own and none of this program's.
-    if (found == 0 && !present.isEmpty()) return Layout::Foreign;
-    return Layout::Lacking;
+// How a data file stands against the tables the installation lays it out with (a file the
+// installation does not make is whole as it is).
+DataFileCheck::Layout layoutOf(Database& db, const QString& name) {
+    return DataFileCheck::layoutOf(db, InstalledLayout::tables(name));
 }
 
 }  // namespace
@@ -177,12 +165,12 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             // file of this program and is left as it is.
             if (check == "ok") {
                 Database copy = Database::openPath(original);
-                const Layout layout = layoutOf(copy, name);
-                if (layout == Layout::Foreign) {
+                const DataFileCheck::Layout layout = layoutOf(copy, name);
+                if (layout == DataFileCheck::Layout::Foreign) {
                     outcome.status = RepairOutcome::Status::Foreign;
                     return outcome;
                 }
-                if (layout == Layout::Lacking) check = "faltam tabelas do arquivo";
+                if (layout != DataFileCheck::Layout::Whole) check = "faltam tabelas do arquivo";
             }
         } catch (const DbError& error) {
             check = error.description();
@@ -228,7 +216,8 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
         QString copyCheck = Maintenance::integrityCheck(work);
         if (copyCheck == "ok") {
             Database copy = Database::openPath(work);
-            if (layoutOf(copy, name) != Layout::Whole) copyCheck = "faltam tabelas do arquivo";
+            if (layoutOf(copy, name) != DataFileCheck::Layout::Whole)
+                copyCheck = "faltam tabelas do arquivo";
         }
         if (copyCheck != "ok") {
             QFile::remove(work);
