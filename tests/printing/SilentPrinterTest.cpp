@@ -67,7 +67,7 @@ class SilentPrinterTest : public ZelvoraTest {
     PrintDeadlines before_;
 };
 
-PageDocument coupon() {
+[[maybe_unused]] PageDocument coupon() {
     PageWriter writer;
     writer.printLine("CUPOM DE CAIXA");
     writer.printLine("SALDO 220,50");
