@@ -1,6 +1,7 @@
 #include "printing/DefaultPrinterPort.h"
 
 #include "core/Settings.h"
+#include "printing/PrinterWait.h"
 
 namespace zelvora::DefaultPrinterPort {
 
@@ -10,7 +11,8 @@ class SystemQueuePort : public RawPort {
   public:
     bool write(const QByteArray& bytes) override {
         const QString target = Settings::value(Settings::kPrinterPortTarget);
-        return sendTo(target.isEmpty() ? QString("lp:") : target, bytes);
+        PrinterWait wait;
+        return sendTo(target.isEmpty() ? QString("lp:") : target, bytes, wait.working());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "printing/PagePrinter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -11,7 +12,9 @@
 #include "core/Settings.h"
 #include "printing/PagePainter.h"
 #include "printing/PrintHandover.h"
+#include "printing/PrintServer.h"
 #include "printing/PrinterPaper.h"
+#include "printing/PrinterWait.h"
 
 namespace zelvora {
 
@@ -97,7 +100,8 @@ PagePrinter* g_printer = &g_system;
 }  // namespace
 
 PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& document) {
-    return printOnSystem(document, PagePainter::DocumentPages(document), {});
+    PrinterWait wait;
+    return printOnSystem(document, PagePainter::DocumentPages(document), {}, wait.working());
 }
 
 namespace {
@@ -114,6 +118,9 @@ bool drawPdf(const PageDocument& setup, const PageSource& pages, const QPageLayo
     return PagePainter::paint(setup, pages, pdf, onPage);
 }
 
+// The resolution of Qt's printer in high resolution, which the PDF target was drawn at.
+constexpr int kHighResolutionDpi = 1200;
+
 QString titleOf(const PageDocument& setup) {
     return setup.title.isEmpty() ? QString("Zelvora") : setup.title;
 }
@@ -121,31 +128,42 @@ QString titleOf(const PageDocument& setup) {
 }  // namespace
 
 PagePrinter::Result PagePrinter::printOnSystem(const PageDocument& setup, const PageSource& pages,
-                                               const std::function<bool(int)>& onPage) {
+                                               const std::function<bool(int)>& onPage,
+                                               const std::function<void()>& working) {
     const QString& printerName = setup.printerName;
     const QString target = Settings::value(Settings::kPageTarget);
-    QPrinter printer(QPrinter::HighResolution);
-    QPageSize paper(QPageSize::A4);
-    QString name;
     if (printerName.isEmpty() && target.startsWith("pdf:")) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    } else {
-        if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
-        name = printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printerName;
-        printer.setPrinterName(name);
-        if (!printer.isValid()) return Result::NoPrinter;
-        // The printer object keeps A4 whatever the printer uses: the page is asked of it.
-        paper = PrinterPaper::of(name).pageFor(setup);
+        // The PDF file is laid out on the PDF writer's own page (A4) and asks no printer: a
+        // QPrinter would ask the print system for its default printer first.
+        QBuffer none;
+        QPdfWriter page(&none);
+        page.setResolution(kHighResolutionDpi);
+        PagePainter::preparePage(setup, page, QPageSize(QPageSize::A4));
+        return printToFile(setup, pages, page.pageLayout(), page.resolution(), target.mid(4),
+                           onPage);
     }
+    switch (PrintServer::check(working)) {
+        case PrintServer::State::Answers:
+            break;
+        case PrintServer::State::Absent:
+            return Result::NoPrinter;
+        case PrintServer::State::Silent:
+            return Result::Failed;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) return Result::NoPrinter;
+    const QString name =
+        printerName.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : printerName;
+    printer.setPrinterName(name);
+    if (!printer.isValid()) return Result::NoPrinter;
+    // The printer object keeps A4 whatever the printer uses: the page is asked of it.
+    const QPageSize paper = PrinterPaper::of(name).pageFor(setup);
     printer.setDocName(titleOf(setup));
     if (setup.a4) printer.setFullPage(true);
     PagePainter::preparePage(setup, printer, paper);
-    if (name.isEmpty())
-        return printToFile(setup, pages, printer.pageLayout(), printer.resolution(), target.mid(4),
-                           onPage);
     if (PrintHandover::available())
         return handOver(setup, pages, {name, {}, titleOf(setup), printer.pageLayout()},
-                        printer.resolution(), onPage);
+                        printer.resolution(), onPage, working);
     // Where no print system takes a whole file, Qt's engine prints the pages as they are drawn.
     bool stopped = false;
     const bool painted = PagePainter::paint(setup, pages, printer, [&](int page) {
@@ -172,13 +190,14 @@ PagePrinter::Result PagePrinter::printToFile(const PageDocument& setup, const Pa
 
 PagePrinter::Result PagePrinter::handOver(const PageDocument& setup, const PageSource& pages,
                                           PrintJob job, int dpi,
-                                          const std::function<bool(int)>& onPage) {
+                                          const std::function<bool(int)>& onPage,
+                                          const std::function<void()>& working) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath("zelvora-XXXXXX.pdf"));
     if (!file.open()) return Result::Failed;
     const bool drawn = drawPdf(setup, pages, job.layout, dpi, file, onPage);
     if (!drawn || !file.flush()) return Result::Failed;
     job.file = file.fileName();
-    return PrintHandover::current().submit(job) ? Result::Printed : Result::Failed;
+    return PrintHandover::current().submit(job, working) ? Result::Printed : Result::Failed;
 }
 
 PagePrinter& PagePrinter::current() {

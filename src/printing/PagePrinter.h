@@ -133,25 +133,32 @@ class PagePrinter {
     // (zelvora.ini may send the default printer's pages to a PDF file instead, on A4). A document
     // that is not an A4 report is laid on the page that printer uses (PrinterPaper::pageFor: a
     // receipt printer's roll), narrowed to the part of it the printer prints when it is wider
-    // (PagePainter::fitFactor), and goes on to a new page whenever that page is full.
+    // (PagePainter::fitFactor), and goes on to a new page whenever that page is full. The waits
+    // on the print system run beside the screen under the wait pointer (PrinterWait).
     static Result printOnSystem(const PageDocument& document);
     // The same with the pages drawn one at a time from `pages` (`setup` gives the title, the paper
     // and the printer); `onPage(n)` runs before page n and stops the print when it gives false
     // (Failed is returned). The whole document is drawn before anything leaves the program, so a
     // stopped print sends nothing: it is handed to the print system in one piece (handOver), or
-    // written to the PDF file zelvora.ini names (printToFile).
+    // written to the PDF file zelvora.ini names (printToFile), which asks no printer. Before Qt's
+    // printer lookup the print server must have answered a bounded check (PrintServer::check):
+    // one that is not there is NoPrinter, one that does not answer in time Failed. Every wait on
+    // it runs beside the screen while this thread calls `working`.
     static Result printOnSystem(const PageDocument& setup, const PageSource& pages,
-                                const std::function<bool(int)>& onPage);
+                                const std::function<bool(int)>& onPage,
+                                const std::function<void()>& working);
     // Draws the document as one PDF on `layout` at `dpi` and puts it in place of `fileName` once
     // whole; a stopped or failed drawing leaves the file as it was (none when there was none).
     static Result printToFile(const PageDocument& setup, const PageSource& pages,
                               const QPageLayout& layout, int dpi, const QString& fileName,
                               const std::function<bool(int)>& onPage);
     // Draws the document as one PDF on `job.layout` (the printer's page and margins) at `dpi` into
-    // a temporary file and hands it to the print system (PrintHandover); Failed when it was
-    // stopped (nothing is handed over) or the print system did not take it.
+    // a temporary file and hands it to the print system (PrintHandover, which waits beside the
+    // screen calling `working`); Failed when it was stopped (nothing is handed over) or the print
+    // system did not take it.
     static Result handOver(const PageDocument& setup, const PageSource& pages, PrintJob job,
-                           int dpi, const std::function<bool(int)>& onPage);
+                           int dpi, const std::function<bool(int)>& onPage,
+                           const std::function<void()>& working = {});
 };
 
 // The message shown when no printer is installed.

@@ -1,11 +1,8 @@
 #include "printing/PrintHandover.h"
 
-#include <QByteArray>
-#include <QList>
+#include <QFile>
 
-#ifdef ZELVORA_HAVE_CUPS
-#include <cups/cups.h>
-#endif
+#include "printing/PrintServer.h"
 
 namespace zelvora {
 
@@ -16,27 +13,21 @@ namespace {
 // the page by its printer's name for it, landscape pages marked so.
 class CupsHandover : public PrintHandover {
   public:
-    bool submit(const PrintJob& job) override {
-        const QByteArray queue = job.printer.section('/', 0, 0).toLocal8Bit();
-        const QByteArray file = job.file.toLocal8Bit();
-        const QByteArray title = job.title.toLocal8Bit();
-        const QByteArray media = job.layout.pageSize().key().toLocal8Bit();
-        int count = 0;
-        cups_option_t* options = nullptr;
-        if (!media.isEmpty()) count = cupsAddOption("media", media.constData(), count, &options);
-        if (job.layout.orientation() == QPageLayout::Landscape)
-            count = cupsAddOption("landscape", "", count, &options);
-        const int id =
-            cupsPrintFile(queue.constData(), file.constData(), title.constData(), count, options);
-        cupsFreeOptions(count, options);
-        return id > 0;
+    bool submit(const PrintJob& job, const std::function<void()>& working) override {
+        QFile file(job.file);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        return PrintServer::submit(
+            {job.printer.section('/', 0, 0), job.title, PrintServer::Job::Format::Pdf,
+             job.layout.pageSize().key(), job.layout.orientation() == QPageLayout::Landscape,
+             file.readAll()},
+            working);
     }
 };
 #else
 // No print system to hand a file to: nothing is handed over (printOnSystem prints through Qt).
 class CupsHandover : public PrintHandover {
   public:
-    bool submit(const PrintJob&) override { return false; }
+    bool submit(const PrintJob&, const std::function<void()>&) override { return false; }
 };
 #endif
 

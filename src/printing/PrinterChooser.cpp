@@ -9,7 +9,9 @@
 #include <QPrinterInfo>
 
 #include "printing/PagePrinter.h"
+#include "printing/PrintServer.h"
 #include "printing/PrinterPaper.h"
+#include "printing/PrinterWait.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/WindowRegistry.h"
 
@@ -20,7 +22,19 @@ namespace {
 class PrintDialogChooser : public PrinterChooser {
   public:
     std::optional<PrinterChoice> choose(const PrinterChoice& current) override {
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QWidget* parent = QApplication::activeWindow();
+        // Qt's printer lookup waits on the print server without a bound: it is made only once
+        // the server has answered.
+        PrintServer::State server = PrintServer::State::Silent;
+        {
+            PrinterWait wait;
+            server = PrintServer::check(wait.working());
+        }
+        if (server == PrintServer::State::Silent) {
+            showMessage(kPrintFailedMessage);
+            return std::nullopt;
+        }
+        if (server == PrintServer::State::Absent || QPrinterInfo::availablePrinters().isEmpty()) {
             showMessage(kNoPrinterMessage);
             return std::nullopt;
         }
@@ -32,7 +46,7 @@ class PrintDialogChooser : public PrinterChooser {
         // The dialog opens on the paper the printer uses (or the one picked before), not on the
         // printer object's A4.
         printer.setPageSize(PrinterPaper::of(name).paperFor(current.paper));
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle("Imprimir");
         // The choice is a printer: a file picked here would not be what the prints go to.
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);

@@ -22,7 +22,8 @@ class PrinterChooser {
   public:
     virtual ~PrinterChooser() = default;
     // The printer and paper chosen, starting from `current` (an empty printer: the default one);
-    // nothing when the operator cancelled or no printer is installed (the operator was told).
+    // nothing when the operator cancelled, no printer is installed or the print server did not
+    // answer in time (the operator was told).
     virtual std::optional<PrinterChoice> choose(const PrinterChoice& current) = 0;
 
     static PrinterChooser& current();

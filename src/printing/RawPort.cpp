@@ -1,10 +1,12 @@
 #include "printing/RawPort.h"
 
-#include <QFile>
-#include <QProcess>
-
-#include "printing/PortEncoder.h"
 #include "core/Settings.h"
+#include "core/WorkBeside.h"
+#include "printing/PortEncoder.h"
+#include "printing/PortWrite.h"
+#include "printing/PrintDeadlines.h"
+#include "printing/PrintServer.h"
+#include "printing/PrinterWait.h"
 
 namespace zelvora {
 
@@ -15,7 +17,8 @@ class DevicePort : public RawPort {
     bool write(const QByteArray& bytes) override {
         const QString target = Settings::value(Settings::kLpt1Target);
         if (target.isEmpty()) return false;
-        return sendTo(target, bytes);
+        PrinterWait wait;
+        return sendTo(target, bytes, wait.working());
     }
 };
 
@@ -31,28 +34,14 @@ void RawPort::install(RawPort* port) {
     g_port = port ? port : &g_device;
 }
 
-bool RawPort::sendTo(const QString& target, const QByteArray& bytes) {
-    if (target.startsWith("lp:")) {
-        // A print queue that takes the bytes as they are. The queue name goes as one argument of
-        // the program, never through a shell; "lp:" alone is the system's default queue.
-        QStringList arguments;
-        const QString queue = target.mid(3);
-        if (!queue.isEmpty()) arguments << "-d" << queue;
-        arguments << "-o"
-                  << "raw";
-        QProcess lp;
-        lp.start("lp", arguments);
-        if (!lp.waitForStarted(5000)) return false;
-        lp.write(bytes);
-        lp.closeWriteChannel();
-        return lp.waitForFinished(30000) && lp.exitStatus() == QProcess::NormalExit &&
-               lp.exitCode() == 0;
-    }
-    QFile port(target);
-    if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
-    const bool written = port.write(bytes) == bytes.size();
-    port.close();
-    return written && port.error() == QFileDevice::NoError;
+bool RawPort::sendTo(const QString& target, const QByteArray& bytes,
+                     const std::function<void()>& working) {
+    // A print queue that takes the bytes as they are; "lp:" alone is the server's default queue.
+    if (target.startsWith("lp:"))
+        return PrintServer::submit(
+            {target.mid(3), "Zelvora", PrintServer::Job::Format::Raw, {}, false, bytes}, working);
+    const auto idle = PrintDeadlines::current().port;
+    return runBeside(working, [&] { return appendToPort(target, bytes, idle); });
 }
 
 QByteArray RawPort::encode(const QString& text) {

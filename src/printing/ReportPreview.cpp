@@ -152,7 +152,8 @@ void ReportPreview::print() {
     PagePrinter::Result result = PagePrinter::Result::Failed;
     try {
         result = PagePrinter::printOnSystem(
-            pages_.setup(), pages_, [&](int page) { return progress.step(page, pageCount()); });
+            pages_.setup(), pages_, [&](int page) { return progress.step(page, pageCount()); },
+            [&] { progress.keepPainted(); });
     } catch (const std::exception&) {
         result = PagePrinter::Result::Failed;
     }

@@ -17,7 +17,7 @@ namespace {
 // file is still there, and answers as a queue that takes or refuses jobs.
 class RecordingHandover : public PrintHandover {
   public:
-    bool submit(const PrintJob& job) override {
+    bool submit(const PrintJob& job, const std::function<void()>&) override {
         jobs.append(job);
         pages.append(pdfPageTexts(job.file));
         return accepts;
