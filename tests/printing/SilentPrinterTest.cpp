@@ -61,10 +61,19 @@ class SilentPrinterTest : public ZelvoraTest {
         return [this] { ++working; };
     }
 
+    // A finished print as it is handed over: a PDF file of the test's own.
+    QString finishedPrint() {
+        QFile pdf(dir_.filePath("cupom.pdf"));
+        EXPECT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4 cupom");
+        return pdf.fileName();
+    }
+
     int working = 0;
 
   private:
     PrintDeadlines before_;
+    QTemporaryDir dir_;
 };
 
 [[maybe_unused]] PageDocument coupon() {
@@ -100,14 +109,10 @@ TEST_F(SilentPrinterTest, ARawQueueGetsItsJobThroughThePrintServer) {
 // A finished page print goes to its queue as a PDF with the page it was laid out on and the
 // options Qt's own print engine gives a landscape page.
 TEST_F(SilentPrinterTest, APagePrintGoesWithItsPageAndOrientation) {
-    QTemporaryDir dir;
-    QFile pdf(dir.filePath("cupom.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write("%PDF-1.4 cupom");
-    pdf.close();
+    const QString pdf = finishedPrint();
     FakePrintServer server;
     cupsSetServer(server.address().constData());
-    const PrintJob job{"rolo", pdf.fileName(), "Cupom",
+    const PrintJob job{"rolo", pdf, "Cupom",
                        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF())};
     EXPECT_TRUE(PrintHandover::current().submit(job, counting()));
     const QList<FakePrintServer::Request> requests = server.requests();
@@ -126,11 +131,7 @@ TEST_F(SilentPrinterTest, APagePrintGoesWithItsPageAndOrientation) {
 // along; a job the server numbered but whose document it never confirmed is cancelled, so nothing
 // half-sent stays in its queue.
 TEST_F(SilentPrinterTest, ASilentPrintServerFailsThePrintWithinTheDeadline) {
-    QTemporaryDir dir;
-    QFile pdf(dir.filePath("cupom.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write("%PDF-1.4 cupom");
-    pdf.close();
+    const QString pdf = finishedPrint();
     const PageDocument doc = coupon();
     const PagePainter::DocumentPages pages(doc);
     struct Case {
@@ -146,8 +147,7 @@ TEST_F(SilentPrinterTest, ASilentPrintServerFailsThePrintWithinTheDeadline) {
         return PagePrinter::printOnSystem(doc, pages, {}, working) == PagePrinter::Result::Printed;
     };
     const std::function<bool(const std::function<void()>&)> handover = [&](const auto& working) {
-        return PrintHandover::current().submit({"rolo", pdf.fileName(), "Cupom", QPageLayout()},
-                                               working);
+        return PrintHandover::current().submit({"rolo", pdf, "Cupom", QPageLayout()}, working);
     };
     const Case cases[] = {
         {"raw job, nothing answered", FakePrintServer::kEveryOperation, raw, false},
