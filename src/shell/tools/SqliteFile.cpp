@@ -191,8 +191,6 @@ std::optional<SqliteFile::Page> SqliteFile::page(quint32 number, PageKind as) co
     if (pointersEnd > usable || pointersEnd > page.available) return std::nullopt;
     if (page.contentStart > usable || (page.cells > 0 && page.contentStart < pointersEnd))
         return std::nullopt;
-    if (page.interior() && (page.rightChild < 2 || page.rightChild > pageCount_))
-        return std::nullopt;
     return page;
 }
 
@@ -251,13 +249,15 @@ std::optional<SqliteFile::Cell> SqliteFile::cell(const Page& page, int i) const 
 
 bool SqliteFile::exact(const Page& page) const {
     if (!page.whole()) return false;
+    // A child past the end of a cut file is still a child of a sound page.
+    if (page.interior() && page.rightChild < 2) return false;
     const int usable = usableSize();
     std::vector<std::pair<int, int>> taken;  // start, end
     taken.reserve(size_t(page.cells) + 8);
     for (int i = 0; i < page.cells; ++i) {
         const std::optional<Cell> read = cell(page, i);
         if (!read) return false;
-        if (page.interior() && (read->child < 2 || read->child > pageCount_)) return false;
+        if (page.interior() && read->child < 2) return false;
         taken.emplace_back(read->offset, read->offset + read->size);
     }
     const uchar* p = data_ + qint64(page.number - 1) * pageSize_;
