@@ -28,9 +28,12 @@ void removeWork(const QString& path) {
     QFile::remove(path + "-journal");
 }
 
-bool isSound(const QString& path) {
+// A file this program's engine has just written whole: its pages are checked (quick_check), the
+// agreement of every index with its table, which the engine kept as it wrote them, is not read
+// again (the repair checks the whole file before it puts it in place).
+bool isWrittenWhole(const QString& path) {
     try {
-        return Maintenance::integrityCheck(path) == "ok";
+        return Database::openPath(path).scalar("PRAGMA quick_check").toString() == "ok";
     } catch (const DbError&) {
         return false;
     }
@@ -374,8 +377,11 @@ void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks&
                 }
             }
         });
-        if (walk.whole() && !index.partial)
+        if (walk.whole() && !index.partial) {
             table.former = std::max(table.former.value_or(0), walk.cells);
+            // An index read whole that names no row the table lacks: there is nothing to rebuild.
+            if (partial.isEmpty()) break;
+        }
     }
     QList<qint64> rowids = partial.keys();
     std::sort(rowids.begin(), rowids.end());
@@ -421,9 +427,10 @@ std::optional<qint64> postedByKeys(Database& db, const QString& fileName, const 
     }
 }
 
-// Step 1: the damaged bytes with the header fields that have one valid value put back and the
-// indexes rebuilt (REINDEX), kept when sound and holding every table of the installed layout. A
-// file cut short is never taken this way: the engine would read what is missing as zeros.
+// Step 1: the damaged bytes with the header fields that have one valid value put back, and the
+// indexes rebuilt (REINDEX) when that is not enough, kept when sound and holding every table of the
+// installed layout. A file cut short is never taken this way: the engine would read what is
+// missing as zeros.
 bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
                    const QString& fileName) {
     removeWork(workPath);
@@ -435,20 +442,22 @@ bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QSt
     work.close();
     try {
         Database db = Database::openPath(workPath);
-        db.execute("REINDEX");
-        if (db.scalar("PRAGMA integrity_check").toString() != "ok") return false;
         for (const QString& table : InstalledLayout::tables(fileName))
             if (!db.first("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
                           "COLLATE NOCASE",
                           {table}))
                 return false;
+        // Pages that do not even read as a tree are not mended by rebuilding the indexes.
+        if (db.scalar("PRAGMA quick_check").toString() != "ok") return false;
         db.begin();
         ShippedRecords::restore(db, fileName, {});
         db.commit();
+        if (db.scalar("PRAGMA integrity_check").toString() == "ok") return true;
+        db.execute("REINDEX");
+        return db.scalar("PRAGMA integrity_check").toString() == "ok";
     } catch (const DbError&) {
         return false;
     }
-    return isSound(workPath);
 }
 
 // Step 2: a fresh file laid out as the damaged one was, with every row its pages still give.
@@ -469,6 +478,7 @@ class Rebuild {
     void copyTables(Database& db);
     void copyLoosePages(Database& db);
     void account(Database& db);
+    void makeDeferredIndexes(Database& db);
 
     const SqliteFile& file_;
     QString workPath_;
@@ -479,6 +489,8 @@ class Rebuild {
     FileSchema schema_;
     QList<TableWork> tables_;
     QStringList setAside_;  // the triggers kept out of the copy, restored after it
+    // The indexes made after the copy, by name: the file's own statement, then the installed one.
+    std::map<QString, QStringList> deferred_;
     qint64 unplaced_ = 0;
     SalvageResult result_;
 };
@@ -486,7 +498,12 @@ class Rebuild {
 Database Rebuild::layOut() {
     removeWork(workPath_);
     Database db = Database::create(workPath_);
-    db.execute("PRAGMA journal_mode=DELETE");
+    // A work file that fails is thrown away whole: it needs no journal, and no write of it waits
+    // for the disk. A page cache of some tens of megabytes keeps the pages of a large table's
+    // rows in memory while they are copied.
+    db.execute("PRAGMA journal_mode=OFF");
+    db.execute("PRAGMA synchronous=OFF");
+    db.execute("PRAGMA cache_size=-32768");
     const int encoding = file_.encoding();
     if (encoding != 1)
         db.execute(QString("PRAGMA encoding = '%1'").arg(encoding == 2 ? "UTF-16le" : "UTF-16be"));
@@ -503,8 +520,17 @@ Database Rebuild::layOut() {
         version = installed_.version;
     const bool completed = version == installed_.version;
     QSet<QString> names;
+    static const QRegularExpression unique("^\\s*CREATE\\s+UNIQUE\\s",
+                                           QRegularExpression::CaseInsensitiveOption);
     auto make = [&](const SchemaObject& object) {
         if (names.contains(object.name.toLower())) return;
+        if (object.type == "index" && !unique.match(object.sql).hasMatch()) {
+            // Built once the rows are in: far faster than keeping it up row by row. An index
+            // that keeps values unique is there from the start, so that a row it refuses is
+            // known as refused.
+            deferred_[object.name.toLower()] << object.sql;
+            return;
+        }
         try {
             db.executeScript(object.sql);
             names.insert(object.name.toLower());
@@ -521,6 +547,19 @@ Database Rebuild::layOut() {
     }
     db.execute(QString("PRAGMA user_version = %1").arg(version));
     return db;
+}
+
+void Rebuild::makeDeferredIndexes(Database& db) {
+    for (const auto& [name, statements] : deferred_) {
+        for (const QString& sql : statements) {
+            try {
+                db.executeScript(sql);
+                break;
+            } catch (const DbError&) {
+                // A statement the damage garbled: the installed one, if there is one.
+            }
+        }
+    }
 }
 
 void Rebuild::copyTables(Database& db) {
@@ -752,6 +791,7 @@ SalvageResult Rebuild::run() {
         stage = "loose pages";
         copyLoosePages(db);
         stage = "indexes";
+        makeDeferredIndexes(db);
         account(db);
         stage = "triggers";
         for (const QString& sql : setAside_) db.executeScript(sql);
@@ -764,7 +804,7 @@ SalvageResult Rebuild::run() {
         result_.saved.clear();
         return result_;
     }
-    result_.sound = isSound(workPath_);
+    result_.sound = isWrittenWhole(workPath_);
     if (!result_.sound) {
         removeWork(workPath_);
         result_.detail = "a cópia reconstruída não passou na verificação";

@@ -29,7 +29,7 @@ struct SavedRows {
 
 // What the salvage of a damaged data file gave.
 struct SalvageResult {
-    bool sound = false;  // the work file passed the integrity check
+    bool sound = false;  // the work file was made and its pages pass the check
     // What could not be saved, per table (tables that lost none are not listed).
     QList<LostRows> lost;
     // Where the rows were taken from, per table some of whose rows came from elsewhere than its

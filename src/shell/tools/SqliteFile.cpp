@@ -76,16 +76,42 @@ SqliteFile::SqliteFile(const QString& path) : file_(path) {
     if (!file_.open(QIODevice::ReadOnly)) return;
     size_ = file_.size();
     if (size_ <= 0) return;
-    data_ = file_.map(0, size_);
-    if (!data_) return;
-    const int headerSize =
-        size_ >= 18 ? (be16(data_ + 16) == 1 ? kMaxPageSize : be16(data_ + 16)) : 0;
+    header_ = file_.read(kHeaderSize);
+    if (header_.isEmpty()) return;
+    opened_ = true;
+    header_.append(QByteArray(kHeaderSize - header_.size(), '\0'));
+    const uchar* h = head();
+    const int headerSize = size_ >= 18 ? (be16(h + 16) == 1 ? kMaxPageSize : be16(h + 16)) : 0;
     pageSize_ = findPageSize(validPageSize(headerSize) ? headerSize : 0);
     if (pageSize_ > 0) pageCount_ = quint32((size_ + pageSize_ - 1) / pageSize_);
 }
 
+const uchar* SqliteFile::head() const {
+    return reinterpret_cast<const uchar*>(header_.constData());
+}
+
+const uchar* SqliteFile::bytesOf(quint32 number) const {
+    // A few pages are kept: a walk reads a page, its cells and their overflow pages before it
+    // moves on, so the pages in use are always among the last read.
+    for (const CachedPage& cached : cache_)
+        if (cached.number == number && cached.size == pageSize_)
+            return reinterpret_cast<const uchar*>(cached.bytes.constData());
+    CachedPage& slot = cache_[next_];
+    next_ = (next_ + 1) % cache_.size();
+    slot.number = number;
+    slot.size = pageSize_;
+    const qint64 base = qint64(number - 1) * pageSize_;
+    slot.bytes.resize(pageSize_);
+    qint64 read = 0;
+    if (file_.seek(base)) read = std::max<qint64>(0, file_.read(slot.bytes.data(), pageSize_));
+    // What the file does not hold is never read: past `read` the bytes are only padding, and
+    // every reader stops at the bytes the file holds (Page::available).
+    std::memset(slot.bytes.data() + read, 0, size_t(pageSize_ - read));
+    return reinterpret_cast<const uchar*>(slot.bytes.constData());
+}
+
 bool SqliteFile::hasMagic() const {
-    return size_ >= 16 && std::memcmp(data_, kMagic, 16) == 0;
+    return size_ >= 16 && std::memcmp(head(), kMagic, 16) == 0;
 }
 
 bool SqliteFile::cut() const {
@@ -93,27 +119,27 @@ bool SqliteFile::cut() const {
     if (size_ % pageSize_ != 0) return true;
     if (size_ < kHeaderSize) return true;
     // The header's page count is valid when its change counter agrees with the version stamp.
-    const quint32 counted = be32(data_ + 28);
-    return be32(data_ + 24) == be32(data_ + 92) && counted > 0 &&
+    const quint32 counted = be32(head() + 28);
+    return be32(head() + 24) == be32(head() + 92) && counted > 0 &&
            qint64(counted) > size_ / pageSize_;
 }
 
 int SqliteFile::encoding() const {
     if (size_ < kHeaderSize) return 1;
-    const quint32 value = be32(data_ + 56);
+    const quint32 value = be32(head() + 56);
     return value >= 1 && value <= 3 ? int(value) : 1;
 }
 
 qint32 SqliteFile::userVersion() const {
-    return size_ < kHeaderSize ? 0 : qint32(be32(data_ + 60));
+    return size_ < kHeaderSize ? 0 : qint32(be32(head() + 60));
 }
 
 quint32 SqliteFile::firstFreelistTrunk() const {
-    return size_ < kHeaderSize ? 0 : be32(data_ + 32);
+    return size_ < kHeaderSize ? 0 : be32(head() + 32);
 }
 
 QByteArray SqliteFile::restoredHeader() const {
-    QByteArray header(reinterpret_cast<const char*>(data_), int(std::min<qint64>(size_, 100)));
+    QByteArray header = header_.left(int(std::min<qint64>(size_, kHeaderSize)));
     if (header.size() < kHeaderSize || pageSize_ <= 0) return header;
     std::memcpy(header.data(), kMagic, 16);
     header[16] = char(pageSize_ == kMaxPageSize ? 0 : (pageSize_ >> 8) & 0xFF);
@@ -166,14 +192,14 @@ int SqliteFile::exactPages(int size, int sample) {
 }
 
 std::optional<SqliteFile::Page> SqliteFile::page(quint32 number, PageKind as) const {
-    if (!data_ || pageSize_ <= 0 || number < 1 || number > pageCount_) return std::nullopt;
+    if (!opened_ || pageSize_ <= 0 || number < 1 || number > pageCount_) return std::nullopt;
     const qint64 base = qint64(number - 1) * pageSize_;
     Page page;
     page.number = number;
     page.size = pageSize_;
     page.available = int(std::min<qint64>(pageSize_, size_ - base));
     page.header = number == 1 ? kHeaderSize : 0;
-    const uchar* p = data_ + base;
+    const uchar* p = bytesOf(number);
     if (page.available < page.header + 8) return std::nullopt;
     const int type = p[page.header];
     if (as == PageKind::None && !isPageKind(type)) return std::nullopt;
@@ -205,7 +231,7 @@ int SqliteFile::localPayload(qint64 payloadSize, bool table) const {
 
 std::optional<SqliteFile::Cell> SqliteFile::cell(const Page& page, int i) const {
     if (i < 0 || i >= page.cells) return std::nullopt;
-    const uchar* p = data_ + qint64(page.number - 1) * pageSize_;
+    const uchar* p = bytesOf(page.number);
     const int headerBytes = page.interior() ? 12 : 8;
     const int usable = usableSize();
     const int pointersEnd = page.header + headerBytes + 2 * page.cells;
@@ -260,7 +286,7 @@ bool SqliteFile::exact(const Page& page) const {
         if (page.interior() && read->child < 2) return false;
         taken.emplace_back(read->offset, read->offset + read->size);
     }
-    const uchar* p = data_ + qint64(page.number - 1) * pageSize_;
+    const uchar* p = bytesOf(page.number);
     int freeblock = page.firstFreeblock;
     int last = 0;
     while (freeblock != 0) {
@@ -291,7 +317,7 @@ void SqliteFile::markFreePages(Marks& marks) const {
         if (marks[trunk] != Unused) return;
         const qint64 base = qint64(trunk - 1) * pageSize_;
         if (base + 8 > size_) return;
-        const uchar* p = data_ + base;
+        const uchar* p = bytesOf(trunk);
         const quint32 leaves = be32(p + 4);
         if (leaves > quint32(usableSize() / 4 - 2) || base + 8 + 4 * qint64(leaves) > size_) return;
         marks[trunk] = Free;
@@ -306,7 +332,7 @@ void SqliteFile::markFreePages(Marks& marks) const {
 std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell,
                                               const Marks& marks,
                                               std::vector<quint32>& chain) const {
-    const uchar* p = data_ + qint64(page.number - 1) * pageSize_;
+    const uchar* p = bytesOf(page.number);
     QByteArray bytes;
     bytes.reserve(int(std::min<qint64>(cell.payloadSize, 1 << 20)));
     bytes.append(reinterpret_cast<const char*>(p + cell.localOffset), cell.localSize);
@@ -331,7 +357,7 @@ std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell
             chain.resize(start);
             return std::nullopt;
         }
-        const uchar* o = data_ + base;
+        const uchar* o = bytesOf(next);
         bytes.append(reinterpret_cast<const char*>(o + 4), take);
         remaining -= take;
         chain.push_back(next);

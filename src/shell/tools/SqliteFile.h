@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -45,7 +46,7 @@ class SqliteFile {
     SqliteFile& operator=(const SqliteFile&) = delete;
 
     // The file could be opened and holds at least one byte.
-    bool opened() const { return data_ != nullptr; }
+    bool opened() const { return opened_; }
     qint64 size() const { return size_; }
     // The file starts with SQLite's 16-byte header string.
     bool hasMagic() const;
@@ -132,8 +133,23 @@ class SqliteFile {
     int findPageSize(int headerSize);
     int exactPages(int size, int sample);
 
-    QFile file_;
-    const uchar* data_ = nullptr;
+    const uchar* head() const;
+    // The bytes of a page (its first `available` bytes read from the file), valid until some
+    // pages more are read.
+    const uchar* bytesOf(quint32 number) const;
+
+    // The file is read a page at a time, never mapped or held whole: a repair of a large file
+    // takes little memory.
+    mutable QFile file_;
+    bool opened_ = false;
+    QByteArray header_;
+    struct CachedPage {
+        quint32 number = 0;
+        int size = 0;
+        QByteArray bytes;
+    };
+    mutable std::array<CachedPage, 16> cache_;
+    mutable size_t next_ = 0;
     qint64 size_ = 0;
     int pageSize_ = 0;
     bool pagesFound_ = false;
