@@ -316,7 +316,8 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
         if (object.type != "index" || object.root == 0 ||
             object.table.compare(table.name, Qt::CaseInsensitive) != 0)
             continue;
-        IndexOfTable index{object};
+        IndexOfTable index;
+        index.object = object;
         bool known = false;
         db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(quoted(object.name)), {},
                    [&](const Row& row) {
@@ -402,28 +403,6 @@ void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks&
                 ++table.named;
                 break;
         }
-    }
-}
-
-// The cash book's key counter tells how many entries were ever posted: when no entry was ever
-// changed or deleted (its count of changes is 0), every key it gave and the file no longer holds
-// is an entry lost.
-std::optional<qint64> postedByKeys(Database& db, const QString& fileName, const TableWork& table,
-                                   const QSet<QString>& readWhole) {
-    if (fileName.compare("Caixa.Mdb", Qt::CaseInsensitive) != 0 ||
-        table.name.compare("Cada", Qt::CaseInsensitive) != 0 || !readWhole.contains("cadachave") ||
-        !readWhole.contains("cadamudanca"))
-        return std::nullopt;
-    try {
-        const qint64 given = db.scalar("SELECT ultima FROM main.CadaChave").toLongLong();
-        const qint64 changes = db.scalar("SELECT ultima FROM main.CadaMudanca").toLongLong();
-        const qint64 unkeyed =
-            db.scalar("SELECT count(*) FROM main.Cada WHERE chave IS NULL OR chave > ?", {given})
-                .toLongLong();
-        if (changes != 0 || unkeyed != 0) return std::nullopt;
-        return given;
-    } catch (const DbError&) {
-        return std::nullopt;
     }
 }
 
@@ -538,7 +517,7 @@ Database Rebuild::layOut() {
             // A statement the damage garbled: the installed layout's, if it has the object.
         }
     };
-    for (const QString& type : {"table", "index", "view", "trigger"}) {
+    for (const char* type : {"table", "index", "view", "trigger"}) {
         for (const SchemaObject& object : own)
             if (object.type == type) make(object);
         if (completed)
@@ -719,7 +698,8 @@ void Rebuild::account(Database& db) {
                                    encoding);
             rebuildFromIndexes(db, file_, marks_, schema_, table, writer);
         }
-        if (!table.former) table.former = postedByKeys(db, fileName_, table, readWhole);
+        if (!table.former)
+            table.former = ShippedRecords::rowsCounted(db, fileName_, table.name, readWhole);
         const qint64 kept = table.kept();
         // A counter's row is given back by ShippedRecords: never reported lost.
         const bool counter = ShippedRecords::isCounter(fileName_, table.name);

@@ -12,11 +12,20 @@ struct Counter {
     const char* table;
     const char* column;
     const char* highest;  // the highest key or number given and kept
+    // The table whose rows it counts while `whole` (a read of the table `guard`) gives 1; the rows
+    // kept that it counted.
+    const char* counts;
+    const char* guard;
+    const char* whole;
+    const char* counted;
 };
 
 const Counter kCounters[] = {
-    {"Caixa.Mdb", "CadaChave", "ultima", "SELECT max(chave) FROM main.Cada"},
-    {"Caixa.Mdb", "CadaMudanca", "ultima", "SELECT max(seq) FROM main.CadaMudou"},
+    {"Caixa.Mdb", "CadaChave", "ultima", "SELECT max(chave) FROM main.Cada", "Cada", "CadaMudanca",
+     "SELECT ultima = 0 FROM main.CadaMudanca",
+     "SELECT count(*) FROM main.Cada WHERE chave BETWEEN 1 AND (SELECT ultima FROM CadaChave)"},
+    {"Caixa.Mdb", "CadaMudanca", "ultima", "SELECT max(seq) FROM main.CadaMudou", nullptr, nullptr,
+     nullptr, nullptr},
 };
 
 // The file whose shipped row is the company's own record.
@@ -58,6 +67,29 @@ bool isCounter(const QString& fileName, const QString& table) {
             table.compare(counter.table, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+std::optional<qint64> rowsCounted(Database& db, const QString& fileName, const QString& table,
+                                  const QSet<QString>& readWhole) {
+    for (const Counter& counter : kCounters) {
+        if (!counter.counts || fileName.compare(counter.file, Qt::CaseInsensitive) != 0 ||
+            table.compare(counter.counts, Qt::CaseInsensitive) != 0 ||
+            !readWhole.contains(QString(counter.table).toLower()) ||
+            !readWhole.contains(QString(counter.guard).toLower()))
+            continue;
+        try {
+            if (db.scalar(counter.whole).toInt() != 1) return std::nullopt;
+            const qint64 given =
+                db.scalar(QString("SELECT %1 FROM main.%2").arg(counter.column, counter.table))
+                    .toLongLong();
+            const qint64 all = db.scalar("SELECT count(*) FROM main." + quoted(table)).toLongLong();
+            if (db.scalar(counter.counted).toLongLong() != all) return std::nullopt;
+            return given;
+        } catch (const DbError&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 QStringList restore(Database& db, const QString& fileName, const QSet<QString>& lostRows) {

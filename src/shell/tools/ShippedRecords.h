@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "data/Database.h"
 
@@ -16,6 +17,14 @@ namespace ShippedRecords {
 // count of changes CadaMudanca): a rebuilt file gives them back their row, never below the highest
 // key or number they gave that the file kept. Their rows are never reported lost.
 bool isCounter(const QString& fileName, const QString& table);
+
+// The number of rows a table of a rebuilt file (`db`) held, where a counter of the file tells it:
+// the cash book's key counter gives the number of entries ever posted, which is the number the
+// book held while no entry was ever changed or deleted (its count of changes is 0) and every entry
+// kept has its key. `readWhole` names (in lower case) the tables whose rows were all read from the
+// damaged file: a counter the repair had to give back tells nothing.
+std::optional<qint64> rowsCounted(Database& db, const QString& fileName, const QString& table,
+                                  const QSet<QString>& readWhole);
 
 // In a rebuilt file (`db`, inside its write), puts back the rows the installation ships in the
 // tables that came back empty among `lostRows` (tables that lost rows or were not in the file):
