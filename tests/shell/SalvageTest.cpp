@@ -52,6 +52,26 @@ Comparison compare(const Rows& before, const Rows& after) {
     return c;
 }
 
+// How two sets of rows differ, table by table ("" when every row is the same, byte for byte).
+std::string differences(const FileRows& before, const FileRows& after) {
+    QStringList said;
+    for (const auto& [table, rows] : before) {
+        const auto found = after.find(table);
+        const Comparison c = compare(rows, found == after.end() ? Rows() : found->second);
+        if (c.changed || c.invented || c.lost)
+            said << QString("%1: %2 changed, %3 made up, %4 lost")
+                        .arg(table)
+                        .arg(c.changed)
+                        .arg(c.invented)
+                        .arg(c.lost);
+    }
+    return said.join("; ").toStdString();
+}
+
+std::string differences(const Rows& before, const Rows& after) {
+    return differences(FileRows{{"rows", before}}, FileRows{{"rows", after}});
+}
+
 // The losses a repaired-files line gives, by table: the number, or -1 when said without one.
 std::map<QString, qint64> lossesSaid(const QString& line) {
     std::map<QString, qint64> said;
@@ -302,7 +322,7 @@ TEST_F(SalvageTest, ACashBookCutShortCountsItsLossByItsKeys) {
         // The entries of the cut pages that the indexes hold whole are rebuilt from them.
         const qint64 kept = count("Caixa.Mdb", "Cada");
         ASSERT_LT(kept, 4000);
-        if (!c.changed)
+        if (!c.changed) {
             EXPECT_TRUE(
                 QRegularExpression(QString("^Caixa\\.Mdb - REPARADO: (\\d+ registros lidos da "
                                            "tabela e \\d+ de índices em Cada; )?%1 "
@@ -311,6 +331,7 @@ TEST_F(SalvageTest, ACashBookCutShortCountsItsLossByItsKeys) {
                     .match(outcome.listText())
                     .hasMatch())
                 << outcome.listText().toStdString();
+        }
         EXPECT_EQ(scalar("Caixa.Mdb", "SELECT ultima FROM CadaChave").toInt(), 4000);
         EXPECT_EQ(count("Caixa.Mdb", "CadaChave"), 1);
         EXPECT_EQ(count("Caixa.Mdb", "CadaMudanca"), 1);
@@ -390,7 +411,7 @@ TEST_F(SalvageTest, ADamagedHeaderFieldCostsNoRow) {
             changeBytes(name, damage.at, damage.bytes);
             const RepairOutcome outcome = treat(name);
             EXPECT_EQ(outcome.listText().toStdString(), (name + " - REPARADO").toStdString());
-            EXPECT_EQ(rowsOfFile(file(name)), before);
+            EXPECT_EQ(differences(before, rowsOfFile(file(name))), "");
             EXPECT_EQ(fileBytes(file(name)).left(24), sound.left(24));
             EXPECT_EQ(scalar(name, "PRAGMA user_version").toInt(),
                       Installation::layoutVersion(name));
@@ -425,7 +446,9 @@ TEST_F(SalvageTest, ADamagedTopPageOfATableCostsNoRow) {
         const QByteArray sound = fileBytes(file(c.file));
         const FileRows before = rowsOfFile(file(c.file));
         // A page of rows alone under the damaged page: the whole page is the top of a tree.
-        if (c.wholePage) ASSERT_TRUE(rootIsInterior(c.file, c.table));
+        if (c.wholePage) {
+            ASSERT_TRUE(rootIsInterior(c.file, c.table));
+        }
         const int root = rootOf(c.file, c.table);
         if (c.wholePage)
             zeroPage(c.file, root);
@@ -434,7 +457,7 @@ TEST_F(SalvageTest, ADamagedTopPageOfATableCostsNoRow) {
 
         const RepairOutcome outcome = treat(c.file);
         ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
-        EXPECT_EQ(rowsOfFile(file(c.file)), before);
+        EXPECT_EQ(differences(before, rowsOfFile(file(c.file))), "");
         const qint64 rows = qint64(before.at(c.table).size());
         EXPECT_EQ(outcome.listText().toStdString(),
                   (c.wholePage ? QString("%1 - REPARADO: 0 registros lidos da tabela e %2 de "
@@ -492,7 +515,7 @@ TEST_F(SalvageTest, AMiddlePageOfATableCostsNoRow) {
     zeroPage("notas.mdb", middle.at(middle.size() / 2));
     const RepairOutcome outcome = treat("notas.mdb");
     ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
-    EXPECT_EQ(rowsOfFile(path), before);
+    EXPECT_EQ(differences(before, rowsOfFile(path)), "");
     EXPECT_TRUE(QRegularExpression("^notas\\.mdb - REPARADO: \\d+ registros lidos da tabela e \\d+ "
                                    "de páginas soltas em notas$")
                     .match(outcome.listText())
@@ -527,7 +550,7 @@ TEST_F(SalvageTest, LoosePagesThatSeveralTablesFitAreNotGuessed) {
     ASSERT_TRUE(outcome.repaired());
     EXPECT_EQ(count("pares.mdb", "um"), 0);
     EXPECT_EQ(count("pares.mdb", "dois"), 0);
-    EXPECT_EQ(storedRows(path, "tres"), before.at("tres"));
+    EXPECT_EQ(differences(before.at("tres"), storedRows(path, "tres")), "");
     // The rows of the table no other fits are back (the file cannot tell whether its tree held
     // more); those two tables fit are in neither.
     EXPECT_EQ(outcome.listText().toStdString(),
@@ -545,8 +568,7 @@ TEST_F(SalvageTest, ACashBookWithoutItsFirstPageKeepsItsEntriesAndItsKeys) {
     zeroPage("Caixa.Mdb", 1);
     const RepairOutcome outcome = treat("Caixa.Mdb");
     ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
-    EXPECT_EQ(compare(before.at("Cada"), storedRows(file("Caixa.Mdb"), "Cada")).lost, 0);
-    EXPECT_EQ(storedRows(file("Caixa.Mdb"), "Cada"), before.at("Cada"));
+    EXPECT_EQ(differences(before.at("Cada"), storedRows(file("Caixa.Mdb"), "Cada")), "");
     EXPECT_EQ(scalar("Caixa.Mdb", "SELECT ultima FROM CadaChave").toInt(), 4000);
     {
         Database db = Database::open("Caixa.Mdb");
@@ -630,7 +652,7 @@ TEST_F(SalvageTest, ACashBookWithoutItsKeyCounterGetsItBack) {
     ASSERT_TRUE(result.sound) << result.detail.toStdString();
     EXPECT_TRUE(result.lost.isEmpty());
     ASSERT_TRUE(Maintenance::replaceAtomically(work, file("Caixa.Mdb")));
-    EXPECT_EQ(storedRows(file("Caixa.Mdb"), "Cada"), before);
+    EXPECT_EQ(differences(before, storedRows(file("Caixa.Mdb"), "Cada")), "");
     EXPECT_EQ(scalar("Caixa.Mdb", "SELECT ultima FROM CadaChave").toInt(), 300);
     exec("Caixa.Mdb",
          "INSERT INTO Cada (codigo, A1, A2, A5) VALUES ('0000301', '2026-03-15', 'Crédito', "
