@@ -6,13 +6,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
-#include "data/Maintenance.h"
 #include "shell/tools/BTreeWalk.h"
 #include "shell/tools/ShippedRecords.h"
 #include "shell/tools/SqliteFile.h"
