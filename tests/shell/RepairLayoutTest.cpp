@@ -31,29 +31,35 @@ class RepairLayoutTest : public ZelvoraTest {
 
 // Files that SQLite reads as sound but that are not what the program laid out: one emptied by a
 // failed copy, one that lost a table, another program's database under a data file's name. The
-// first two are laid out again with what they hold; the last is no data file of this program and
-// stays as it is. None of them is ever reported repaired while a table is missing.
+// first two are laid out again with what they hold (the original kept beside them); the last is no
+// data file of this program and stays as it is.
 TEST_F(RepairLayoutTest, ASoundFileIsRepairedOnlyWhenItHoldsEveryTableOfItsLayout) {
     struct Case {
         const char* what;
         const char* file;
         std::function<void(const QString&)> make;
         bool foreign;
+        const char* line;  // the repaired-files line
     };
     const Case cases[] = {
-        {"emptied", "Caixa.Mdb", [](const QString& path) { QFile(path).resize(0); }, false},
+        {"emptied", "Caixa.Mdb", [](const QString& path) { QFile(path).resize(0); }, false,
+         "Caixa.Mdb - REPARADO: nenhum registro pôde ser lido"},
         {"table lost", "Caixa.Mdb",
          [](const QString& path) { Database::openPath(path).execute("DROP TABLE CadaChave"); },
-         false},
+         false, "Caixa.Mdb - REPARADO"},
         {"table lost", "c15.mdb",
-         [](const QString& path) { Database::openPath(path).execute("DROP TABLE c15"); }, false},
+         [](const QString& path) { Database::openPath(path).execute("DROP TABLE c15"); }, false,
+         "c15.mdb - REPARADO: nenhum registro pôde ser lido"},
+        {"table lost", "CADA.mdb",
+         [](const QString& path) { Database::openPath(path).execute("DROP TABLE CX"); }, false,
+         "CADA.mdb - REPARADO: possíveis registros perdidos em CX"},
         {"another program's", "Caixa.Mdb",
          [](const QString& path) {
              QFile::remove(path);
              Database::create(path).executeScript(
                  "CREATE TABLE receitas (nome TEXT); INSERT INTO receitas VALUES ('bolo');");
          },
-         true},
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.file);
@@ -70,12 +76,18 @@ TEST_F(RepairLayoutTest, ASoundFileIsRepairedOnlyWhenItHoldsEveryTableOfItsLayou
                           " - NÃO REPARADO: não é um arquivo de dados deste programa; restaure-o "
                           "de uma cópia de segurança");
             EXPECT_EQ(bytesOf(path), before);
-        } else if (outcome.repaired()) {
+        } else {
+            ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
             EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
             for (const QString& table : InstalledLayout::tables(c.file))
                 EXPECT_TRUE(tablesOf(c.file).contains(table)) << table.toStdString();
-        } else {
-            EXPECT_EQ(bytesOf(path), before) << "a file not repaired stays as it was";
+            // The key counter comes back above every key kept: nothing of it is lost. A table
+            // that is gone may have held rows: the original stays within reach.
+            EXPECT_EQ(outcome.listText(), QString::fromUtf8(c.line));
+            if (outcome.lost.isEmpty())
+                EXPECT_FALSE(QFile::exists(path + ".danificado"));
+            else
+                EXPECT_EQ(bytesOf(path + ".danificado"), before);
         }
         EXPECT_FALSE(QFile::exists(file(DataFileRepair::kWorkFile)));
         QFile data(path);

@@ -202,7 +202,7 @@ TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
             EXPECT_LT(rows, 300);
             EXPECT_TRUE(outcome.listText().startsWith("notas.mdb - REPARADO: "));
             EXPECT_TRUE(outcome.listText().endsWith(" perdidos em notas"));
-            if (outcome.lost.value(0).rows >= 0 && !outcome.lost.value(0).atLeast) {
+            if (outcome.lost.value(0).rows >= 0) {
                 EXPECT_EQ(outcome.listText(),
                           QString("notas.mdb - REPARADO: %1 registros perdidos em notas")
                               .arg(300 - rows));
@@ -336,27 +336,16 @@ TEST_F(RepairTest, DamageInTheMiddleOfATableKeepsEveryRowThatCanStillBeRead) {
                   db.scalar("SELECT count(*) FROM cada NOT INDEXED WHERE placa = 'ABC0007'")
                       .toLongLong());
 
-        // The count of lost rows never claims more than was lost, and is exact unless it says
-        // it is a least number.
+        // The count of lost rows is the exact one where an index still counts every row;
+        // otherwise the loss is said without a number.
         ASSERT_EQ(outcome.lost.size(), 1);
         EXPECT_EQ(outcome.lost.first().table, "cada");
-        if (!c.indexDamaged) {
-            EXPECT_EQ(outcome.listText().toStdString(),
-                      QString("mensa.MDB - REPARADO: %1 registros perdidos em cada")
-                          .arg(reallyLost)
-                          .toStdString());
-        } else {
-            EXPECT_GT(outcome.lost.first().rows, 0);
-            EXPECT_LE(outcome.lost.first().rows, reallyLost);
-            EXPECT_EQ(outcome.listText().toStdString(),
-                      QString("mensa.MDB - REPARADO: %1%2 registros perdidos em cada")
-                          .arg(outcome.lost.first().atLeast ? "pelo menos " : "")
-                          .arg(outcome.lost.first().rows)
-                          .toStdString());
-            if (!outcome.lost.first().atLeast) {
-                EXPECT_EQ(outcome.lost.first().rows, reallyLost);
-            }
-        }
+        EXPECT_EQ(
+            outcome.listText().toStdString(),
+            (c.indexDamaged
+                 ? QString("mensa.MDB - REPARADO: registros perdidos em cada")
+                 : QString("mensa.MDB - REPARADO: %1 registros perdidos em cada").arg(reallyLost))
+                .toStdString());
         QFile::remove(path + ".danificado");
     }
 }

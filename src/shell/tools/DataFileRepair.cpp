@@ -34,21 +34,34 @@ QString RepairOutcome::reason() const {
 QString RepairOutcome::listText() const {
     if (!repaired()) return file + " - NÃO REPARADO: " + reason();
     if (lost.isEmpty() && saved.isEmpty()) return file + " - REPARADO";
+    auto rows = [](qint64 n, const char* one, const char* many) {
+        return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
+    };
     QStringList parts;
-    for (const SavedRows& table : saved)
-        parts << QString("%1 %2 da tabela e %3 de índices em %4")
-                     .arg(table.fromTable)
-                     .arg(table.fromTable == 1 ? "registro lido" : "registros lidos")
-                     .arg(table.fromIndexes)
-                     .arg(table.table);
-    for (const LostRows& table : lost)
-        parts << (table.rows < 0
-                      ? QString("registros perdidos em %1").arg(table.table)
-                      : QString("%1%2 %3 em %4")
-                            .arg(table.atLeast ? "pelo menos " : "")
-                            .arg(table.rows)
-                            .arg(table.rows == 1 ? "registro perdido" : "registros perdidos",
-                                 table.table));
+    for (const SavedRows& table : saved) {
+        QStringList from{
+            rows(table.fromTable, "registro lido da tabela", "registros lidos da tabela")};
+        if (table.fromLoosePages) from << QString("%1 de páginas soltas").arg(table.fromLoosePages);
+        if (table.fromIndexes) from << QString("%1 de índices").arg(table.fromIndexes);
+        const QString last = from.takeLast();
+        parts << (from.isEmpty() ? last : from.join(", ") + " e " + last) + " em " + table.table;
+    }
+    for (const LostRows& table : lost) {
+        if (table.unplaced)
+            parts << rows(table.rows, "registro de páginas soltas sem tabela certa",
+                          "registros de páginas soltas sem tabela certa");
+        else if (table.table.isEmpty())
+            parts << (table.sure ? QString("nenhum registro pôde ser lido")
+                                 : QString("possíveis registros perdidos (o esquema do arquivo "
+                                           "não pôde ser lido)"));
+        else if (table.rows >= 0)
+            parts << rows(table.rows, "registro perdido", "registros perdidos") + " em " +
+                         table.table;
+        else
+            parts << QString("%1 em %2")
+                         .arg(table.sure ? "registros perdidos" : "possíveis registros perdidos",
+                              table.table);
+    }
     return file + " - REPARADO: " + parts.join("; ");
 }
 
@@ -192,7 +205,7 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             }
             Maintenance::compactInto(original, work);
         } else {
-            const SalvageResult salvage = salvageDataFile(original, work, installedSchemaFor(name));
+            const SalvageResult salvage = salvageDataFile(original, work, name);
             if (!salvage.sound) {
                 outcome.status = RepairOutcome::Status::Damaged;
                 outcome.detail = salvage.detail.isEmpty() ? check : salvage.detail;

@@ -33,9 +33,11 @@ struct RepairOutcome {
     // Why the file was not repaired, as the screens tell it ("" when it was).
     QString reason() const;
     // The line of the repaired-files list: "name - REPARADO", "name - REPARADO: N registros
-    // perdidos em TABELA" ("pelo menos N registros" when only a least number is known, no number
-    // when none is), preceded by "N registros lidos da tabela e M de índices em TABELA" for a
-    // table some of whose rows were rebuilt from its indexes, or "name - NÃO REPARADO: reason".
+    // perdidos em TABELA" (no number when the file does not tell it; "possíveis registros
+    // perdidos" when it cannot tell whether rows were lost), preceded by "N registros lidos da
+    // tabela, L de páginas soltas e M de índices em TABELA" for a table some of whose rows came
+    // from elsewhere than its tree, and followed by "N registros de páginas soltas sem tabela
+    // certa" for rows no single table fits; or "name - NÃO REPARADO: reason".
     QString listText() const;
 };
 

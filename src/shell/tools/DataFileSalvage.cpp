@@ -1,19 +1,23 @@
 #include "shell/tools/DataFileSalvage.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
-#include "data/Maintenance.h"
+#include "shell/tools/BTreeWalk.h"
+#include "shell/tools/ShippedRecords.h"
+#include "shell/tools/SqliteFile.h"
+#include "shell/tools/StoredRowWriter.h"
 
 namespace zelvora {
 
@@ -25,9 +29,12 @@ void removeWork(const QString& path) {
     QFile::remove(path + "-journal");
 }
 
-bool isSound(const QString& path) {
+// A file this program's engine has just written whole: its pages are checked (quick_check), the
+// agreement of every index with its table, which the engine kept as it wrote them, is not read
+// again (the repair checks the whole file before it puts it in place).
+bool isWrittenWhole(const QString& path) {
     try {
-        return Maintenance::integrityCheck(path) == "ok";
+        return Database::openPath(path).scalar("PRAGMA quick_check").toString() == "ok";
     } catch (const DbError&) {
         return false;
     }
@@ -37,568 +44,754 @@ QString quoted(const QString& name) {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
-// Step 1: the damaged bytes with their indexes rebuilt.
-bool reindexedCopy(const QString& damagedPath, const QString& workPath) {
-    removeWork(workPath);
-    if (!QFile::copy(damagedPath, workPath)) return false;
-    QFile(workPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                   QFile::ReadOther);
-    try {
-        Database db = Database::openPath(workPath);
-        db.execute("REINDEX");
-    } catch (const DbError&) {
-        return false;
-    }
-    return isSound(workPath);
-}
-
-// The former row count of a table: the largest count that the table or one of its indexes still
-// gives; -1 when none can be read.
-qint64 formerCount(Database& db, const QString& table, const QStringList& indexes) {
-    qint64 best = -1;
-    try {
-        best = db.scalar("SELECT count(*) FROM " + quoted(table)).toLongLong();
-    } catch (const DbError&) {
-    }
-    for (const QString& index : indexes) {
-        try {
-            best = std::max<qint64>(best, db.scalar(QString("SELECT count(*) FROM %1 INDEXED BY %2")
-                                                        .arg(quoted(table), quoted(index)))
-                                              .toLongLong());
-        } catch (const DbError&) {
-        }
-    }
-    return best;
-}
-
-// The rowids a damaged table still gives, by every path that can reach them.
-struct Reachable {
-    QSet<qint64> rows;   // rowids of the table's own pages: their rows can be read
-    QSet<qint64> known;  // every rowid met, the indexes' included (some may name lost rows)
-    bool whole = true;   // the table was walked without meeting a damaged page
-};
-
-// Reads rowids from the table's pages while they can be read; false when a damaged page stopped
-// the walk before its end.
-bool walk(Database& db, const QString& sql, const Params& params,
-          const std::function<bool(qint64)>& take) {
-    try {
-        db.forEach(sql, params, [&](const Row& row) { return take(row.raw("r").toLongLong()); });
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
-// Walks the table by rowid around its damaged pages: upward until a page cannot be read, then a
-// seek to ever further rowids (each seek passes over the damaged page through the table's
-// interior pages) until one lands on a readable page, from where the walk goes back down to the
-// damage and on upward again.
-void walkTable(Database& db, const QString& table, Reachable& reach) {
-    const QString up = QString("SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid");
-    const QString down = QString("SELECT rowid AS r FROM %1 WHERE rowid < ? ORDER BY rowid DESC");
-    const QString next =
-        QString("SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1");
-    qint64 last = std::numeric_limits<qint64>::min();
-    auto takeUp = [&](qint64 rowid) {
-        reach.rows.insert(rowid);
-        last = rowid;
-        return true;
-    };
-    bool ended = walk(db, QString("SELECT rowid AS r FROM %1 ORDER BY rowid").arg(quoted(table)),
-                      {}, takeUp);
-    while (!ended) {
-        reach.whole = false;
-        const qint64 damagedAfter = last;
-        auto takeDown = [&](qint64 rowid) {
-            if (rowid <= damagedAfter) return false;
-            reach.rows.insert(rowid);
-            return true;
-        };
-        // Damage before the first row read: rowids are counted from 1.
-        const qint64 from = damagedAfter == std::numeric_limits<qint64>::min() ? 0 : damagedAfter;
-        ended = true;
-        for (int bit = 0; bit < 63; ++bit) {
-            const qint64 step = qint64(1) << bit;
-            if (from > std::numeric_limits<qint64>::max() - step) break;
-            const qint64 probe = from + step;
-            std::optional<Row> found;
-            try {
-                found = db.first(next.arg(quoted(table)), {probe});
-            } catch (const DbError&) {
-                continue;  // still inside the damage
-            }
-            if (!found) {
-                // Nothing beyond the probe: what lies between the damage and it, backwards.
-                walk(db, down.arg(quoted(table)),
-                     {probe + (probe < std::numeric_limits<qint64>::max())}, takeDown);
-                break;
-            }
-            const qint64 landed = found->raw("r").toLongLong();
-            walk(db, down.arg(quoted(table)), {landed}, takeDown);
-            last = landed - 1;
-            ended = walk(db, up.arg(quoted(table)), {landed - 1}, takeUp);
-            break;
-        }
-    }
-}
-
-// What an index holds of its table's rows, from PRAGMA index_xinfo and the index's own statement.
-struct IndexLayout {
-    QList<int> columns;     // the table columns (by cid) whose values the index stores
-    QStringList backwards;  // ORDER BY terms that read the index from its last entry; empty: none
-};
-
-// The key terms of a CREATE INDEX statement as written, split at the commas of its column list.
-QStringList keyTermsOf(const QString& sql) {
-    QStringList terms;
-    int depth = 0;
-    QChar quote;
-    QString term;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar ch = sql.at(i);
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-        } else if (ch == '\'' || ch == '"' || ch == '`') {
-            quote = ch;
-        } else if (ch == '[') {
-            quote = ']';
-        } else if (ch == '(') {
-            if (++depth == 1) continue;
-        } else if (ch == ')') {
-            if (--depth == 0) {
-                terms << term.trimmed();
-                break;
-            }
-        } else if (ch == ',' && depth == 1) {
-            terms << term.trimmed();
-            term.clear();
-            continue;
-        }
-        if (depth >= 1) term += ch;
-    }
-    return terms;
-}
-
-IndexLayout layoutOf(Database& db, const QString& index) {
-    IndexLayout layout;
+// One object of a file's schema: a table, index, view or trigger.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString table;
     QString sql;
-    try {
-        sql = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {index})
-                  .toString();
-    } catch (const DbError&) {
-    }
-    const QStringList terms = keyTermsOf(sql);
-    static const QRegularExpression order(
-        "(\\s+COLLATE\\s+(\"[^\"]*\"|'[^']*'|\\S+))?(\\s+(ASC|DESC))?\\s*$",
-        QRegularExpression::CaseInsensitiveOption);
-    bool backwards = true;
-    try {
-        db.forEach(QString("PRAGMA index_xinfo(%1)").arg(quoted(index)), {}, [&](const Row& row) {
-            const int cid = row.raw("cid").toInt();
-            const bool key = row.raw("key").toInt() != 0;
-            if (cid >= 0) layout.columns << cid;
-            if (!key) return true;
-            QString term;
-            if (cid >= 0) {
-                term = quoted(row.value("name"));
-            } else if (cid == -2 && row.raw("seqno").toInt() < terms.size()) {
-                // An expression: ordered by as the index writes it, its own collation and
-                // direction taken off.
-                term = "(" + QString(terms.at(row.raw("seqno").toInt())).remove(order) + ")";
-            } else {
-                backwards = false;
-                return true;
-            }
-            layout.backwards << QString("%1 COLLATE %2 %3")
-                                    .arg(term, quoted(row.value("coll")),
-                                         row.raw("desc").toInt() ? "ASC" : "DESC");
+    quint32 root = 0;  // the object's root page in the damaged file; 0 when not known
+};
+
+// The objects of a schema, in the order the file made them, and its layout version.
+struct Layout {
+    QList<SchemaObject> objects;
+    int version = 0;
+};
+
+// The installed layout of a data file, laid on a private database to name its objects.
+Layout installedLayout(const QString& schema) {
+    Layout layout;
+    if (schema.isEmpty()) return layout;
+    Database scratch = Database::openPrivate();
+    scratch.executeScript(schema);
+    scratch.forEach(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid",
+        {}, [&](const Row& row) {
+            layout.objects << SchemaObject{row.value("type"), row.value("name"),
+                                           row.value("tbl_name"), row.value("sql")};
             return true;
         });
-    } catch (const DbError&) {
-        backwards = false;
-    }
-    if (!backwards) layout.backwards.clear();
+    layout.version = scratch.scalar("PRAGMA user_version").toInt();
     return layout;
 }
 
-// Reads an index's entries, the rowid as "r" and the given table columns, from its first entry
-// up to a damaged page and from its last entry down to one. Only the index's own pages are read
-// when it holds every column asked for.
-void walkIndex(Database& db, const QString& table, const QString& index, const QStringList& columns,
-               const std::function<bool(const Row&)>& take) {
-    QString list = "rowid AS r";
-    for (const QString& column : columns) list += ", " + quoted(column);
-    const QString read =
-        QString("SELECT %1 FROM %2 INDEXED BY %3").arg(list, quoted(table), quoted(index));
-    auto walkRows = [&](const QString& sql) {
-        try {
-            db.forEach(sql, {}, take);
-            return true;
-        } catch (const DbError&) {
-            return false;
-        }
-    };
-    if (walkRows(read)) return;
-    const IndexLayout layout = layoutOf(db, index);
-    if (layout.backwards.isEmpty()) return;
-    walkRows(read + " ORDER BY " + layout.backwards.join(", "));
+// The name the installation gives a data file (letter case ignored); "" when the installation
+// makes no such file.
+QString installedNameOf(const QString& dataFile) {
+    const QString name = QFileInfo(dataFile).fileName();
+    for (const QString& file : InstalledLayout::files())
+        if (file.compare(name, Qt::CaseInsensitive) == 0) return file;
+    return QString();
 }
 
-void walkIndexRowids(Database& db, const QString& table, const QString& index, Reachable& reach) {
-    walkIndex(db, table, index, {}, [&](const Row& row) {
-        reach.known.insert(row.raw("r").toLongLong());
-        return true;
-    });
-}
-
-Reachable reachableRowids(Database& db, const QString& table, const QStringList& indexes) {
-    Reachable reach;
-    walkTable(db, table, reach);
-    for (const QString& index : indexes) walkIndexRowids(db, table, index, reach);
-    reach.known.unite(reach.rows);
-    return reach;
-}
-
-// Rebuilds rows the table's pages no longer give from what its indexes hold: each index gives
-// the rowid and the columns it stores, and a row is rebuilt when the indexes that name its rowid
-// together hold every column and agree wherever two of them hold the same one. Gives the rows by
-// rowid, their values in the order of columns.
-QHash<qint64, QVariantList> rowsFromIndexes(Database& db, const QString& table,
-                                            const QStringList& indexes, const QStringList& columns,
-                                            const QSet<qint64>& wanted) {
-    // The old table's columns by cid; the one that names the rowid (INTEGER PRIMARY KEY) is
-    // known from the rowid itself.
-    QStringList oldColumns;
-    int rowidColumn = -1;
-    int keys = 0;
-    try {
-        db.forEach(QString("PRAGMA table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
-            oldColumns << row.value("name");
-            if (row.raw("pk").toInt() == 0) return true;
-            ++keys;
-            if (row.value("type").compare("INTEGER", Qt::CaseInsensitive) == 0)
-                rowidColumn = int(columns.indexOf(row.value("name")));
-            return true;
-        });
-    } catch (const DbError&) {
-        return {};
+QString textOf(const StoredValue& value, int encoding) {
+    if (value.kind == StoredValue::Kind::Integer) return QString::number(value.integer);
+    if (value.kind != StoredValue::Kind::Text) return QString();
+    if (encoding == 1) return QString::fromUtf8(value.bytes);
+    QList<char16_t> units;
+    for (qsizetype i = 0; i + 1 < value.bytes.size(); i += 2) {
+        const auto a = quint8(value.bytes.at(i));
+        const auto b = quint8(value.bytes.at(i + 1));
+        units << char16_t(encoding == 2 ? (b << 8) | a : (a << 8) | b);
     }
-    if (keys != 1) rowidColumn = -1;
+    return QString::fromUtf16(units.constData(), units.size());
+}
 
+// A row of the schema table, as only such a row can be: its type one of the four kinds of object,
+// its names texts, its root page a number.
+std::optional<SchemaObject> schemaObjectOf(const StoredRecord& record, int encoding) {
+    using Kind = StoredValue::Kind;
+    if (record.size() != 5) return std::nullopt;
+    for (int i : {0, 1, 2})
+        if (record.at(i).kind != Kind::Text) return std::nullopt;
+    if (record.at(3).kind != Kind::Integer && record.at(3).kind != Kind::Null) return std::nullopt;
+    if (record.at(4).kind != Kind::Text && record.at(4).kind != Kind::Null) return std::nullopt;
+    SchemaObject object{textOf(record.at(0), encoding), textOf(record.at(1), encoding),
+                        textOf(record.at(2), encoding), textOf(record.at(4), encoding)};
+    static const QStringList kinds{"table", "index", "view", "trigger"};
+    if (!kinds.contains(object.type)) return std::nullopt;
+    const qint64 root = record.at(3).integer;
+    object.root = root > 0 && root <= std::numeric_limits<quint32>::max() ? quint32(root) : 0;
+    return object;
+}
+
+// The damaged file's schema table, read from its pages: down from page 1, and when that tree is
+// broken, from the loose pages whose every row is a schema row.
+struct FileSchema {
+    std::map<qint64, SchemaObject> objects;  // by rowid
+    bool whole = false;
+};
+
+FileSchema schemaOf(const SqliteFile& file, BTreeWalk& walker) {
+    FileSchema schema;
+    const int encoding = file.encoding();
+    const TreeWalk walk = walker.table(1, [&](qint64 rowid, const StoredRecord& record) {
+        if (const auto object = schemaObjectOf(record, encoding))
+            schema.objects.emplace(rowid, *object);
+    });
+    schema.whole = walk.whole();
+    if (walk.broken) {
+        for (quint32 number = 2; number <= file.pageCount(); ++number) {
+            const std::optional<BTreeWalk::LoosePage> page = walker.loosePage(number);
+            if (!page) continue;
+            QList<SchemaObject> objects;
+            for (const StoredRecord& record : page->records) {
+                const auto object = schemaObjectOf(record, encoding);
+                if (!object) break;
+                objects << *object;
+            }
+            if (objects.size() != page->records.size()) continue;
+            walker.claim(*page);
+            for (int i = 0; i < objects.size(); ++i)
+                schema.objects.emplace(page->rowids.at(i), objects.at(i));
+        }
+    }
+    return schema;
+}
+
+// The tables a trigger writes, and whether it fires on INSERT.
+struct TriggerWrites {
+    bool onInsert = false;
+    QStringList inserts;  // tables it adds rows to
+    QStringList others;   // tables it changes or deletes from
+};
+
+TriggerWrites writesOf(const QString& triggerSql) {
+    TriggerWrites writes;
+    const qsizetype body = triggerSql.indexOf(
+        QRegularExpression("\\bBEGIN\\b", QRegularExpression::CaseInsensitiveOption));
+    if (body < 0) return writes;
+    static const QRegularExpression event("\\b(BEFORE|AFTER|INSTEAD\\s+OF)?\\s*INSERT\\s+ON\\b",
+                                          QRegularExpression::CaseInsensitiveOption);
+    writes.onInsert = event.match(triggerSql.left(body)).hasMatch();
+    static const QRegularExpression insert(
+        "\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|REPLACE\\s+INTO)"
+        "\\s+(?:main\\.)?[\"`\\[]?(\\w+)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression change(
+        "\\b(?:UPDATE(?:\\s+OR\\s+\\w+)?|DELETE\\s+FROM)\\s+(?:main\\.)?[\"`\\[]?(\\w+)",
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = triggerSql.mid(body);
+    for (auto it = insert.globalMatch(text); it.hasNext();) writes.inserts << it.next().captured(1);
+    for (auto it = change.globalMatch(text); it.hasNext();) {
+        const QString table = it.next().captured(1);
+        // "ON CONFLICT ... DO UPDATE SET" changes the row being added.
+        if (table.compare("SET", Qt::CaseInsensitive) != 0) writes.others << table;
+    }
+    return writes;
+}
+
+// The affinity of a declared column type, by SQLite's rules: 'I'nteger, 'T'ext, 'B'lob (none),
+// 'R'eal, 'N'umeric.
+char affinityOf(const QString& declared) {
+    const QString type = declared.toUpper();
+    if (type.contains("INT")) return 'I';
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT")) return 'T';
+    if (type.isEmpty() || type.contains("BLOB")) return 'B';
+    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB")) return 'R';
+    return 'N';
+}
+
+// One table of the work file and what the salvage gave it.
+struct TableWork {
+    QString name;
+    quint32 root = 0;  // its root page in the damaged file; 0 when not known
+    bool withoutRowid = false;
+    bool rebuiltByTriggers = false;
+    QStringList columns;  // in the order its records hold them
+    int rowidColumn = -1;
+    QList<char> affinity;
+    QList<bool> notNull;
+    TreeWalk walk;
+    qint64 fromTree = 0;
+    qint64 fromLoose = 0;
+    qint64 fromIndexes = 0;
+    qint64 refused = 0;
+    qint64 named = 0;              // rowids an index names that no path gave
+    std::optional<qint64> former;  // the rows it held, where the file tells
+
+    // Its pages may lie outside its tree: the tree is broken or its root is not known.
+    bool scattered() const { return root == 0 || walk.broken; }
+    qint64 kept() const { return fromTree + fromLoose + fromIndexes; }
+
+    // A record can be one of this table's rows: no more values than columns, each of a kind the
+    // column's affinity stores, no NULL where none may be, NULL in the column the rowid names.
+    bool fits(const StoredRecord& record) const {
+        if (record.isEmpty() || record.size() > columns.size()) return false;
+        for (int i = 0; i < record.size(); ++i) {
+            const StoredValue::Kind kind = record.at(i).kind;
+            if (i == rowidColumn) {
+                if (kind != StoredValue::Kind::Null) return false;
+                continue;
+            }
+            if (kind == StoredValue::Kind::Null) {
+                if (notNull.at(i)) return false;
+                continue;
+            }
+            // A text column turns every number into text.
+            if (affinity.at(i) == 'T' &&
+                (kind == StoredValue::Kind::Integer || kind == StoredValue::Kind::Real))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The table's columns as the work file lays them out.
+void describe(Database& db, TableWork& table) {
+    int keys = 0;
+    int integerKey = -1;
+    db.forEach(QString("PRAGMA main.table_info(%1)").arg(quoted(table.name)), {},
+               [&](const Row& row) {
+                   const int at = int(table.columns.size());
+                   table.columns << row.value("name");
+                   table.affinity << affinityOf(row.value("type"));
+                   table.notNull << (row.raw("notnull").toInt() != 0);
+                   if (row.raw("pk").toInt() > 0) {
+                       ++keys;
+                       if (row.value("type").compare("INTEGER", Qt::CaseInsensitive) == 0)
+                           integerKey = at;
+                   }
+                   return true;
+               });
+    if (keys == 1 && !table.withoutRowid) table.rowidColumn = integerKey;
+    if (!table.withoutRowid) return;
+    // A table without rowids holds its key columns first, then the others in table order: the
+    // order its primary key index gives with PRAGMA index_xinfo.
+    QString keyIndex;
+    db.forEach(QString("PRAGMA main.index_list(%1)").arg(quoted(table.name)), {},
+               [&](const Row& row) {
+                   if (row.value("origin") == "pk") keyIndex = row.value("name");
+                   return true;
+               });
+    QStringList ordered;
+    QList<char> affinity;
+    QList<bool> notNull;
+    db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(quoted(keyIndex)), {},
+               [&](const Row& row) {
+                   const int cid = row.raw("cid").toInt();
+                   if (cid < 0 || cid >= table.columns.size()) return true;
+                   ordered << table.columns.at(cid);
+                   affinity << table.affinity.at(cid);
+                   notNull << table.notNull.at(cid);
+                   return true;
+               });
+    table.columns = ordered;
+    table.affinity = affinity;
+    table.notNull = notNull;
+}
+
+bool isWithoutRowid(Database& db, const QString& table) {
+    try {
+        db.select(QString("SELECT rowid FROM main.%1 LIMIT 0").arg(quoted(table)));
+        return false;
+    } catch (const DbError&) {
+        return true;
+    }
+}
+
+// The rowids of a table's rows in the work file, in order.
+std::vector<qint64> rowidsOf(Database& db, const QString& table) {
+    std::vector<qint64> rowids;
+    db.forEach(QString("SELECT rowid AS r FROM main.%1 ORDER BY rowid").arg(quoted(table)), {},
+               [&](const Row& row) {
+                   rowids.push_back(row.raw("r").toLongLong());
+                   return true;
+               });
+    return rowids;
+}
+
+// The indexes of a table in the damaged file that can be read: their root pages, and the table
+// column each of their values is (-1 for an expression, -2 for the rowid), by the work file's
+// identical index. Whether each indexes every row (no WHERE).
+struct IndexOfTable {
+    SchemaObject object;
+    QList<int> columns;
+    bool partial = false;
+};
+
+QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSchema& schema) {
+    QList<IndexOfTable> indexes;
+    for (const auto& [rowid, object] : schema.objects) {
+        if (object.type != "index" || object.root == 0 ||
+            object.table.compare(table.name, Qt::CaseInsensitive) != 0)
+            continue;
+        IndexOfTable index;
+        index.object = object;
+        bool known = false;
+        db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(quoted(object.name)), {},
+                   [&](const Row& row) {
+                       known = true;
+                       const int cid = row.raw("cid").toInt();
+                       index.columns << (cid >= 0 ? cid : cid == -1 ? -2 : -1);
+                       return true;
+                   });
+        if (!known) continue;
+        db.forEach(QString("PRAGMA main.index_list(%1)").arg(quoted(table.name)), {},
+                   [&](const Row& row) {
+                       if (row.value("name").compare(object.name, Qt::CaseInsensitive) == 0)
+                           index.partial = row.raw("partial").toInt() != 0;
+                       return true;
+                   });
+        indexes << index;
+    }
+    return indexes;
+}
+
+// Reads the indexes of a table that lost rows: each index read whole gives the number of rows the
+// table held, and the rows no table page gave are rebuilt when the indexes that name their rowid
+// together hold every column and agree wherever two hold the same one.
+void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks& marks,
+                        const FileSchema& schema, TableWork& table, StoredRowWriter& writer) {
+    const QList<IndexOfTable> indexes = indexesOf(db, table, schema);
+    if (indexes.isEmpty()) return;
+    const std::vector<qint64> kept = rowidsOf(db, table.name);
+    auto isKept = [&](qint64 rowid) { return std::binary_search(kept.begin(), kept.end(), rowid); };
     struct Partial {
-        QVariantList values;
+        StoredRecord values;
         QList<bool> known;
         bool conflict = false;
     };
     QHash<qint64, Partial> partial;
-    for (const QString& index : indexes) {
-        // The columns of the old table this index stores, by the names the fresh table uses.
-        QStringList held;
-        QList<int> at;
-        for (int cid : layoutOf(db, index).columns) {
-            const int position = int(columns.indexOf(oldColumns.value(cid)));
-            if (position < 0 || at.contains(position)) continue;
-            held << columns.at(position);
-            at << position;
-        }
-        if (held.isEmpty()) continue;
-        walkIndex(db, table, index, held, [&](const Row& row) {
-            const qint64 rowid = row.raw("r").toLongLong();
-            if (!wanted.contains(rowid)) return true;
-            Partial& rebuilt = partial[rowid];
-            if (rebuilt.values.isEmpty()) {
-                for (int i = 0; i < columns.size(); ++i) rebuilt.values << QVariant();
-                rebuilt.known = QList<bool>(columns.size(), false);
+    const int columns = int(table.columns.size());
+    BTreeWalk walker(file, marks);
+    for (const IndexOfTable& index : indexes) {
+        const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
+            if (entry.size() != index.columns.size()) return;
+            const StoredValue& last = entry.last();
+            if (last.kind != StoredValue::Kind::Integer || index.columns.last() != -2) return;
+            const qint64 rowid = last.integer;
+            if (isKept(rowid)) return;
+            Partial& row = partial[rowid];
+            if (row.known.isEmpty()) {
+                row.values = StoredRecord(columns);
+                row.known = QList<bool>(columns, false);
             }
-            for (int i = 0; i < at.size(); ++i) {
-                const QVariant value = row.raw(row.columns().value(i + 1));
-                const int position = at.at(i);
-                if (rebuilt.known.at(position)) {
-                    const QVariant& had = rebuilt.values.at(position);
-                    if (had.isNull() != value.isNull() || had != value) rebuilt.conflict = true;
+            for (int i = 0; i + 1 < entry.size(); ++i) {
+                const int column = index.columns.at(i);
+                if (column < 0 || column >= columns) continue;
+                if (row.known.at(column)) {
+                    if (!(row.values.at(column) == entry.at(i))) row.conflict = true;
                 } else {
-                    rebuilt.values[position] = value;
-                    rebuilt.known[position] = true;
+                    row.values[column] = entry.at(i);
+                    row.known[column] = true;
                 }
             }
-            return true;
         });
-    }
-    QHash<qint64, QVariantList> rows;
-    for (auto it = partial.begin(); it != partial.end(); ++it) {
-        Partial& rebuilt = it.value();
-        if (rebuilt.conflict) continue;  // the indexes disagree: none of them is trusted
-        if (rowidColumn >= 0 && !rebuilt.known.at(rowidColumn)) {
-            rebuilt.values[rowidColumn] = it.key();
-            rebuilt.known[rowidColumn] = true;
+        if (walk.whole() && !index.partial) {
+            table.former = std::max(table.former.value_or(0), walk.cells);
+            // An index read whole that names no row the table lacks: there is nothing to rebuild.
+            if (partial.isEmpty()) break;
         }
-        if (!rebuilt.known.contains(false)) rows.insert(it.key(), rebuilt.values);
     }
-    return rows;
+    QList<qint64> rowids = partial.keys();
+    std::sort(rowids.begin(), rowids.end());
+    for (qint64 rowid : rowids) {
+        Partial& row = partial[rowid];
+        if (table.rowidColumn >= 0) row.known[table.rowidColumn] = true;
+        if (row.conflict || row.known.contains(false)) {
+            ++table.named;
+            continue;
+        }
+        switch (writer.write(rowid, row.values)) {
+            case StoredRowWriter::Result::Written:
+                ++table.fromIndexes;
+                break;
+            case StoredRowWriter::Result::Taken:
+                break;
+            case StoredRowWriter::Result::Refused:
+                ++table.named;
+                break;
+        }
+    }
 }
 
-// The tables a trigger's body adds rows to: the ones the triggers build from the rows of the
-// tables they watch. A table they only change (the cash book's key counter, the row a trigger
-// gives its key to) cannot be built again by them and is copied.
-QStringList tablesWrittenBy(const QString& triggerSql) {
-    const qsizetype body = triggerSql.indexOf(
-        QRegularExpression("\\bBEGIN\\b", QRegularExpression::CaseInsensitiveOption));
-    if (body < 0) return {};
-    static const QRegularExpression write(
-        "\\b(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|REPLACE\\s+INTO)"
-        "\\s+(?:main\\.)?[\"`\\[]?(\\w+)",
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList tables;
-    for (auto it = write.globalMatch(triggerSql.mid(body)); it.hasNext();)
-        tables << it.next().captured(1);
-    return tables;
-}
-
-bool hasRowid(Database& db, const QString& table) {
+// Step 1: the damaged bytes with the header fields that have one valid value put back, and the
+// indexes rebuilt (REINDEX) when that is not enough, kept when sound and holding every table of the
+// installed layout. A file cut short is never taken this way: the engine would read what is
+// missing as zeros.
+bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
+                   const QString& fileName) {
+    removeWork(workPath);
+    if (!file.opened() || file.cut() || file.pageSize() <= 0) return false;
+    if (!QFile::copy(damagedPath, workPath)) return false;
+    QFile work(workPath);
+    work.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!work.open(QIODevice::ReadWrite) || work.write(file.restoredHeader()) != 100) return false;
+    work.close();
     try {
-        db.select(QString("SELECT rowid FROM main.%1 LIMIT 0").arg(quoted(table)));
-        return true;
+        Database db = Database::openPath(workPath);
+        for (const QString& table : InstalledLayout::tables(fileName))
+            if (!db.first("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                          "COLLATE NOCASE",
+                          {table}))
+                return false;
+        // Pages that do not even read as a tree are not mended by rebuilding the indexes.
+        if (db.scalar("PRAGMA quick_check").toString() != "ok") return false;
+        db.begin();
+        ShippedRecords::restore(db, fileName, {});
+        db.commit();
+        if (db.scalar("PRAGMA integrity_check").toString() == "ok") return true;
+        db.execute("REINDEX");
+        return db.scalar("PRAGMA integrity_check").toString() == "ok";
     } catch (const DbError&) {
         return false;
     }
 }
 
-// A table without rowids is read in its key order from both ends, as far as its pages allow.
-void copyWithoutRowid(Database& old, Database& db, const QString& table, SalvageResult& result) {
-    QStringList columns, key;
-    db.forEach(QString("PRAGMA main.table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
-        columns << quoted(row.value("name"));
-        if (row.raw("pk").toInt() > 0) key << quoted(row.value("name")) + " DESC";
-        return true;
-    });
-    const QString list = columns.join(", ");
-    const QString write =
-        QString("INSERT OR IGNORE INTO main.%1 (%2) VALUES (?%3)")
-            .arg(quoted(table), list, QString(", ?").repeated(int(columns.size()) - 1));
-    qint64 copied = 0;
-    bool whole = true;
-    auto copy = [&](const QString& sql) {
+// Step 2: a fresh file laid out as the damaged one was, with every row its pages still give.
+class Rebuild {
+  public:
+    Rebuild(const SqliteFile& file, QString workPath, QString fileName, Layout installed)
+        : file_(file),
+          workPath_(std::move(workPath)),
+          fileName_(std::move(fileName)),
+          installed_(std::move(installed)),
+          marks_(file.newMarks()),
+          walker_(file, marks_) {}
+
+    SalvageResult run();
+
+  private:
+    Database layOut();
+    void copyTables(Database& db);
+    void copyLoosePages(Database& db);
+    void account(Database& db);
+    void makeDeferredIndexes(Database& db);
+
+    const SqliteFile& file_;
+    QString workPath_;
+    QString fileName_;
+    Layout installed_;
+    SqliteFile::Marks marks_;
+    BTreeWalk walker_;
+    FileSchema schema_;
+    QList<TableWork> tables_;
+    QStringList setAside_;  // the triggers kept out of the copy, restored after it
+    // The indexes made after the copy, by name: the file's own statement, then the installed one.
+    std::map<QString, QStringList> deferred_;
+    qint64 unplaced_ = 0;
+    SalvageResult result_;
+};
+
+Database Rebuild::layOut() {
+    removeWork(workPath_);
+    Database db = Database::create(workPath_);
+    // A work file that fails is thrown away whole: it needs no journal, and no write of it waits
+    // for the disk. A page cache of some tens of megabytes keeps the pages of a large table's
+    // rows in memory while they are copied.
+    db.execute("PRAGMA journal_mode=OFF");
+    db.execute("PRAGMA synchronous=OFF");
+    db.execute("PRAGMA cache_size=-32768");
+    const int encoding = file_.encoding();
+    if (encoding != 1)
+        db.execute(QString("PRAGMA encoding = '%1'").arg(encoding == 2 ? "UTF-16le" : "UTF-16be"));
+    // The damaged file's own objects, then those of the installed layout it lacks (when it is of
+    // the installed layout's version): tables first, then indexes, views and triggers.
+    QList<SchemaObject> own;
+    for (const auto& [rowid, object] : schema_.objects)
+        if (!object.sql.isEmpty() && !object.name.startsWith("sqlite_", Qt::CaseInsensitive))
+            own << object;
+    bool ownTables = false;
+    for (const SchemaObject& object : own) ownTables = ownTables || object.type == "table";
+    int version = file_.userVersion();
+    if (!ownTables || version <= 0 || (installed_.version > 0 && version > installed_.version))
+        version = installed_.version;
+    const bool completed = version == installed_.version;
+    QSet<QString> names;
+    static const QRegularExpression unique("^\\s*CREATE\\s+UNIQUE\\s",
+                                           QRegularExpression::CaseInsensitiveOption);
+    auto make = [&](const SchemaObject& object) {
+        if (names.contains(object.name.toLower())) return;
+        if (object.type == "index" && !unique.match(object.sql).hasMatch()) {
+            // Built once the rows are in: far faster than keeping it up row by row. An index
+            // that keeps values unique is there from the start, so that a row it refuses is
+            // known as refused.
+            deferred_[object.name.toLower()] << object.sql;
+            return;
+        }
         try {
-            old.forEach(sql, {}, [&](const Row& row) {
-                QVariantList values;
-                for (int i = 0; i < columns.size(); ++i) values << row.raw(row.columns().value(i));
-                copied += db.execute(write, values);
-                return true;
-            });
-            return true;
+            db.executeScript(object.sql);
+            names.insert(object.name.toLower());
         } catch (const DbError&) {
-            return false;
+            // A statement the damage garbled: the installed layout's, if it has the object.
         }
     };
-    const QString read = QString("SELECT %2 FROM %1").arg(quoted(table), list);
-    if (!copy(read)) {
-        whole = false;
-        if (!key.isEmpty()) copy(read + " ORDER BY " + key.join(", "));
+    for (const char* type : {"table", "index", "view", "trigger"}) {
+        for (const SchemaObject& object : own)
+            if (object.type == type) make(object);
+        if (completed)
+            for (const SchemaObject& object : installed_.objects)
+                if (object.type == type) make(object);
     }
-    if (whole) return;
-    qint64 before = -1;
-    try {
-        before = old.scalar("SELECT count(*) FROM " + quoted(table)).toLongLong();
-    } catch (const DbError&) {
-    }
-    if (before < 0)
-        result.lost << LostRows{table, -1, false};
-    else if (before > copied)
-        result.lost << LostRows{table, before - copied, false};
+    db.execute(QString("PRAGMA user_version = %1").arg(version));
+    return db;
 }
 
-// The damaged file's own layout, as far as its schema table can be read: its tables first, then
-// its indexes, views and triggers, and its layout version. Empty when it cannot be read.
-QString ownSchema(const QString& damagedPath) {
-    try {
-        Database old = Database::openDamaged(damagedPath);
-        QStringList statements;
-        old.forEach(
-            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-            "ORDER BY type = 'table' DESC, rowid",
-            {}, [&](const Row& row) {
-                statements << row.value("sql");
-                return true;
-            });
-        if (statements.isEmpty()) return QString();
-        statements << QString("PRAGMA user_version = %1")
-                          .arg(old.scalar("PRAGMA user_version").toLongLong());
-        return statements.join(";\n") + ";";
-    } catch (const DbError&) {
-        return QString();
+void Rebuild::makeDeferredIndexes(Database& db) {
+    for (const auto& [name, statements] : deferred_) {
+        for (const QString& sql : statements) {
+            try {
+                db.executeScript(sql);
+                break;
+            } catch (const DbError&) {
+                // A statement the damage garbled: the installed one, if there is one.
+            }
+        }
     }
 }
 
-// A new work file laid out by a schema script; DbError when the script fails (no work file left).
-Database laidOut(const QString& workPath, const QString& schema) {
-    removeWork(workPath);
-    try {
-        Database db = Database::create(workPath);
-        db.execute("PRAGMA journal_mode=DELETE");
-        db.executeScript(schema);
-        return db;
-    } catch (const DbError&) {
-        removeWork(workPath);
-        throw;
+void Rebuild::copyTables(Database& db) {
+    // Tables that triggers fill from other tables' rows (the cash book's sums) are not copied:
+    // the triggers build them again from the rows saved. While rows are copied only those
+    // triggers run; the others (a key given to a row without one, a change counted) would alter
+    // what is copied, and come back after.
+    QSet<QString> rebuilt;
+    std::vector<std::pair<QString, TriggerWrites>> triggers;
+    db.forEach("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger' ORDER BY rowid", {},
+               [&](const Row& row) {
+                   triggers.emplace_back(row.value("name"), writesOf(row.value("sql")));
+                   const TriggerWrites& writes = triggers.back().second;
+                   if (writes.onInsert)
+                       for (const QString& table : writes.inserts) rebuilt.insert(table.toLower());
+                   return true;
+               });
+    for (const auto& [name, writes] : triggers) {
+        bool keep = writes.onInsert && writes.others.isEmpty();
+        for (const QString& table : writes.inserts)
+            keep = keep && rebuilt.contains(table.toLower());
+        if (keep) continue;
+        setAside_ << db.scalar(
+                           "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND "
+                           "name = ?",
+                           {name})
+                         .toString();
+        db.execute("DROP TRIGGER main." + quoted(name));
+    }
+
+    QHash<QString, quint32> roots;
+    for (const auto& [rowid, object] : schema_.objects)
+        if (object.type == "table" && object.root > 0)
+            roots.insert(object.name.toLower(), object.root);
+    db.forEach(
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY rowid",
+        {}, [&](const Row& row) {
+            TableWork table;
+            table.name = row.value("name");
+            table.root = roots.value(table.name.toLower());
+            table.rebuiltByTriggers = rebuilt.contains(table.name.toLower());
+            tables_ << table;
+            return true;
+        });
+    for (TableWork& table : tables_) {
+        table.withoutRowid = isWithoutRowid(db, table.name);
+        describe(db, table);
+    }
+    const int encoding = file_.encoding();
+    for (TableWork& table : tables_) {
+        if (table.root == 0) continue;
+        if (table.rebuiltByTriggers) {
+            // Walked only so that its pages are known as its own.
+            if (table.withoutRowid)
+                walker_.index(table.root, [](const StoredRecord&) {});
+            else
+                walker_.table(table.root, [](qint64, const StoredRecord&) {});
+            continue;
+        }
+        StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn,
+                               !table.withoutRowid, encoding);
+        auto write = [&](qint64 rowid, const StoredRecord& record) {
+            switch (writer.write(rowid, record)) {
+                case StoredRowWriter::Result::Written:
+                    ++table.fromTree;
+                    break;
+                case StoredRowWriter::Result::Taken:
+                case StoredRowWriter::Result::Refused:
+                    ++table.refused;
+                    break;
+            }
+        };
+        if (table.withoutRowid)
+            table.walk =
+                walker_.index(table.root, [&](const StoredRecord& record) { write(0, record); });
+        else
+            table.walk = walker_.table(table.root, write);
+    }
+    // The trees of the file's tables the work file has no table for: their pages are theirs.
+    for (const auto& [rowid, object] : schema_.objects) {
+        if (object.type != "table" || object.root == 0) continue;
+        bool laid = false;
+        for (const TableWork& table : tables_)
+            laid = laid || table.name.compare(object.name, Qt::CaseInsensitive) == 0;
+        if (!laid) walker_.table(object.root, [](qint64, const StoredRecord&) {});
     }
 }
 
-// Step 2: a fresh file laid out as the damaged one was (its own schema, else the installed
-// layout's schema, never the rows that ship with a new file), with every row that can be read.
-SalvageResult rebuild(const QString& damagedPath, const QString& workPath,
-                      const QString& installedSchema) {
-    SalvageResult result;
-    removeWork(workPath);
+void Rebuild::copyLoosePages(Database& db) {
+    // Table leaf pages that no tree reached belong to a table whose tree is broken, or whose root
+    // is not known: each goes to the one such table its rows' shape fits.
+    QList<TableWork*> candidates;
+    for (TableWork& table : tables_)
+        if (!table.rebuiltByTriggers && !table.withoutRowid && table.scattered())
+            candidates << &table;
+    if (candidates.isEmpty() && schema_.whole) return;
+    const int encoding = file_.encoding();
+    std::map<TableWork*, std::unique_ptr<StoredRowWriter>> writers;
+    for (quint32 number = 2; number <= file_.pageCount(); ++number) {
+        const std::optional<BTreeWalk::LoosePage> page = walker_.loosePage(number);
+        if (!page) continue;
+        int widest = 0;
+        for (const StoredRecord& record : page->records)
+            widest = std::max(widest, int(record.size()));
+        QList<TableWork*> exact;
+        QList<TableWork*> wider;
+        for (TableWork* table : candidates) {
+            bool fits = true;
+            for (const StoredRecord& record : page->records) fits = fits && table->fits(record);
+            if (!fits) continue;
+            (table->columns.size() == widest ? exact : wider) << table;
+        }
+        TableWork* owner = exact.size() == 1                      ? exact.first()
+                           : exact.isEmpty() && wider.size() == 1 ? wider.first()
+                                                                  : nullptr;
+        walker_.claim(*page);
+        if (!owner) {
+            unplaced_ += page->records.size();
+            continue;
+        }
+        std::unique_ptr<StoredRowWriter>& writer = writers[owner];
+        if (!writer)
+            writer = std::make_unique<StoredRowWriter>(db.handle(), owner->name, owner->columns,
+                                                       owner->rowidColumn, true, encoding);
+        for (int i = 0; i < page->records.size(); ++i) {
+            switch (writer->write(page->rowids.at(i), page->records.at(i))) {
+                case StoredRowWriter::Result::Written:
+                    ++owner->fromLoose;
+                    break;
+                case StoredRowWriter::Result::Taken:
+                    break;  // the row its tree gave
+                case StoredRowWriter::Result::Refused:
+                    ++owner->refused;
+                    break;
+            }
+        }
+    }
+}
+
+void Rebuild::account(Database& db) {
+    const int encoding = file_.encoding();
+    const bool ownSchema = !schema_.objects.empty();
+    QSet<QString> readWhole;
+    for (const TableWork& table : tables_)
+        if (table.root != 0 && table.walk.whole() && table.refused == 0)
+            readWhole.insert(table.name.toLower());
+    QSet<QString> lostRows;
+    bool loose = false;
+    for (TableWork& table : tables_) {
+        if (table.rebuiltByTriggers) continue;
+        if (readWhole.contains(table.name.toLower()) && table.fromLoose == 0) continue;
+        if (table.root != 0 && table.walk.counted && !table.walk.broken)
+            table.former = table.walk.cells;
+        if (!table.withoutRowid) {
+            StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
+                                   encoding);
+            rebuildFromIndexes(db, file_, marks_, schema_, table, writer);
+        }
+        if (!table.former)
+            table.former = ShippedRecords::rowsCounted(db, fileName_, table.name, readWhole);
+        const qint64 kept = table.kept();
+        // A counter's row is given back by ShippedRecords: never reported lost.
+        const bool counter = ShippedRecords::isCounter(fileName_, table.name);
+        loose = loose || table.fromLoose > 0;
+        if (table.fromLoose > 0 || table.fromIndexes > 0)
+            result_.saved << SavedRows{table.name, table.fromTree, table.fromIndexes,
+                                       table.fromLoose};
+        if (table.former && *table.former >= kept) {
+            if (*table.former == kept) continue;
+            lostRows.insert(table.name.toLower());
+            if (!counter) result_.lost << LostRows{table.name, *table.former - kept};
+        } else if (table.root == 0) {
+            // Not in the file's schema: a table the file lacked (dropped, or never laid out by a
+            // copy that failed), or whose entry is lost with part of the schema (its rows then
+            // come only from loose pages). Whether it held rows, the file cannot tell.
+            lostRows.insert(table.name.toLower());
+            if (ownSchema && !counter && table.fromLoose == 0)
+                result_.lost << LostRows{table.name, -1, false};
+        } else {
+            lostRows.insert(table.name.toLower());
+            // Rows are known lost when a readable page had a row that could not be read, an
+            // index names a row no page gave, or the broken tree gave no loose page back.
+            const bool sure = table.walk.unreadCells > 0 || table.refused > 0 || table.named > 0 ||
+                              table.fromLoose == 0;
+            if (!counter) result_.lost << LostRows{table.name, -1, sure};
+        }
+    }
+    if (!ownSchema) {
+        // The file's own layout could not be read: rows may have been lost from any table, and
+        // when no loose page gave any, none could be read at all.
+        result_.lost << LostRows{QString(), -1, !loose};
+    }
+    if (unplaced_ > 0) {
+        LostRows unplaced;
+        unplaced.rows = unplaced_;
+        unplaced.unplaced = true;
+        result_.lost << unplaced;
+    }
+    ShippedRecords::restore(db, fileName_, lostRows);
+}
+
+SalvageResult Rebuild::run() {
     QString stage = "schema";
     try {
-        const QString own = ownSchema(damagedPath);
-        std::optional<Database> laid;
-        if (!own.isEmpty()) {
-            try {
-                laid.emplace(laidOut(workPath, own));
-            } catch (const DbError&) {
-                // A schema text the damage garbled: the installed layout instead.
-            }
+        if (file_.pageCount() > 0) {
+            file_.markFreePages(marks_);
+            schema_ = schemaOf(file_, walker_);
         }
-        if (!laid) {
-            if (installedSchema.isEmpty())
-                throw DbError(DbError::Kind::Damaged, "o esquema do arquivo não pode ser lido");
-            laid.emplace(laidOut(workPath, installedSchema));
+        bool ownTables = false;
+        for (const auto& [rowid, object] : schema_.objects)
+            ownTables = ownTables || (object.type == "table" && object.root > 0);
+        if (!ownTables && installed_.objects.isEmpty())
+            throw DbError(DbError::Kind::Damaged, "o esquema do arquivo não pode ser lido");
+        if (ownTables && !installed_.objects.isEmpty()) {
+            // A file that shares no table with the installed layout is another program's.
+            bool shared = false;
+            for (const auto& [rowid, object] : schema_.objects)
+                for (const SchemaObject& mine : installed_.objects)
+                    shared = shared || (object.type == "table" && mine.type == "table" &&
+                                        object.name.compare(mine.name, Qt::CaseInsensitive) == 0);
+            if (!shared)
+                throw DbError(DbError::Kind::Damaged,
+                              "o arquivo não é um arquivo de dados do "
+                              "programa");
         }
-        Database db = std::move(*laid);
-        // The damaged file is read through a connection of its own, so that its read errors
-        // never touch the transaction that writes the fresh file.
-        stage = "open";
-        Database old = Database::openDamaged(damagedPath);
-        stage = "tables";
-        QStringList tables;
-        db.forEach(
-            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-            "'sqlite_%' ORDER BY rowid",
-            {}, [&](const Row& row) {
-                tables << row.value("name");
-                return true;
-            });
-        // Every table starts empty. Tables that triggers keep (sums of other tables' rows) are not
-        // copied: the triggers build them again from the rows that are saved, so they agree with
-        // those rows.
-        QStringList triggers;
-        QSet<QString> rebuiltByTriggers;
-        db.forEach("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'", {},
-                   [&](const Row& row) {
-                       triggers << row.value("name");
-                       for (const QString& table : tablesWrittenBy(row.value("sql")))
-                           rebuiltByTriggers.insert(table.toLower());
-                       return true;
-                   });
+        Database db = layOut();
         db.begin();
-        QStringList triggerSql;
-        for (const QString& trigger : triggers) {
-            triggerSql << db.scalar(
-                                "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' "
-                                "AND name = ?",
-                                {trigger})
-                              .toString();
-            db.execute("DROP TRIGGER main." + quoted(trigger));
-        }
-        for (const QString& table : tables) db.execute("DELETE FROM main." + quoted(table));
-        for (const QString& sql : triggerSql) db.execute(sql);
-        for (const QString& table : tables) {
-            if (rebuiltByTriggers.contains(table.toLower())) continue;
-            if (!hasRowid(db, table)) {
-                copyWithoutRowid(old, db, table, result);
-                continue;
-            }
-            QStringList indexes;
-            try {
-                old.forEach("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?",
-                            {table}, [&](const Row& row) {
-                                indexes << row.value("name");
-                                return true;
-                            });
-            } catch (const DbError&) {
-            }
-            QStringList columns;
-            db.forEach(QString("PRAGMA main.table_info(%1)").arg(quoted(table)), {},
-                       [&](const Row& row) {
-                           columns << row.value("name");
-                           return true;
-                       });
-            QStringList quotedColumns;
-            for (const QString& column : columns) quotedColumns << quoted(column);
-            const QString list = quotedColumns.join(", ");
-            const QString read =
-                QString("SELECT %2 FROM %1 WHERE rowid = ?").arg(quoted(table), list);
-            const QString write =
-                QString("INSERT INTO main.%1 (rowid, %2) VALUES (?%3)")
-                    .arg(quoted(table), list, QString(", ?").repeated(int(columns.size())));
-            stage = "count " + table;
-            const qint64 before = formerCount(old, table, indexes);
-            const Reachable reach = reachableRowids(old, table, indexes);
-            // Rowids only an index names are tried as well: a row the table walk missed.
-            QList<qint64> rowids(reach.known.begin(), reach.known.end());
-            std::sort(rowids.begin(), rowids.end());
-            qint64 copied = 0;
-            QSet<qint64> unread;
-            for (qint64 rowid : rowids) {
-                try {
-                    const auto row = old.first(read, {rowid});
-                    if (row) {
-                        QVariantList values{rowid};
-                        for (int i = 0; i < columns.size(); ++i)
-                            values << row->raw(row->columns().value(i));
-                        copied += db.execute(write, values);
-                        continue;
-                    }
-                } catch (const DbError&) {
-                    // An unreadable row, or one the fresh schema refuses.
-                }
-                unread.insert(rowid);
-            }
-            // The rows the table's pages no longer give, from the indexes that still hold them.
-            qint64 rebuilt = 0;
-            if (!unread.isEmpty()) {
-                stage = "indexes " + table;
-                const QHash<qint64, QVariantList> fromIndexes =
-                    rowsFromIndexes(old, table, indexes, columns, unread);
-                QList<qint64> found = fromIndexes.keys();
-                std::sort(found.begin(), found.end());
-                for (qint64 rowid : found) {
-                    try {
-                        rebuilt +=
-                            db.execute(write, QVariantList{rowid} + fromIndexes.value(rowid));
-                    } catch (const DbError&) {
-                        // A row the fresh schema refuses: it is lost.
-                    }
-                }
-            }
-            if (rebuilt > 0) result.saved << SavedRows{table, copied, rebuilt};
-            copied += rebuilt;
-            if (before >= 0) {
-                // A count read whole, from the table or an index, is the former size.
-                if (before > copied) result.lost << LostRows{table, before - copied, false};
-            } else if (!reach.whole) {
-                // The former size cannot be read: the rows some path named and none could give
-                // are the least number lost.
-                const qint64 named = reach.known.size() - copied;
-                result.lost << (named > 0 ? LostRows{table, named, true}
-                                          : LostRows{table, -1, false});
-            }
-        }
+        stage = "tables";
+        copyTables(db);
+        stage = "loose pages";
+        copyLoosePages(db);
+        stage = "indexes";
+        makeDeferredIndexes(db);
+        account(db);
+        stage = "triggers";
+        for (const QString& sql : setAside_) db.executeScript(sql);
         stage = "commit";
         db.commit();
     } catch (const DbError& error) {
-        removeWork(workPath);
-        result.detail = stage + ": " + error.description();
-        return result;
+        removeWork(workPath_);
+        result_.detail = stage + ": " + error.description();
+        result_.lost.clear();
+        result_.saved.clear();
+        return result_;
     }
-    result.sound = isSound(workPath);
-    if (!result.sound) {
-        removeWork(workPath);
-        result.detail = "a cópia reconstruída não passou na verificação";
+    result_.sound = isWrittenWhole(workPath_);
+    if (!result_.sound) {
+        removeWork(workPath_);
+        result_.detail = "a cópia reconstruída não passou na verificação";
     }
-    return result;
+    return result_;
 }
 
 }  // namespace
@@ -610,14 +803,35 @@ QString installedSchemaFor(const QString& fileName) {
 }
 
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
-                              const QString& schema) {
-    if (reindexedCopy(damagedPath, workPath)) {
+                              const QString& dataFile) {
+    const QString fileName = installedNameOf(dataFile);
+    const QString schema = installedSchemaFor(dataFile);
+    const SqliteFile file(damagedPath);
+    if (!file.opened() && QFileInfo(damagedPath).size() > 0) {
+        SalvageResult result;
+        result.detail = "o arquivo não pôde ser lido";
+        return result;
+    }
+    if (file.opened() && !file.hasMagic() && !file.pagesFound()) {
+        // Neither SQLite's header nor any page of its format: no data file at all.
+        SalvageResult result;
+        result.detail = "não é um arquivo de dados";
+        return result;
+    }
+    if (reindexedCopy(file, damagedPath, workPath, fileName)) {
         SalvageResult result;
         result.sound = true;
         return result;
     }
     removeWork(workPath);
-    return rebuild(damagedPath, workPath, schema);
+    Layout installed;
+    try {
+        installed = installedLayout(schema);
+    } catch (const DbError&) {
+    }
+    return Rebuild(file, workPath, fileName.isEmpty() ? QFileInfo(dataFile).fileName() : fileName,
+                   installed)
+        .run();
 }
 
 }  // namespace zelvora

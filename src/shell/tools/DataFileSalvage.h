@@ -5,39 +5,55 @@
 
 namespace zelvora {
 
-// The rows of one table that a salvage could not save.
+// Rows of a data file that a salvage could not save, or could not tell were saved.
 struct LostRows {
-    QString table;
-    qint64 rows = -1;      // -1: rows were lost, how many is not known
-    bool atLeast = false;  // rows is the least number lost: the former count could not be read
+    QString table;  // "" for the file as a whole (its own layout could not be read)
+    // How many rows the table held and lost, where the file tells it (a tree or an index whose
+    // every page still reads, the cash book's key counter); -1 when it does not.
+    qint64 rows = -1;
+    // Rows were lost for certain (a row that could not be read, a page that held rows); false:
+    // the file cannot tell whether rows were lost (its pages were found outside their tree).
+    bool sure = true;
+    // Rows read from pages that belong to no table the file can name, or to more than one: they
+    // are not guessed into a table (the damaged original keeps them); `table` is "".
+    bool unplaced = false;
 };
 
-// The rows of one table that a salvage took from where they could still be read.
+// The rows of one table that a salvage took from somewhere else than its own tree.
 struct SavedRows {
     QString table;
-    qint64 fromTable = 0;    // read from the table's own pages
-    qint64 fromIndexes = 0;  // rebuilt from the indexes that hold every column of the row
+    qint64 fromTable = 0;       // read from the table's own tree
+    qint64 fromIndexes = 0;     // rebuilt from the indexes that hold every column of the row
+    qint64 fromLoosePages = 0;  // read from its leaf pages that its tree no longer reaches
 };
 
 // What the salvage of a damaged data file gave.
 struct SalvageResult {
-    bool sound = false;  // the work file passed the integrity check
-    // The rows that could not be read, per table (tables that lost none are not listed).
+    bool sound = false;  // the work file was made and its pages pass the check
+    // What could not be saved, per table (tables that lost none are not listed).
     QList<LostRows> lost;
-    // Where the rows were taken from, per table some of whose rows were rebuilt from indexes.
+    // Where the rows were taken from, per table some of whose rows came from elsewhere than its
+    // own tree.
     QList<SavedRows> saved;
     QString detail;  // why no sound copy could be made
 };
 
-// Makes a sound copy of a damaged data file at workPath: a byte copy with its indexes rebuilt
-// (REINDEX), kept only when it passes the integrity check; else a fresh file laid out as the
-// damaged one (its own schema and layout version as far as they can be read, else `schema`),
-// with every row that any path still reads, each copied as stored: the table walked by rowid
-// around its damaged pages, and the rowids of each index walked from both ends. A row whose table
-// page cannot be read is rebuilt from the indexes when those that hold its rowid together hold
-// every column. The damaged file itself is only read.
+// Makes a sound copy of a damaged data file at workPath. Step 1: a byte copy with the header
+// fields that have one valid value put back and its indexes rebuilt (REINDEX), kept only when it
+// passes the integrity check and holds every table of the installed layout (a file cut short
+// never goes this way). Step 2: the file's own bytes read as the format lays them out
+// (SqliteFile), never through the engine, which would read a cut file's missing end as zeros: a
+// fresh file laid out as the damaged one was (its own schema as far as its pages give it, with
+// the installed layout's objects it lacks: those of the installed layout of `dataFile`, the
+// data file's name, which the damaged copy read may not bear), then every row
+// whose bytes are all in the file copied byte for byte: down each table's tree, from the leaf
+// pages a broken tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
+// from the indexes that together hold every column. Tables that triggers fill (the cash book's
+// sums) are built again by them from the rows saved; the rows the installation ships and the
+// program needs (ShippedRecords) are put back where they were lost, the counters above every key
+// kept. The damaged file itself is only read.
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
-                              const QString& schema);
+                              const QString& dataFile);
 
 // The installed layout's schema of a data file name (letter case ignored), without the rows that
 // ship with a new file; empty when the installation makes no such file.

@@ -1,0 +1,169 @@
+#include "shell/tools/BTreeWalk.h"
+
+#include <limits>
+
+namespace zelvora {
+
+namespace {
+
+// Deeper than any tree of a file this program can hold: a loop of child pointers.
+constexpr int kMaxDepth = 40;
+
+}  // namespace
+
+std::optional<SqliteFile::Page> BTreeWalk::treePage(quint32 number, bool table) {
+    if (number < 1 || number > file_.pageCount() || marks_[number] != SqliteFile::Unused)
+        return std::nullopt;
+    const PageKind leaf = table ? PageKind::TableLeaf : PageKind::IndexLeaf;
+    const PageKind interior = table ? PageKind::TableInterior : PageKind::IndexInterior;
+    if (std::optional<SqliteFile::Page> page = file_.page(number)) {
+        if (page->kind == leaf || page->kind == interior) return page;
+        return std::nullopt;  // a page of another kind of tree
+    }
+    // The type byte is no page type: the page is read as the kind of the tree's pages that lays
+    // it out exactly, when exactly one does.
+    std::optional<SqliteFile::Page> found;
+    for (PageKind kind : {leaf, interior}) {
+        std::optional<SqliteFile::Page> page = file_.page(number, kind);
+        if (!page || !file_.exact(*page)) continue;
+        if (found) return std::nullopt;
+        found = page;
+    }
+    return found;
+}
+
+std::optional<StoredRecord> BTreeWalk::recordOf(const SqliteFile::Page& page,
+                                                const SqliteFile::Cell& cell) {
+    std::vector<quint32> chain;
+    const std::optional<QByteArray> payload = file_.payload(page, cell, marks_, chain);
+    if (!payload) return std::nullopt;
+    for (quint32 used : chain) marks_[used] = SqliteFile::Overflow;
+    return SqliteFile::record(*payload);
+}
+
+TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take) {
+    TreeWalk walk;
+    walkTable(root, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0, walk,
+              take);
+    return walk;
+}
+
+void BTreeWalk::walkTable(quint32 number, qint64 low, qint64 high, int depth, TreeWalk& walk,
+                          const TakeRow& take) {
+    const std::optional<SqliteFile::Page> page =
+        depth > kMaxDepth ? std::nullopt : treePage(number, true);
+    if (!page) {
+        walk.broken = true;
+        walk.counted = false;
+        return;
+    }
+    marks_[number] = SqliteFile::Tree;
+    if (page->interior()) {
+        // Each child holds the rowids above the previous key up to its own key; the right child
+        // those above the last key.
+        qint64 previous = low;
+        for (int i = 0; i < page->cells; ++i) {
+            const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
+            if (!cell || cell->key <= previous || cell->key > high) {
+                walk.broken = true;
+                walk.counted = false;
+                continue;
+            }
+            walkTable(cell->child, previous, cell->key, depth + 1, walk, take);
+            previous = cell->key;
+        }
+        walkTable(page->rightChild, previous, high, depth + 1, walk, take);
+        return;
+    }
+    walk.cells += page->cells;
+    qint64 previous = low;
+    for (int i = 0; i < page->cells; ++i) {
+        const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
+        // A rowid out of order or outside the page's bounds is a cell the damage made up.
+        if (!cell || cell->key <= previous || cell->key > high) {
+            ++walk.unreadCells;
+            continue;
+        }
+        const std::optional<StoredRecord> record = recordOf(*page, *cell);
+        if (!record) {
+            ++walk.unreadCells;
+            continue;
+        }
+        previous = cell->key;
+        ++walk.read;
+        take(cell->key, *record);
+    }
+}
+
+TreeWalk BTreeWalk::index(quint32 root, const TakeEntry& take) {
+    TreeWalk walk;
+    walkIndex(root, 0, walk, take);
+    return walk;
+}
+
+void BTreeWalk::walkIndex(quint32 number, int depth, TreeWalk& walk, const TakeEntry& take) {
+    const std::optional<SqliteFile::Page> page =
+        depth > kMaxDepth ? std::nullopt : treePage(number, false);
+    if (!page) {
+        walk.broken = true;
+        walk.counted = false;
+        return;
+    }
+    marks_[number] = SqliteFile::Tree;
+    walk.cells += page->cells;
+    for (int i = 0; i < page->cells; ++i) {
+        const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
+        if (!cell) {
+            ++walk.unreadCells;
+            if (page->interior()) {
+                walk.broken = true;
+                walk.counted = false;
+            }
+            continue;
+        }
+        if (page->interior()) walkIndex(cell->child, depth + 1, walk, take);
+        const std::optional<StoredRecord> record = recordOf(*page, *cell);
+        if (!record) {
+            ++walk.unreadCells;
+            continue;
+        }
+        ++walk.read;
+        take(*record);
+    }
+    if (page->interior()) walkIndex(page->rightChild, depth + 1, walk, take);
+}
+
+std::optional<BTreeWalk::LoosePage> BTreeWalk::loosePage(quint32 number) const {
+    if (number < 2 || number > file_.pageCount() || marks_[number] != SqliteFile::Unused)
+        return std::nullopt;
+    const std::optional<SqliteFile::Page> page = file_.page(number);
+    if (!page || page->kind != PageKind::TableLeaf || page->cells == 0 || !file_.exact(*page))
+        return std::nullopt;
+    LoosePage loose;
+    loose.number = number;
+    qint64 previous = std::numeric_limits<qint64>::min();
+    for (int i = 0; i < page->cells; ++i) {
+        const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
+        if (!cell || cell->key <= previous) return std::nullopt;
+        const std::optional<QByteArray> payload =
+            file_.payload(*page, *cell, marks_, loose.overflow);
+        if (!payload) return std::nullopt;
+        std::optional<StoredRecord> record = SqliteFile::record(*payload);
+        if (!record) return std::nullopt;
+        previous = cell->key;
+        loose.rowids << cell->key;
+        loose.records << std::move(*record);
+    }
+    return loose;
+}
+
+}  // namespace zelvora
+
+namespace zelvora {
+
+void BTreeWalk::claim(const LoosePage& page) {
+    marks_[page.number] = SqliteFile::Tree;
+    for (quint32 used : page.overflow) marks_[used] = SqliteFile::Overflow;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/tools/SqliteFile.h"
+
+namespace zelvora {
+
+// What a walk down one b-tree of a damaged file met.
+struct TreeWalk {
+    // A page of the tree could not be read (a child pointer that leads nowhere readable, a page
+    // that is no page of the tree's kind): the pages below it can only be found elsewhere.
+    bool broken = false;
+    // Every leaf's header was read: `cells` is the number of entries the tree held.
+    bool counted = true;
+    qint64 cells = 0;        // entries the leaves (and, for an index, the interior pages) count
+    qint64 unreadCells = 0;  // entries of readable pages whose bytes could not be read
+    qint64 read = 0;         // entries read whole
+    // The tree was read whole: every entry it held was given.
+    bool whole() const { return !broken && counted && unreadCells == 0; }
+};
+
+// Walks the b-trees of a file read from its own bytes, from a root page down, marking the pages it
+// takes as the tree's. A page is read as the tree needs it: a table tree's pages as table pages
+// (one whose type byte alone is damaged is read as the kind of table page that lays it out
+// exactly), rowids rising within the bounds the page above gives. Every entry given was wholly in
+// the file; an entry that was not is counted as unread, never given in part.
+class BTreeWalk {
+  public:
+    BTreeWalk(const SqliteFile& file, SqliteFile::Marks& marks) : file_(file), marks_(marks) {}
+
+    // Gives each row of a table tree: its rowid and record.
+    using TakeRow = std::function<void(qint64 rowid, const StoredRecord& record)>;
+    TreeWalk table(quint32 root, const TakeRow& take);
+    // Gives each entry of an index tree (an index, or a table without rowids), interior entries
+    // included.
+    using TakeEntry = std::function<void(const StoredRecord& record)>;
+    TreeWalk index(quint32 root, const TakeEntry& take);
+
+    // The rows of a page no tree reached, when it is a sound table leaf page (whole, laid out
+    // exactly, every cell read whole): each rowid with its record, in the page's order. Nothing
+    // when it is not such a page. The page and its overflow pages are marked as taken only by
+    // claim().
+    struct LoosePage {
+        quint32 number = 0;
+        QList<qint64> rowids;
+        QList<StoredRecord> records;
+        std::vector<quint32> overflow;
+    };
+    std::optional<LoosePage> loosePage(quint32 number) const;
+    void claim(const LoosePage& page);
+
+  private:
+    std::optional<SqliteFile::Page> treePage(quint32 number, bool table);
+    void walkTable(quint32 number, qint64 low, qint64 high, int depth, TreeWalk& walk,
+                   const TakeRow& take);
+    void walkIndex(quint32 number, int depth, TreeWalk& walk, const TakeEntry& take);
+    std::optional<StoredRecord> recordOf(const SqliteFile::Page& page,
+                                         const SqliteFile::Cell& cell);
+
+    const SqliteFile& file_;
+    SqliteFile::Marks& marks_;
+};
+
+}  // namespace zelvora
