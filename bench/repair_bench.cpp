@@ -60,6 +60,13 @@ void damage(const QString& path, Damage kind) {
     file.write(QByteArray(kPage, '\x5a'));
 }
 
+// The generated cash book copied into `folder` and damaged there.
+void damagedCopy(const QString& generated, const QString& folder, Damage how) {
+    const QString path = folder + "/" + CashBook::kFile;
+    QFile::copy(generated + "/" + CashBook::kFile, path);
+    damage(path, how);
+}
+
 void BM_RepairCashBook(benchmark::State& state) {
     const QString generated = folderWith(kEntries);
     qint64 kept = 0;
@@ -69,8 +76,7 @@ void BM_RepairCashBook(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        QFile::copy(generated + "/" + CashBook::kFile, copy.filePath(CashBook::kFile));
-        damage(copy.filePath(CashBook::kFile), Damage(state.range(0)));
+        damagedCopy(generated, copy.path(), Damage(state.range(0)));
         size = double(QFileInfo(copy.filePath(CashBook::kFile)).size()) / 1048576.0;
         state.ResumeTiming();
         const RepairOutcome outcome = DataFileRepair(copy.path()).treat(CashBook::kFile);
@@ -98,8 +104,7 @@ void BM_SalvageCashBook(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        QFile::copy(generated + "/" + CashBook::kFile, copy.filePath(CashBook::kFile));
-        damage(copy.filePath(CashBook::kFile), Damage(state.range(0)));
+        damagedCopy(generated, copy.path(), Damage(state.range(0)));
         state.ResumeTiming();
         const SalvageResult result = salvageDataFile(copy.filePath(CashBook::kFile),
                                                      copy.filePath("TMP.Mdb"), CashBook::kFile);
