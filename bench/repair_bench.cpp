@@ -113,23 +113,20 @@ void BM_SalvageCashBook(benchmark::State& state) {
     state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 
+// Each kind of damage, repaired once on a fresh copy, timed by the clock on the wall.
+void everyDamage(benchmark::internal::Benchmark* bench) {
+    bench->Arg(CutInTheMiddle)
+        ->Arg(TopPageOverwritten)
+        ->Arg(HeaderByte21)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK(BM_SalvageCashBook)
-    ->Arg(CutInTheMiddle)
-    ->Arg(TopPageOverwritten)
-    ->Arg(HeaderByte21)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-BENCHMARK(BM_RepairCashBook)
-    ->Arg(CutInTheMiddle)
-    ->Arg(TopPageOverwritten)
-    ->Arg(HeaderByte21)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SalvageCashBook)->Apply(everyDamage);
+BENCHMARK(BM_RepairCashBook)->Apply(everyDamage);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
