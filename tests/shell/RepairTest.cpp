@@ -13,6 +13,7 @@
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
 #include "support/CashSums.h"
+#include "support/DamagedPage.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -227,23 +228,8 @@ void fillMonthlyEntries(const QString& path) {
     db.commit();
 }
 
-// The leaf pages of a table or index, in key order.
-QList<int> leafPages(const QString& path, const QString& name) {
-    QList<int> pages;
-    Database db = Database::openPath(path);
-    db.forEach("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
-               {name}, [&](const Row& row) {
-                   pages << row.raw("pageno").toInt();
-                   return true;
-               });
-    return pages;
-}
-
 void fillPage(const QString& path, int page, char byte) {
-    const qsizetype size = Database::openPath(path).scalar("PRAGMA page_size").toLongLong();
-    QByteArray bytes = bytesOf(path);
-    for (qsizetype i = qsizetype(page - 1) * size; i < qsizetype(page) * size; ++i) bytes[i] = byte;
-    writeBytes(path, bytes);
+    ASSERT_TRUE(overwritePage(path, page, byte));
 }
 
 // How many entries a leaf page of a table or index holds.

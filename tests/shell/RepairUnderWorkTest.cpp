@@ -10,6 +10,7 @@
 #include "data/Maintenance.h"
 #include "ledger/CashBook.h"
 #include "shell/tools/DataFileRepair.h"
+#include "support/DamagedPage.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -95,18 +96,9 @@ class RepairUnderWorkTest : public ZelvoraTest {
                             "2,50", QString("ANTIGO %1").arg(i)});
             db.commit();
         }
-        const int page = Database::openPath(path)
-                             .scalar(
-                                 "SELECT pageno FROM dbstat WHERE name = 'Cada' AND "
-                                 "pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 20")
-                             .toInt();
-        ASSERT_GT(page, 1);
-        QFile data(path);
-        ASSERT_TRUE(data.open(QIODevice::ReadWrite));
-        const qint64 size = 4096;
-        ASSERT_TRUE(data.seek((page - 1) * size + 8));
-        data.write(QByteArray(int(size) - 8, char(0x5A)));
-        data.close();
+        const QList<int> leaves = leafPages(path, "Cada");
+        ASSERT_GT(leaves.size(), 20);
+        ASSERT_TRUE(overwritePage(path, leaves.at(20), char(0x5A), 8));
         ASSERT_NE(Maintenance::integrityCheck(path), "ok");
     }
 

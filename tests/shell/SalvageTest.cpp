@@ -13,6 +13,7 @@
 #include "shell/tools/DataFileRepair.h"
 #include "shell/tools/DataFileSalvage.h"
 #include "support/CashSums.h"
+#include "support/DamagedPage.h"
 #include "support/StoredRows.h"
 #include "support/ZelvoraTest.h"
 
@@ -102,17 +103,6 @@ class SalvageTest : public ZelvoraTest {
         }
     }
 
-    // The leaf pages of a table, in key order.
-    QList<int> leafPages(const QString& name, const QString& table) {
-        QList<int> pages;
-        for (const Row& row : select(name,
-                                     "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = "
-                                     "'leaf' ORDER BY path",
-                                     {table}))
-            pages << row.raw("pageno").toInt();
-        return pages;
-    }
-
     RepairOutcome treat(const QString& name) { return DataFileRepair(folder()).treat(name); }
 
     // Every rowid table of a data file that ships empty gets `rows` rows: each text column a text
@@ -179,17 +169,6 @@ class SalvageTest : public ZelvoraTest {
     // The page a table or index starts on.
     int rootOf(const QString& name, const QString& object) {
         return scalar(name, "SELECT rootpage FROM sqlite_master WHERE name = ?", {object}).toInt();
-    }
-
-    // The pages of a table's tree below its root that are interior pages, in key order.
-    QList<int> interiorPages(const QString& name, const QString& table) {
-        QList<int> pages;
-        for (const Row& row : select(name,
-                                     "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = "
-                                     "'internal' AND path != '/' ORDER BY path",
-                                     {table}))
-            pages << row.raw("pageno").toInt();
-        return pages;
     }
 
     bool rootIsInterior(const QString& name, const QString& table) {
@@ -300,7 +279,7 @@ TEST_F(SalvageTest, ACashBookCutShortCountsItsLossByItsKeys) {
     fillCashBook(4000);
     const QByteArray sound = fileBytes(file("Caixa.Mdb"));
     // Into a leaf page of the entries past the middle of the file, and into one near its end.
-    QList<int> leaves = leafPages("Caixa.Mdb", "Cada");
+    QList<int> leaves = leafPages(file("Caixa.Mdb"), "Cada");
     std::sort(leaves.begin(), leaves.end());
     const qsizetype middle = qsizetype(leaves.at(leaves.size() * 6 / 10) - 1) * kPage + 300;
     const qsizetype late = qsizetype(leaves.at(leaves.size() * 9 / 10) - 1) * kPage + 300;
@@ -509,7 +488,7 @@ TEST_F(SalvageTest, AMiddlePageOfATableCostsNoRow) {
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 2000) "
             "INSERT INTO notas SELECT n, printf('%.1200c', char(65 + n % 26)) FROM seq");
     }
-    const QList<int> middle = interiorPages("notas.mdb", "notas");
+    const QList<int> middle = pagesOf(file("notas.mdb"), "notas", "internal", true);
     ASSERT_GE(middle.size(), 2);
     const FileRows before = rowsOfFile(path);
     zeroPage("notas.mdb", middle.at(middle.size() / 2));
