@@ -796,16 +796,10 @@ SalvageResult Rebuild::run() {
 
 }  // namespace
 
-QString installedSchemaFor(const QString& fileName) {
-    for (const QString& file : InstalledLayout::files())
-        if (file.compare(fileName, Qt::CaseInsensitive) == 0) return InstalledLayout::schema(file);
-    return QString();
-}
-
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
                               const QString& dataFile) {
     const QString fileName = installedNameOf(dataFile);
-    const QString schema = installedSchemaFor(dataFile);
+    const QString schema = fileName.isEmpty() ? QString() : InstalledLayout::schema(fileName);
     const SqliteFile file(damagedPath);
     if (!file.opened() && QFileInfo(damagedPath).size() > 0) {
         SalvageResult result;

@@ -55,8 +55,4 @@ struct SalvageResult {
 SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPath,
                               const QString& dataFile);
 
-// The installed layout's schema of a data file name (letter case ignored), without the rows that
-// ship with a new file; empty when the installation makes no such file.
-QString installedSchemaFor(const QString& fileName);
-
 }  // namespace zelvora
