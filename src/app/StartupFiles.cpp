@@ -7,7 +7,7 @@
 #include "shell/common/WorkProgress.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/tools/DamagedFileOffer.h"
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 
 namespace zelvora {
 

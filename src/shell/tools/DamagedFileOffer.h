@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 
 namespace zelvora {
 

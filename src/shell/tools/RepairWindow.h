@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/common/WindowRegistry.h"
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 
 class QListWidget;
 class QPushButton;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/tools/SqliteFile.h"
+#include "repair/SqliteFile.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "shell/tools/StoredRowWriter.h"
+#include "repair/StoredRowWriter.h"
 
 #include <sqlite3.h>
 

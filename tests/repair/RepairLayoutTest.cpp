@@ -4,7 +4,7 @@
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {

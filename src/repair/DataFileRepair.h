@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/tools/DataFileSalvage.h"
+#include "repair/DataFileSalvage.h"
 
 namespace zelvora {
 

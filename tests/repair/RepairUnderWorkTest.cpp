@@ -9,7 +9,7 @@
 #include "data/DbError.h"
 #include "data/Maintenance.h"
 #include "ledger/CashBook.h"
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 #include "support/DamagedPage.h"
 #include "support/ZelvoraTest.h"
 

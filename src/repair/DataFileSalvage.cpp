@@ -1,4 +1,4 @@
-#include "shell/tools/DataFileSalvage.h"
+#include "repair/DataFileSalvage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +14,10 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
-#include "shell/tools/BTreeWalk.h"
-#include "shell/tools/ShippedRecords.h"
-#include "shell/tools/SqliteFile.h"
-#include "shell/tools/StoredRowWriter.h"
+#include "repair/BTreeWalk.h"
+#include "repair/ShippedRecords.h"
+#include "repair/SqliteFile.h"
+#include "repair/StoredRowWriter.h"
 
 namespace zelvora {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/tools/SqliteFile.h"
+#include "repair/SqliteFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

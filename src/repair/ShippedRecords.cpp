@@ -1,4 +1,4 @@
-#include "shell/tools/ShippedRecords.h"
+#include "repair/ShippedRecords.h"
 
 #include "data/InstalledLayout.h"
 

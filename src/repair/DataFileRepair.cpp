@@ -1,4 +1,4 @@
-#include "shell/tools/DataFileRepair.h"
+#include "repair/DataFileRepair.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
-#include "shell/tools/DataFileSalvage.h"
+#include "repair/DataFileSalvage.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "shell/tools/SqliteFile.h"
+#include "repair/SqliteFile.h"
 
 #include <algorithm>
 #include <cstring>

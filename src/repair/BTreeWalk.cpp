@@ -1,4 +1,4 @@
-#include "shell/tools/BTreeWalk.h"
+#include "repair/BTreeWalk.h"
 
 #include <limits>
 
