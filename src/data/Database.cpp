@@ -253,6 +253,10 @@ sqlite3* openHandle(const QString& path, int flags) {
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
+    // The pages and cells a deletion frees are overwritten with zeros: no erased row stays in a
+    // data file, where a repair that lost the list of free pages could read it back. A private
+    // database (no path) holds no data file's rows.
+    if (!path.isEmpty()) sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     sqlite3_create_collation(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation);
     sqlite3_create_function(db, kMoneyUnitsFunction, 1,

@@ -21,7 +21,39 @@ QString Maintenance::integrityCheck(const QString& path) {
     Database db = Database::openPath(path);
     const auto rows = db.select("PRAGMA integrity_check");
     if (rows.empty()) return "ok";
-    return rows.front().raw(rows.front().columns().value(0)).toString();
+    const QString check = rows.front().raw(rows.front().columns().value(0)).toString();
+    if (check != "ok") return check;
+    const QString table = tableWithNulText(db);
+    return table.isEmpty()
+               ? check
+               : QString("texto com caractere nulo na tabela %1 (registro danificado)").arg(table);
+}
+
+QString Maintenance::tableWithNulText(Database& db) {
+    const auto quoted = [](QString name) { return '"' + name.replace('"', "\"\"") + '"'; };
+    QStringList tables;
+    db.forEach(
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+        "'sqlite_%' ORDER BY rowid",
+        {}, [&](const Row& row) {
+            tables << row.value("name");
+            return true;
+        });
+    for (const QString& table : tables) {
+        // instr() finds the NUL in the text itself, whatever the file's encoding.
+        QStringList holds;
+        db.forEach(
+            QString("PRAGMA main.table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
+                const QString column = quoted(row.value("name"));
+                holds << QString("(typeof(%1) = 'text' AND instr(%1, char(0)) > 0)").arg(column);
+                return true;
+            });
+        if (holds.isEmpty()) continue;
+        if (db.first(QString("SELECT 1 FROM main.%1 WHERE %2 LIMIT 1")
+                         .arg(quoted(table), holds.join(" OR "))))
+            return table;
+    }
+    return QString();
 }
 
 void Maintenance::compactInto(const QString& path, const QString& workPath) {

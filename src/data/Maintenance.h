@@ -8,13 +8,18 @@ struct sqlite3;
 
 namespace zelvora {
 
+class Database;
+
 // Repair and compaction of one data file: check it, copy it compacted into a work file, and put
 // the work file in its place by an atomic rename.
 class Maintenance {
   public:
     // "ok" when the file is sound, else the first problem found (a file that cannot be read at
-    // all raises DbError).
+    // all raises DbError). A row with a text that holds a NUL character is a damaged row (the
+    // program never writes one: such bytes are those of a lost overflow page read as zeros).
     static QString integrityCheck(const QString& path);
+    // The first table of the file one of whose texts holds a NUL character; "" when none does.
+    static QString tableWithNulText(Database& db);
     // Writes a compacted copy of path into workPath (which must not exist).
     static void compactInto(const QString& path, const QString& workPath);
     // Replaces target by source in one step; false when the rename failed (target untouched).

@@ -175,8 +175,6 @@ int CashLedger::eraseAll() {
     Database db = Database::open(CashBook::kFile);
     // The entries present now: the keys given so far (and the entries from before keys).
     const qint64 newestKey = db.scalar("SELECT ultima FROM CadaChave").toLongLong();
-    // The pages freed are not overwritten first (which would write the whole book once more).
-    db.execute("PRAGMA secure_delete = OFF");
     // Its turn comes between the short writes of a station posting entry after entry.
     db.tryOftenWhenBusy();
     Transaction tx(db);
@@ -189,8 +187,9 @@ int CashLedger::eraseAll() {
                    " FROM Cada WHERE chave > ?",
                {newestKey});
     // Without triggers on the table, one statement frees its pages and those of its indexes
-    // without reading the entries one by one; the triggers come back, as they were, in the same
-    // commit, so no other station ever writes without them.
+    // without reading the entries one by one (the connection overwrites the freed pages with
+    // zeros, so no erased entry stays in the file); the triggers come back, as they were, in the
+    // same commit, so no other station ever writes without them.
     const std::vector<Row> triggers = db.select(
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Cada' "
         "ORDER BY rowid");

@@ -1,5 +1,6 @@
 #include "repair/BTreeWalk.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zelvora {
@@ -10,6 +11,14 @@ namespace {
 constexpr int kMaxDepth = 40;
 
 }  // namespace
+
+bool TreeWalk::lostHolds(qint64 rowid) const {
+    // The first range whose end is not below the rowid is the only one that can hold it.
+    const auto range = std::lower_bound(
+        lost.begin(), lost.end(), rowid,
+        [](const std::pair<qint64, qint64>& r, qint64 value) { return r.second < value; });
+    return range != lost.end() && range->first < rowid;
+}
 
 std::optional<SqliteFile::Page> BTreeWalk::treePage(quint32 number, bool table) {
     if (number < 1 || number > file_.pageCount() || marks_[number] != SqliteFile::Unused)
@@ -41,6 +50,15 @@ std::optional<StoredRecord> BTreeWalk::recordOf(const SqliteFile::Page& page,
     return SqliteFile::record(*payload);
 }
 
+void BTreeWalk::loseRange(TreeWalk& walk, qint64 low, qint64 high) {
+    // The ranges come in rising order; one that meets or overlaps the last joins it.
+    if (!walk.lost.empty() && low <= walk.lost.back().second) {
+        walk.lost.back().second = std::max(walk.lost.back().second, high);
+        return;
+    }
+    walk.lost.emplace_back(low, high);
+}
+
 TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take) {
     TreeWalk walk;
     walkTable(root, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0, walk,
@@ -55,23 +73,30 @@ void BTreeWalk::walkTable(quint32 number, qint64 low, qint64 high, int depth, Tr
     if (!page) {
         walk.broken = true;
         walk.counted = false;
+        loseRange(walk, low, high);
         return;
     }
     marks_[number] = SqliteFile::Tree;
     if (page->interior()) {
         // Each child holds the rowids above the previous key up to its own key; the right child
-        // those above the last key.
+        // those above the last key. A cell that cannot be read loses its child: the rowids from
+        // the previous key up to the next key read.
         qint64 previous = low;
+        bool childLost = false;
         for (int i = 0; i < page->cells; ++i) {
             const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
             if (!cell || cell->key <= previous || cell->key > high) {
                 walk.broken = true;
                 walk.counted = false;
+                childLost = true;
                 continue;
             }
+            if (childLost) loseRange(walk, previous, cell->key);
+            childLost = false;
             walkTable(cell->child, previous, cell->key, depth + 1, walk, take);
             previous = cell->key;
         }
+        if (childLost) loseRange(walk, previous, high);
         walkTable(page->rightChild, previous, high, depth + 1, walk, take);
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "repair/SqliteFile.h"
 
@@ -16,8 +18,14 @@ struct TreeWalk {
     qint64 cells = 0;        // entries the leaves (and, for an index, the interior pages) count
     qint64 unreadCells = 0;  // entries of readable pages whose bytes could not be read
     qint64 read = 0;         // entries read whole
+    // Table trees: the rowid ranges (low, high] whose pages could not be read, as the pages above
+    // them still bound them, in rising order (the whole range when the top page is lost). Only
+    // there can rows of the table lie outside its tree.
+    std::vector<std::pair<qint64, qint64>> lost;
     // The tree was read whole: every entry it held was given.
     bool whole() const { return !broken && counted && unreadCells == 0; }
+    // The rowid lies in a range the tree lost.
+    bool lostHolds(qint64 rowid) const;
 };
 
 // Walks the b-trees of a file read from its own bytes, from a root page down, marking the pages it
@@ -51,6 +59,7 @@ class BTreeWalk {
     void claim(const LoosePage& page);
 
   private:
+    static void loseRange(TreeWalk& walk, qint64 low, qint64 high);
     std::optional<SqliteFile::Page> treePage(quint32 number, bool table);
     void walkTable(quint32 number, qint64 low, qint64 high, int depth, TreeWalk& walk,
                    const TakeRow& take);

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
+#include "data/Maintenance.h"
 #include "repair/BTreeWalk.h"
 #include "repair/ShippedRecords.h"
 #include "repair/SqliteFile.h"
@@ -193,6 +196,16 @@ char affinityOf(const QString& declared) {
     return 'N';
 }
 
+// What one index of a table, read from the damaged file, says of the table's rows: each rowid it
+// names with a 64-bit digest of the values it holds of the table's own columns, sorted by rowid.
+// Only the digests are kept, never the values: 16 bytes an entry, however long the rows.
+struct IndexDigest {
+    QList<int> columns;    // the table column of each value (-1 an expression, -2 the rowid)
+    bool partial = false;  // it has a WHERE: it need not name every row
+    bool whole = false;    // read whole and not partial: it names every row the table held
+    std::vector<std::pair<qint64, quint64>> entries;
+};
+
 // One table of the work file and what the salvage gave it.
 struct TableWork {
     QString name;
@@ -209,7 +222,10 @@ struct TableWork {
     qint64 fromIndexes = 0;
     qint64 refused = 0;
     qint64 named = 0;              // rowids an index names that no path gave
+    qint64 damaged = 0;            // rows its tree gave that are not as they were written
     std::optional<qint64> former;  // the rows it held, where the file tells
+    // What its indexes in the damaged file say of its rows (rowid tables only).
+    std::vector<IndexDigest> digests;
 
     // Its pages may lie outside its tree: the tree is broken or its root is not known.
     bool scattered() const { return root == 0 || walk.broken; }
@@ -339,45 +355,172 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
     return indexes;
 }
 
+// The values the indexes of a table hold of the rows of some rowids: each column that an index
+// holds, and whether two indexes (or two entries of one) give a column different values.
+struct IndexedRow {
+    StoredRecord values;
+    QList<bool> known;
+    bool conflict = false;
+};
+using IndexedRows = QHash<qint64, IndexedRow>;
+
+// Adds what one index entry holds to the row of its rowid, when `wanted` asks for that rowid.
+void addIndexEntry(IndexedRows& rows, const IndexOfTable& index, const StoredRecord& entry,
+                   int columns, const std::function<bool(qint64)>& wanted) {
+    if (entry.size() != index.columns.size()) return;
+    const StoredValue& last = entry.last();
+    if (last.kind != StoredValue::Kind::Integer || index.columns.last() != -2) return;
+    const qint64 rowid = last.integer;
+    if (!wanted(rowid)) return;
+    IndexedRow& row = rows[rowid];
+    if (row.known.isEmpty()) {
+        row.values = StoredRecord(columns);
+        row.known = QList<bool>(columns, false);
+    }
+    for (int i = 0; i + 1 < entry.size(); ++i) {
+        const int column = index.columns.at(i);
+        if (column < 0 || column >= columns) continue;
+        if (row.known.at(column)) {
+            if (!(row.values.at(column) == entry.at(i))) row.conflict = true;
+        } else {
+            row.values[column] = entry.at(i);
+            row.known[column] = true;
+        }
+    }
+}
+
+// A 64-bit digest of values, one after the other. A whole number reads the same stored as an
+// integer or as a real (a REAL column stores whole numbers as integers).
+quint64 mixed(quint64 digest, quint64 value) {
+    digest ^= value + 0x9E3779B97F4A7C15ULL + (digest << 6) + (digest >> 2);
+    digest *= 0xBF58476D1CE4E5B9ULL;
+    return digest ^ (digest >> 31);
+}
+
+quint64 digestWith(quint64 digest, const StoredValue& value) {
+    switch (value.kind) {
+        case StoredValue::Kind::Null:
+            return mixed(digest, 1);
+        case StoredValue::Kind::Integer:
+            return mixed(mixed(digest, 2), quint64(value.integer));
+        case StoredValue::Kind::Real: {
+            const double real = value.real;
+            if (real >= -9.2e18 && real <= 9.2e18 && double(qint64(real)) == real)
+                return mixed(mixed(digest, 2), quint64(qint64(real)));
+            quint64 bits = 0;
+            std::memcpy(&bits, &real, sizeof bits);
+            return mixed(mixed(digest, 3), bits);
+        }
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob:
+            return mixed(mixed(mixed(digest, value.kind == StoredValue::Kind::Text ? 4 : 5),
+                               quint64(value.bytes.size())),
+                         quint64(qHashBits(value.bytes.constData(), size_t(value.bytes.size()))));
+    }
+    return digest;
+}
+
+// The digest of the values an index entry holds of the table's columns.
+quint64 entryDigest(const IndexDigest& index, const StoredRecord& entry) {
+    quint64 digest = 0;
+    for (int i = 0; i + 1 < entry.size(); ++i)
+        if (index.columns.at(i) >= 0) digest = digestWith(digest, entry.at(i));
+    return digest;
+}
+
+// The digest of the values of a row the index would hold; nothing when the row does not hold
+// them all (a record written before a column was added).
+std::optional<quint64> rowDigest(const IndexDigest& index, qint64 rowid, const StoredRecord& record,
+                                 int rowidColumn) {
+    quint64 digest = 0;
+    for (int i = 0; i + 1 < index.columns.size(); ++i) {
+        const int column = index.columns.at(i);
+        if (column < 0) continue;
+        if (column == rowidColumn) {
+            StoredValue value;
+            value.kind = StoredValue::Kind::Integer;
+            value.integer = rowid;
+            digest = digestWith(digest, value);
+        } else if (column < record.size()) {
+            digest = digestWith(digest, record.at(column));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return digest;
+}
+
+bool holdsColumns(const IndexOfTable& index) {
+    return std::any_of(index.columns.begin(), index.columns.end(), [](int c) { return c >= 0; });
+}
+
+// Reads an index of a table from the damaged file into its digest. The walk marks no page of
+// the salvage's own: the index is read again where rows are rebuilt from it.
+IndexDigest digestOf(const SqliteFile& file, const SqliteFile::Marks& marks,
+                     const IndexOfTable& index) {
+    IndexDigest digest;
+    digest.columns = index.columns;
+    digest.partial = index.partial;
+    if (index.columns.isEmpty() || index.columns.last() != -2) return digest;
+    SqliteFile::Marks scratch = marks;
+    BTreeWalk walker(file, scratch);
+    const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
+        if (entry.size() != digest.columns.size()) return;
+        const StoredValue& last = entry.last();
+        if (last.kind != StoredValue::Kind::Integer) return;
+        digest.entries.emplace_back(last.integer, entryDigest(digest, entry));
+    });
+    digest.whole = walk.whole() && !index.partial;
+    std::sort(digest.entries.begin(), digest.entries.end());
+    digest.entries.shrink_to_fit();
+    return digest;
+}
+
+// What the indexes say of a row: one names its rowid with other values, or one that names
+// every row of the table does not name it.
+struct IndexVerdict {
+    bool otherValues = false;
+    bool unnamed = false;
+};
+
+IndexVerdict verdictOf(const std::vector<IndexDigest>& digests, qint64 rowid,
+                       const StoredRecord& record, int rowidColumn) {
+    IndexVerdict verdict;
+    for (const IndexDigest& index : digests) {
+        const auto [first, last] = std::equal_range(
+            index.entries.begin(), index.entries.end(), std::make_pair(rowid, quint64(0)),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (first == last) {
+            verdict.unnamed = verdict.unnamed || index.whole;
+            continue;
+        }
+        const std::optional<quint64> digest = rowDigest(index, rowid, record, rowidColumn);
+        if (!digest) continue;
+        // An index that names the rowid more than once agrees when one of its entries does.
+        if (std::none_of(first, last, [&](const auto& entry) { return entry.second == *digest; }))
+            verdict.otherValues = true;
+    }
+    return verdict;
+}
+
 // Reads the indexes of a table that lost rows: each index read whole gives the number of rows the
 // table held, and the rows no table page gave are rebuilt when the indexes that name their rowid
-// together hold every column and agree wherever two hold the same one.
+// together hold every column and agree wherever two hold the same one, and no text of theirs holds
+// a NUL character (the bytes of a damaged entry).
 void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks& marks,
                         const FileSchema& schema, TableWork& table, StoredRowWriter& writer) {
     const QList<IndexOfTable> indexes = indexesOf(db, table, schema);
     if (indexes.isEmpty()) return;
     const std::vector<qint64> kept = rowidsOf(db, table.name);
-    auto isKept = [&](qint64 rowid) { return std::binary_search(kept.begin(), kept.end(), rowid); };
-    struct Partial {
-        StoredRecord values;
-        QList<bool> known;
-        bool conflict = false;
+    auto isLacking = [&](qint64 rowid) {
+        return !std::binary_search(kept.begin(), kept.end(), rowid);
     };
-    QHash<qint64, Partial> partial;
+    IndexedRows partial;
     const int columns = int(table.columns.size());
     BTreeWalk walker(file, marks);
     for (const IndexOfTable& index : indexes) {
         const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
-            if (entry.size() != index.columns.size()) return;
-            const StoredValue& last = entry.last();
-            if (last.kind != StoredValue::Kind::Integer || index.columns.last() != -2) return;
-            const qint64 rowid = last.integer;
-            if (isKept(rowid)) return;
-            Partial& row = partial[rowid];
-            if (row.known.isEmpty()) {
-                row.values = StoredRecord(columns);
-                row.known = QList<bool>(columns, false);
-            }
-            for (int i = 0; i + 1 < entry.size(); ++i) {
-                const int column = index.columns.at(i);
-                if (column < 0 || column >= columns) continue;
-                if (row.known.at(column)) {
-                    if (!(row.values.at(column) == entry.at(i))) row.conflict = true;
-                } else {
-                    row.values[column] = entry.at(i);
-                    row.known[column] = true;
-                }
-            }
+            addIndexEntry(partial, index, entry, columns, isLacking);
         });
         if (walk.whole() && !index.partial) {
             table.former = std::max(table.former.value_or(0), walk.cells);
@@ -387,10 +530,12 @@ void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks&
     }
     QList<qint64> rowids = partial.keys();
     std::sort(rowids.begin(), rowids.end());
+    const int encoding = file.encoding();
     for (qint64 rowid : rowids) {
-        Partial& row = partial[rowid];
+        IndexedRow& row = partial[rowid];
         if (table.rowidColumn >= 0) row.known[table.rowidColumn] = true;
-        if (row.conflict || row.known.contains(false)) {
+        if (row.conflict || row.known.contains(false) ||
+            SqliteFile::holdsNul(row.values, encoding)) {
             ++table.named;
             continue;
         }
@@ -427,8 +572,11 @@ bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QSt
                           "COLLATE NOCASE",
                           {table}))
                 return false;
-        // Pages that do not even read as a tree are not mended by rebuilding the indexes.
+        // Pages that do not even read as a tree are not mended by rebuilding the indexes, nor a
+        // row that is not as it was written (a text with a NUL character: an overflow page read
+        // as zeros), which rebuilding the indexes would take for the truth.
         if (db.scalar("PRAGMA quick_check").toString() != "ok") return false;
+        if (!Maintenance::tableWithNulText(db).isEmpty()) return false;
         db.begin();
         ShippedRecords::restore(db, fileName, {});
         db.commit();
@@ -457,6 +605,14 @@ class Rebuild {
     Database layOut();
     void copyTables(Database& db);
     void copyLoosePages(Database& db);
+    // Reads the indexes of a table into its digests: those that hold some of its columns, or
+    // else those that hold none (while none read whole names every row).
+    void digestIndexes(Database& db, TableWork& table, bool withColumns);
+    // Writes the rows set aside from a table's tree that are as the indexes hold them, or whose
+    // indexes disagree among themselves; the others are counted damaged.
+    void settleSuspects(Database& db, TableWork& table,
+                        const std::map<qint64, StoredRecord>& suspect,
+                        const std::function<void(qint64, const StoredRecord&)>& write);
     void account(Database& db);
     void makeDeferredIndexes(Database& db);
 
@@ -613,11 +769,30 @@ void Rebuild::copyTables(Database& db) {
                     break;
             }
         };
-        if (table.withoutRowid)
-            table.walk =
-                walker_.index(table.root, [&](const StoredRecord& record) { write(0, record); });
-        else
-            table.walk = walker_.table(table.root, write);
+        if (table.withoutRowid) {
+            table.walk = walker_.index(table.root, [&](const StoredRecord& record) {
+                if (SqliteFile::holdsNul(record, encoding))
+                    ++table.damaged;
+                else
+                    write(0, record);
+            });
+            continue;
+        }
+        // Each row is checked against the indexes as it comes: one that holds a NUL character or
+        // that an index names with other values is set aside until the indexes are read again
+        // for it.
+        digestIndexes(db, table, true);
+        std::map<qint64, StoredRecord> suspect;
+        table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
+            if (SqliteFile::holdsNul(record, encoding) ||
+                verdictOf(table.digests, rowid, record, table.rowidColumn).otherValues)
+                suspect.emplace(rowid, record);
+            else
+                write(rowid, record);
+        });
+        if (!suspect.empty()) settleSuspects(db, table, suspect, write);
+        // Only a table whose tree lost pages takes rows of loose pages, checked by its indexes.
+        if (!table.scattered()) table.digests.clear();
     }
     // The trees of the file's tables the work file has no table for: their pages are theirs.
     for (const auto& [rowid, object] : schema_.objects) {
@@ -629,14 +804,79 @@ void Rebuild::copyTables(Database& db) {
     }
 }
 
+void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
+    const auto whole = [&] {
+        return std::any_of(table.digests.begin(), table.digests.end(),
+                           [](const IndexDigest& index) { return index.whole; });
+    };
+    for (const IndexOfTable& index : indexesOf(db, table, schema_)) {
+        // The indexes that hold none of the table's columns tell only which rowids it held: one
+        // of them read whole is enough, and is read only when no other index was.
+        if (withColumns != holdsColumns(index)) continue;
+        if (!withColumns && (index.partial || whole())) continue;
+        table.digests.push_back(digestOf(file_, marks_, index));
+    }
+}
+
+void Rebuild::settleSuspects(Database& db, TableWork& table,
+                             const std::map<qint64, StoredRecord>& suspect,
+                             const std::function<void(qint64, const StoredRecord&)>& write) {
+    // What the indexes hold of the rows set aside, value by value.
+    IndexedRows said;
+    const int columns = int(table.columns.size());
+    SqliteFile::Marks scratch = marks_;
+    BTreeWalk walker(file_, scratch);
+    for (const IndexOfTable& index : indexesOf(db, table, schema_)) {
+        if (!holdsColumns(index)) continue;
+        walker.index(index.object.root, [&](const StoredRecord& entry) {
+            addIndexEntry(said, index, entry, columns,
+                          [&](qint64 rowid) { return suspect.count(rowid) > 0; });
+        });
+    }
+    const int encoding = file_.encoding();
+    for (const auto& [rowid, record] : suspect) {
+        bool differs = false;
+        bool indexesDisagree = false;
+        if (const auto found = said.constFind(rowid); found != said.constEnd()) {
+            indexesDisagree = found->conflict;
+            for (int column = 0; column < columns && column < record.size(); ++column)
+                if (column != table.rowidColumn && found->known.at(column) &&
+                    !(found->values.at(column) == record.at(column)))
+                    differs = true;
+        }
+        // Where the indexes disagree among themselves they cannot tell: the row stays as the tree
+        // gives it, unless its own bytes show it damaged. A row that is not as written is left
+        // out: rebuilt from the indexes where they hold it whole, else lost.
+        if (!SqliteFile::holdsNul(record, encoding) && (indexesDisagree || !differs))
+            write(rowid, record);
+        else
+            ++table.damaged;
+    }
+}
+
 void Rebuild::copyLoosePages(Database& db) {
     // Table leaf pages that no tree reached belong to a table whose tree is broken, or whose root
-    // is not known: each goes to the one such table its rows' shape fits.
+    // is not known, and only to the part of it that its tree lost (all of it when the root is not
+    // known): each goes to the one such table its rows' shape fits there. Pages freed by
+    // deletions look the same, so each row is taken only where the tree lost its rowid, no text of
+    // it holds a NUL character, and the table's indexes name its rowid with its very values (an
+    // index read whole that does not name it shows a row erased).
+    // A page that fits only tables whose trees hold its rowids' ranges is theirs no longer.
     QList<TableWork*> candidates;
-    for (TableWork& table : tables_)
-        if (!table.rebuiltByTriggers && !table.withoutRowid && table.scattered())
-            candidates << &table;
-    if (candidates.isEmpty() && schema_.whole) return;
+    bool scattered = false;
+    for (TableWork& table : tables_) {
+        if (table.rebuiltByTriggers || table.withoutRowid) continue;
+        candidates << &table;
+        if (!table.scattered()) continue;
+        scattered = true;
+        if (table.root == 0) {
+            table.walk.lost = {
+                {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}};
+            digestIndexes(db, table, true);
+        }
+        digestIndexes(db, table, false);
+    }
+    if (!scattered && schema_.whole) return;
     const int encoding = file_.encoding();
     std::map<TableWork*, std::unique_ptr<StoredRowWriter>> writers;
     for (quint32 number = 2; number <= file_.pageCount(); ++number) {
@@ -645,12 +885,19 @@ void Rebuild::copyLoosePages(Database& db) {
         int widest = 0;
         for (const StoredRecord& record : page->records)
             widest = std::max(widest, int(record.size()));
+        bool fitsAny = false;
         QList<TableWork*> exact;
         QList<TableWork*> wider;
         for (TableWork* table : candidates) {
             bool fits = true;
             for (const StoredRecord& record : page->records) fits = fits && table->fits(record);
             if (!fits) continue;
+            fitsAny = true;
+            // A page none of whose rows lies where the tree lost rows holds rows the tree no
+            // longer has: erased, or moved since.
+            if (std::none_of(page->rowids.begin(), page->rowids.end(),
+                             [&](qint64 rowid) { return table->walk.lostHolds(rowid); }))
+                continue;
             (table->columns.size() == widest ? exact : wider) << table;
         }
         TableWork* owner = exact.size() == 1                      ? exact.first()
@@ -658,7 +905,7 @@ void Rebuild::copyLoosePages(Database& db) {
                                                                   : nullptr;
         walker_.claim(*page);
         if (!owner) {
-            unplaced_ += page->records.size();
+            if (!fitsAny || !exact.isEmpty() || !wider.isEmpty()) unplaced_ += page->records.size();
             continue;
         }
         std::unique_ptr<StoredRowWriter>& writer = writers[owner];
@@ -666,7 +913,13 @@ void Rebuild::copyLoosePages(Database& db) {
             writer = std::make_unique<StoredRowWriter>(db.handle(), owner->name, owner->columns,
                                                        owner->rowidColumn, true, encoding);
         for (int i = 0; i < page->records.size(); ++i) {
-            switch (writer->write(page->rowids.at(i), page->records.at(i))) {
+            const qint64 rowid = page->rowids.at(i);
+            const StoredRecord& record = page->records.at(i);
+            if (!owner->walk.lostHolds(rowid) || SqliteFile::holdsNul(record, encoding)) continue;
+            const IndexVerdict verdict =
+                verdictOf(owner->digests, rowid, record, owner->rowidColumn);
+            if (verdict.otherValues || verdict.unnamed) continue;
+            switch (writer->write(rowid, record)) {
                 case StoredRowWriter::Result::Written:
                     ++owner->fromLoose;
                     break;
@@ -678,6 +931,10 @@ void Rebuild::copyLoosePages(Database& db) {
             }
         }
     }
+    for (TableWork& table : tables_) {
+        table.digests.clear();
+        table.digests.shrink_to_fit();
+    }
 }
 
 void Rebuild::account(Database& db) {
@@ -685,7 +942,7 @@ void Rebuild::account(Database& db) {
     const bool ownSchema = !schema_.objects.empty();
     QSet<QString> readWhole;
     for (const TableWork& table : tables_)
-        if (table.root != 0 && table.walk.whole() && table.refused == 0)
+        if (table.root != 0 && table.walk.whole() && table.refused == 0 && table.damaged == 0)
             readWhole.insert(table.name.toLower());
     QSet<QString> lostRows;
     bool loose = false;
@@ -724,7 +981,7 @@ void Rebuild::account(Database& db) {
             // Rows are known lost when a readable page had a row that could not be read, an
             // index names a row no page gave, or the broken tree gave no loose page back.
             const bool sure = table.walk.unreadCells > 0 || table.refused > 0 || table.named > 0 ||
-                              table.fromLoose == 0;
+                              table.damaged > 0 || table.fromLoose == 0;
             if (!counter) result_.lost << LostRows{table.name, -1, sure};
         }
     }

@@ -422,4 +422,18 @@ std::optional<StoredRecord> SqliteFile::record(const QByteArray& payload) {
     return record;
 }
 
+bool SqliteFile::holdsNul(const StoredRecord& record, int encoding) {
+    for (const StoredValue& value : record) {
+        if (value.kind != StoredValue::Kind::Text) continue;
+        const char* bytes = value.bytes.constData();
+        if (encoding == 2 || encoding == 3) {
+            for (qsizetype i = 0; i + 1 < value.bytes.size(); i += 2)
+                if (bytes[i] == 0 && bytes[i + 1] == 0) return true;
+        } else if (std::memchr(bytes, 0, size_t(value.bytes.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace zelvora

@@ -127,6 +127,9 @@ class SqliteFile {
     // The values of a record, each exactly as stored; nothing when its header and body do not agree
     // (a serial type that does not exist, a body longer or shorter than the header says).
     static std::optional<StoredRecord> record(const QByteArray& payload);
+    // A text of the record holds a NUL character (a 0x0000 code unit in a UTF-16 file,
+    // `encoding` 2 or 3): the bytes of a damaged row, since the program never writes one.
+    static bool holdsNul(const StoredRecord& record, int encoding);
 
   private:
     int localPayload(qint64 payloadSize, bool table) const;

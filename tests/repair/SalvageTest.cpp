@@ -9,9 +9,9 @@
 #include "data/DbError.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
-#include "shell/operators/OperatorLogin.h"
 #include "repair/DataFileRepair.h"
 #include "repair/DataFileSalvage.h"
+#include "shell/operators/OperatorLogin.h"
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
 #include "support/StoredRows.h"
@@ -637,8 +637,9 @@ TEST_F(SalvageTest, ACashBookWithoutItsKeyCounterGetsItBack) {
     EXPECT_EQ(scalar("Caixa.Mdb", "SELECT chave FROM Cada WHERE codigo = '0000301'").toInt(), 301);
 }
 
-// Long rows on overflow pages and texts whose bytes are no valid UTF-8 come back byte for byte;
-// a row whose overflow pages the cut took is lost whole.
+// Long rows on overflow pages and texts whose bytes are no valid UTF-8 (but hold no NUL, which
+// the program never writes) come back byte for byte; a row whose overflow pages the cut took is
+// lost whole.
 TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
     const QString path = file("longos.mdb");
     {
@@ -647,7 +648,8 @@ TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
         db.execute(
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 120) "
             "INSERT INTO textos SELECT n, CASE WHEN n % 3 = 0 THEN printf('%.9000c', 'l') "
-            "WHEN n % 3 = 1 THEN CAST(x'41FF00C3' || randomblob(n) AS TEXT) ELSE 'ção ' || n END, "
+            "WHEN n % 3 = 1 THEN CAST(x'41FF80C3' || replace(randomblob(n), x'00', x'01') AS TEXT) "
+            "ELSE 'ção ' || n END, "
             "CASE WHEN n % 2 THEN randomblob(5000) END FROM seq");
     }
     const FileRows before = rowsOfFile(path);
@@ -667,6 +669,65 @@ TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
         scalar("longos.mdb", "SELECT count(*) FROM textos WHERE instr(CAST(t AS BLOB), x'FF')")
             .toInt(),
         0);
+}
+
+// A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
+// zeros) is never kept so: rebuilt from the indexes that hold it whole (the cash book), else lost
+// and said, the damaged original kept; the daily rate comes back as the installation ships it.
+TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsZeroedIsRebuiltOrSaidLost) {
+    struct Case {
+        const char* file;
+        const char* table;
+        const char* write;  // makes the long row
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Caixa.Mdb", "Cada",
+         "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) VALUES ('0000021', "
+         "'2026-03-15', 'Crédito', '000273', 'DINHEIRO', '12,50', printf('Histórico %.20000c', "
+         "'h'), 'RECEITAS', 'Estacionamento Modelo', 'JOSÉ')",
+         "Caixa.Mdb - REPARADO: 40 registros lidos da tabela e 1 de índices em Cada"},
+        {"ddd.MDB", "ddd", "UPDATE ddd SET ddd = printf('%.20000c', '9')",
+         "ddd.MDB - REPARADO: 1 registro perdido em ddd"},
+    };
+    fillCashBook(20);
+    exec("Caixa.Mdb", cases[0].write);
+    exec("Caixa.Mdb",
+         "INSERT INTO Cada (codigo, A1, A2, A5) SELECT printf('%07d', chave + 21), A1, A2, A5 "
+         "FROM Cada WHERE chave <= 20");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (QString(c.file) != "Caixa.Mdb") exec(c.file, c.write);
+        const Rows before = storedRows(file(c.file), c.table);
+        const int last =
+            scalar(c.file,
+                   "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow' "
+                   "ORDER BY path DESC LIMIT 1",
+                   {c.table})
+                .toInt();
+        ASSERT_GT(last, 1);
+        zeroPage(c.file, last);
+        const QByteArray damaged = fileBytes(file(c.file));
+
+        const RepairOutcome outcome = treat(c.file);
+        EXPECT_EQ(outcome.listText().toStdString(), c.line);
+        EXPECT_EQ(fileBytes(file(QString(c.file) + ".danificado")), damaged);
+        EXPECT_EQ(Maintenance::integrityCheck(file(c.file)), "ok");
+        for (const Row& column :
+             select(c.file, QString("SELECT name FROM pragma_table_info('%1')").arg(c.table)))
+            EXPECT_EQ(count(c.file, QString("%1 WHERE typeof(\"%2\") = 'text' AND "
+                                            "instr(CAST(\"%2\" AS BLOB), x'00') > 0")
+                                        .arg(c.table, column.value("name"))),
+                      0)
+                << "a text with NUL bytes kept in " << column.value("name").toStdString();
+        const Rows after = storedRows(file(c.file), c.table);
+        if (QString(c.file) == "Caixa.Mdb") {
+            EXPECT_EQ(differences(before, after), "");
+        } else {
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_EQ(scalar(c.file, "SELECT ddd FROM ddd").toString(), "0,00");
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+#include <QFile>
+#include <functional>
+#include <map>
+
+#include "data/Database.h"
+#include "data/Maintenance.h"
+#include "ledger/CashLedger.h"
+#include "repair/DataFileRepair.h"
+#include "support/CashSums.h"
+#include "support/DamagedPage.h"
+#include "support/StoredRows.h"
+#include "support/ZelvoraTest.h"
+
+namespace zelvora::test {
+namespace {
+
+constexpr int kPage = 4096;
+constexpr const char* kErased = "Entrada apagada";
+constexpr const char* kLive = "Entrada nova";
+
+using Rows = std::map<qint64, QStringList>;
+
+// The rows of `after` that are not in `before` exactly as they were there ("" when none).
+std::string rowsNotIn(const Rows& before, const Rows& after) {
+    QStringList said;
+    for (const auto& [rowid, row] : after) {
+        const auto found = before.find(rowid);
+        if (found == before.end() || found->second != row)
+            said << QString("%1: %2").arg(rowid).arg(row.join(" "));
+    }
+    return said.mid(0, 5).join("; ").toStdString();
+}
+
+class SalvageErasedRowsTest : public ZelvoraTest {
+  protected:
+    RepairOutcome treat(const QString& name) { return DataFileRepair(folder()).treat(name); }
+
+    // Posts `entries` cash entries whose history starts with `history`, numbered from `first`,
+    // through the book's triggers (each gets its key and counts in the sums).
+    static void post(const char* history, int first, int entries) {
+        exec("Caixa.Mdb",
+             QString("WITH RECURSIVE seq(n) AS (SELECT %1 UNION ALL SELECT n + 1 FROM seq WHERE "
+                     "n < %2) INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) "
+                     "SELECT printf('%07d', n), printf('2026-%02d-%02d', n % 12 + 1, n % 28 + 1), "
+                     "CASE WHEN n % 4 THEN 'Crédito' ELSE 'Débito' END, printf('%06d', n * 13), "
+                     "CASE WHEN n % 3 THEN 'DINHEIRO' ELSE 'CARTÃO' END, "
+                     "printf('%d,%02d', n % 97 + 1, n % 100), printf('%3 %07d çã', n), "
+                     "'RECEITAS', 'Estacionamento Modelo', 'MARIA' FROM seq")
+                 .arg(first)
+                 .arg(first + entries - 1)
+                 .arg(history));
+    }
+
+    // "Apaga tudo" as the program ran it while freed pages were left as they were (secure_delete
+    // off): one DELETE with the book's triggers set aside, the sums emptied, the deletions
+    // counted.
+    static void eraseLeavingFreedPages() {
+        Database db = Database::open("Caixa.Mdb");
+        db.execute("PRAGMA secure_delete = OFF");
+        db.begin();
+        const std::vector<Row> triggers = db.select(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Cada'");
+        for (const Row& trigger : triggers)
+            db.execute(QString("DROP TRIGGER \"%1\"").arg(trigger.value("name")));
+        const int erased = db.execute("DELETE FROM Cada");
+        for (const Row& trigger : triggers) db.executeScript(trigger.value("sql"));
+        db.execute("DELETE FROM CadaDia");
+        db.execute("DELETE FROM CadaMes");
+        db.execute("UPDATE CadaMudanca SET ultima = ultima + ?", {erased});
+        db.execute("DELETE FROM CadaMudou");
+        db.commit();
+    }
+
+    int rootOf(const QString& name, const QString& object) {
+        return scalar(name, "SELECT rootpage FROM sqlite_master WHERE name = ?", {object}).toInt();
+    }
+
+    void zeroPage(const QString& name, int page) {
+        ASSERT_TRUE(overwritePage(file(name), page, '\0'));
+    }
+};
+
+// Deletions leave nothing of the rows they delete in the data file: neither "Apaga tudo", which
+// frees the book's pages in one statement, nor a deletion of one entry.
+TEST_F(SalvageErasedRowsTest, ADeletionLeavesNoBytesOfTheRowsItDeleted) {
+    struct Case {
+        const char* what;
+        int kept;    // entries posted first, kept
+        int erased;  // entries posted after them, erased
+        std::function<void()> erase;
+    };
+    const Case cases[] = {
+        {"Apaga tudo", 0, 3000, [] { CashLedger::eraseAll(); }},
+        {"one entry deleted", 200, 1,
+         [] { exec("Caixa.Mdb", "DELETE FROM Cada WHERE A6 LIKE ?", {QString(kErased) + "%"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        if (c.kept > 0) post(kLive, 1, c.kept);
+        post(kErased, c.kept + 1, c.erased);
+        ASSERT_GT(fileBytes(file("Caixa.Mdb")).count(kErased), 0);
+        c.erase();
+        EXPECT_EQ(fileBytes(file("Caixa.Mdb")).count(kErased), 0);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), c.kept);
+    }
+}
+
+// A cash book whose every entry was erased (its freed pages left as they were) and that then
+// took new entries, damaged where its list of free pages goes with the damage: no erased entry
+// comes back, in its own place or in that of a new entry; the new entries that can be read are
+// kept as they were and the sums are theirs.
+TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
+    struct Case {
+        const char* damage;
+        std::function<void(qsizetype size)> damaging;
+        bool keepsEveryNewEntry;
+    };
+    const Case cases[] = {
+        {"cut 300 bytes into the page at 80 % of its pages",
+         [this](qsizetype size) {
+             const QString path = file("Caixa.Mdb");
+             const qsizetype page = size / kPage * 8 / 10;
+             ASSERT_TRUE(writeFileBytes(path, fileBytes(path).left((page - 1) * kPage + 300)));
+         },
+         false},
+        {"page 1 and the top page of the entries zeroed",
+         [this](qsizetype) {
+             zeroPage("Caixa.Mdb", rootOf("Caixa.Mdb", "Cada"));
+             zeroPage("Caixa.Mdb", 1);
+         },
+         true},
+    };
+    post(kErased, 1, 12000);
+    eraseLeavingFreedPages();
+    post(kLive, 12001, 301);
+    const QByteArray sound = fileBytes(file("Caixa.Mdb"));
+    const Rows live = storedRows(file("Caixa.Mdb"), "Cada");
+    ASSERT_EQ(live.size(), 301u);
+    ASSERT_GT(sound.count(kErased), 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ASSERT_TRUE(writeFileBytes(file("Caixa.Mdb"), sound));
+        c.damaging(sound.size());
+        const QByteArray damaged = fileBytes(file("Caixa.Mdb"));
+
+        const RepairOutcome outcome = treat("Caixa.Mdb");
+        SCOPED_TRACE(outcome.listText().toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        EXPECT_EQ(count("Caixa.Mdb", "Cada WHERE A6 LIKE ?", {QString(kErased) + "%"}), 0);
+        const Rows kept = storedRows(file("Caixa.Mdb"), "Cada");
+        EXPECT_EQ(rowsNotIn(live, kept), "");
+        if (c.keepsEveryNewEntry) {
+            EXPECT_EQ(kept.size(), live.size());
+        } else {
+            EXPECT_GT(kept.size(), 0u);
+        }
+        if (kept.size() < live.size()) {
+            EXPECT_TRUE(outcome.listText().contains("perdidos em Cada"));
+        }
+        {
+            Database db = Database::open("Caixa.Mdb");
+            EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+        }
+        EXPECT_EQ(fileBytes(file("Caixa.Mdb.danificado")), damaged);
+        QFile::remove(file("Caixa.Mdb.danificado"));
+    }
+}
+
+// A table some of whose rows were deleted (their pages freed as they were), and then a leaf page
+// of its tree lost: the freed pages lie where the tree still reads, so their rows are not the
+// table's and never come back, whether their rowids were left empty or were given to new rows;
+// the rows of the tree are kept as it holds them. The table has no index: its tree alone tells.
+TEST_F(SalvageErasedRowsTest, LoosePagesWhereTheTreeStillReadsAreNotTheTables) {
+    struct Case {
+        const char* what;
+        const char* after;  // what is written after the deletion
+    };
+    const Case cases[] = {
+        {"rowids left empty", ""},
+        {"rowids given to new rows",
+         "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 500) "
+         "INSERT INTO notas (rowid, n, texto) SELECT n, -n, 'nova ' || n FROM seq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file("notas.mdb");
+        QFile::remove(path);
+        {
+            Database db = Database::create(path);
+            db.execute("PRAGMA secure_delete = OFF");
+            db.executeScript("CREATE TABLE notas (n INTEGER, texto TEXT);");
+            db.execute(
+                "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < "
+                "3000) INSERT INTO notas SELECT n, printf('apagada %.300c', 'x') FROM seq");
+            db.execute("UPDATE notas SET texto = printf('mantida %.300c', 'y') WHERE n > 500");
+            db.execute("DELETE FROM notas WHERE n <= 500");
+            if (*c.after) db.execute(c.after);
+        }
+        const Rows before = storedRows(path, "notas");
+        ASSERT_GT(fileBytes(path).count("apagada"), 100);
+        // The last leaf page of the table: the rowids above the key that bounds it are lost.
+        const QList<int> leaves = leafPages(path, "notas");
+        zeroPage("notas.mdb", leaves.last());
+
+        const RepairOutcome outcome = treat("notas.mdb");
+        SCOPED_TRACE(outcome.listText().toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        const Rows kept = storedRows(path, "notas");
+        EXPECT_EQ(rowsNotIn(before, kept), "");
+        EXPECT_EQ(count("notas.mdb", "notas WHERE texto LIKE 'apagada%'"), 0);
+        EXPECT_LT(kept.size(), before.size());
+        EXPECT_GT(kept.size(), before.size() - 30);
+        EXPECT_TRUE(outcome.listText().endsWith("registros perdidos em notas"));
+        QFile::remove(path + ".danificado");
+    }
+}
+
+}  // namespace
+}  // namespace zelvora::test
