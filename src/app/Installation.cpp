@@ -98,9 +98,10 @@ struct UpgradeStep {
     const char* file;
     int from;
     const char* via;  // nullptr: the file itself
+    // The tables a step lays out, which a file of an earlier layout lacks until it is upgraded,
+    // are listed with the installed layout (InstalledLayout::tablesAddedFrom), where the repair
+    // finds them too.
     std::vector<std::function<void(Database&)>> pieces;
-    // The tables the step lays out: a file of an earlier layout lacks them until it is upgraded.
-    QStringList tables = {};
 };
 
 std::function<void(Database&)> script(const QString& sql) {
@@ -125,7 +126,7 @@ const std::vector<UpgradeStep>& upgrades() {
                      "WHERE CAIXA IS NULL AND R10 IS NOT 'ABERTA';")}});
         // The cash book gives keys to its rows, indexed, and has an index for each sort of the
         // search window. On a long book each index takes about a second: one per commit.
-        UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}, {"CadaChave"}};
+        UpgradeStep cash{"Caixa.Mdb", 1, nullptr, {}};
         cash.pieces.push_back([](Database& db) { CashLedger::prepareKeys(db); });
         cash.pieces.push_back(script("CREATE INDEX IF NOT EXISTS Cada_por_chave ON Cada (chave)"));
         for (const QString& index : CashSearchModel::sortIndexes())
@@ -135,8 +136,7 @@ const std::vector<UpgradeStep>& upgrades() {
         list.push_back({"Caixa.Mdb",
                         2,
                         nullptr,
-                        {[](Database& db) { CashLedger::prepareChangeLog(db); }},
-                        {"CadaMudanca", "CadaMudou"}});
+                        {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
         // A plate is found however it was typed: the car-wash orders by their plate, the cash
         // book's short histories by theirs.
         list.push_back({"servi.Mdb", 2, nullptr, {script(ServiceOrders::kPlateIndex)}});
@@ -171,14 +171,9 @@ DbError damaged(const QString& file) {
 }
 
 // The tables a data file of layout `version` holds: those of the installed layout but the ones the
-// upgrade steps from that version on lay out.
+// upgrade steps from that version on lay out. The repair checks a file on the same list.
 QStringList tablesAt(const QString& file, int version) {
-    QStringList tables = InstalledLayout::tables(file);
-    for (const UpgradeStep& step : upgrades())
-        if (file.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0 &&
-            step.from >= version)
-            for (const QString& table : step.tables) tables.removeAll(table);
-    return tables;
+    return InstalledLayout::tablesAt(file, version);
 }
 
 // The layout version a data file records; -1 for a missing file. The file is opened as every data

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "data/Database.h"
 
@@ -14,6 +15,23 @@ namespace zelvora::InstalledLayout {
 
 namespace {
 const char* kFolder = ":/install";
+
+// What an upgrade step lays out in a file of an earlier layout, table by table.
+struct StepTables {
+    const char* file;
+    int from;
+    QStringList tables;
+};
+
+const std::vector<StepTables>& stepTables() {
+    static const std::vector<StepTables> steps = {
+        // The cash book's keys: their counter.
+        {"Caixa.Mdb", 1, {"CadaChave"}},
+        // The cash book's record of changes: its counter and the changes.
+        {"Caixa.Mdb", 2, {"CadaMudanca", "CadaMudou"}},
+    };
+    return steps;
+}
 }  // namespace
 
 QStringList files() {
@@ -95,6 +113,24 @@ QStringList tables(const QString& fileName) {
             });
     }
     known[key] = names;
+    return names;
+}
+
+QStringList tablesAddedFrom(const QString& fileName, int from) {
+    QStringList added;
+    for (const StepTables& step : stepTables())
+        if (step.from == from &&
+            fileName.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0)
+            added << step.tables;
+    return added;
+}
+
+QStringList tablesAt(const QString& fileName, int version) {
+    QStringList names = tables(fileName);
+    for (const StepTables& step : stepTables())
+        if (step.from >= version &&
+            fileName.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0)
+            for (const QString& table : step.tables) names.removeAll(table);
     return names;
 }
 

@@ -25,6 +25,14 @@ QString schema(const QString& fileName);
 // The tables the installed layout of a data file creates, by name, in the order it creates them;
 // empty when the program ships no such file (letter case of the file name ignored).
 QStringList tables(const QString& fileName);
+// The tables the upgrade step from layout `from` lays out in a data file of an earlier layout
+// (the cash book from 1: its key counter CadaChave); the upgrade itself (Installation) does the
+// work. Empty for a step that adds no table.
+QStringList tablesAddedFrom(const QString& fileName, int from);
+// The tables a data file of layout `version` holds: those of the installed layout but the ones the
+// upgrade steps from that version on lay out. The start checks a file against them before its
+// upgrade, and the repair rebuilds and checks a file of an earlier layout on them.
+QStringList tablesAt(const QString& fileName, int version);
 
 }  // namespace InstalledLayout
 

@@ -42,28 +42,47 @@ struct RepairOutcome {
 };
 
 // Repair and compaction of the data files of the program folder. Each file is checked
-// (integrity_check). A sound file with free pages is compacted into the work file TMP.Mdb (VACUUM
-// INTO); a sound, compact file is left as it is. A damaged file is repaired in steps on the work
-// file (its indexes rebuilt; else a fresh file from the schema with every row still readable). A
-// file is replaced only by a work file that passed the check, by an atomic rename; when rows were
-// lost the original is kept beside it as "name.danificado". While a file is treated no other
-// program can write to it.
+// (integrity_check) against the tables of its layout at the version it records. A sound file with
+// free pages is compacted into its work file (VACUUM INTO); a sound, compact file is left as it
+// is. A damaged file is repaired in steps on its work file (its indexes rebuilt; else a fresh file
+// from the schema with every row still readable). A file is replaced only by a work file that
+// passed the check, by an atomic rename; when rows were lost the original is kept beside it as
+// "name.danificado". While a file is treated no other program can write to it.
 class DataFileRepair {
   public:
-    static constexpr const char* kWorkFile = "TMP.Mdb";
-    // The copy of the file being treated that the treatment reads, taken under its write lock.
-    static constexpr const char* kHeldCopyFile = "TMP.Mdb.original";
+    // The work files of the treatment of one data file, beside it, each data file its own (two
+    // stations treating two files at once never meet): the file the treatment makes and renames
+    // into the data file's place ("Caixa.Mdb.reparo"), and the copy of the data file it reads,
+    // taken under its write lock ("Caixa.Mdb.reparo-original"). No list of data files ("*.Mdb")
+    // shows them. A treatment holds its data file's write lock for as long as they exist.
+    static QString workFileOf(const QString& name);
+    static QString heldCopyOf(const QString& name);
+    // The work files that earlier versions shared among all the data files: left over, they are
+    // removed as the others are.
+    static constexpr const char* kEarlierWorkFile = "TMP.Mdb";
+    static constexpr const char* kEarlierHeldCopyFile = "TMP.Mdb.original";
+
+    // What the progress window says while a file is treated: "Reparando o arquivo Caixa.Mdb...".
+    static QString repairingText(const QString& name);
 
     explicit DataFileRepair(QString folder);
 
     // The data files of the folder ("*.Mdb", letter case ignored), in name order; hidden files and
-    // the repair's own work file are left out.
+    // the repair's own work files are left out.
     QStringList dataFiles() const;
     // The files the command that treats every file passes over (NATU.MDB, A5US.MDB).
     static bool isSkippedByTreatAll(const QString& name);
+    // A work file of the repair (of this version or an earlier one), or the journal of one.
     static bool isWorkFile(const QString& name);
 
-    // Treats one file of the folder.
+    // Removes the work files a treatment cut off (a power cut, the program killed) left in the
+    // folder, but never those of a treatment running, here or at another station: a leftover of
+    // data file Y goes while this holds Y's write lock, taken without waiting; while Y is busy
+    // it stays. The shared work files of earlier versions go while every data file's write lock
+    // can be taken at once. Cheap when nothing is left over (the folder's names are read).
+    void removeLeftovers() const;
+
+    // Treats one file of the folder, after removing what earlier treatments left over.
     RepairOutcome treat(const QString& name) const;
 
   private:

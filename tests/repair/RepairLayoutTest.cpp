@@ -1,10 +1,16 @@
 #include <QFile>
+#include <QSet>
 #include <functional>
 
+#include "app/Installation.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
+#include "ledger/CashBook.h"
 #include "repair/DataFileRepair.h"
+#include "support/DamagedPage.h"
+#include "support/EarlierCashBook.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -15,16 +21,46 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The histories of a cash book's entries, in the order of their numbers.
+QStringList historiesOf(const QString& path) {
+    QStringList histories;
+    Database::openPath(path).forEach("SELECT A6 FROM Cada ORDER BY codigo", {},
+                                     [&](const Row& row) {
+                                         histories << row.value("A6");
+                                         return true;
+                                     });
+    return histories;
+}
+
+QSet<QString> setOf(const QStringList& names) {
+    return QSet<QString>(names.begin(), names.end());
+}
+
+int versionOf(const QString& path) {
+    return Database::openPath(path).scalar("PRAGMA user_version").toInt();
+}
+
+// The number of cells a b-tree page of a file holds, as its page header says.
+int cellsOn(const QString& path, int page) {
+    const qint64 pageSize = Database::openPath(path).scalar("PRAGMA page_size").toLongLong();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek((page - 1) * pageSize + 3)) return -1;
+    const QByteArray count = file.read(2);
+    return count.size() == 2 ? (quint8(count[0]) << 8) | quint8(count[1]) : -1;
+}
+
 class RepairLayoutTest : public ZelvoraTest {
   protected:
     QStringList tablesOf(const QString& name) {
         QStringList tables;
         Database db = Database::open(name);
-        db.forEach("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid", {},
-                   [&](const Row& row) {
-                       tables << row.value("name");
-                       return true;
-                   });
+        db.forEach(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+            "'sqlite_%' ORDER BY rowid",
+            {}, [&](const Row& row) {
+                tables << row.value("name");
+                return true;
+            });
         return tables;
     }
 };
@@ -89,13 +125,72 @@ TEST_F(RepairLayoutTest, ASoundFileIsRepairedOnlyWhenItHoldsEveryTableOfItsLayou
             else
                 EXPECT_EQ(bytesOf(path + ".danificado"), before);
         }
-        EXPECT_FALSE(QFile::exists(file(DataFileRepair::kWorkFile)));
+        EXPECT_FALSE(QFile::exists(file(DataFileRepair::workFileOf(c.file))));
+        EXPECT_FALSE(QFile::exists(file(DataFileRepair::heldCopyOf(c.file))));
         QFile data(path);
         ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
         data.write(sound);
         data.close();
         QFile::remove(path + ".danificado");
     }
+}
+
+// The cash book of a folder an earlier release installed (layout 1: no keys, no record of changes)
+// is no damaged file for lacking what its upgrade lays out: sound, it is treated as a current one
+// is and keeps its layout. With a page zeroed in the middle of its entries, it is rebuilt on its
+// own layout with every entry that still reads, and the start's upgrade then reads it, brings it
+// to the current layout and gives keys from then on.
+TEST_F(RepairLayoutTest, ACashBookOfAnEarlierLayoutIsRepairedOnItsOwnLayoutAndThenUpgraded) {
+    const QString path = file(CashBook::kFile);
+    {
+        Database db = Database::openPath(path);
+        earlierCashBookWith(db, 5000, QDate(2026, 3, 14), 60);
+    }
+    const QStringList earlierTables = InstalledLayout::tablesAt(CashBook::kFile, 1);
+    ASSERT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(earlierTables));
+    const QStringList entries = historiesOf(path);
+    ASSERT_EQ(entries.size(), 5000);
+
+    RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+    EXPECT_EQ(outcome.listText(), "Caixa.Mdb - REPARADO");
+    EXPECT_EQ(versionOf(path), 1);
+    EXPECT_EQ(historiesOf(path), entries);
+
+    // A page of entries in the middle lost: the rows its cells held, and only those.
+    const QList<int> leaves = leafPages(path, "Cada");
+    ASSERT_GT(leaves.size(), 10);
+    const int page = leaves.at(leaves.size() / 2);
+    const int onThePage = cellsOn(path, page);
+    ASSERT_GT(onThePage, 0);
+    ASSERT_TRUE(overwritePage(path, page, char(0)));
+    EXPECT_THROW(Database::openPath(path).scalar("SELECT count(A6) FROM Cada NOT INDEXED"),
+                 DbError);
+
+    outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+    EXPECT_EQ(versionOf(path), 1);
+    EXPECT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(earlierTables));
+    const QStringList kept = historiesOf(path);
+    EXPECT_GE(kept.size(), entries.size() - onThePage);
+    for (const QString& history : kept)
+        EXPECT_TRUE(entries.contains(history)) << history.toStdString();
+
+    Installation::upgrade(folder());
+    EXPECT_EQ(versionOf(path), Installation::layoutVersion(CashBook::kFile));
+    EXPECT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(InstalledLayout::tables(CashBook::kFile)));
+    EXPECT_EQ(historiesOf(path), kept);
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+    // The entries kept have no key, as the upgrade leaves every earlier entry; the next one
+    // posted gets the first.
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL"), 0);
+    CashEntryRecord entry;
+    entry.date = QDate(2026, 3, 15);
+    entry.operation = CashBook::kDebit;
+    entry.amount = Money::fromReais(1);
+    entry.history = QString("DEPOIS");
+    CashBook::append(entry);
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT chave FROM Cada WHERE A6 = 'DEPOIS'").toInt(), 1);
 }
 
 }  // namespace

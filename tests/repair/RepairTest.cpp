@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/Installation.h"
 #include "core/ProgramFolder.h"
@@ -12,6 +13,8 @@
 #include "repair/DataFileRepair.h"
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
+#include "support/HeldLock.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -26,6 +29,14 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The repair's work files a folder holds, of this version or an earlier one.
+QStringList workFilesIn(const QString& folder) {
+    QStringList found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (DataFileRepair::isWorkFile(name)) found << name;
+    return found;
 }
 
 class RepairTest : public ZelvoraTest {
@@ -58,6 +69,15 @@ class RepairTest : public ZelvoraTest {
 
 TEST_F(RepairTest, ListsTheDataFilesButItsOwnWorkFileAndHiddenFiles) {
     writeBytes(file("TMP.Mdb"), "sobra");
+    for (const QString& work :
+         {DataFileRepair::workFileOf("c15.mdb"), DataFileRepair::heldCopyOf("c15.mdb"),
+          QString(DataFileRepair::kEarlierHeldCopyFile)}) {
+        writeBytes(file(work), "sobra");
+        EXPECT_TRUE(DataFileRepair::isWorkFile(work)) << work.toStdString();
+        EXPECT_TRUE(DataFileRepair::isWorkFile(work + "-journal")) << work.toStdString();
+    }
+    for (const char* data : {"c15.mdb", "reparo.mdb", "Caixa.Mdb.danificado"})
+        EXPECT_FALSE(DataFileRepair::isWorkFile(data)) << data;
     writeBytes(file(".oculto.mdb"), "x");
     writeBytes(file("notas.txt"), "x");
     const QStringList files = repair().dataFiles();
@@ -84,7 +104,7 @@ TEST_F(RepairTest, GoodFileIsCompactedInPlaceWithItsRows) {
     Database db = Database::openPath(path);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM notas").toInt(), 10);
     EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+    EXPECT_EQ(workFilesIn(folder()), QStringList());
 }
 
 TEST_F(RepairTest, UnreadableFilesAreLeftUntouchedAndSaidSo) {
@@ -96,7 +116,7 @@ TEST_F(RepairTest, UnreadableFilesAreLeftUntouchedAndSaidSo) {
         EXPECT_EQ(outcome.listText(),
                   name + " - NÃO REPARADO: arquivo danificado, não pôde ser reparado");
         EXPECT_EQ(bytesOf(file(name)), before) << name.toStdString();
-        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        EXPECT_EQ(workFilesIn(folder()), QStringList());
         EXPECT_FALSE(QFile::exists(file(name + ".danificado")));
     }
 }
@@ -202,7 +222,7 @@ TEST_F(RepairTest, DamagedFilesAreRepairedInStepsAndTheirLossesSaid) {
             }
             EXPECT_EQ(bytesOf(path + ".danificado"), damaged);
         }
-        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        EXPECT_EQ(workFilesIn(folder()), QStringList());
         QFile::remove(path);
         QFile::remove(path + ".danificado");
     }
@@ -663,7 +683,7 @@ TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {
         const RepairOutcome outcome = repair().treat("t1.MDB");
         EXPECT_EQ(outcome.status, RepairOutcome::Status::Busy);
         EXPECT_EQ(outcome.reason(), "arquivo em uso por outro programa");
-        EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+        EXPECT_EQ(workFilesIn(folder()), QStringList());
         other.rollback();
     }
     EXPECT_TRUE(repair().treat("t1.MDB").repaired());
@@ -674,11 +694,80 @@ TEST_F(RepairTest, LeftoverWorkFileNeverStopsNorBecomesATreatment) {
     const QString nameBefore = Database::open("c15.mdb").scalar("SELECT nome FROM c15").toString();
     EXPECT_TRUE(repair().treat("c15.mdb").repaired());
     EXPECT_EQ(Database::open("c15.mdb").scalar("SELECT nome FROM c15").toString(), nameBefore);
-    EXPECT_FALSE(QFile::exists(file("TMP.Mdb")));
+    EXPECT_EQ(workFilesIn(folder()), QStringList());
 
     writeBytes(file("TMP.Mdb"), "outra sobra");
     EXPECT_FALSE(repair().treat("TMP.Mdb").repaired());
     EXPECT_EQ(bytesOf(file("TMP.Mdb")), QByteArray("outra sobra"));
+}
+
+// What a treatment cut off (a power cut, the program killed) left goes at the start of the next
+// treatment, of whichever file, but never while its data file is held: a treatment running at
+// another station holds its file for as long as its work files exist. The work files earlier
+// versions shared among all the files go only while no data file is held.
+TEST_F(RepairTest, LeftoversOfACutOffTreatmentGoUnlessTheirFileIsHeld) {
+    auto ofFile = [](const QString& name) {
+        return QStringList{DataFileRepair::workFileOf(name),
+                           DataFileRepair::workFileOf(name) + "-journal",
+                           DataFileRepair::heldCopyOf(name)};
+    };
+    const QStringList earlier{DataFileRepair::kEarlierWorkFile,
+                              DataFileRepair::kEarlierHeldCopyFile};
+    struct Case {
+        const char* what;
+        QStringList leftovers;
+        const char* held;  // the data file another station holds meanwhile
+        bool removed;
+    };
+    const Case cases[] = {
+        {"of a free file", ofFile("Caixa.Mdb"), nullptr, true},
+        {"of a held file", ofFile("Caixa.Mdb"), "Caixa.Mdb", false},
+        {"of a free file, another held", ofFile("Caixa.Mdb"), "CADA.mdb", true},
+        {"of a file no longer there", ofFile("sumiu.mdb"), nullptr, true},
+        {"of an earlier version", earlier, nullptr, true},
+        {"of an earlier version, a file held", earlier, "CADA.mdb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : c.leftovers) writeBytes(file(name), "restos");
+        {
+            std::optional<HeldLock> other;
+            if (c.held) other.emplace(file(c.held), HeldLock::Hold::Writes);
+            EXPECT_TRUE(repair().treat("t1.MDB").repaired());
+        }
+        for (const QString& name : c.leftovers)
+            EXPECT_EQ(QFile::exists(file(name)), !c.removed) << name.toStdString();
+        for (const QString& name : c.leftovers) QFile::remove(file(name));
+    }
+}
+
+// The reasons a file was not repaired are one sentence each, without brackets: the start tells
+// them between brackets of its own.
+TEST_F(RepairTest, AFolderThatTakesNoWorkFileIsSaidInOneSentence) {
+    OrdinaryUser::openToAll(folder());
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), readOnly));
+    const QByteArray before = bytesOf(file("Caixa.Mdb"));
+    RepairOutcome outcome;
+    {
+        OrdinaryUser user;
+        if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+        outcome = repair().treat("Caixa.Mdb");
+    }
+    QFile::setPermissions(folder(), readOnly | QFile::WriteOwner);
+    EXPECT_EQ(outcome.status, RepairOutcome::Status::NotWritable);
+    EXPECT_EQ(outcome.reason(),
+              "o sistema não permitiu gravar na pasta do programa: o arquivo de trabalho "
+              "Caixa.Mdb.reparo não pôde ser criado");
+    EXPECT_EQ(bytesOf(file("Caixa.Mdb")), before);
+
+    RepairOutcome failed;
+    failed.file = "Caixa.Mdb";
+    failed.detail = "o arquivo não pôde ser substituído";
+    EXPECT_EQ(failed.listText().toStdString(),
+              "Caixa.Mdb - NÃO REPARADO: não foi possível compactar o arquivo: o arquivo não "
+              "pôde ser substituído");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
@@ -15,6 +17,9 @@
 
 namespace zelvora::test {
 namespace {
+
+// How long a repairing station waits for a file another one holds: past any repair of the tests.
+constexpr int kRepairStationsWaitMs = 120000;
 
 // Another station, in a process of its own (this test program run again on the test below): it
 // posts cash entries into the folder ZELVORA_STATION_FOLDER one after the other, each through
@@ -43,6 +48,49 @@ TEST(RepairStation, DISABLED_PostsUntilToldToStop) {
         }
     }
 }
+
+// Another station's repair, in a process of its own (this test program run again on the test
+// below): it treats the file ZELVORA_REPAIR_FILE of the folder ZELVORA_STATION_FOLDER, waiting as
+// long as it takes for a file another station holds, and writes its outcome's line to
+// ZELVORA_REPAIR_OUTCOME.
+TEST(RepairStation, DISABLED_RepairsOneFile) {
+    const QString folder = qEnvironmentVariable("ZELVORA_STATION_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    ProgramFolder::set(folder);
+    Database::setBusyTimeoutMs(kRepairStationsWaitMs);
+    const RepairOutcome outcome =
+        DataFileRepair(folder).treat(qEnvironmentVariable("ZELVORA_REPAIR_FILE"));
+    QFile told(qEnvironmentVariable("ZELVORA_REPAIR_OUTCOME"));
+    ASSERT_TRUE(told.open(QIODevice::WriteOnly));
+    told.write(outcome.listText().toUtf8());
+}
+
+// The station above, started by a test, and the line of its outcome once it is done.
+class RepairingStation {
+  public:
+    RepairingStation(const QString& folder, const QString& file) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELVORA_STATION_FOLDER", folder);
+        env.insert("ZELVORA_REPAIR_FILE", file);
+        env.insert("ZELVORA_REPAIR_OUTCOME", dir_.filePath("outcome"));
+        process_.setProcessEnvironment(env);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_also_run_disabled_tests",
+                        "--gtest_filter=RepairStation.DISABLED_RepairsOneFile"});
+        EXPECT_TRUE(process_.waitForStarted());
+    }
+    ~RepairingStation() { process_.waitForFinished(kRepairStationsWaitMs); }
+
+    QString outcome() {
+        process_.waitForFinished(kRepairStationsWaitMs);
+        QFile file(dir_.filePath("outcome"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
 
 // The station above, started and stopped by a test.
 class PostingStation {
@@ -85,12 +133,12 @@ class RepairUnderWorkTest : public ZelvoraTest {
   protected:
     // The cash book with a few thousand entries and one of its table's pages overwritten in the
     // middle: the repair rebuilds it, which takes a moment, while new entries still go to the end.
-    void damageTheCashBook() {
+    void damageTheCashBook(int entries = 4000) {
         const QString path = file(CashBook::kFile);
         {
             Database db = Database::openPath(path);
             db.begin();
-            for (int i = 0; i < 4000; ++i)
+            for (int i = 0; i < entries; ++i)
                 db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
                            {QString("%1").arg(i + 1, 7, 10, QChar('0')), "2026-03-01", "Crédito",
                             "2,50", QString("ANTIGO %1").arg(i)});
@@ -100,6 +148,18 @@ class RepairUnderWorkTest : public ZelvoraTest {
         ASSERT_GT(leaves.size(), 20);
         ASSERT_TRUE(overwritePage(path, leaves.at(20), char(0x5A), 8));
         ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+    }
+
+    // A file of the folder that it did not hold when `before` was taken has appeared: another
+    // station's repair is at work on the file it holds locked.
+    bool waitForWorkBeside(const QStringList& before) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QString& name : QDir(folder()).entryList(QDir::Files))
+                    if (!before.contains(name) && !name.endsWith("-journal")) return true;
+                return false;
+            },
+            30000);
     }
 
     QStringList historiesIn() {
@@ -135,6 +195,75 @@ TEST_F(RepairUnderWorkTest, EntriesAnotherStationPostsDuringTheRepairAreNeverLos
     Database db = Database::open(CashBook::kFile);
     EXPECT_EQ(db.scalar("SELECT count(*) - count(DISTINCT codigo) FROM Cada").toInt(), 0);
     EXPECT_EQ(Maintenance::integrityCheck(file(CashBook::kFile)), "ok");
+}
+
+// The same damaged book repaired at two stations at once (both answered "Sim" at the start): the
+// second one waits for the first, then finds the file it waited for replaced by the first one's
+// repair and treats the file now in place (sound: nothing to do) rather than putting a rebuild of
+// the damaged one over it. Entries a third station posts once the first repair is done, while the
+// second one is at work, are all kept, and both stations say the book was repaired.
+TEST_F(RepairUnderWorkTest, TwoStationsRepairingTheSameFileLoseNoEntryAThirdPosts) {
+    damageTheCashBook(20000);
+    const QStringList before = QDir(folder()).entryList(QDir::Files);
+    RepairingStation first(folder(), CashBook::kFile);
+    ASSERT_TRUE(waitForWorkBeside(before));
+    // The second station: it waits for the first as long as it takes.
+    Database::setBusyTimeoutMs(kRepairStationsWaitMs);
+    std::future<RepairOutcome> second = std::async(std::launch::async, [folder = folder()] {
+        return DataFileRepair(folder).treat(CashBook::kFile);
+    });
+    const QString firstOutcome = first.outcome();
+    // The third station posts as soon as the first repair is in place, the second at work.
+    QStringList posted;
+    for (int n = 1; n <= 3; ++n) {
+        CashEntryRecord e;
+        e.date = QDate(2026, 3, 15);
+        e.operation = CashBook::kDebit;
+        e.amount = Money::fromReais(1);
+        e.history = QString("POSTO %1").arg(n);
+        CashBook::append(e);
+        posted << *e.history;
+    }
+    const RepairOutcome secondOutcome = second.get();
+    Database::setBusyTimeoutMs(Database::kProgramBusyTimeoutMs);
+
+    EXPECT_TRUE(firstOutcome.startsWith("Caixa.Mdb - REPARADO")) << firstOutcome.toStdString();
+    EXPECT_TRUE(secondOutcome.repaired()) << secondOutcome.listText().toStdString();
+    EXPECT_EQ(historiesIn(), posted);
+    EXPECT_EQ(Maintenance::integrityCheck(file(CashBook::kFile)), "ok");
+}
+
+// Two damaged files repaired at once at two stations, the cash book at one and the tickets at the
+// other: each treatment works on files of its own, and both are repaired with what they held.
+TEST_F(RepairUnderWorkTest, TwoFilesRepairedAtOnceAtTwoStationsAreBothRepaired) {
+    damageTheCashBook(20000);
+    const QString tickets = file("CADA.mdb");
+    exec("CADA.mdb",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+         "INSERT INTO PEDIDO (Codigo, A1, A2, D) SELECT printf('%07d', i), printf('AAA%04d', i % "
+         "10000), '10:00', '15/03/2026' FROM n");
+    const QList<int> leaves = leafPages(tickets, "PEDIDO");
+    ASSERT_GT(leaves.size(), 20);
+    ASSERT_TRUE(overwritePage(tickets, leaves.at(leaves.size() / 2), char(0x5A), 8));
+    ASSERT_NE(Maintenance::integrityCheck(tickets), "ok");
+
+    const QStringList before = QDir(folder()).entryList(QDir::Files);
+    RepairingStation cashStation(folder(), CashBook::kFile);
+    ASSERT_TRUE(waitForWorkBeside(before));
+    const RepairOutcome ticketsOutcome = DataFileRepair(folder()).treat("CADA.mdb");
+
+    EXPECT_TRUE(cashStation.outcome().startsWith("Caixa.Mdb - REPARADO"))
+        << cashStation.outcome().toStdString();
+    EXPECT_TRUE(ticketsOutcome.repaired()) << ticketsOutcome.listText().toStdString();
+    for (const char* name : {CashBook::kFile, "CADA.mdb"})
+        EXPECT_EQ(Maintenance::integrityCheck(file(name)), "ok") << name;
+    // Each file holds its own rows, all but those of its damaged page.
+    EXPECT_GT(count(CashBook::kFile, "Cada"), 19000);
+    EXPECT_GT(count("CADA.mdb", "PEDIDO"), 19000);
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 LIKE 'ANTIGO %'"),
+              count(CashBook::kFile, "Cada"));
+    for (const QString& name : QDir(folder()).entryList(QDir::Files))
+        EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
+#include "ledger/CashBook.h"
 #include "repair/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
+#include "support/HeldLock.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -134,6 +140,84 @@ TEST_F(RepairWindowTest, DoubleClickTreatsTheChosenFileEvenOnTheSkipList) {
     EXPECT_EQ(dialogs.lastText(), "Banco de Dados reparado com sucesso.");
     EXPECT_TRUE(dialogs.pendingAnswers() == 0);
     EXPECT_EQ(dialogs.shown().size(), 2);  // no question before a double click's treatment
+}
+
+// A long treatment, from either command, shows the progress window the start's repair shows,
+// naming the file, under the wait pointer, and keeps it painted until the file is done: here the
+// cash book, held by another station until the window names it.
+TEST_F(RepairWindowTest, ATreatmentShowsTheProgressWindowNamingTheFile) {
+    struct Case {
+        const char* command;
+        std::function<void(RepairWindow*)> run;
+    };
+    const Case cases[] = {
+        {"double click",
+         [this](RepairWindow* window) {
+             QListWidget* list = files(window);
+             const auto found = list->findItems(CashBook::kFile, Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             list->setCurrentItem(found.first());
+             window->treatChosen();
+         }},
+        {"Repara",
+         [this](RepairWindow* window) {
+             dialogs.answerYes();
+             window->treatAll();
+         }},
+    };
+    ProgramBusyTimeout realTimeout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        RepairWindow* window = openWindow();
+        ASSERT_NE(window, nullptr);
+        dialogs.clear();
+        const QString naming = DataFileRepair::repairingText(CashBook::kFile);
+        HeldLock other(file(CashBook::kFile), HeldLock::Hold::Writes);
+        QStringList shown;  // what the progress window said, in turn
+        int ticks = 0;
+        int waitPointer = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ++ticks;
+            const QCursor* pointer = QApplication::overrideCursor();
+            if (pointer && pointer->shape() == Qt::WaitCursor) ++waitPointer;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(top);
+                if (!progress || !progress->isVisible()) continue;
+                if (shown.isEmpty() || shown.last() != progress->labelText())
+                    shown << progress->labelText();
+                if (progress->labelText() == naming) other.release();
+            }
+        });
+        watch.start(10);
+        c.run(window);
+        watch.stop();
+        other.release();
+
+        EXPECT_TRUE(shown.contains(naming)) << shown.join(" | ").toStdString();
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(waitPointer, ticks);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(itemsOf(done(window)).contains("Caixa.Mdb - REPARADO"))
+            << itemsOf(done(window)).join(" | ").toStdString();
+        EXPECT_FALSE(dialogs.lastText().contains("NÃO")) << dialogs.lastText().toStdString();
+        window->reject();
+    }
+}
+
+// What a treatment cut off left beside a data file goes when the window opens, its data file
+// being free.
+TEST_F(RepairWindowTest, OpeningTheWindowRemovesWhatACutOffTreatmentLeft) {
+    const QStringList leftovers{DataFileRepair::workFileOf(CashBook::kFile),
+                                DataFileRepair::heldCopyOf(CashBook::kFile),
+                                DataFileRepair::kEarlierWorkFile};
+    for (const QString& name : leftovers) writeBytes(file(name), "restos");
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFile::exists(file(name))) << name.toStdString();
+        EXPECT_TRUE(files(window)->findItems(name, Qt::MatchExactly).isEmpty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "shell/tools/RepairWindow.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -14,23 +13,11 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
+#include "shell/common/WorkProgress.h"
 
 namespace zelvora {
 
 namespace {
-// The hourglass pointer while files are treated.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
-};
 
 QString failureLines(const QList<RepairOutcome>& failures) {
     QStringList lines;
@@ -82,8 +69,12 @@ RepairWindow::RepairWindow(QWidget* parent) : FormWindow(parent) {
 }
 
 void RepairWindow::load() {
+    const DataFileRepair repair(ProgramFolder::path());
+    // What a treatment cut off left (a power cut, the program killed) is not kept until the next
+    // one.
+    repair.removeLeftovers();
     dataFileList_->clear();
-    dataFileList_->addItems(DataFileRepair(ProgramFolder::path()).dataFiles());
+    dataFileList_->addItems(repair.dataFiles());
     CenterForm(this);
     dataFileList_->setFocus();
 }
@@ -106,18 +97,21 @@ void RepairWindow::treatAll() {
     if (!askYesNo(question)) return;
 
     treatedList_->clear();
-    WaitCursor wait;
     const DataFileRepair repair(ProgramFolder::path());
     QList<RepairOutcome> failures;
-    for (int i = 0; i < count; ++i) {
-        const QString name = dataFileList_->item(i)->text();
-        if (DataFileRepair::isSkippedByTreatAll(name)) continue;
-        const RepairOutcome outcome = repair.treat(name);
-        treatedList_->addItem(outcome.listText());
-        treatedList_->repaint();
-        if (!outcome.repaired()) failures << outcome;
+    {
+        // A long file takes seconds: its treatment runs beside the window it names.
+        WorkProgress progress(QString(), this, false);
+        for (int i = 0; i < count; ++i) {
+            const QString name = dataFileList_->item(i)->text();
+            if (DataFileRepair::isSkippedByTreatAll(name)) continue;
+            progress.setText(DataFileRepair::repairingText(name));
+            const RepairOutcome outcome = progress.runBeside([&] { return repair.treat(name); });
+            treatedList_->addItem(outcome.listText());
+            treatedList_->repaint();
+            if (!outcome.repaired()) failures << outcome;
+        }
     }
-    wait.restore();
     if (failures.isEmpty()) {
         showMessage("Operação realizada com sucesso.", {}, Dialogs::Icon::Information);
     } else {
@@ -133,11 +127,15 @@ void RepairWindow::treatChosen() {
         showMessage("Selecione o Banco de dados a ser reparado.", {}, Dialogs::Icon::Information);
         return;
     }
-    WaitCursor wait;
-    const RepairOutcome outcome =
-        DataFileRepair(ProgramFolder::path()).treat(chosen.first()->text());
+    const QString name = chosen.first()->text();
+    RepairOutcome outcome;
+    {
+        // A long file takes seconds: its treatment runs beside the window it names.
+        WorkProgress progress(DataFileRepair::repairingText(name), this, false);
+        outcome = progress.runBeside(
+            [&, folder = ProgramFolder::path()] { return DataFileRepair(folder).treat(name); });
+    }
     treatedList_->addItem(outcome.listText());
-    wait.restore();
     if (outcome.repaired()) {
         showMessage("Banco de Dados reparado com sucesso.", {}, Dialogs::Icon::Information);
     } else {
