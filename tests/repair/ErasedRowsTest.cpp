@@ -75,6 +75,14 @@ class SalvageErasedRowsTest : public ZelvoraTest {
         return scalar(name, "SELECT rootpage FROM sqlite_master WHERE name = ?", {object}).toInt();
     }
 
+    // The first page of a data file's list of free pages (its header says it), 0 when none.
+    static int firstFreeTrunk(const QString& path) {
+        const QByteArray header = fileBytes(path).left(36);
+        return header.size() < 36 ? 0
+                                  : (quint8(header[32]) << 24) | (quint8(header[33]) << 16) |
+                                        (quint8(header[34]) << 8) | quint8(header[35]);
+    }
+
     void zeroPage(const QString& name, int page) {
         ASSERT_TRUE(overwritePage(file(name), page, '\0'));
     }
@@ -113,19 +121,20 @@ TEST_F(SalvageErasedRowsTest, ADeletionLeavesNoBytesOfTheRowsItDeleted) {
 TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
     struct Case {
         const char* damage;
-        std::function<void(qsizetype size)> damaging;
+        std::function<void()> damaging;
         bool keepsEveryNewEntry;
     };
     const Case cases[] = {
-        {"cut 300 bytes into the page at 80 % of its pages",
-         [this](qsizetype size) {
+        {"cut 300 bytes into the page that starts its list of free pages",
+         [this] {
              const QString path = file("Caixa.Mdb");
-             const qsizetype page = size / kPage * 8 / 10;
+             const qsizetype page = firstFreeTrunk(path);
+             ASSERT_GT(page, 1);
              ASSERT_TRUE(writeFileBytes(path, fileBytes(path).left((page - 1) * kPage + 300)));
          },
          false},
         {"page 1 and the top page of the entries zeroed",
-         [this](qsizetype) {
+         [this] {
              zeroPage("Caixa.Mdb", rootOf("Caixa.Mdb", "Cada"));
              zeroPage("Caixa.Mdb", 1);
          },
@@ -141,7 +150,7 @@ TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         ASSERT_TRUE(writeFileBytes(file("Caixa.Mdb"), sound));
-        c.damaging(sound.size());
+        c.damaging();
         const QByteArray damaged = fileBytes(file("Caixa.Mdb"));
 
         const RepairOutcome outcome = treat("Caixa.Mdb");
@@ -168,9 +177,10 @@ TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
 }
 
 // A table some of whose rows were deleted (their pages freed as they were), and then a leaf page
-// of its tree lost: the freed pages lie where the tree still reads, so their rows are not the
-// table's and never come back, whether their rowids were left empty or were given to new rows;
-// the rows of the tree are kept as it holds them. The table has no index: its tree alone tells.
+// of its tree and the list of free pages lost: the freed pages lie where the tree still reads, so
+// their rows are not the table's and never come back, whether their rowids were left empty or were
+// given to new rows; the rows of the tree are kept as it holds them. The table has no index: its
+// tree alone tells.
 TEST_F(SalvageErasedRowsTest, LoosePagesWhereTheTreeStillReadsAreNotTheTables) {
     struct Case {
         const char* what;
@@ -199,9 +209,13 @@ TEST_F(SalvageErasedRowsTest, LoosePagesWhereTheTreeStillReadsAreNotTheTables) {
         }
         const Rows before = storedRows(path, "notas");
         ASSERT_GT(fileBytes(path).count("apagada"), 100);
-        // The last leaf page of the table: the rowids above the key that bounds it are lost.
+        // The last leaf page of the table (the rowids above the key that bounds it are lost) and
+        // the first page of the list of free pages overwritten.
         const QList<int> leaves = leafPages(path, "notas");
+        const int trunk = firstFreeTrunk(path);
+        ASSERT_GT(trunk, 1);
         zeroPage("notas.mdb", leaves.last());
+        zeroPage("notas.mdb", trunk);
 
         const RepairOutcome outcome = treat("notas.mdb");
         SCOPED_TRACE(outcome.listText().toStdString());
