@@ -814,7 +814,8 @@ void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
         // of them read whole is enough, and is read only when no other index was.
         if (withColumns != holdsColumns(index)) continue;
         if (!withColumns && (index.partial || whole())) continue;
-        table.digests.push_back(digestOf(file_, marks_, index));
+        IndexDigest digest = digestOf(file_, marks_, index);
+        if (withColumns || digest.whole) table.digests.push_back(std::move(digest));
     }
 }
 
