@@ -671,6 +671,39 @@ TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
         0);
 }
 
+// The check takes a text holding a NUL character for a damaged row, in a UTF-8 file and in a
+// UTF-16 one (whose texts hold zero bytes in every ASCII character), and a blob's zero bytes for
+// what they are.
+TEST_F(SalvageTest, TheCheckTakesATextWithANulCharacterForADamagedRow) {
+    struct Case {
+        const char* encoding;
+        const char* value;  // SQL of the value stored
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"UTF-8", "'Estacionamento ' || char(0) || 'Modelo'", true},
+        {"UTF-8", "x'00410042'", false},
+        {"UTF-8", "'Estacionamento Modelo'", false},
+        {"UTF-16le", "'Estacionamento ' || char(0) || 'Modelo'", true},
+        {"UTF-16le", "'Estacionamento Modelo'", false},
+        {"UTF-16be", "char(0)", true},
+        {"UTF-16be", "'ção'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.encoding, c.value).toStdString());
+        const QString path = file("textos.mdb");
+        QFile::remove(path);
+        {
+            Database db = Database::create(path);
+            db.execute(QString("PRAGMA encoding = '%1'").arg(c.encoding));
+            db.executeScript("CREATE TABLE textos (n INTEGER, t);");
+            db.execute(QString("INSERT INTO textos VALUES (1, %1)").arg(c.value));
+        }
+        const QString check = Maintenance::integrityCheck(path);
+        EXPECT_EQ(check != "ok", c.damaged) << check.toStdString();
+    }
+}
+
 // A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
 // zeros) is never kept so: rebuilt from the indexes that hold it whole (the cash book), else lost
 // and said, the damaged original kept; the daily rate comes back as the installation ships it.
