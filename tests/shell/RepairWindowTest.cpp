@@ -166,10 +166,10 @@ TEST_F(RepairWindowTest, ATreatmentShowsTheProgressWindowNamingTheFile) {
          }},
     };
     ProgramBusyTimeout realTimeout;
+    RepairWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        RepairWindow* window = openWindow();
-        ASSERT_NE(window, nullptr);
         dialogs.clear();
         const QString naming = DataFileRepair::repairingText(CashBook::kFile);
         HeldLock other(file(CashBook::kFile), HeldLock::Hold::Writes);
@@ -201,7 +201,6 @@ TEST_F(RepairWindowTest, ATreatmentShowsTheProgressWindowNamingTheFile) {
         EXPECT_TRUE(itemsOf(done(window)).contains("Caixa.Mdb - REPARADO"))
             << itemsOf(done(window)).join(" | ").toStdString();
         EXPECT_FALSE(dialogs.lastText().contains("NÃO")) << dialogs.lastText().toStdString();
-        window->reject();
     }
 }
 
