@@ -1,6 +1,9 @@
 #include "app/Installation.h"
 
 #include <sqlite3.h>
+#ifdef __linux__
+#include <fcntl.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +12,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -57,6 +64,55 @@ void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 void complete(const QString& fileName, Database& db, const InstallOptions& options) {
     if (fileName == QLatin1String(OperatorStore::kFile))
         OperatorStore::insertFirstOperator(db, options.adminPassword);
+}
+
+// The system's reason for a failed file operation, in the operator's words where it is a known
+// one.
+QString systemReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "o sistema não permitiu gravar na pasta";
+        case EROFS:
+            return "o disco só permite leitura";
+        case ENOSPC:
+            return "não há espaço livre no disco";
+#ifdef EDQUOT
+        case EDQUOT:
+            return "acabou o espaço em disco reservado a este usuário";
+#endif
+        case EEXIST:
+        case ENOTEMPTY:
+            return "já existe na pasta um item com esse nome";
+        case ENOENT:
+            return "a pasta não existe mais";
+        case ENOTDIR:
+            return "parte do caminho não é uma pasta";
+        case EISDIR:
+            return "há uma pasta com esse nome";
+        case ENAMETOOLONG:
+            return "o nome ou o caminho é longo demais";
+        case EIO:
+            return "erro de leitura ou gravação no disco";
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Puts a new file under its name, never over anything that took the name meanwhile: "" when it
+// is in place, else why not.
+QString placeFile(const QString& work, const QString& target) {
+#ifdef __linux__
+    const QByteArray from = QFile::encodeName(work);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return QString();
+    const int error = errno;
+    // A file system that cannot rename without replacing goes the portable way.
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return systemReason(error);
+#endif
+    QFile file(work);
+    return file.rename(target) ? QString() : file.errorString();
 }
 
 QString workName(const QString& target) {
@@ -386,6 +442,8 @@ QString InstallPlan::problem() const {
             << (blocked.size() == 1
                     ? QString("%1 existe na pasta, mas não é um arquivo").arg(blocked.first())
                     : QString("%1 existem na pasta, mas não são arquivos").arg(blocked.join(", ")));
+    for (const QString& link : brokenLinks)
+        problems << QString("%1 é um link para um arquivo que não existe").arg(link);
     for (const NewerFile& file : newer) problems << file.message();
     return problems.join("\n");
 }
@@ -397,7 +455,9 @@ InstallPlan Installation::plan(const QString& folder, const Working& working,
     bool holdsDataFiles = false;
     for (const QString& file : dataFiles()) {
         const QFileInfo info(dir.filePath(file));
-        if (!info.exists())
+        if (info.isSymLink() && !info.exists())
+            plan.brokenLinks << file;
+        else if (!info.exists())
             plan.newFiles << file;
         else if (!info.isFile())
             plan.blocked << file;
@@ -409,8 +469,9 @@ InstallPlan Installation::plan(const QString& folder, const Working& working,
             if (!kUnreadFiles.contains(file, Qt::CaseInsensitive)) plan.lost << file;
     const QFileInfo ini(dir.filePath(Settings::kFileName));
     plan.newer = newerFiles(folder, working, waiting);
-    plan.newSettings = !ini.exists();
+    plan.newSettings = !ini.exists() && !ini.isSymLink();
     if (ini.exists() && !ini.isFile()) plan.blocked << Settings::kFileName;
+    if (ini.isSymLink() && !ini.exists()) plan.brokenLinks << Settings::kFileName;
     plan.lacksDeletionPassword =
         plan.newSettings || (ini.isFile() && QSettings(ini.filePath(), QSettings::IniFormat)
                                                  .value(Settings::kDeletionPasswordHash)
@@ -432,8 +493,14 @@ void Installation::install(const QString& folder, const InstallOptions& options)
     if (!plan.createsSomething() && !storesDeletionPassword) return;
 
     const bool newFolder = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error(("não foi possível criar a pasta " + folder).toStdString());
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), made);
+    if (made || !QFileInfo(folder).isDir())
+        throw std::runtime_error(
+            QString("não foi possível criar a pasta %1: %2")
+                .arg(QDir::toNativeSeparators(folder),
+                     made ? systemReason(made.value()) : QString("há um arquivo com esse nome"))
+                .toStdString());
     const QDir dir(folder);
     const QString previous = ProgramFolder::path();
     ProgramFolder::set(folder);
@@ -456,9 +523,10 @@ void Installation::install(const QString& folder, const InstallOptions& options)
         }
         // The set is complete: put every file in place.
         for (int i = 0; i < works.size(); ++i) {
-            if (!QFile::rename(works[i], targets[i]))
-                throw std::runtime_error(
-                    ("não foi possível criar " + QFileInfo(targets[i]).fileName()).toStdString());
+            if (const QString why = placeFile(works[i], targets[i]); !why.isEmpty())
+                throw std::runtime_error(QString("não foi possível criar %1: %2")
+                                             .arg(QFileInfo(targets[i]).fileName(), why)
+                                             .toStdString());
             placed << targets[i];
         }
         works.clear();

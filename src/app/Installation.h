@@ -35,6 +35,9 @@ struct InstallPlan {
     // Names the installation makes that exist in the folder but are not files (a folder of that
     // name): nothing can be installed until they are cleared.
     QStringList blocked;
+    // Names the installation makes that are links to a file that does not exist: the installation
+    // would write through them or over them, so nothing is installed until they are cleared.
+    QStringList brokenLinks;
     // Data files a later version of the program wrote: nothing may be written to the folder.
     QList<NewerFile> newer;
     // What stops the installation, as said to the person installing ("" when nothing does).

@@ -1,13 +1,16 @@
 #include "app/StartupFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <iostream>
 
+#include "data/DbError.h"
+#include "repair/DataFileRepair.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/WorkProgress.h"
+#include "shell/operators/FirstOperator.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/tools/DamagedFileOffer.h"
-#include "repair/DataFileRepair.h"
 
 namespace zelvora {
 
@@ -42,6 +45,18 @@ QString StartupFiles::waitingText(const QString& file) {
 
 QString StartupFiles::repairingText(const QString& file) {
     return QString("Reparando o arquivo %1...").arg(file);
+}
+
+QString StartupFiles::damagedWithoutScreenText(const QString& file) {
+    return DamagedFileOffer::stopText(file) +
+           QString(
+               " Abra o programa nesta pasta (sem --install): ele oferece o reparo do arquivo %1, "
+               "que guarda os registros que ainda podem ser lidos.")
+               .arg(file);
+}
+
+QString StartupFiles::installFailureText(const QString& folder, const QString& reason) {
+    return QString("Falha na instalação em %1: %2").arg(QDir::toNativeSeparators(folder), reason);
 }
 
 namespace {
@@ -109,9 +124,17 @@ std::optional<InstallPlan> StartupFiles::plan(const QString& folder) {
             plan = Installation::plan(folder, working(), waiting());
         }))
         return std::nullopt;
-    // A folder that cannot be installed stops with its own message, asking nothing.
-    if (!plan.lost.isEmpty() && plan.problem().isEmpty() && !createMissing_ &&
-        !createsLost(plan.lost, folder))
+    // A folder that a later version wrote, or that cannot be installed, stops with its own
+    // message, asking nothing and writing nothing.
+    if (!plan.newer.isEmpty()) {
+        stop(plan.problem());
+        return std::nullopt;
+    }
+    if (!plan.problem().isEmpty()) {
+        stop(installFailureText(folder, plan.problem()));
+        return std::nullopt;
+    }
+    if (!plan.lost.isEmpty() && !createMissing_ && !createsLost(plan.lost, folder))
         return std::nullopt;
     return plan;
 }
@@ -138,13 +161,38 @@ bool StartupFiles::createsLost(const QStringList& files, const QString& folder) 
 }
 
 QString StartupFiles::askFirstOperatorPassword() {
+    return askPasswordOnScreen(
+        QString("Senha do primeiro operador (o novo arquivo %1 é criado com ele):")
+            .arg(OperatorStore::kFile));
+}
+
+QString StartupFiles::askPasswordOnScreen(const QString& prompt) {
     if (!onScreen_) return QString();
     finish();
-    const QString password =
-        askPassword(QString("Senha do primeiro operador (o novo arquivo %1 é criado com ele):")
-                        .arg(OperatorStore::kFile));
+    const QString password = askPassword(prompt);
     showProgress();
     return password;
+}
+
+bool StartupFiles::keepsAnOperator(const QString& folder, const std::function<QString()>& given) {
+    const QString path = QDir(folder).filePath(OperatorStore::kFile);
+    if (!QFileInfo(path).isFile() || !FirstOperator::lacking(path)) return true;
+    if (!operatorsLossTold_) {
+        if (onScreen_) {
+            finish();
+            showMessage(FirstOperator::foundText(), {}, Dialogs::Icon::Warning);
+        } else {
+            std::cerr << FirstOperator::foundText().toStdString() << std::endl;
+        }
+    }
+    QString password = given ? given() : QString();
+    if (password.isEmpty()) password = askPasswordOnScreen(FirstOperator::passwordPrompt());
+    if (password.isEmpty()) {
+        stop(FirstOperator::stopText());
+        return false;
+    }
+    FirstOperator::setUp(folder, password);
+    return true;
 }
 
 bool StartupFiles::upgrade(const QString& folder) {
@@ -163,11 +211,26 @@ bool StartupFiles::upgrade(const QString& folder) {
 
 bool StartupFiles::repairing(const QString& folder, const std::function<void()>& read) {
     if (!onScreen_) {
-        read();
+        try {
+            read();
+        } catch (const DbError& e) {
+            if (!e.isDamaged() || e.file().isEmpty()) throw;
+            throw DbError(e.kind(), damagedWithoutScreenText(e.file()), e.file(), e.files());
+        }
         return true;
     }
     DamagedFileOffer offer(folder);
     offer.setBeforeAsking([this] { finish(); });
+    // An operators' file whose repair kept no operator gets its first operator again
+    // (keepsAnOperator); the repair's outcome says so.
+    offer.setRepairedNote([this, folder](const QString& file) {
+        const QString path = QDir(folder).filePath(OperatorStore::kFile);
+        if (file.compare(QLatin1String(OperatorStore::kFile), Qt::CaseInsensitive) != 0 ||
+            !FirstOperator::lacking(path))
+            return QString();
+        operatorsLossTold_ = true;
+        return FirstOperator::repairedNote();
+    });
     // The repair of a long file lasts: it runs beside a window of its own.
     offer.setRepair([folder](const QString& file) {
         WorkProgress progress(repairingText(file), nullptr, false);
@@ -180,6 +243,12 @@ bool StartupFiles::repairing(const QString& folder, const std::function<void()>&
 
 void StartupFiles::finish() {
     progress_.reset();
+}
+
+void StartupFiles::stop(const QString& text) {
+    finish();
+    std::cerr << text.toStdString() << std::endl;
+    if (onScreen_) showMessage(text, {}, Dialogs::Icon::Critical);
 }
 
 Installation::Working StartupFiles::working() {

@@ -41,7 +41,8 @@ class StartupFiles {
     void setCreateMissing(bool create) { createMissing_ = create; }
 
     // What installing the folder would do (Installation::plan); nothing when the start stops (the
-    // screen or the terminal said why): on a damaged file that was not repaired, or on data files
+    // screen or the terminal said why): on a damaged file that was not repaired, on a folder that
+    // cannot be installed or that a later version wrote (InstallPlan::problem), or on data files
     // missing among the others (InstallPlan::lost) that the person starting did not choose to
     // create empty. A plan that still holds lost files is one they chose to create.
     std::optional<InstallPlan> plan(const QString& folder);
@@ -52,9 +53,16 @@ class StartupFiles {
     // repair and, once repaired, the read runs again. False when the start stops on a damaged file
     // that was not repaired (the screen said why); every other failure is thrown.
     bool repairing(const QString& folder, const std::function<void()>& read);
+    // An operators' file left without any operator (a repair that could keep none) is met as a
+    // missing one: said so (unless its repair said it), its first operator is set up with the
+    // password `given` gives (the command line, the environment, the terminal) or, when that is
+    // "", the one asked in a box. False when the start stops: no password was given (said why).
+    bool keepsAnOperator(const QString& folder, const std::function<QString()>& given);
     // Ends the wait: the pointer comes back and the progress window closes (before a message is
     // shown, and before the first window opens).
     void finish();
+    // Stops the start with `text`: in a box on the screen (through Dialogs), and on the terminal.
+    void stop(const QString& text);
     // The first operator's password for a new operators' file, asked in a box on the screen; ""
     // when the box is cancelled or there is no screen.
     QString askFirstOperatorPassword();
@@ -64,6 +72,10 @@ class StartupFiles {
     static QString upgradingText(const QString& file);
     static QString waitingText(const QString& file);
     static QString repairingText(const QString& file);
+    // Why the start stops on a damaged file without a screen (--install), and how to repair it.
+    static QString damagedWithoutScreenText(const QString& file);
+    // Why a folder cannot be installed.
+    static QString installFailureText(const QString& folder, const QString& reason);
     // Data files missing from a folder that holds the others: the question, why the start stops
     // when the answer is no, and what to do when no terminal could be asked.
     static QString missingQuestion(const QStringList& files, const QString& folder);
@@ -78,12 +90,15 @@ class StartupFiles {
     void showProgress();
     // Whether the lost files are to be created empty, asked as the start is made.
     bool createsLost(const QStringList& files, const QString& folder);
+    QString askPasswordOnScreen(const QString& prompt);
 
     bool onScreen_ = false;
     std::unique_ptr<WorkProgress> progress_;
     bool toldTerminal_ = false;
     TerminalQuestion terminalQuestion_;
     bool createMissing_ = false;
+    // The repair of the operators' file said that it kept no operator.
+    bool operatorsLossTold_ = false;
 };
 
 }  // namespace zelvora

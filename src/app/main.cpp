@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "core/ProgramFolder.h"
 #include "data/DataFileCheck.h"
 #include "data/DbError.h"
+#include "repair/DataFilePages.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/company/CompanyRecord.h"
 
@@ -109,6 +109,10 @@ int main(int argc, char* argv[]) {
     parser.addOptions({dirOption, installOption, adminOption, deletionOption, createMissingOption});
     parser.process(app);
 
+    // A data file whose beginning was overwritten is recognised by its pages: the start names it
+    // as damaged and offers its repair.
+    DataFileCheck::setRecogniser(DataFilePages::holdsTablesOf);
+
     const bool installOnly = parser.isSet(installOption);
     const QString folder =
         ProgramFolder::resolve(installOnly ? parser.value(installOption) : parser.value(dirOption));
@@ -129,23 +133,8 @@ int main(int argc, char* argv[]) {
         if (!planned) return 1;
         plan = *planned;
     } catch (const DbError& e) {
-        startup.finish();
-        std::cerr << "Falha ao ler os arquivos de " << folder.toStdString() << ": "
-                  << e.description().toStdString() << std::endl;
-        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", e.description());
-        return 1;
-    }
-    if (!plan.problem().isEmpty()) startup.finish();
-    if (!plan.newer.isEmpty()) {
-        // A later version of the program wrote to this folder: nothing is written, not even a
-        // missing file.
-        std::cerr << plan.problem().toStdString() << std::endl;
-        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", plan.problem());
-        return 1;
-    }
-    if (!plan.blocked.isEmpty()) {
-        std::cerr << "Falha na instalação em " << folder.toStdString() << ": "
-                  << plan.problem().toStdString() << std::endl;
+        startup.stop(QString("Falha ao ler os arquivos de %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), e.description()));
         return 1;
     }
     if (plan.createsSomething() || (installOnly && plan.lacksDeletionPassword)) {
@@ -163,11 +152,8 @@ int main(int argc, char* argv[]) {
         try {
             Installation::install(folder, options);
         } catch (const std::exception& e) {
-            startup.finish();
-            const QString text = QString("Falha na instalação em %1: %2")
-                                     .arg(folder, QString::fromStdString(e.what()));
-            std::cerr << text.toStdString() << std::endl;
-            if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
+            startup.stop(
+                StartupFiles::installFailureText(folder, QString::fromStdString(e.what())));
             return 1;
         }
     }
@@ -176,11 +162,20 @@ int main(int argc, char* argv[]) {
     try {
         if (!startup.upgrade(folder)) return 1;
     } catch (const std::exception& e) {
-        startup.finish();
-        const QString text = QString("Falha ao atualizar os arquivos de %1: %2")
-                                 .arg(folder, QString::fromStdString(e.what()));
-        std::cerr << text.toStdString() << std::endl;
-        if (!installOnly) QMessageBox::critical(nullptr, "Zelvora", text);
+        startup.stop(QString("Falha ao atualizar os arquivos de %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), QString::fromStdString(e.what())));
+        return 1;
+    }
+    // An operators' file left with no operator gets its first operator, as a new one does.
+    try {
+        if (!startup.keepsAnOperator(folder, [&] {
+                return firstOf(parser.value(adminOption), "ZELVORA_ADMIN_PASSWORD",
+                               "Senha do primeiro operador: ");
+            }))
+            return 1;
+    } catch (const std::exception& e) {
+        startup.stop(QString("Falha ao ler os arquivos de %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), QString::fromStdString(e.what())));
         return 1;
     }
     startup.finish();
@@ -204,13 +199,15 @@ int main(int argc, char* argv[]) {
     } catch (const DbError& e) {
         // Without the company record the program cannot start: say why and end. The check's
         // failures name the file in the operator's words; the engine's own are not shown.
-        QMessageBox::critical(nullptr, "Zelvora",
-                              e.file().isEmpty()
-                                  ? DataFileCheck::unreadableText(CompanyRecord::kFile, e.kind())
-                                  : e.description());
+        startup.stop(e.file().isEmpty() || e.isBusy()
+                         ? DataFileCheck::unreadableText(CompanyRecord::kFile, e.kind())
+                         : e.description());
         return 1;
     }
-    if (!main) return 1;
+    if (!main) {
+        startup.stop("A janela principal do programa não pôde ser aberta.");
+        return 1;
+    }
     main->show();
     return QApplication::exec();
 }

@@ -14,7 +14,16 @@ QString fileNameOf(const Database& db) {
     return QFileInfo(db.path()).fileName();
 }
 
+Recogniser& installedRecogniser() {
+    static Recogniser set;
+    return set;
+}
+
 }  // namespace
+
+void setRecogniser(Recogniser recogniser) {
+    installedRecogniser() = std::move(recogniser);
+}
 
 Layout layoutOf(Database& db, const QStringList& tables) {
     QSet<QString> present;
@@ -69,6 +78,12 @@ Database open(const QString& path) {
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
         if (e.isDamaged()) throw DbError(DbError::Kind::Damaged, e.description(), file);
+        // A file whose beginning was overwritten is no database to the engine, yet its pages may
+        // still be those of the data file: its repair saves what they hold.
+        if (e.kind() == DbError::Kind::Open && installedRecogniser() &&
+            installedRecogniser()(path, file))
+            throw DbError(DbError::Kind::Damaged,
+                          QString("o começo do arquivo %1 está danificado").arg(file), file);
         throw DbError(e.kind(), unreadableText(file, e.kind()), file);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -22,9 +23,17 @@ enum class Layout {
 };
 Layout layoutOf(Database& db, const QStringList& tables);
 
+// Whether a file the engine does not take for a database (its beginning overwritten) still holds,
+// in its own pages, the tables of the data file it is named for (`dataFile`, "Caixa.Mdb"). The
+// reader of the file format lies above this layer: the program sets it once as it starts.
+using Recogniser = std::function<bool(const QString& path, const QString& dataFile)>;
+// Sets the recogniser open() asks (none: every such file is no data file).
+void setRecogniser(Recogniser recogniser);
+
 // Opens a data file by its full path for a read of the start (Database::openPath) and checks that
 // it ends where its pages do (Database::checkWholeFile). Throws DbError naming the file
-// (DbError::file): Busy as it came; Damaged when the engine finds it damaged or cut short;
+// (DbError::file): Busy as it came; Damaged when the engine finds it damaged or cut short, or
+// when the engine takes it for no database but its pages hold its tables (the recogniser);
 // otherwise of the kind met, with unreadableText (the system's refusal, a file that is no data
 // file, a missing file).
 Database open(const QString& path);

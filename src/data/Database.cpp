@@ -134,6 +134,9 @@ DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
         files = pathsOf(db);
         if (files.size() < 2) files.clear();
     }
+    // A file held by another station is named when the connection holds that one file only.
+    if (kind == DbError::Kind::Busy && db && pathsOf(db).size() == 1)
+        file = fileNameOf(sqlite3_db_filename(db, "main"));
     return DbError(kind, text, file, files);
 }
 

@@ -25,6 +25,7 @@
 #include "shell/common/Session.h"
 #include "shell/company/CompanyRecord.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/operators/FirstOperator.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
@@ -255,20 +256,48 @@ void MainWindow::login() {
     Session::current().setGrantedLabels({});
     LoginResult result;
     bool read = false;
+    const QString operators = ProgramFolder::file(OperatorStore::kFile);
+    // A repair that kept no operator is met as a new operators' file: its first operator is set
+    // up, with the password asked for then, and logged in.
+    bool operatorsLost = false;
+    bool firstPasswordGiven = true;
+    QString password = passwordBox_->text();
     try {
         // A damaged operators' file is offered for repair, as at the start, and read again.
         // The file is checked as the start checks every data file: an empty file, or one that
         // lacks its table, is damaged; another program's file is no data file.
-        read = DamagedFileOffer(ProgramFolder::path()).run([&] {
-            DataFileCheck::check(ProgramFolder::file(OperatorStore::kFile));
-            result = OperatorLogin::check(passwordBox_->text());
+        DamagedFileOffer offer(ProgramFolder::path());
+        offer.setRepairedNote([&](const QString& file) {
+            if (file.compare(QLatin1String(OperatorStore::kFile), Qt::CaseInsensitive) != 0 ||
+                !FirstOperator::lacking(operators))
+                return QString();
+            operatorsLost = true;
+            return FirstOperator::repairedNote();
+        });
+        read = offer.run([&] {
+            DataFileCheck::check(operators);
+            if (operatorsLost) {
+                operatorsLost = false;
+                const QString first = askPassword(FirstOperator::passwordPrompt());
+                if (first.isEmpty()) {
+                    firstPasswordGiven = false;
+                    return;
+                }
+                FirstOperator::setUp(ProgramFolder::path(), first);
+                password = first;
+            }
+            result = OperatorLogin::check(password);
         });
     } catch (const DbError& e) {
         // The check's failures name the file in the operator's words; the engine's are not shown.
-        showMessage(e.file().isEmpty()
+        showMessage(e.file().isEmpty() || e.isBusy()
                         ? DataFileCheck::unreadableText(OperatorStore::kFile, e.kind())
                         : e.description(),
                     QString(), Dialogs::Icon::Critical);
+    }
+    if (read && !firstPasswordGiven) {
+        showMessage(FirstOperator::stopText(), QString(), Dialogs::Icon::Critical);
+        read = false;
     }
     if (!read) {
         // Without the operators' file nobody can work: the program ends, as the start-up does.

@@ -5,6 +5,7 @@
 #include "carwash/CarWashFixture.h"
 #include "carwash/ServiceCatalogueWindow.h"
 #include "carwash/WashServices.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora::test {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(ServiceCatalogue, DeletionSaysWhatItDid) {
         {"file held",
          false,
          true,
-         {"Deseja apagar este lançamento?", "Operação não realizada."},
+         {"Deseja apagar este lançamento?", busyFileText("SERVI2.Mdb")},
          2,
          2},
     };

@@ -3,6 +3,7 @@
 #include "cashbook/CashScreen.h"
 #include "cashbook/CashScreenFixture.h"
 #include "ledger/PaymentForms.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(CashDeletionTest, ExcluiOnABusyFileSaysItFailed) {
     menu("hg");
     other.rollback();
     Database::setBusyTimeoutMs(5000);
-    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(dialogs.lastText(), busyFileText(CashBook::kFile));
     EXPECT_EQ(rows(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cashbook/CashScreenFixture.h"
+#include "shell/common/Guard.h"
 #include "support/DamagedPage.h"
 #include "support/OrdinaryUser.h"
 
@@ -171,7 +172,8 @@ TEST_F(CashEntryTest, AFailingFileMovesNothing) {
     click("Command16");
     other.rollback();
     Database::setBusyTimeoutMs(5000);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirma lançamento?", "Operação não realizada."}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Confirma lançamento?", busyFileText(CashBook::kFile)}));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(grid()->rowCount(), 1);
     EXPECT_EQ(box("NN")->text(), "");

@@ -13,6 +13,7 @@
 #include "core/PtBr.h"
 #include "ledger/CashLedger.h"
 #include "printing/ReportLayout.h"
+#include "shell/common/Guard.h"
 #include "support/CashSums.h"
 #include "support/HeldLock.h"
 
@@ -267,7 +268,7 @@ TEST_F(CashSearchTest, ApagaTudoNeedsThePasswordAndYesAndReportsABusyFile) {
         other.rollback();
     }
     Database::setBusyTimeoutMs(5000);
-    EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+    EXPECT_EQ(dialogs.lastText(), busyFileText(CashBook::kFile));
     EXPECT_EQ(rows(), 5);
     EXPECT_TRUE(WindowRegistry::instance().isLoaded("BUSCAIXA"));
 

@@ -8,6 +8,7 @@
 #include "checkout/CheckoutFixture.h"
 #include "checkout/ExitHandover.h"
 #include "gate/GateDesk.h"
+#include "shell/common/Guard.h"
 #include "shell/common/WindowRegistry.h"
 
 namespace zelvora::test {
@@ -278,7 +279,7 @@ TEST_F(CheckoutAtTheDesk, BusyMonthlyPlateFileStopsTheExit) {
     GateDesk* desk = openDesk();
     lookUp(desk, "7");
     pressF2WhileHeld(desk, "PLACA.MDB");
-    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_EQ(dialogs.texts(), QStringList{busyFileText("PLACA.MDB")});
     EXPECT_EQ(shownCheckouts(), 0);
     EXPECT_TRUE(cashRows().empty());
     EXPECT_EQ(ticket("00007")->value("A11"), "0");

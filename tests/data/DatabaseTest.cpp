@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "data/DataFileCheck.h"
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
@@ -118,6 +120,81 @@ TEST_F(DatabaseTest, BusyFileReportsBusy) {
         EXPECT_TRUE(e.isBusy());
     }
     holder.rollback();
+}
+
+// A file another station holds is named when the connection holds that file alone; over attached
+// files the engine does not say which one was held, and none is named.
+TEST_F(DatabaseTest, ABusyFileIsNamedWhenItIsTheConnectionsOnlyFile) {
+    Database::create(file("other.db")).execute("CREATE TABLE o (x)");
+    Database holder = Database::open("work.db");
+    holder.begin();
+    holder.execute("INSERT INTO t (Codigo) VALUES ('1')");
+    const std::function<void()> writes[] = {
+        [] { Database::open("work.db").execute("INSERT INTO t (Codigo) VALUES ('2')"); },
+        [] {
+            Database db = Database::open("other.db");
+            db.attach("work.db", "w");
+            db.execute("INSERT INTO w.t (Codigo) VALUES ('2')");
+        },
+    };
+    for (const char* expected : {"work.db", ""}) {
+        try {
+            writes[*expected ? 0 : 1]();
+            ADD_FAILURE() << "expected busy";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isBusy());
+            EXPECT_EQ(e.file(), QString(expected));
+        }
+    }
+    holder.rollback();
+}
+
+// The engine takes a file whose beginning was overwritten for no database: the start asks the
+// recogniser the program sets whether its pages are still the data file's, and then names it as
+// damaged, for its repair to be offered; otherwise it is no data file. A file the engine reads is
+// never put to the recogniser.
+TEST_F(DatabaseTest, AFileTheEngineTakesForNoDatabaseIsDamagedWhenItsPagesAreTheDataFiles) {
+    QFile junk(file("Caixa.Mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    struct Case {
+        const char* what;
+        DataFileCheck::Recogniser recogniser;
+        bool damaged;
+    };
+    QStringList asked;
+    const Case cases[] = {
+        {"no recogniser", {}, false},
+        {"pages of the data file",
+         [&](const QString& path, const QString& dataFile) {
+             asked << QFileInfo(path).fileName() + " " + dataFile;
+             return true;
+         },
+         true},
+        {"pages of nothing known", [](const QString&, const QString&) { return false; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFileCheck::setRecogniser(c.recogniser);
+        try {
+            DataFileCheck::open(file("Caixa.Mdb"));
+            ADD_FAILURE() << "opened a file the engine takes for no database";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.isDamaged(), c.damaged);
+            EXPECT_EQ(e.file(), "Caixa.Mdb");
+            if (!c.damaged)
+                EXPECT_EQ(e.description(),
+                          DataFileCheck::unreadableText("Caixa.Mdb", DbError::Kind::Open));
+        }
+    }
+    EXPECT_EQ(asked, QStringList{"Caixa.Mdb Caixa.Mdb"});
+
+    DataFileCheck::setRecogniser([](const QString&, const QString&) {
+        ADD_FAILURE() << "a sound file was put to the recogniser";
+        return true;
+    });
+    EXPECT_NO_THROW(DataFileCheck::open(file("work.db")));
 }
 
 TEST_F(DatabaseTest, CompactionCopiesAndReplacesAtomically) {

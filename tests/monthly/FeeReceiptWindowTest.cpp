@@ -12,6 +12,7 @@
 #include "monthly/MonthlyRegister.h"
 #include "printing/Printout.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/Guard.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/company/CompanyRecord.h"
 #include "support/ZelvoraTest.h"
@@ -335,7 +336,7 @@ TEST_F(FeeReceiptWindowTest, StateRacesPayNothingTheListDidNotShow) {
          [&] {
              auto holder = lock("mensa2.MDB");
              chooseCustomer("Bruno");
-             EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+             EXPECT_EQ(dialogs.lastText(), busyFileText("mensa2.MDB"));
              EXPECT_EQ(box<QTableWidget>("Grid3")->rowCount(), 0);
              EXPECT_EQ(box("nrcd")->text(), "");
          },
@@ -345,7 +346,7 @@ TEST_F(FeeReceiptWindowTest, StateRacesPayNothingTheListDidNotShow) {
          [&] {
              auto holder = lock("PLACA.MDB");
              chooseCustomer("Ana");
-             EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+             EXPECT_EQ(dialogs.lastText(), busyFileText("PLACA.MDB"));
              EXPECT_EQ(box("nrcd")->text(), "");
          },
          "De um duplo clique na parcela a receber.",

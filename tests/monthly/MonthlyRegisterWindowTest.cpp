@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "gate/PlateLookup.h"
 #include "monthly/MonthlyRegister.h"
+#include "shell/common/Guard.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -172,7 +173,7 @@ TEST_F(MonthlyRegisterWindowTest, AFailedLoadNeverShowsACustomersRowsUnderAnothe
             Database holder = Database::open(busy);
             holder.execute("BEGIN EXCLUSIVE");
             chooseName("Novo Cliente");
-            EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
+            EXPECT_EQ(dialogs.lastText(), busyFileText(busy));
         }
         // The screen is as it was before the name changed: Carla with her rows.
         EXPECT_EQ(name()->currentText(), "Carla");

@@ -3,6 +3,7 @@
 #include "payables/BillDialog.h"
 #include "payables/BillFixture.h"
 #include "payables/BillSearchWindow.h"
+#include "shell/common/Guard.h"
 
 namespace zelvora {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(BillDialogTest, ABusyCashBookLeavesTheBillOpenAndTheDialogShown) {
     holder.execute("DELETE FROM Cada WHERE codigo = 'x'");
     click("SSCommand4");
     holder.rollback();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_EQ(dialogs.texts(), QStringList{busyFileText()});
     EXPECT_EQ(billField("000001", "BX"), "A");
     EXPECT_EQ(billField("000001", "VP"), "<null>");
     EXPECT_EQ(cashRows(), 0);

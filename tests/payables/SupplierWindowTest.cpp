@@ -13,6 +13,7 @@
 #include "payables/PayablesTestHelpers.h"
 #include "payables/SupplierStore.h"
 #include "payables/SupplierWindow.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "support/ZelvoraTest.h"
 
@@ -453,7 +454,7 @@ TEST_F(SupplierWindowTest, ASaveThatFailsSaysSoAndWritesNothing) {
     click("Command16");
     holder.rollback();
 
-    EXPECT_EQ(dialogs.texts(), QStringList{"Operação não realizada."});
+    EXPECT_EQ(dialogs.texts(), QStringList{busyFileText()});
     EXPECT_EQ(SupplierStore::findByCode("000001")->record.name, "Antes");
     EXPECT_EQ(SupplierStore::contactsOf("000001").size(), 1u);
 }

@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "shell/company/CompanyRecord.h"
 #include "shell/company/CompanyScreen.h"
+#include "support/HeldLock.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -246,6 +248,47 @@ TEST_F(CompanyScreenTest, FailedSaveSaysSoAndKeepsTheProgramRunning) {
     clickSave(screen);
     EXPECT_TRUE(dialogs.lastText().startsWith("Operação não realizada."));
     EXPECT_EQ(desktop.quitCount, 0);
+}
+
+// A save the file refuses says why in one sentence, as every screen says it, naming the file: the
+// system keeps it read-only, or another station holds it (its repair, a backup).
+TEST_F(CompanyScreenTest, ARefusedSaveSaysWhyNamingTheFile) {
+    struct Case {
+        const char* what;
+        bool asOrdinaryUser;
+        bool held;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the system keeps the file read-only", true, false,
+         "Operação não realizada: o sistema não permite gravar o arquivo c15.mdb. Peça essa "
+         "permissão a quem administra este computador."},
+        {"another station holds the file", false, true,
+         "Operação não realizada: o arquivo c15.mdb está em uso por outra estação (um reparo ou "
+         "uma cópia de segurança, por exemplo). Tente de novo em instantes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompanyScreen* screen = openScreen();
+        ASSERT_NE(screen, nullptr);
+        dialogs.clear();
+        if (c.asOrdinaryUser) {
+            OrdinaryUser::openToAll(folder());
+            QFile::setPermissions(file("c15.mdb"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            OrdinaryUser user;
+            if (!user.available()) continue;
+            clickSave(screen);
+        } else {
+            HeldLock other(file("c15.mdb"), HeldLock::Hold::Writes);
+            clickSave(screen);
+        }
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), std::string(c.said));
+        EXPECT_EQ(desktop.quitCount, 0);
+        QFile::setPermissions(file("c15.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+        screen->close();
+        settle();
+    }
 }
 
 TEST_F(CompanyScreenTest, UnreadableRecordCannotBeOverwrittenWithEmptyBoxes) {

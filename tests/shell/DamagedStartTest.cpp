@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <functional>
 #include <map>
 
@@ -10,6 +11,9 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "shell/operators/FirstOperator.h"
+#include "shell/operators/OperatorLogin.h"
+#include "shell/operators/PermissionLabels.h"
 #include "shell/tools/DamagedFileOffer.h"
 #include "support/ZelvoraTest.h"
 
@@ -223,6 +227,160 @@ TEST_F(DamagedStartTest, AFileThatOpensButIsNotWholeIsNamedAtTheStart) {
         EXPECT_EQ(snapshot(folder()), before);
         writeFile(path, sound);
     }
+}
+
+// A data file whose beginning was overwritten (its header string, or its whole first page, zeroed)
+// is no database to the engine, yet every page of its rows still reads: it is named as damaged and
+// its repair offered, which keeps every entry. A file whose pages hold nothing of the kind (random
+// bytes) is still no data file, with its own message and no question.
+TEST_F(DamagedStartTest, AFileWhoseBeginningIsOverwrittenIsOfferedForRepairKeepingEveryRow) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* fill;
+        int zeroed;  // bytes zeroed at the start; 0: the whole file random bytes instead
+    };
+    const char* cash =
+        "INSERT INTO Cada (codigo, A1, A2, A5, A6) SELECT printf('%07d', n), '2026-03-01', "
+        "'Crédito', '1,00', 'historico ' || n FROM seq";
+    const char* tickets =
+        "INSERT INTO PEDIDO (Codigo, A1, A11) SELECT printf('%05d', n), 'ABC' || n, '0' FROM seq";
+    const Case cases[] = {
+        {"Caixa.Mdb", "Cada", cash, 16},     {"Caixa.Mdb", "Cada", cash, 4096},
+        {"CADA.mdb", "PEDIDO", tickets, 16}, {"CADA.mdb", "PEDIDO", tickets, 4096},
+        {"Caixa.Mdb", "Cada", cash, 0},
+    };
+    constexpr int kRows = 12000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + std::to_string(c.zeroed) + " bytes zeroed");
+        const QString path = file(c.name);
+        const QByteArray sound = bytesOf(path);
+        exec(c.name, QString("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq "
+                             "WHERE n < %1) %2")
+                         .arg(kRows)
+                         .arg(c.fill));
+        const QString firstRow = firstRowOf(c.name, c.table);
+        QByteArray bytes = bytesOf(path);
+        if (c.zeroed > 0) {
+            bytes.replace(0, c.zeroed, QByteArray(c.zeroed, '\0'));
+        } else {
+            QRandomGenerator random(7);
+            for (char& byte : bytes) byte = char(random.bounded(256));
+        }
+        writeFile(path, bytes);
+
+        dialogs.clear();
+        dialogs.answerYes();
+        StartupFiles startup(true);
+        if (c.zeroed == 0) {
+            try {
+                startup.plan(folder());
+                ADD_FAILURE() << "random bytes were taken for a data file";
+            } catch (const DbError& e) {
+                EXPECT_FALSE(e.isDamaged());
+                EXPECT_TRUE(e.description().contains("não é um arquivo de dados"))
+                    << e.description().toStdString();
+            }
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+        } else {
+            EXPECT_TRUE(startup.plan(folder()));
+            const QStringList texts = dialogs.texts();
+            ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+            EXPECT_EQ(texts.at(0), DamagedFileOffer::question(c.name));
+            EXPECT_TRUE(texts.at(1).startsWith(QString("O arquivo %1 foi reparado.").arg(c.name)))
+                << texts.at(1).toStdString();
+            EXPECT_TRUE(isSound(path));
+            EXPECT_EQ(count(c.name, c.table), kRows);
+            EXPECT_EQ(firstRowOf(c.name, c.table), firstRow);
+        }
+        startup.finish();
+
+        writeFile(path, sound);
+        QFile::remove(path + ".danificado");
+    }
+}
+
+// An operators' file whose repair keeps no operator (0 bytes, a file without its table) would
+// leave nobody able to log in: the repair's message says no operator could be kept, the first
+// operator is set up with the password asked for, and logs in with every right. A start that
+// finds the file without any operator, however it came to be, does the same, saying so; with no
+// password given the start stops, saying why.
+TEST_F(DamagedStartTest, AnOperatorsFileLeftWithoutOperatorsGetsItsFirstOperatorAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> spoil;
+        bool repaired;         // the start offers its repair first
+        const char* password;  // typed in the box ("": cancelled)
+    };
+    const auto empty = [](const QString& path) { writeFile(path, QByteArray()); };
+    const auto withoutTable = [](const QString& path) {
+        Database::openPath(path).execute("DROP TABLE a1");
+    };
+    const auto withoutRows = [](const QString& path) {
+        Database::openPath(path).execute("DELETE FROM a1");
+    };
+    const Case cases[] = {
+        {"0 bytes", empty, true, "nova1"},
+        {"without its table", withoutTable, true, "nova2"},
+        {"without any operator", withoutRows, false, "nova3"},
+        {"without any operator, no password given", withoutRows, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file("a5us.Mdb");
+        const QByteArray sound = bytesOf(path);
+        c.spoil(path);
+        dialogs.clear();
+        if (c.repaired) dialogs.answerYes();
+        dialogs.type(c.password);
+        StartupFiles startup(true);
+        ASSERT_TRUE(startup.plan(folder()));
+        const bool opens = startup.keepsAnOperator(folder(), [] { return QString(); });
+        startup.finish();
+
+        const QStringList texts = dialogs.texts();
+        QStringList expected;
+        if (c.repaired) {
+            ASSERT_GE(texts.size(), 2) << texts.join(" | ").toStdString();
+            expected << DamagedFileOffer::question("a5us.Mdb") << texts.at(1);
+            EXPECT_TRUE(texts.at(1).startsWith("O arquivo a5us.Mdb foi reparado.\n"))
+                << texts.at(1).toStdString();
+            EXPECT_TRUE(texts.at(1).endsWith("\n" + FirstOperator::repairedNote()))
+                << texts.at(1).toStdString();
+        } else {
+            expected << FirstOperator::foundText();
+        }
+        expected << FirstOperator::passwordPrompt();
+        if (!*c.password) expected << FirstOperator::stopText();
+        EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
+        EXPECT_TRUE(dialogs.shown().at(expected.indexOf(FirstOperator::passwordPrompt())).masked);
+        EXPECT_EQ(opens, *c.password != 0);
+        if (*c.password) {
+            const LoginResult login = OperatorLogin::check(QString(c.password).toUpper());
+            EXPECT_TRUE(login.found());
+            EXPECT_EQ(login.granted.size(), permission::all().size());
+            // Set up once: the next start finds it and asks nothing.
+            dialogs.clear();
+            StartupFiles again(true);
+            EXPECT_TRUE(again.keepsAnOperator(folder(), [] { return QString(); }));
+            again.finish();
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        } else {
+            EXPECT_EQ(count("a5us.Mdb", "a1"), 0);
+        }
+        writeFile(path, sound);
+        QFile::remove(path + ".danificado");
+    }
+
+    // The password the command line or the environment gives is taken without a box.
+    const QString path = file("a5us.Mdb");
+    Database::openPath(path).execute("DELETE FROM a1");
+    dialogs.clear();
+    StartupFiles startup(true);
+    EXPECT_TRUE(startup.keepsAnOperator(folder(), [] { return QString("dada"); }));
+    startup.finish();
+    EXPECT_EQ(dialogs.texts(), QStringList{FirstOperator::foundText()});
+    EXPECT_TRUE(OperatorLogin::check("dada").found());
 }
 
 // What the offer does when the repair does not make the file sound, and with failures that are

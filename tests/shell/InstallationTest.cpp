@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "shell/common/Dialogs.h"
 #include "shell/operators/OperatorLogin.h"
 #include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
@@ -87,6 +88,77 @@ TEST_F(InstallationTest, ANameTakenByAFolderIsRefusedWithNothingWritten) {
             EXPECT_EQ(QString::fromStdString(e.what()), plan.problem());
         }
         EXPECT_EQ(snapshot(target), before);
+    }
+}
+
+// A start that cannot install or open the folder says why on the screen (not only on the
+// terminal), with the reason, and writes nothing: a data file's name taken by a folder, a link to
+// a file that does not exist, a file of a later version.
+TEST_F(InstallationTest, AStartThatStopsSaysWhyOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString said;
+    };
+    const QString shown = QDir::toNativeSeparators(folder());
+    const int known = Installation::layoutVersion("Caixa.Mdb");
+    const Case cases[] = {
+        {"a folder named as a data file",
+         [&] {
+             QFile::remove(file("Caixa.Mdb"));
+             QDir().mkpath(file("Caixa.Mdb"));
+         },
+         QString("Falha na instalação em %1: Caixa.Mdb existe na pasta, mas não é um arquivo")
+             .arg(shown)},
+        {"a link to a file that does not exist",
+         [&] {
+             QFile::remove(file("CADA.mdb"));
+             QFile::link(file("sumiu.mdb"), file("CADA.mdb"));
+         },
+         QString("Falha na instalação em %1: CADA.mdb é um link para um arquivo que não existe")
+             .arg(shown)},
+        {"a file of a later version",
+         [&] { exec("Caixa.Mdb", QString("PRAGMA user_version = %1").arg(known + 1)); },
+         NewerFile{"Caixa.Mdb", known + 1, known}.message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sound = QDir(scratch.path()).filePath("sound");
+        QDir(sound).removeRecursively();
+        QDir().mkpath(sound);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::copy(file(name), QDir(sound).filePath(name));
+        c.spoil();
+        const auto before = snapshot(folder());
+        dialogs.clear();
+        StartupFiles startup(true);
+        EXPECT_FALSE(startup.plan(folder()));
+        startup.finish();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown().first().text.toStdString(), c.said.toStdString());
+        EXPECT_EQ(dialogs.shown().first().icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(snapshot(folder()), before);
+        // The folder as it was, for the next case.
+        for (const QString& name : {"Caixa.Mdb", "CADA.mdb"}) {
+            QDir(file(name)).removeRecursively();
+            QFile::remove(file(name));
+            QFile::copy(QDir(sound).filePath(name), file(name));
+        }
+    }
+
+    // A folder that cannot be made: the system's reason, in Portuguese.
+    const QString underAFile = QDir(scratch.path()).filePath("arquivo.txt");
+    QFile plain(underAFile);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    try {
+        Installation::install(QDir(underAFile).filePath("nova"), {"segredo", "Apagar1"});
+        ADD_FAILURE() << "installed under a file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()).toStdString(),
+                  QString("não foi possível criar a pasta %1: parte do caminho não é uma pasta")
+                      .arg(QDir::toNativeSeparators(QDir(underAFile).filePath("nova")))
+                      .toStdString());
     }
 }
 
@@ -334,6 +406,11 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
          },
          true},
         {"Caixa.Mdb", "no data file", [](QByteArray) { return QByteArray(8192, 'x'); }, false},
+        // The beginning overwritten: the engine takes it for no database, its pages still read.
+        {"Caixa.Mdb", "header string zeroed",
+         [](QByteArray bytes) { return bytes.replace(0, 16, QByteArray(16, '\0')); }, true},
+        {"c15.mdb", "first page zeroed",
+         [](QByteArray bytes) { return bytes.replace(0, 4096, QByteArray(4096, '\0')); }, true},
         {"Caixa.Mdb", "0 bytes", empty, true},
         {"c15.mdb", "0 bytes", empty, true},
         {"a5us.Mdb", "0 bytes", empty, true},
@@ -424,5 +501,26 @@ TEST_F(InstallationTest, AFileTheSystemDoesNotLetBeReadIsSaidSo) {
         }
         EXPECT_EQ(snapshot(folder()), before);
         test::OrdinaryUser::openToAll(folder());
+    }
+}
+
+// Without a screen (--install) a damaged data file stops the start, named as damaged, and the
+// message says that starting the program offers its repair.
+TEST_F(InstallationTest, WithoutAScreenADamagedFileIsNamedWithTheWayToItsRepair) {
+    const QString path = file("Caixa.Mdb");
+    QByteArray bytes = bytesOf(path);
+    bytes.replace(0, 16, QByteArray(16, '\0'));
+    writeFile(path, bytes);
+    StartupFiles terminal(false);
+    try {
+        terminal.plan(folder());
+        ADD_FAILURE() << "a damaged file was passed over";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isDamaged());
+        EXPECT_EQ(e.description().toStdString(),
+                  "O arquivo Caixa.Mdb está danificado. O programa não vai abrir esta pasta até "
+                  "que o arquivo seja reparado ou restaurado de uma cópia de segurança. Abra o "
+                  "programa nesta pasta (sem --install): ele oferece o reparo do arquivo "
+                  "Caixa.Mdb, que guarda os registros que ainda podem ser lidos.");
     }
 }

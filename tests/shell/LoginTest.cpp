@@ -18,6 +18,7 @@
 #include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/operators/FirstOperator.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
 #include "shell/tools/DamagedFileOffer.h"
@@ -283,6 +284,73 @@ TEST_F(LoginTest, AnOperatorsFileThatIsNotTheProgramsIsToldAsAtTheStart) {
         EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), c.said.join(" | ").toStdString());
         EXPECT_EQ(operatorShown(), "");
         EXPECT_EQ(desktop.quitCount, 1);
+    }
+}
+
+// An operators' file whose repair at the login keeps no operator (0 bytes, a file without its
+// table) would leave nobody able to log in, now or after a restart: the repair's message says no
+// operator could be kept, the first operator is set up with the password asked for and is logged
+// in with every right. Without a password the program ends, saying why.
+TEST_F(LoginTest, ARepairThatKeepsNoOperatorSetsUpTheFirstOperator) {
+    const QString path = file("a5us.Mdb");
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* password;  // typed in the box ("": cancelled)
+    };
+    const Case cases[] = {
+        {"0 bytes",
+         [&] {
+             QFile empty(path);
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         "nova"},
+        {"without its table", [] { Database::open("a5us.Mdb").execute("DROP TABLE a1"); }, "outra"},
+        {"0 bytes, no password given",
+         [&] {
+             QFile empty(path);
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        dialogs.clear();
+        desktop.quitCount = 0;
+        dialogs.answerYes();
+        dialogs.type(c.password);
+        login("segredo");
+        const QStringList texts = dialogs.texts();
+        ASSERT_GE(texts.size(), 3) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.at(0), DamagedFileOffer::question("a5us.Mdb"));
+        EXPECT_TRUE(texts.at(1).startsWith("O arquivo a5us.Mdb foi reparado.\n"));
+        EXPECT_TRUE(texts.at(1).endsWith("\n" + FirstOperator::repairedNote()))
+            << texts.at(1).toStdString();
+        EXPECT_EQ(texts.at(2), FirstOperator::passwordPrompt());
+        if (*c.password) {
+            EXPECT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+            EXPECT_EQ(desktop.quitCount, 0);
+            EXPECT_FALSE(operatorShown().isEmpty());
+            EXPECT_EQ(main->grantedLabels().size(), permission::all().size());
+            // The next login finds the operator with the new password.
+            login(QString(c.password).toUpper());
+            EXPECT_FALSE(operatorShown().isEmpty());
+            EXPECT_EQ(messages("Senha não cadastrada."), 0);
+        } else {
+            EXPECT_EQ(texts.size(), 4);
+            EXPECT_EQ(texts.at(3), FirstOperator::stopText());
+            EXPECT_EQ(operatorShown(), "");
+            EXPECT_EQ(desktop.quitCount, 1);
+        }
+        QFile::remove(path + ".danificado");
+        QFile restore(path);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restore.write(sound);
     }
 }
 

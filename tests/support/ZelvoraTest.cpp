@@ -12,7 +12,9 @@
 #include "app/Installation.h"
 #include "app/Wiring.h"
 #include "core/ProgramFolder.h"
+#include "data/DataFileCheck.h"
 #include "printing/DefaultPrinterPort.h"
+#include "repair/DataFilePages.h"
 #include "shell/common/Session.h"
 #include "shell/common/WindowRegistry.h"
 
@@ -39,7 +41,9 @@ void ZelvoraTest::SetUp() {
         ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(dir_.path()).filePath(name)))
             << name.toStdString();
     ProgramFolder::set(dir_.path());
-    wireWindows();  // as the program does at start-up
+    // As the program does at start-up.
+    wireWindows();
+    DataFileCheck::setRecogniser(DataFilePages::holdsTablesOf);
     Session::current().reset();
     clock.set(2026, 3, 15, 10, 30);
     Clock::install(&clock);

@@ -19,9 +19,17 @@ QString damagedFileText(const QString& file) {
         .arg(file);
 }
 
+QString busyFileText(const QString& file) {
+    return QString(
+               "Operação não realizada: %1 está em uso por outra estação (um reparo ou uma cópia "
+               "de segurança, por exemplo). Tente de novo em instantes.")
+        .arg(file.isEmpty() ? QString("um arquivo de dados") : QString("o arquivo %1").arg(file));
+}
+
 QString failureText(const std::exception& failure) {
     if (const auto* refused = dynamic_cast<const Refused*>(&failure)) return refused->message();
     const auto* error = dynamic_cast<const DbError*>(&failure);
+    if (error && error->isBusy()) return busyFileText(error->file());
     if (!error || error->file().isEmpty()) return kNotDoneMessage;
     if (error->isNotPermitted())
         return QString(

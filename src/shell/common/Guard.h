@@ -23,10 +23,13 @@ class Refused : public std::runtime_error {
 };
 
 // What the program says when a handler's data work failed with `failure`: "Operação não
-// realizada." for a data file that is missing or held by another station; with the file named,
-// that the system does not let it be written (or read), or that it is damaged and that
+// realizada." for a data file that is missing; for one held by another station past the busy
+// timeout, that it is in use there (named when known) and to try again in a moment; with the file
+// named, that the system does not let it be written (or read), or that it is damaged and that
 // "Manutenção" repairs it; a refused write's own message.
 QString failureText(const std::exception& failure);
+// The text for a data file another station holds (its repair, a backup): "" names no file.
+QString busyFileText(const QString& file = {});
 // The text for a data file found damaged while a screen works with it.
 QString damagedFileText(const QString& file);
 

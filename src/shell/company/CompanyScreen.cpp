@@ -18,6 +18,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/TextFit.h"
 
@@ -197,7 +198,7 @@ void CompanyScreen::save() {
     try {
         r.write();
     } catch (const DbError& error) {
-        showMessage("Operação não realizada. " + error.description(), {}, Dialogs::Icon::Critical);
+        showMessage(failureText(error), {}, Dialogs::Icon::Critical);
         return;
     }
     showMessage(kSavedMessage);

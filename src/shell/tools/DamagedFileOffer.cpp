@@ -66,7 +66,10 @@ bool DamagedFileOffer::run(const std::function<void()>& work) {
             return false;
         }
         repaired_.insert(file.toLower());
-        showMessage(repairedText(outcome), {}, Dialogs::Icon::Information);
+        QString said = repairedText(outcome);
+        if (note_)
+            if (const QString line = note_(file); !line.isEmpty()) said += "\n" + line;
+        showMessage(said, {}, Dialogs::Icon::Information);
     }
 }
 

@@ -25,6 +25,11 @@ class DamagedFileOffer {
     void setBeforeAsking(std::function<void()> beforeAsking) {
         beforeAsking_ = std::move(beforeAsking);
     }
+    // Gives a line added to what is said of a file once repaired ("" for none): what the repair
+    // left that the program now sees to (an operators' file with no operator kept).
+    void setRepairedNote(std::function<QString(const QString& file)> note) {
+        note_ = std::move(note);
+    }
 
     // Runs `work` (the start's reading of the files). When it stops on a damaged data file
     // (DbError of kind Damaged naming the file), asks whether to repair that file: Yes repairs it,
@@ -45,6 +50,7 @@ class DamagedFileOffer {
     QString folder_;
     Repair repair_;
     std::function<void()> beforeAsking_;
+    std::function<QString(const QString& file)> note_;
     QSet<QString> repaired_;
 };
 
