@@ -507,9 +507,10 @@ IndexVerdict verdictOf(const std::vector<IndexDigest>& digests, qint64 rowid,
 // table held, and the rows no table page gave are rebuilt when the indexes that name their rowid
 // together hold every column and agree wherever two hold the same one, and no text of theirs holds
 // a NUL character (the bytes of a damaged entry).
-void rebuildFromIndexes(Database& db, const SqliteFile& file, SqliteFile::Marks& marks,
-                        const FileSchema& schema, TableWork& table, StoredRowWriter& writer) {
-    const QList<IndexOfTable> indexes = indexesOf(db, table, schema);
+void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
+                        SqliteFile::Marks& marks, const FileSchema& schema, TableWork& table,
+                        StoredRowWriter& writer) {
+    const QList<IndexOfTable> indexes = indexesOf(layout, table, schema);
     if (indexes.isEmpty()) return;
     const std::vector<qint64> kept = rowidsOf(db, table.name);
     auto isLacking = [&](qint64 rowid) {
@@ -615,6 +616,9 @@ class Rebuild {
                         const std::function<void(qint64, const StoredRecord&)>& write);
     void account(Database& db);
     void makeDeferredIndexes(Database& db);
+    // A private database laid out as the work file will be, its indexes made at once: it names the
+    // columns of every index while the work file's are still to be built.
+    void layOutIndexes(Database& db);
 
     const SqliteFile& file_;
     QString workPath_;
@@ -627,6 +631,7 @@ class Rebuild {
     QStringList setAside_;  // the triggers kept out of the copy, restored after it
     // The indexes made after the copy, by name: the file's own statement, then the installed one.
     std::map<QString, QStringList> deferred_;
+    std::optional<Database> layout_;
     qint64 unplaced_ = 0;
     SalvageResult result_;
 };
@@ -683,6 +688,22 @@ Database Rebuild::layOut() {
     }
     db.execute(QString("PRAGMA user_version = %1").arg(version));
     return db;
+}
+
+void Rebuild::layOutIndexes(Database& db) {
+    layout_.emplace(Database::openPrivate());
+    db.forEach(
+        "SELECT sql FROM main.sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+        "AND name NOT LIKE 'sqlite_%' ORDER BY rowid",
+        {}, [&](const Row& row) {
+            try {
+                layout_->executeScript(row.value("sql"));
+            } catch (const DbError&) {
+                // A table it cannot make (none the work file holds): its indexes go unread.
+            }
+            return true;
+        });
+    makeDeferredIndexes(*layout_);
 }
 
 void Rebuild::makeDeferredIndexes(Database& db) {
@@ -809,11 +830,30 @@ void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
         return std::any_of(table.digests.begin(), table.digests.end(),
                            [](const IndexDigest& index) { return index.whole; });
     };
-    for (const IndexOfTable& index : indexesOf(db, table, schema_)) {
+    // An index whose columns all lie in an index read whole adds nothing: a row that index
+    // names with its very values has them. The widest are read first.
+    QList<IndexOfTable> indexes = indexesOf(*layout_, table, schema_);
+    const auto columnsOf = [](const QList<int>& columns) {
+        QSet<int> set;
+        for (int column : columns)
+            if (column >= 0) set.insert(column);
+        return set;
+    };
+    std::stable_sort(indexes.begin(), indexes.end(), [&](const auto& a, const auto& b) {
+        return columnsOf(a.columns).size() > columnsOf(b.columns).size();
+    });
+    const auto covered = [&](const IndexOfTable& index) {
+        const QSet<int> columns = columnsOf(index.columns);
+        return std::any_of(table.digests.begin(), table.digests.end(), [&](const IndexDigest& d) {
+            return d.whole && columnsOf(d.columns).contains(columns);
+        });
+    };
+    for (const IndexOfTable& index : indexes) {
         // The indexes that hold none of the table's columns tell only which rowids it held: one
         // of them read whole is enough, and is read only when no other index was.
         if (withColumns != holdsColumns(index)) continue;
         if (!withColumns && (index.partial || whole())) continue;
+        if (withColumns && covered(index)) continue;
         IndexDigest digest = digestOf(file_, marks_, index);
         if (withColumns || digest.whole) table.digests.push_back(std::move(digest));
     }
@@ -827,7 +867,7 @@ void Rebuild::settleSuspects(Database& db, TableWork& table,
     const int columns = int(table.columns.size());
     SqliteFile::Marks scratch = marks_;
     BTreeWalk walker(file_, scratch);
-    for (const IndexOfTable& index : indexesOf(db, table, schema_)) {
+    for (const IndexOfTable& index : indexesOf(*layout_, table, schema_)) {
         if (!holdsColumns(index)) continue;
         walker.index(index.object.root, [&](const StoredRecord& entry) {
             addIndexEntry(said, index, entry, columns,
@@ -955,7 +995,7 @@ void Rebuild::account(Database& db) {
         if (!table.withoutRowid) {
             StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
                                    encoding);
-            rebuildFromIndexes(db, file_, marks_, schema_, table, writer);
+            rebuildFromIndexes(db, *layout_, file_, marks_, schema_, table, writer);
         }
         if (!table.former)
             table.former = ShippedRecords::rowsCounted(db, fileName_, table.name, readWhole);
@@ -1025,6 +1065,7 @@ SalvageResult Rebuild::run() {
                               "programa");
         }
         Database db = layOut();
+        layOutIndexes(db);
         db.begin();
         stage = "tables";
         copyTables(db);
