@@ -142,7 +142,9 @@ TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
     };
     post(kErased, 1, 12000);
     eraseLeavingFreedPages();
-    post(kLive, 12001, 301);
+    // Numbered from 1 again, as after "Apaga tudo": only the history and the key tell a new
+    // entry from the erased one under the same rowid and number.
+    post(kLive, 1, 301);
     const QByteArray sound = fileBytes(file("Caixa.Mdb"));
     const Rows live = storedRows(file("Caixa.Mdb"), "Cada");
     ASSERT_EQ(live.size(), 301u);
