@@ -43,10 +43,6 @@ QString StartupFiles::waitingText(const QString& file) {
         .arg(file);
 }
 
-QString StartupFiles::repairingText(const QString& file) {
-    return QString("Reparando o arquivo %1...").arg(file);
-}
-
 QString StartupFiles::damagedWithoutScreenText(const QString& file) {
     return DamagedFileOffer::stopText(file) +
            QString(
@@ -233,7 +229,7 @@ bool StartupFiles::repairing(const QString& folder, const std::function<void()>&
     });
     // The repair of a long file lasts: it runs beside a window of its own.
     offer.setRepair([folder](const QString& file) {
-        WorkProgress progress(repairingText(file), nullptr, false);
+        WorkProgress progress(DataFileRepair::repairingText(file), nullptr, false);
         return progress.runBeside([&] { return DataFileRepair(folder).treat(file); });
     });
     if (offer.run(read)) return true;

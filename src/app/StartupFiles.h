@@ -71,7 +71,6 @@ class StartupFiles {
     static QString readingText();
     static QString upgradingText(const QString& file);
     static QString waitingText(const QString& file);
-    static QString repairingText(const QString& file);
     // Why the start stops on a damaged file without a screen (--install), and how to repair it.
     static QString damagedWithoutScreenText(const QString& file);
     // Why a folder cannot be installed.

@@ -39,8 +39,9 @@ class BackupTest : public ZelvoraTest {
         QStringList names = QDir(folder()).entryList(QDir::Files, QDir::Name);
         names.removeAll("DT.MDB");
         names.removeAll("DT.ldb");
-        names.removeIf(
-            [](const QString& name) { return name.endsWith("-journal") || name.contains("-mj"); });
+        names.removeIf([](const QString& name) {
+            return name.endsWith("-journal") || name.contains("-mj") || name.contains(".reparo");
+        });
         return names;
     }
     // Folders of the program folder (backups and anything left over).
@@ -58,6 +59,9 @@ TEST_F(BackupTest, CopiesEveryFileButTheLeftOutNamesAndCountsThemAll) {
     // The names a crash leaves behind: a journal and the journal of a commit over several files.
     writeText(file("Caixa.Mdb-journal"), "");
     writeText(file("CADA.mdb-mj1A2B3C4D"), "CADA.mdb");
+    // The work files of a repair running at another station.
+    writeText(file("Caixa.Mdb.reparo"), "meio escrito");
+    writeText(file("Caixa.Mdb.reparo-original"), "meio copiado");
     QDir(folder()).mkdir("Backup 14.03.2026");
     writeText(file("Backup 14.03.2026/antigo.txt"), "ontem");
 
@@ -72,6 +76,8 @@ TEST_F(BackupTest, CopiesEveryFileButTheLeftOutNamesAndCountsThemAll) {
     EXPECT_FALSE(filesIn(today()).contains(".oculto"));
     EXPECT_FALSE(filesIn(today()).contains("Caixa.Mdb-journal"));
     EXPECT_FALSE(filesIn(today()).contains("CADA.mdb-mj1A2B3C4D"));
+    EXPECT_FALSE(filesIn(today()).contains("Caixa.Mdb.reparo"));
+    EXPECT_FALSE(filesIn(today()).contains("Caixa.Mdb.reparo-original"));
     EXPECT_EQ(readText(today() + "/c15.mdb"), readText(file("c15.mdb")));
     EXPECT_EQ(readText(today() + "/Caixa.Mdb"), readText(file("Caixa.Mdb")));
     // Every plain file is counted, the two left-out names included, one at a time.

@@ -7,6 +7,7 @@
 
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "repair/DataFileRepair.h"
 
 namespace zelvora {
 
@@ -77,7 +78,9 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
     // Files directly in the program folder, hidden and system files left out, in name order.
     const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
     auto copied = [](const QFileInfo& file) {
-        return !isLeftOut(file.fileName()) && !isJournal(file.fileName());
+        // A repair's work files are its own, half written while it runs.
+        return !isLeftOut(file.fileName()) && !isJournal(file.fileName()) &&
+               !DataFileRepair::isWorkFile(file.fileName());
     };
     // The data files are held still together for the whole copy.
     DataSnapshot snapshot;
