@@ -21,8 +21,8 @@
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
 #include "ledger/CashBook.h"
-#include "shell/tools/DataFileRepair.h"
-#include "shell/tools/DataFileSalvage.h"
+#include "repair/DataFileRepair.h"
+#include "repair/DataFileSalvage.h"
 
 using namespace zelvora;
 
