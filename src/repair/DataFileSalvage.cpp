@@ -555,7 +555,7 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
 
 // Step 1: the damaged bytes with the header fields that have one valid value put back, and the
 // indexes rebuilt (REINDEX) when that is not enough, kept when sound and holding every table of the
-// installed layout. A file cut short is never taken this way: the engine would read what is
+// layout it records. A file cut short is never taken this way: the engine would read what is
 // missing as zeros.
 bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
                    const QString& fileName) {
@@ -568,7 +568,10 @@ bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QSt
     work.close();
     try {
         Database db = Database::openPath(workPath);
-        for (const QString& table : InstalledLayout::tables(fileName))
+        // The tables of the layout the file records (an earlier version's file lacks those its
+        // upgrade lays out).
+        const int version = db.scalar("PRAGMA user_version").toInt();
+        for (const QString& table : InstalledLayout::tablesAt(fileName, version))
             if (!db.first("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
                           "COLLATE NOCASE",
                           {table}))
