@@ -14,6 +14,7 @@
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
 #include "support/HeldLock.h"
+#include "support/LooseFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
@@ -43,28 +44,8 @@ class RepairTest : public ZelvoraTest {
   protected:
     DataFileRepair repair() const { return DataFileRepair(folder()); }
 
-    // A data file of its own with a thousand rows, most of them deleted: room to compact.
-    QString makeLooseFile(const QString& name) {
-        const QString path = file(name);
-        Database db = Database::create(path);
-        db.executeScript(
-            "CREATE TABLE notas (n INTEGER, texto TEXT); CREATE INDEX ix ON notas (n);");
-        db.begin();
-        for (int i = 0; i < 1000; ++i)
-            db.execute("INSERT INTO notas VALUES (?, ?)", {i, QString(200, QChar('x'))});
-        db.commit();
-        db.execute("DELETE FROM notas WHERE n >= 10");
-        return path;
-    }
-
-    // A file whose header is sound but whose pages are overwritten.
-    QString makeDamagedFile(const QString& name) {
-        const QString path = makeLooseFile(name);
-        QByteArray bytes = bytesOf(path);
-        for (int i = 4096; i < bytes.size() && i < 4096 * 6; ++i) bytes[i] = char(0x5A);
-        writeBytes(path, bytes);
-        return path;
-    }
+    QString makeLooseFile(const QString& name) { return test::makeLooseFile(file(name)); }
+    QString makeDamagedFile(const QString& name) { return test::makeDamagedFile(file(name)); }
 };
 
 TEST_F(RepairTest, ListsTheDataFilesButItsOwnWorkFileAndHiddenFiles) {

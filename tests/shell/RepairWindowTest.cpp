@@ -2,9 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 
 #include "core/ProgramFolder.h"
@@ -13,6 +11,8 @@
 #include "repair/DataFileRepair.h"
 #include "shell/tools/RepairWindow.h"
 #include "support/HeldLock.h"
+#include "support/LooseFile.h"
+#include "support/ProgressWatch.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -33,27 +33,7 @@ QStringList itemsOf(QListWidget* list) {
 // The REPARA window, driven as the operator uses it.
 class RepairWindowTest : public ZelvoraTest {
   protected:
-    // A file of its own whose header is sound but whose pages are overwritten.
-    QString makeDamagedFile(const QString& name) {
-        const QString path = file(name);
-        {
-            Database db = Database::create(path);
-            db.executeScript(
-                "CREATE TABLE notas (n INTEGER, texto TEXT); CREATE INDEX ix ON notas (n);");
-            db.begin();
-            for (int i = 0; i < 1000; ++i)
-                db.execute("INSERT INTO notas VALUES (?, ?)", {i, QString(200, QChar('x'))});
-            db.commit();
-            db.execute("DELETE FROM notas WHERE n >= 10");
-        }
-        QFile damaged(path);
-        if (!damaged.open(QIODevice::ReadWrite)) return path;
-        QByteArray bytes = damaged.readAll();
-        for (int i = 4096; i < bytes.size() && i < 4096 * 6; ++i) bytes[i] = char(0x5A);
-        damaged.seek(0);
-        damaged.write(bytes);
-        return path;
-    }
+    QString makeDamagedFile(const QString& name) { return test::makeDamagedFile(file(name)); }
     RepairWindow* openWindow() { return qobject_cast<RepairWindow*>(open("REPARA")); }
     QListWidget* files(QWidget* w) { return control<QListWidget>(w, "File1"); }
     QListWidget* done(QWidget* w) { return control<QListWidget>(w, "List1"); }
@@ -173,30 +153,16 @@ TEST_F(RepairWindowTest, ATreatmentShowsTheProgressWindowNamingTheFile) {
         dialogs.clear();
         const QString naming = DataFileRepair::repairingText(CashBook::kFile);
         HeldLock other(file(CashBook::kFile), HeldLock::Hold::Writes);
-        QStringList shown;  // what the progress window said, in turn
-        int ticks = 0;
-        int waitPointer = 0;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            ++ticks;
-            const QCursor* pointer = QApplication::overrideCursor();
-            if (pointer && pointer->shape() == Qt::WaitCursor) ++waitPointer;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* progress = qobject_cast<QProgressDialog*>(top);
-                if (!progress || !progress->isVisible()) continue;
-                if (shown.isEmpty() || shown.last() != progress->labelText())
-                    shown << progress->labelText();
-                if (progress->labelText() == naming) other.release();
-            }
+        ProgressWatch watch([&](const QString& text) {
+            if (text == naming) other.release();
         });
-        watch.start(10);
         c.run(window);
         watch.stop();
         other.release();
 
-        EXPECT_TRUE(shown.contains(naming)) << shown.join(" | ").toStdString();
-        EXPECT_GT(ticks, 0);
-        EXPECT_EQ(waitPointer, ticks);
+        EXPECT_TRUE(watch.shown.contains(naming)) << watch.shown.join(" | ").toStdString();
+        EXPECT_GT(watch.ticks, 0);
+        EXPECT_EQ(watch.waitPointer, watch.ticks);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(itemsOf(done(window)).contains("Caixa.Mdb - REPARADO"))
             << itemsOf(done(window)).join(" | ").toStdString();

@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProgressDialog>
-#include <QTimer>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "support/EarlierCashBook.h"
 #include "support/HeldLock.h"
 #include "support/HotJournal.h"
+#include "support/ProgressWatch.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -245,23 +244,9 @@ TEST_F(UpgradeTest, AStationStartedMeanwhileWaitsWithTheProgressWindowAndThenSta
     olderCashBook(2000);
     test::HeldLock other(file(CashBook::kFile), test::HeldLock::Hold::Everything);
     const QString waiting = StartupFiles::waitingText(CashBook::kFile);
-    QStringList shown;  // what the progress window said, in turn
-    int ticks = 0;
-    int waitPointer = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        ++ticks;
-        const QCursor* pointer = QApplication::overrideCursor();
-        if (pointer && pointer->shape() == Qt::WaitCursor) ++waitPointer;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(window);
-            if (!progress || !progress->isVisible()) continue;
-            if (shown.isEmpty() || shown.last() != progress->labelText())
-                shown << progress->labelText();
-            if (progress->labelText() == waiting) other.release();
-        }
+    test::ProgressWatch watch([&](const QString& text) {
+        if (text == waiting) other.release();
     });
-    watch.start(10);
     std::string error;
     InstallPlan plan;
     try {
@@ -276,9 +261,9 @@ TEST_F(UpgradeTest, AStationStartedMeanwhileWaitsWithTheProgressWindowAndThenSta
     EXPECT_EQ(error, "");
     EXPECT_TRUE(plan.problem().isEmpty()) << plan.problem().toStdString();
     // Painted throughout: the screen's thread was never held for the whole wait.
-    EXPECT_GT(ticks, 100);
-    EXPECT_EQ(waitPointer, ticks);
-    EXPECT_EQ(shown.join(" | ").toStdString(),
+    EXPECT_GT(watch.ticks, 100);
+    EXPECT_EQ(watch.waitPointer, watch.ticks);
+    EXPECT_EQ(watch.shown.join(" | ").toStdString(),
               (QStringList{StartupFiles::readingText(), waiting} +
                QStringList{StartupFiles::upgradingText(CashBook::kFile)})
                   .join(" | ")
