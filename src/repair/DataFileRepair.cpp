@@ -23,7 +23,7 @@ QString RepairOutcome::reason() const {
         case Status::Repaired:
             return QString();
         case Status::Busy:
-            return "arquivo em uso por outro programa";
+            return "arquivo em uso por outra estação ou outro programa";
         case Status::Damaged:
             return "arquivo danificado, não pôde ser reparado";
         case Status::NotWritable:
@@ -157,6 +157,25 @@ struct WorkFiles {
     }
 };
 
+// How long a treatment waits, at most, for another station's treatment of the same file: a
+// long file takes some seconds to rebuild, more than a station's busy timeout.
+constexpr int kAnotherRepairWaits = 120;
+
+// Takes the file's write lock. While another station treats the same file (its work files are
+// there, and it holds the lock), the wait goes on past the busy timeout, up to
+// kAnotherRepairWaits timeouts in all; a file held by anything else is busy after one timeout.
+void lockWaitingForAnotherRepair(Database& guard, const QString& work, const QString& original) {
+    for (int waits = 1;; ++waits) {
+        try {
+            guard.execute("BEGIN IMMEDIATE");
+            return;
+        } catch (const DbError& error) {
+            const bool anotherRepair = QFile::exists(work) || QFile::exists(original);
+            if (!error.isBusy() || !anotherRepair || waits >= kAnotherRepairWaits) throw;
+        }
+    }
+}
+
 }  // namespace
 
 QString DataFileRepair::workFileOf(const QString& name) {
@@ -259,7 +278,7 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             guard.emplace(Database::openDamaged(path));
             held = false;
             try {
-                guard->execute("BEGIN IMMEDIATE");
+                lockWaitingForAnotherRepair(*guard, work, original);
                 held = true;
             } catch (const DbError& error) {
                 // A file whose header the engine refuses cannot be locked: no station can write

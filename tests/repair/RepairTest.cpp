@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -663,11 +664,30 @@ TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {
         other.execute("DELETE FROM a1");
         const RepairOutcome outcome = repair().treat("t1.MDB");
         EXPECT_EQ(outcome.status, RepairOutcome::Status::Busy);
-        EXPECT_EQ(outcome.reason(), "arquivo em uso por outro programa");
+        EXPECT_EQ(outcome.reason(), "arquivo em uso por outra estação ou outro programa");
         EXPECT_EQ(workFilesIn(folder()), QStringList());
         other.rollback();
     }
     EXPECT_TRUE(repair().treat("t1.MDB").repaired());
+}
+
+// While another station treats the same file (it holds the file and its work files are there), a
+// treatment waits for it past the busy timeout, a long rebuild taking longer than that, and then
+// treats the file it finds instead of giving up as busy.
+TEST_F(RepairTest, ATreatmentWaitsForAnotherStationsTreatmentOfTheSameFile) {
+    const QString copy = file(DataFileRepair::heldCopyOf("t1.MDB"));
+    writeBytes(copy, "a cópia que a outra estação lê");
+    Database other = Database::open("t1.MDB");
+    other.begin();
+    std::future<RepairOutcome> outcome =
+        std::async(std::launch::async, [this] { return repair().treat("t1.MDB"); });
+    // Held for several busy timeouts: the treatment is still waiting when the other lets go.
+    const auto held = std::chrono::milliseconds(4 * Database::busyTimeoutMs());
+    EXPECT_EQ(outcome.wait_for(held), std::future_status::timeout);
+    other.rollback();
+    const RepairOutcome treated = outcome.get();
+    EXPECT_TRUE(treated.repaired()) << treated.listText().toStdString();
+    EXPECT_EQ(workFilesIn(folder()), QStringList());
 }
 
 TEST_F(RepairTest, LeftoverWorkFileNeverStopsNorBecomesATreatment) {

@@ -79,15 +79,15 @@ TEST_F(RepairWindowTest, TreatAllCountsEveryFilePassesOverTheSkippedAndReportsEa
     EXPECT_FALSE(treated.filter("a5us", Qt::CaseInsensitive).size());
     EXPECT_FALSE(treated.filter("natu", Qt::CaseInsensitive).size());
     EXPECT_TRUE(treated.contains("c15.mdb - REPARADO"));
-    EXPECT_TRUE(
-        treated.contains(QString("Caixa.Mdb - NÃO REPARADO: arquivo em uso por outro programa")));
+    EXPECT_TRUE(treated.contains(
+        QString("Caixa.Mdb - NÃO REPARADO: arquivo em uso por outra estação ou outro programa")));
     EXPECT_TRUE(treated.contains(QString("danificado.mdb - REPARADO: registros perdidos em notas")))
         << treated.join(" | ").toStdString();
     EXPECT_TRUE(QFile::exists(file("danificado.mdb.danificado")));
     EXPECT_FALSE(dialogs.wasShown("Operação realizada com sucesso."));
     EXPECT_EQ(dialogs.lastText(),
               "Operação realizada, mas os Bancos de Dados abaixo não foram reparados:\r\n"
-              "Caixa.Mdb: arquivo em uso por outro programa.");
+              "Caixa.Mdb: arquivo em uso por outra estação ou outro programa.");
 }
 
 TEST_F(RepairWindowTest, SecondRunListsOnlyItsOwnFilesAndAllGoodIsSuccess) {
