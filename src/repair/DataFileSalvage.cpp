@@ -506,10 +506,12 @@ IndexVerdict verdictOf(const std::vector<IndexDigest>& digests, qint64 rowid,
 // Reads the indexes of a table that lost rows: each index read whole gives the number of rows the
 // table held, and the rows no table page gave are rebuilt when the indexes that name their rowid
 // together hold every column and agree wherever two hold the same one, and no text of theirs holds
-// a NUL character (the bytes of a damaged entry).
+// a NUL character (the bytes of a damaged entry). `nullWhereLost` names the columns the file shows
+// NULL in every row lost (ShippedRecords::nullWhereLost): known without an index, and an index
+// that holds another value there disagrees.
 void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
                         SqliteFile::Marks& marks, const FileSchema& schema, TableWork& table,
-                        StoredRowWriter& writer) {
+                        const QStringList& nullWhereLost, StoredRowWriter& writer) {
     const QList<IndexOfTable> indexes = indexesOf(layout, table, schema);
     if (indexes.isEmpty()) return;
     const std::vector<qint64> kept = rowidsOf(db, table.name);
@@ -529,12 +531,22 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
             if (partial.isEmpty()) break;
         }
     }
+    QList<int> nulls;
+    for (const QString& column : nullWhereLost)
+        for (int at = 0; at < columns; ++at)
+            if (table.columns.at(at).compare(column, Qt::CaseInsensitive) == 0) nulls << at;
     QList<qint64> rowids = partial.keys();
     std::sort(rowids.begin(), rowids.end());
     const int encoding = file.encoding();
     for (qint64 rowid : rowids) {
         IndexedRow& row = partial[rowid];
         if (table.rowidColumn >= 0) row.known[table.rowidColumn] = true;
+        for (int column : nulls) {
+            if (row.known.at(column) && row.values.at(column).kind != StoredValue::Kind::Null)
+                row.conflict = true;
+            row.values[column] = StoredValue();
+            row.known[column] = true;
+        }
         if (row.conflict || row.known.contains(false) ||
             SqliteFile::holdsNul(row.values, encoding)) {
             ++table.named;
@@ -998,7 +1010,9 @@ void Rebuild::account(Database& db) {
         if (!table.withoutRowid) {
             StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
                                    encoding);
-            rebuildFromIndexes(db, *layout_, file_, marks_, schema_, table, writer);
+            rebuildFromIndexes(db, *layout_, file_, marks_, schema_, table,
+                               ShippedRecords::nullWhereLost(db, fileName_, table.name, readWhole),
+                               writer);
         }
         if (!table.former)
             table.former = ShippedRecords::rowsCounted(db, fileName_, table.name, readWhole);

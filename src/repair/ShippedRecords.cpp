@@ -18,14 +18,23 @@ struct Counter {
     const char* guard;
     const char* whole;
     const char* counted;
+    // The column of `counts` that holds the keys it gave, and whether the rows kept hold each key
+    // it gave once and no other: 1 when they do.
+    const char* key;
+    const char* everyKeyKept;
 };
 
 const Counter kCounters[] = {
     {"Caixa.Mdb", "CadaChave", "ultima", "SELECT max(chave) FROM main.Cada", "Cada", "CadaMudanca",
      "SELECT ultima = 0 FROM main.CadaMudanca",
-     "SELECT count(*) FROM main.Cada WHERE chave BETWEEN 1 AND (SELECT ultima FROM CadaChave)"},
+     "SELECT count(*) FROM main.Cada WHERE chave BETWEEN 1 AND (SELECT ultima FROM CadaChave)",
+     "chave",
+     "SELECT (SELECT count(*) FROM main.CadaChave) = 1 AND count(c.chave) = g.ultima AND "
+     "count(DISTINCT c.chave) = g.ultima AND count(CASE WHEN typeof(c.chave) = 'integer' AND "
+     "c.chave BETWEEN 1 AND g.ultima THEN 1 END) = g.ultima FROM main.CadaChave g LEFT JOIN "
+     "main.Cada c"},
     {"Caixa.Mdb", "CadaMudanca", "ultima", "SELECT max(seq) FROM main.CadaMudou", nullptr, nullptr,
-     nullptr, nullptr},
+     nullptr, nullptr, nullptr, nullptr},
 };
 
 // The file whose shipped row is the company's own record.
@@ -90,6 +99,29 @@ std::optional<qint64> rowsCounted(Database& db, const QString& fileName, const Q
         }
     }
     return std::nullopt;
+}
+
+QStringList nullWhereLost(Database& db, const QString& fileName, const QString& table,
+                          const QSet<QString>& readWhole) {
+    QStringList columns;
+    for (const Counter& counter : kCounters) {
+        if (!counter.key || fileName.compare(counter.file, Qt::CaseInsensitive) != 0 ||
+            table.compare(counter.counts, Qt::CaseInsensitive) != 0 ||
+            !readWhole.contains(QString(counter.table).toLower()))
+            continue;
+        try {
+            // A book of the earlier layout has no keys at all.
+            if (db.scalar("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE "
+                          "NOCASE",
+                          {table, QString(counter.key)})
+                    .toInt() == 0)
+                continue;
+            if (db.scalar(counter.everyKeyKept).toInt() == 1) columns << counter.key;
+        } catch (const DbError&) {
+            // The counter or its table is not there as laid out: it tells nothing.
+        }
+    }
+    return columns;
 }
 
 QStringList restore(Database& db, const QString& fileName, const QSet<QString>& lostRows) {

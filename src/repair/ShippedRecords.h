@@ -26,6 +26,16 @@ bool isCounter(const QString& fileName, const QString& table);
 std::optional<qint64> rowsCounted(Database& db, const QString& fileName, const QString& table,
                                   const QSet<QString>& readWhole);
 
+// The columns of a table of a rebuilt file (`db`, the rows read so far copied) that a counter
+// shows NULL in every row the damaged file held and the rebuilt one lacks: the cash book's key,
+// when the keys of the entries kept are each key its counter gave (none, before the first), once.
+// The counter gives every key and each only once, so an entry that is not kept had none: it was
+// written before keys were given (the column added after it, as the start's upgrade does before
+// it builds the index that holds the keys). `readWhole` as above: a counter read in part tells
+// nothing.
+QStringList nullWhereLost(Database& db, const QString& fileName, const QString& table,
+                          const QSet<QString>& readWhole);
+
 // In a rebuilt file (`db`, inside its write), puts back the rows the installation ships in the
 // tables that came back empty among `lostRows` (tables that lost rows or were not in the file):
 // the daily rate of ddd.MDB, the payment form of C7.Mdb. The company record of c15.mdb is the

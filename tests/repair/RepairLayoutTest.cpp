@@ -8,6 +8,7 @@
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "ledger/CashBook.h"
+#include "ledger/CashLedger.h"
 #include "repair/DataFileRepair.h"
 #include "support/DamagedPage.h"
 #include "support/EarlierCashBook.h"
@@ -30,6 +31,37 @@ QStringList historiesOf(const QString& path) {
                                          return true;
                                      });
     return histories;
+}
+
+// Every entry of a cash book as stored, value by value with the kind of each (an empty X1 is
+// NULL, not ''), in the order of their rowids.
+QStringList storedRowsOf(const QString& path) {
+    QStringList rows;
+    Database::openPath(path).forEach(
+        "SELECT rowid AS r, quote(codigo) || ',' || quote(A1) || ',' || quote(A2) || ',' || "
+        "quote(A3) || ',' || quote(A4) || ',' || quote(A5) || ',' || quote(A6) || ',' || "
+        "quote(PLANO) || ',' || quote(NOME) || ',' || quote(X1) AS v FROM Cada ORDER BY rowid",
+        {}, [&](const Row& row) {
+            rows << row.value("r") + ":" + row.value("v");
+            return true;
+        });
+    return rows;
+}
+
+// The rows of one list that the other lacks, the first few of them ("" when none): what a repair
+// lost or changed, and what it made up.
+std::string differences(const QStringList& before, const QStringList& after) {
+    const QSet<QString> kept(after.begin(), after.end());
+    const QSet<QString> had(before.begin(), before.end());
+    QStringList lines;
+    for (const QString& row : before)
+        if (!kept.contains(row)) lines << "lost " + row;
+    for (const QString& row : after)
+        if (!had.contains(row)) lines << "made " + row;
+    const qsizetype count = lines.size();
+    lines = lines.mid(0, 3);
+    if (count > lines.size()) lines << QString("... %1 in all").arg(count);
+    return lines.join('\n').toStdString();
 }
 
 QSet<QString> setOf(const QStringList& names) {
@@ -138,59 +170,129 @@ TEST_F(RepairLayoutTest, ASoundFileIsRepairedOnlyWhenItHoldsEveryTableOfItsLayou
 // The cash book of a folder an earlier release installed (layout 1: no keys, no record of changes)
 // is no damaged file for lacking what its upgrade lays out: sound, it is treated as a current one
 // is and keeps its layout. With a page zeroed in the middle of its entries, it is rebuilt on its
-// own layout with every entry that still reads, and the start's upgrade then reads it, brings it
-// to the current layout and gives keys from then on.
+// own layout, the entries of the lost page from the history index that holds every column of
+// theirs, and the start's upgrade then reads it, brings it to the current layout and gives keys
+// from then on. The start meets such a book in its upgrade: the keys' column goes in (it reads no
+// entry) before the keys' index, the next piece, finds the damage. The book, still of layout 1,
+// then has a column that no index holds; no entry lost had a key in it, since every key given
+// (none) is on an entry kept.
 TEST_F(RepairLayoutTest, ACashBookOfAnEarlierLayoutIsRepairedOnItsOwnLayoutAndThenUpgraded) {
+    const QString path = file(CashBook::kFile);
+    const QByteArray installed = bytesOf(path);
+    for (const bool upgradeFirst : {false, true}) {
+        SCOPED_TRACE(upgradeFirst ? "after the start's upgrade met the damage" : "repaired first");
+        {
+            QFile data(path);
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            data.write(installed);
+        }
+        QFile::remove(path + ".danificado");
+        {
+            Database db = Database::openPath(path);
+            earlierCashBookWith(db, 5000, QDate(2026, 3, 14), 60);
+        }
+        const QStringList earlierTables = InstalledLayout::tablesAt(CashBook::kFile, 1);
+        ASSERT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(earlierTables));
+        const QStringList entries = historiesOf(path);
+        ASSERT_EQ(entries.size(), 5000);
+        const QStringList written = storedRowsOf(path);
+
+        RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+        EXPECT_EQ(outcome.listText().toStdString(), "Caixa.Mdb - REPARADO");
+        EXPECT_EQ(versionOf(path), 1);
+        EXPECT_TRUE(historiesOf(path) == entries);
+
+        // A page of entries in the middle lost: the rows its cells held, and only those.
+        const QList<int> leaves = leafPages(path, "Cada");
+        ASSERT_GT(leaves.size(), 10);
+        const int page = leaves.at(leaves.size() / 2);
+        const int onThePage = cellsOn(path, page);
+        ASSERT_GT(onThePage, 0);
+        ASSERT_TRUE(overwritePage(path, page, char(0)));
+        EXPECT_THROW(Database::openPath(path).scalar("SELECT count(A6) FROM Cada NOT INDEXED"),
+                     DbError);
+        QStringList tables = earlierTables;
+        if (upgradeFirst) {
+            try {
+                Installation::upgrade(folder());
+                ADD_FAILURE() << "the upgrade did not meet the damage";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isDamaged());
+                EXPECT_EQ(e.file(), CashBook::kFile);
+            }
+            EXPECT_EQ(versionOf(path), 1);
+            EXPECT_EQ(count(CashBook::kFile, "pragma_table_info('Cada') WHERE name = 'chave'"), 1);
+            EXPECT_EQ(count(CashBook::kFile, "sqlite_master WHERE name = 'Cada_por_chave'"), 0);
+            tables << "CadaChave";
+        }
+
+        outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+        ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        EXPECT_EQ(versionOf(path), 1);
+        EXPECT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(tables));
+        EXPECT_EQ(outcome.listText().toStdString(),
+                  QString("Caixa.Mdb - REPARADO: %1 registros lidos da tabela e %2 de índices em "
+                          "Cada")
+                      .arg(entries.size() - onThePage)
+                      .arg(onThePage)
+                      .toStdString());
+        // Every entry as it was written, the empty X1 NULL as stored.
+        EXPECT_EQ(differences(written, storedRowsOf(path)), "");
+        EXPECT_TRUE(historiesOf(path) == entries);
+
+        Installation::upgrade(folder());
+        EXPECT_EQ(versionOf(path), Installation::layoutVersion(CashBook::kFile));
+        EXPECT_EQ(setOf(tablesOf(CashBook::kFile)),
+                  setOf(InstalledLayout::tables(CashBook::kFile)));
+        EXPECT_TRUE(historiesOf(path) == entries);
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        // The entries kept have no key, as the upgrade leaves every earlier entry; the next one
+        // posted gets the first.
+        EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL"), 0);
+        CashEntryRecord entry;
+        entry.date = QDate(2026, 3, 15);
+        entry.operation = CashBook::kDebit;
+        entry.amount = Money::fromReais(1);
+        entry.history = QString("DEPOIS");
+        CashBook::append(entry);
+        EXPECT_EQ(scalar(CashBook::kFile, "SELECT chave FROM Cada WHERE A6 = 'DEPOIS'").toInt(), 1);
+    }
+}
+
+// A book the start's upgrade left with the keys' column and not yet its index, where an entry
+// posted since got the first key: an entry lost with its page may have been that one, whose key
+// no index holds. The entries of the page are said lost, none made up without its key, and every
+// entry kept is as written.
+TEST_F(RepairLayoutTest, EntriesLostWhereAKeyGivenIsInNoIndexAreNotRebuilt) {
     const QString path = file(CashBook::kFile);
     {
         Database db = Database::openPath(path);
         earlierCashBookWith(db, 5000, QDate(2026, 3, 14), 60);
+        CashLedger::prepareKeys(db);
+        db.execute(
+            "INSERT INTO Cada (codigo, A1, A2, A4, A5, A6) VALUES ('0005001', '2026-03-14', "
+            "'Crédito', 'DINHEIRO', '1,00', 'COM CHAVE')");
     }
-    const QStringList earlierTables = InstalledLayout::tablesAt(CashBook::kFile, 1);
-    ASSERT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(earlierTables));
-    const QStringList entries = historiesOf(path);
-    ASSERT_EQ(entries.size(), 5000);
-
-    RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
-    EXPECT_EQ(outcome.listText(), "Caixa.Mdb - REPARADO");
-    EXPECT_EQ(versionOf(path), 1);
-    EXPECT_EQ(historiesOf(path), entries);
-
-    // A page of entries in the middle lost: the rows its cells held, and only those.
-    const QList<int> leaves = leafPages(path, "Cada");
-    ASSERT_GT(leaves.size(), 10);
-    const int page = leaves.at(leaves.size() / 2);
+    ASSERT_EQ(count(CashBook::kFile, "Cada WHERE chave = 1"), 1);
+    const QStringList written = storedRowsOf(path);
+    const int page = leafPages(path, "Cada").last();
     const int onThePage = cellsOn(path, page);
-    ASSERT_GT(onThePage, 0);
+    ASSERT_GT(onThePage, 1);
     ASSERT_TRUE(overwritePage(path, page, char(0)));
-    EXPECT_THROW(Database::openPath(path).scalar("SELECT count(A6) FROM Cada NOT INDEXED"),
-                 DbError);
 
-    outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+    const RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
     ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
     EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
-    EXPECT_EQ(versionOf(path), 1);
-    EXPECT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(earlierTables));
-    const QStringList kept = historiesOf(path);
-    EXPECT_GE(kept.size(), entries.size() - onThePage);
-    for (const QString& history : kept)
-        EXPECT_TRUE(entries.contains(history)) << history.toStdString();
-
-    Installation::upgrade(folder());
-    EXPECT_EQ(versionOf(path), Installation::layoutVersion(CashBook::kFile));
-    EXPECT_EQ(setOf(tablesOf(CashBook::kFile)), setOf(InstalledLayout::tables(CashBook::kFile)));
-    EXPECT_EQ(historiesOf(path), kept);
-    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
-    // The entries kept have no key, as the upgrade leaves every earlier entry; the next one
-    // posted gets the first.
-    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE chave IS NOT NULL"), 0);
-    CashEntryRecord entry;
-    entry.date = QDate(2026, 3, 15);
-    entry.operation = CashBook::kDebit;
-    entry.amount = Money::fromReais(1);
-    entry.history = QString("DEPOIS");
-    CashBook::append(entry);
-    EXPECT_EQ(scalar(CashBook::kFile, "SELECT chave FROM Cada WHERE A6 = 'DEPOIS'").toInt(), 1);
+    EXPECT_EQ(outcome.listText().toStdString(),
+              QString("Caixa.Mdb - REPARADO: %1 registros perdidos em Cada")
+                  .arg(onThePage)
+                  .toStdString());
+    const QStringList kept = storedRowsOf(path);
+    EXPECT_EQ(kept.size(), written.size() - onThePage);
+    const QSet<QString> had(written.begin(), written.end());
+    for (const QString& row : kept) EXPECT_TRUE(had.contains(row)) << row.toStdString();
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 = 'COM CHAVE'"), 0);
 }
 
 }  // namespace
