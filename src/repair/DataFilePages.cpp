@@ -1,12 +1,12 @@
 #include "repair/DataFilePages.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <map>
 
 #include "data/Database.h"
 #include "data/InstalledLayout.h"
 #include "repair/BTreeWalk.h"
+#include "repair/SchemaRow.h"
 #include "repair/SqliteFile.h"
 
 namespace zelvora::DataFilePages {
@@ -33,20 +33,12 @@ std::map<QString, int> columnsOf(const QString& dataFile) {
     return columns;
 }
 
-QString textIn(const StoredValue& value, int encoding) {
-    if (value.kind != StoredValue::Kind::Text) return QString();
-    if (encoding == 1) return QString::fromUtf8(value.bytes);
-    QStringDecoder decode(encoding == 2 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    return decode(value.bytes);
-}
-
-// A row of the schema table (type, name, table name, root page, statement) for a table of the
-// layout.
+// A row of the schema table for a table of the layout.
 bool namesLayoutTable(const StoredRecord& record, const std::map<QString, int>& columns,
                       int encoding) {
-    if (record.size() != 5) return false;
-    if (textIn(record.at(0), encoding) != QLatin1String("table")) return false;
-    return columns.count(textIn(record.at(1), encoding).toLower()) > 0;
+    const std::optional<SchemaObject> object = schemaObjectOf(record, encoding);
+    return object && object->type == QLatin1String("table") &&
+           columns.count(object->name.toLower()) > 0;
 }
 
 // A row holds the values of a table of `width` columns. A row stored before columns were added to
