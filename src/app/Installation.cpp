@@ -226,12 +226,6 @@ DbError damaged(const QString& file) {
     return DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
 }
 
-// The tables a data file of layout `version` holds: those of the installed layout but the ones the
-// upgrade steps from that version on lay out. The repair checks a file on the same list.
-QStringList tablesAt(const QString& file, int version) {
-    return InstalledLayout::tablesAt(file, version);
-}
-
 // The layout version a data file records; -1 for a missing file. The file is opened as every data
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
@@ -249,7 +243,7 @@ int storedVersion(const QString& path) {
         const int version = db.scalar("PRAGMA user_version").toInt();
         // A later version lays its files out in its own way: its message says so.
         if (version <= Installation::layoutVersion(file))
-            DataFileCheck::requireTables(db, tablesAt(file, version));
+            DataFileCheck::requireTables(db, InstalledLayout::tablesAt(file, version));
         return version;
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
