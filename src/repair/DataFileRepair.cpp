@@ -15,6 +15,7 @@
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "repair/DataFileSalvage.h"
+#include "repair/RepairTurn.h"
 
 namespace zelvora {
 
@@ -76,6 +77,8 @@ namespace {
 constexpr const char* kWorkSuffix = ".reparo";
 constexpr const char* kHeldCopySuffix = ".reparo-original";
 constexpr const char* kJournalSuffix = "-journal";
+// The lock file of a data file's repair turn (RepairTurn::fileOf).
+constexpr const char* kTurnSuffix = ".reparo-vez";
 
 // The data file a work file of the repair was made for: "Caixa.Mdb" for "Caixa.Mdb.reparo",
 // "Caixa.Mdb.reparo-original" and their journals; "" for the work files earlier versions shared
@@ -87,7 +90,7 @@ std::optional<QString> madeFor(const QString& name) {
     for (const char* earlier :
          {DataFileRepair::kEarlierWorkFile, DataFileRepair::kEarlierHeldCopyFile})
         if (base.compare(QLatin1String(earlier), Qt::CaseInsensitive) == 0) return QString();
-    for (const char* suffix : {kWorkSuffix, kHeldCopySuffix}) {
+    for (const char* suffix : {kWorkSuffix, kHeldCopySuffix, kTurnSuffix}) {
         const auto length = qsizetype(std::strlen(suffix));
         if (base.size() > length && base.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return base.chopped(length);
@@ -101,6 +104,12 @@ void removeWorkFile(const QString& path) {
     QFile::remove(path + kJournalSuffix);
 }
 
+// The turn of a data file's repair, taken without waiting; nothing when a repair, here or at
+// another station, has it.
+std::optional<RepairTurn> turnAtOnce(const QString& path) {
+    return RepairTurn::take(path, 0);
+}
+
 // The write lock of a data file, taken without waiting; nothing when another connection, here or
 // at another station, holds the file, or when it cannot be locked at all.
 std::optional<Database> lockedAtOnce(const QString& path) {
@@ -112,14 +121,6 @@ std::optional<Database> lockedAtOnce(const QString& path) {
     } catch (const DbError&) {
         return std::nullopt;
     }
-}
-
-// The file a connection holds is no longer the one at its path: another station's treatment
-// renamed its repaired file over it while this one waited for its lock.
-bool movedAway(Database& db) {
-    int moved = 0;
-    return sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-           moved != 0;
 }
 
 // Whether the folder takes the treatment's work file: "" when it does, else why not, as the
@@ -145,7 +146,7 @@ DataFileCheck::Layout layoutOf(Database& db, const QString& name) {
 }
 
 // The work files of one treatment, removed when it ends, whatever its outcome, once they are its
-// own: while it holds its data file's lock (declared after the lock, so removed before it goes).
+// own: while it has the file's turn (declared after the turn, so removed before it goes).
 struct WorkFiles {
     QStringList paths;
     bool owned = false;
@@ -157,24 +158,76 @@ struct WorkFiles {
     }
 };
 
-// How long a treatment waits, at most, for another station's treatment of the same file: a
-// long file takes some seconds to rebuild, more than a station's busy timeout.
-constexpr int kAnotherRepairWaits = 120;
-
-// Takes the file's write lock. While another station treats the same file (its work files are
-// there, and it holds the lock), the wait goes on past the busy timeout, up to
-// kAnotherRepairWaits timeouts in all; a file held by anything else is busy after one timeout.
-void lockWaitingForAnotherRepair(Database& guard, const QString& work, const QString& original) {
-    for (int waits = 1;; ++waits) {
-        try {
-            guard.execute("BEGIN IMMEDIATE");
-            return;
-        } catch (const DbError& error) {
-            const bool anotherRepair = QFile::exists(work) || QFile::exists(original);
-            if (!error.isBusy() || !anotherRepair || waits >= kAnotherRepairWaits) throw;
-        }
-    }
+// The count of commits a data file's header holds (bytes 24 to 27): any station's commit changes
+// it.
+QByteArray commitCounterOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24)) return QByteArray();
+    return file.read(4);
 }
+
+QByteArray commitCounterHeld(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    QByteArray counter(4, '\0');
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xRead(file, counter.data(), 4, 24) != SQLITE_OK)
+        return QByteArray();
+    return counter;
+}
+
+// How the repaired copy took the file's place.
+enum class Swap { Done, WrittenMeanwhile, Busy, Failed };
+
+// Writes the repaired copy into the data file itself, through the engine, in one transaction of
+// the file (a station's crash or a power cut meanwhile leaves the file as it was, by its journal):
+// the file is never renamed, so no station's connection opened on it meets another file, nor takes
+// another file's journal for its own. The write lock held since the copy was read is given back
+// and the file locked again whole at once; a commit of another station that went in between is
+// seen by the file's commit counter (`counter`, as the copy read it), and nothing is written.
+Swap copyInPlace(Database& guard, const QString& work, const QByteArray& counter, QString* why) {
+    guard.execute("ROLLBACK");
+    sqlite3* source = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(work).constData(), &source, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(source);
+        *why =
+            QString("o arquivo de trabalho %1 não pôde ser lido").arg(QFileInfo(work).fileName());
+        return Swap::Failed;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(guard.handle(), "main", source, "main");
+    if (!backup) {
+        *why = QString::fromUtf8(sqlite3_errmsg(guard.handle()));
+        sqlite3_close_v2(source);
+        return Swap::Failed;
+    }
+    // No page copied yet: the file is locked whole (its readers done), waiting as a write does.
+    int rc = sqlite3_backup_step(backup, 0);
+    Swap swap = Swap::Done;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        swap =
+            (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? Swap::Busy : Swap::Failed;
+    else if (commitCounterHeld(guard.handle()) != counter)
+        swap = Swap::WrittenMeanwhile;
+    else if ((rc = sqlite3_backup_step(backup, -1)) != SQLITE_DONE)
+        swap = (rc & 0xff) == SQLITE_BUSY ? Swap::Busy : Swap::Failed;
+    const int finished = sqlite3_backup_finish(backup);
+    if (swap == Swap::Done && finished != SQLITE_OK) swap = Swap::Failed;
+    if (swap == Swap::Failed) *why = QString::fromUtf8(sqlite3_errmsg(guard.handle()));
+    sqlite3_close_v2(source);
+    return swap;
+}
+
+// Where the damaged original is kept beside the repaired file: "Caixa.Mdb.danificado", or, when
+// an earlier repair kept one there, the first of "Caixa.Mdb.danificado2", "...3" that is free.
+QString keptDamagedOf(const QString& path) {
+    QString kept = path + ".danificado";
+    for (int n = 2; QFileInfo::exists(kept); ++n) kept = path + ".danificado" + QString::number(n);
+    return kept;
+}
+
+// How many times a treatment starts over when a station's commit went in between its lock and
+// the copy's writing, before it says the file is in use.
+constexpr int kTreatmentTries = 3;
 
 }  // namespace
 
@@ -218,13 +271,16 @@ void DataFileRepair::removeLeftovers() const {
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (const std::optional<QString> file = madeFor(name)) leftovers[*file] << name;
     auto remove = [&](const QStringList& names) {
-        for (const QString& name : names) QFile::remove(dir.filePath(name));
+        for (const QString& name : names)
+            // The turn's own lock file goes as the turn taken to remove the others ends.
+            if (!name.endsWith(QLatin1String(kTurnSuffix), Qt::CaseInsensitive))
+                QFile::remove(dir.filePath(name));
     };
     for (const auto& [file, names] : leftovers) {
         if (file.isEmpty()) continue;
-        const QString path = dir.filePath(file);
-        // No treatment runs on a file that is not there; one that runs holds the file's lock.
-        if (!QFileInfo::exists(path) || lockedAtOnce(path)) remove(names);
+        // A treatment at work, here or at another station, has its file's turn for as long as
+        // its work files exist.
+        if (std::optional<RepairTurn> turn = turnAtOnce(dir.filePath(file))) remove(names);
     }
     // An earlier version's treatment, of whichever file, holds that file's lock while it works.
     const auto earlier = leftovers.find(QString());
@@ -258,39 +314,49 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             QString("o sistema não permitiu gravar o arquivo %1").arg(QFileInfo(path).fileName());
         return outcome;
     }
+    // The treatments of one file take turns, here and at other stations, from before the first
+    // read to the end: one that waited treats the file as the one before left it (found sound,
+    // it is left as it is), and none meets another's work files.
+    QString why;
+    bool busy = false;
+    const std::optional<RepairTurn> turn = RepairTurn::take(path, RepairTurn::kWaitMs, &why, &busy);
+    if (!turn) {
+        outcome.status = busy ? RepairOutcome::Status::Busy : RepairOutcome::Status::NotWritable;
+        outcome.detail = why;
+        return outcome;
+    }
+    for (int tries = 1;; ++tries) {
+        bool writtenMeanwhile = false;
+        outcome = treatInTurn(name, &writtenMeanwhile);
+        if (!writtenMeanwhile) return outcome;
+        if (tries == kTreatmentTries) {
+            outcome.status = RepairOutcome::Status::Busy;
+            return outcome;
+        }
+    }
+}
+
+RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMeanwhile) const {
+    RepairOutcome outcome;
+    outcome.file = name;
+    const QDir dir(folder_);
+    const QString path = dir.filePath(name);
     const QString work = dir.filePath(workFileOf(name));
     // The bytes the treatment reads: a copy of the file taken under its write lock, read through
     // the lock's own handle. Opening the file itself again in this process and closing it would
     // give back the lock (POSIX drops every lock of a process on a file any of its handles
-    // closes), and another station's writes would then go into the file the repair replaces.
+    // closes), and another station's writes would then go into the file the repair rewrites.
     const QString original = dir.filePath(heldCopyOf(name));
 
-    // The file's write lock is held from the first read to the swap: a station's write either
-    // waits (and is refused after its busy timeout) or, once the repaired file is in place, goes
-    // to it; and a file another program is writing is found busy here and left alone.
+    // The file's write lock is held from the first read until the repaired copy is written into
+    // it: a station's write meanwhile waits (and is refused after its busy timeout); a file
+    // another program is writing is found busy here and left alone.
     std::optional<Database> guard;
-    WorkFiles workFiles{{work, original}};
+    // Nothing else but this treatment, which has the file's turn, makes them: what they hold is
+    // left over.
+    WorkFiles workFiles{{work, original}, true};
     bool compacting = false;
     try {
-        bool held = false;
-        for (;;) {
-            guard.reset();
-            guard.emplace(Database::openDamaged(path));
-            held = false;
-            try {
-                lockWaitingForAnotherRepair(*guard, work, original);
-                held = true;
-            } catch (const DbError& error) {
-                // A file whose header the engine refuses cannot be locked: no station can write
-                // it.
-                if (error.isBusy()) throw;
-            }
-            // Another station treated the file while this one waited and put its result in its
-            // place: the file now there is the one to treat (found sound, it is left as it is).
-            if (!held || !movedAway(*guard)) break;
-        }
-        // No other treatment of this file runs now: what its work files hold is left over.
-        workFiles.owned = true;
         workFiles.remove();
         if (QFile::exists(work) || QFile::exists(original)) {
             outcome.detail = QString("o arquivo de trabalho %1 não pôde ser apagado")
@@ -301,6 +367,16 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             outcome.status = RepairOutcome::Status::NotWritable;
             outcome.detail = why;
             return outcome;
+        }
+        guard.emplace(Database::openDamaged(path));
+        bool held = false;
+        try {
+            guard->execute("BEGIN IMMEDIATE");
+            held = true;
+        } catch (const DbError& error) {
+            // A file whose header the engine refuses cannot be locked: no station can read or
+            // write it, and the treatments take turns by their own lock.
+            if (error.isBusy()) throw;
         }
         QString why;
         if (held ? !Maintenance::copyHeldFile(guard->handle(), original, &why)
@@ -345,16 +421,6 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             }
             outcome.lost = salvage.lost;
             outcome.saved = salvage.saved;
-            if (!outcome.lost.isEmpty() || !outcome.saved.isEmpty()) {
-                // What could not be saved, and what rows rebuilt from indexes were taken from,
-                // stays within reach beside the repaired file.
-                const QString kept = path + ".danificado";
-                QFile::remove(kept);
-                if (!QFile::copy(original, kept)) {
-                    outcome.detail = "a cópia do arquivo danificado não pôde ser guardada";
-                    return outcome;
-                }
-            }
         }
         // Only a sound copy with every table of its layout takes the file's place.
         QString copyCheck = Maintenance::integrityCheck(work);
@@ -369,7 +435,33 @@ RepairOutcome DataFileRepair::treat(const QString& name) const {
             outcome.detail = copyCheck;
             return outcome;
         }
-        if (!Maintenance::replaceAtomically(work, path)) {
+        if (!outcome.lost.isEmpty() || !outcome.saved.isEmpty()) {
+            // What could not be saved, and what rows rebuilt from indexes were taken from,
+            // stays within reach beside the repaired file.
+            // An earlier repair's is kept too: it may hold the only copy of rows it lost.
+            if (!QFile::copy(original, keptDamagedOf(path))) {
+                outcome.detail = "a cópia do arquivo danificado não pôde ser guardada";
+                return outcome;
+            }
+        }
+        if (held) {
+            switch (copyInPlace(*guard, work, commitCounterOf(original), &why)) {
+                case Swap::Done:
+                    break;
+                case Swap::WrittenMeanwhile:
+                    *writtenMeanwhile = true;
+                    outcome.status = RepairOutcome::Status::Busy;
+                    return outcome;
+                case Swap::Busy:
+                    outcome.status = RepairOutcome::Status::Busy;
+                    return outcome;
+                case Swap::Failed:
+                    outcome.detail = "o arquivo não pôde ser regravado: " + why;
+                    return outcome;
+            }
+        } else if (!Maintenance::replaceAtomically(work, path)) {
+            // No connection can read a file whose header the engine refuses, so none meets the
+            // copy renamed over it.
             outcome.detail = "o arquivo não pôde ser substituído";
             return outcome;
         }

@@ -86,6 +86,11 @@ class DataFileRepair {
     RepairOutcome treat(const QString& name) const;
 
   private:
+    // One treatment, while this station has the file's turn; `writtenMeanwhile` is set when a
+    // station's commit went in between the file's lock and the writing of the repaired copy
+    // (nothing was written: the treatment starts over).
+    RepairOutcome treatInTurn(const QString& name, bool* writtenMeanwhile) const;
+
     QString folder_;
 };
 

@@ -12,6 +12,7 @@
 #include "data/DbError.h"
 #include "data/Maintenance.h"
 #include "repair/DataFileRepair.h"
+#include "repair/RepairTurn.h"
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
 #include "support/HeldLock.h"
@@ -671,20 +672,21 @@ TEST_F(RepairTest, FileHeldBusyIsLeftUntouchedAndCanBeTreatedOnceFree) {
     EXPECT_TRUE(repair().treat("t1.MDB").repaired());
 }
 
-// While another station treats the same file (it holds the file and its work files are there), a
-// treatment waits for it past the busy timeout, a long rebuild taking longer than that, and then
-// treats the file it finds instead of giving up as busy.
+// While another station treats the same file (it has the file's turn), a treatment waits for it
+// past the busy timeout, a long rebuild taking longer than that, and then treats the file it finds
+// instead of giving up as busy; its own work files are made only once it has the turn.
 TEST_F(RepairTest, ATreatmentWaitsForAnotherStationsTreatmentOfTheSameFile) {
     const QString copy = file(DataFileRepair::heldCopyOf("t1.MDB"));
     writeBytes(copy, "a cópia que a outra estação lê");
-    Database other = Database::open("t1.MDB");
-    other.begin();
+    std::optional<RepairTurn> other = RepairTurn::take(file("t1.MDB"), 0);
+    ASSERT_TRUE(other);
     std::future<RepairOutcome> outcome =
         std::async(std::launch::async, [this] { return repair().treat("t1.MDB"); });
     // Held for several busy timeouts: the treatment is still waiting when the other lets go.
     const auto held = std::chrono::milliseconds(4 * Database::busyTimeoutMs());
     EXPECT_EQ(outcome.wait_for(held), std::future_status::timeout);
-    other.rollback();
+    EXPECT_EQ(bytesOf(copy), QByteArray("a cópia que a outra estação lê"));
+    other.reset();
     const RepairOutcome treated = outcome.get();
     EXPECT_TRUE(treated.repaired()) << treated.listText().toStdString();
     EXPECT_EQ(workFilesIn(folder()), QStringList());
@@ -703,9 +705,10 @@ TEST_F(RepairTest, LeftoverWorkFileNeverStopsNorBecomesATreatment) {
 }
 
 // What a treatment cut off (a power cut, the program killed) left goes at the start of the next
-// treatment, of whichever file, but never while its data file is held: a treatment running at
-// another station holds its file for as long as its work files exist. The work files earlier
-// versions shared among all the files go only while no data file is held.
+// treatment, of whichever file, but never while another station's treatment of its data file has
+// the file's turn (it has it for as long as its work files exist); a station merely writing the
+// file does not keep them. The work files earlier versions shared among all the files go only
+// while no data file is held (an earlier version's treatment held its file).
 TEST_F(RepairTest, LeftoversOfACutOffTreatmentGoUnlessTheirFileIsHeld) {
     auto ofFile = [](const QString& name) {
         return QStringList{DataFileRepair::workFileOf(name),
@@ -717,16 +720,18 @@ TEST_F(RepairTest, LeftoversOfACutOffTreatmentGoUnlessTheirFileIsHeld) {
     struct Case {
         const char* what;
         QStringList leftovers;
-        const char* held;  // the data file another station holds meanwhile
+        const char* held;    // the data file another station holds meanwhile
+        const char* turned;  // the data file another station's treatment has the turn of
         bool removed;
     };
     const Case cases[] = {
-        {"of a free file", ofFile("Caixa.Mdb"), nullptr, true},
-        {"of a held file", ofFile("Caixa.Mdb"), "Caixa.Mdb", false},
-        {"of a free file, another held", ofFile("Caixa.Mdb"), "CADA.mdb", true},
-        {"of a file no longer there", ofFile("sumiu.mdb"), nullptr, true},
-        {"of an earlier version", earlier, nullptr, true},
-        {"of an earlier version, a file held", earlier, "CADA.mdb", false},
+        {"of a free file", ofFile("Caixa.Mdb"), nullptr, nullptr, true},
+        {"of a file under treatment", ofFile("Caixa.Mdb"), nullptr, "Caixa.Mdb", false},
+        {"of a file a station writes", ofFile("Caixa.Mdb"), "Caixa.Mdb", nullptr, true},
+        {"of a free file, another treated", ofFile("Caixa.Mdb"), nullptr, "CADA.mdb", true},
+        {"of a file no longer there", ofFile("sumiu.mdb"), nullptr, nullptr, true},
+        {"of an earlier version", earlier, nullptr, nullptr, true},
+        {"of an earlier version, a file held", earlier, "CADA.mdb", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -734,6 +739,8 @@ TEST_F(RepairTest, LeftoversOfACutOffTreatmentGoUnlessTheirFileIsHeld) {
         {
             std::optional<HeldLock> other;
             if (c.held) other.emplace(file(c.held), HeldLock::Hold::Writes);
+            std::optional<RepairTurn> treating;
+            if (c.turned) treating = RepairTurn::take(file(c.turned), 0);
             EXPECT_TRUE(repair().treat("t1.MDB").repaired());
         }
         for (const QString& name : c.leftovers)
@@ -760,7 +767,7 @@ TEST_F(RepairTest, AFolderThatTakesNoWorkFileIsSaidInOneSentence) {
     EXPECT_EQ(outcome.status, RepairOutcome::Status::NotWritable);
     EXPECT_EQ(outcome.reason(),
               "o sistema não permitiu gravar na pasta do programa: o arquivo de trabalho "
-              "Caixa.Mdb.reparo não pôde ser criado");
+              "Caixa.Mdb.reparo-vez não pôde ser criado");
     EXPECT_EQ(bytesOf(file("Caixa.Mdb")), before);
 
     RepairOutcome failed;

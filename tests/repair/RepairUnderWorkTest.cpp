@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -262,6 +264,62 @@ TEST_F(RepairUnderWorkTest, TwoFilesRepairedAtOnceAtTwoStationsAreBothRepaired) 
     EXPECT_GT(count("CADA.mdb", "PEDIDO"), 19000);
     EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 LIKE 'ANTIGO %'"),
               count(CashBook::kFile, "Cada"));
+    for (const QString& name : QDir(folder()).entryList(QDir::Files))
+        EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
+}
+
+// A station that opened the file before the repair (a screen about to read it) and reads it after
+// the repaired file took its place never takes the journal of another station's write under way
+// for a journal of its own file: the write commits whole, its journal untouched until then.
+TEST_F(RepairUnderWorkTest, AConnectionOpenedBeforeTheRepairLeavesAnotherStationsJournalAlone) {
+    damageTheCashBook();
+    const QString path = file(CashBook::kFile);
+    sqlite3* early = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &early, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    const RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+
+    Database writer = Database::openPath(path);
+    writer.begin();
+    writer.execute(
+        "INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES ('9999999', '2026-03-15', "
+        "'Débito', '1,00', 'POSTO DEPOIS')");
+    const QString journal = path + "-journal";
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(sqlite3_exec(early, "SELECT count(*) FROM Cada", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(QFile::exists(journal)) << "the journal of a write under way was taken away";
+    sqlite3_close_v2(early);
+    writer.commit();
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 = 'POSTO DEPOIS'"), 1);
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+}
+
+// Two stations repairing the same file whose beginning the engine refuses (no station can hold
+// it) take turns: both say it was repaired, neither removes the other's work files, and the file
+// keeps every entry.
+TEST_F(RepairUnderWorkTest, TwoRepairsOfAFileWhoseHeaderIsLostTakeTurns) {
+    const QString path = file(CashBook::kFile);
+    exec(CashBook::kFile,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+         "INSERT INTO Cada (codigo, A1, A2, A5, A6) SELECT printf('%07d', i), '2026-03-01', "
+         "'Crédito', '2,50', 'ANTIGO ' || i FROM n");
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        damaged.write(QByteArray(16, '\0'));
+    }
+    auto treat = [folder = folder()] { return DataFileRepair(folder).treat(CashBook::kFile); };
+    std::future<RepairOutcome> first = std::async(std::launch::async, treat);
+    std::future<RepairOutcome> second = std::async(std::launch::async, treat);
+    for (std::future<RepairOutcome>* outcome : {&first, &second}) {
+        const RepairOutcome done = outcome->get();
+        EXPECT_TRUE(done.repaired()) << done.listText().toStdString();
+    }
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 LIKE 'ANTIGO %'"), 20000);
     for (const QString& name : QDir(folder()).entryList(QDir::Files))
         EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
 }

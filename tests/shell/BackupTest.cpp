@@ -4,12 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "data/Database.h"
 #include "data/Maintenance.h"
+#include "repair/RepairTurn.h"
 #include "shell/tools/BackupWindow.h"
 #include "shell/tools/DataBackup.h"
+#include "support/DamagedPage.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -239,6 +243,47 @@ TEST_F(BackupTest, BackupTakenWhileAStationWritesHoldsWholeEntriesOnly) {
     // The station went on writing between the copies.
     EXPECT_GT(results.size(), 1);
     EXPECT_NE(results.first(), results.last()) << results.join(" ").toStdString();
+}
+
+// A backup that meets a data file under repair (a station's repair has the file's turn) waits for
+// the repair and copies the repaired file, never the damaged one it replaces; a repair that lasts
+// past the wait stops the backup, naming the file it could not copy sound, and no copy is made.
+TEST_F(BackupTest, AFileUnderRepairIsCopiedOnceRepaired) {
+    const QString cash = file("Caixa.Mdb");
+    exec("Caixa.Mdb",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+         "INSERT INTO Cada (codigo, A1, A2, A5, A6) SELECT printf('%07d', i), '2026-03-01', "
+         "'Crédito', '2,50', 'ANTIGO ' || i FROM n");
+    QFile sound(cash);
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray repaired = sound.readAll();
+    sound.close();
+    const QList<int> leaves = leafPages(cash, "Cada");
+    ASSERT_GT(leaves.size(), 10);
+    ASSERT_TRUE(overwritePage(cash, leaves.at(10), char(0x5A), 8));
+
+    std::optional<RepairTurn> repair = RepairTurn::take(cash, 0);
+    ASSERT_TRUE(repair);
+    DataBackup impatient(folder());
+    impatient.setRepairWaitMs(50);
+    const BackupResult refused = impatient.run(QDate(2026, 3, 15));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error.toStdString(),
+              "O arquivo Caixa.Mdb não pôde ser copiado íntegro: o arquivo está sendo reparado "
+              "em outra estação.");
+    EXPECT_FALSE(QFileInfo::exists(today()));
+
+    std::future<BackupResult> backup = std::async(std::launch::async, [folder = folder()] {
+        return DataBackup(folder).run(QDate(2026, 3, 15));
+    });
+    EXPECT_EQ(backup.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // The repair puts the repaired file in place, then its turn ends.
+    writeText(cash, repaired);
+    repair.reset();
+    const BackupResult result = backup.get();
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(readText(today() + "/Caixa.Mdb"), repaired);
+    EXPECT_EQ(Maintenance::integrityCheck(today() + "/Caixa.Mdb"), "ok");
 }
 
 }  // namespace

@@ -395,8 +395,6 @@ TEST_F(DamagedStartTest, ARepairThatFailsOrAFileStillDamagedStopsTheStart) {
     RepairOutcome failed;
     failed.file = "Caixa.Mdb";
     failed.status = RepairOutcome::Status::Damaged;
-    RepairOutcome busy = failed;
-    busy.status = RepairOutcome::Status::Busy;
     RepairOutcome repaired = failed;
     repaired.status = RepairOutcome::Status::Repaired;
     const Case cases[] = {
@@ -406,9 +404,6 @@ TEST_F(DamagedStartTest, ARepairThatFailsOrAFileStillDamagedStopsTheStart) {
           "O arquivo Caixa.Mdb está danificado e não pôde ser reparado (arquivo danificado, não "
           "pôde ser reparado). O programa não vai abrir esta pasta: restaure o arquivo de uma "
           "cópia de segurança."}},
-        {"another program holds the file",
-         RepairOutcome::Status::Busy,
-         {DamagedFileOffer::question("Caixa.Mdb"), DamagedFileOffer::notRepairedText(busy)}},
         // Repaired, yet the start still finds it damaged: asked once, never again.
         {"still damaged after its repair",
          RepairOutcome::Status::Repaired,
@@ -445,6 +440,53 @@ TEST_F(DamagedStartTest, ARepairThatFailsOrAFileStillDamagedStopsTheStart) {
         DamagedFileOffer offer(folder());
         EXPECT_THROW(offer.run([&] { throw error; }), DbError);
         EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+}
+
+// A repair that finds the file in use at another station (its own repair of the same file, a
+// backup, a long write) never sends the operator to a backup: the start says so once, reads the
+// files again and goes on when the other station repaired the file meanwhile, or repairs it again,
+// without asking again, while it is still damaged.
+TEST_F(DamagedStartTest, ARepairThatFindsTheFileInUseTriesAgainInsteadOfStopping) {
+    const DbError damaged(DbError::Kind::Damaged, "danificado", "Caixa.Mdb");
+    RepairOutcome repaired;
+    repaired.file = "Caixa.Mdb";
+    repaired.status = RepairOutcome::Status::Repaired;
+    struct Case {
+        const char* what;
+        int damagedReads;  // reads of the files that still find it damaged
+        QList<RepairOutcome::Status> repairs;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"repaired meanwhile at the other station",
+         1,
+         {RepairOutcome::Status::Busy},
+         {DamagedFileOffer::question("Caixa.Mdb"), DamagedFileOffer::inUseText("Caixa.Mdb")}},
+        {"still damaged once the other station let go",
+         3,
+         {RepairOutcome::Status::Busy, RepairOutcome::Status::Busy,
+          RepairOutcome::Status::Repaired},
+         {DamagedFileOffer::question("Caixa.Mdb"), DamagedFileOffer::inUseText("Caixa.Mdb"),
+          DamagedFileOffer::repairedText(repaired)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        dialogs.answerYes(1);
+        DamagedFileOffer offer(folder());
+        int repairs = 0;
+        offer.setRepair([&](const QString&) {
+            RepairOutcome outcome = repaired;
+            outcome.status = c.repairs.value(repairs++, RepairOutcome::Status::Damaged);
+            return outcome;
+        });
+        int reads = 0;
+        EXPECT_TRUE(offer.run([&] {
+            if (++reads <= c.damagedReads) throw damaged;
+        }));
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(), c.texts.join(" | ").toStdString());
+        EXPECT_EQ(repairs, c.repairs.size());
     }
 }
 

@@ -6,19 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <atomic>
 
-#include "core/ProgramFolder.h"
 #include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "core/PtBr.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/WorkProgress.h"
 #include "shell/tools/DataBackup.h"
 
 namespace zelvora {
 
 namespace {
+const char* const kCopyingText = "Copiando os arquivos de dados...";
 const char* const kDoneMessage[] = {
     "Operação realizada com sucesso.",
     "Backup realizado no computador, porém é importante que se faça uma cópia da pasta toda do "
@@ -84,15 +87,28 @@ void BackupWindow::load() {
 }
 
 void BackupWindow::backup() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const int before = counted_;
-    const BackupResult result =
-        DataBackup(ProgramFolder::path()).run(Clock::current().today(), [this, before](int n) {
-            counted_ = before + n;
-            countLabel_->setText(QString::number(counted_));
-            countLabel_->repaint();
-        });
-    QApplication::restoreOverrideCursor();
+    std::atomic<int> handled{0};
+    auto showCount = [&] {
+        if (counted_ == before + handled.load()) return;
+        counted_ = before + handled.load();
+        countLabel_->setText(QString::number(counted_));
+    };
+    BackupResult result;
+    {
+        // The copy runs beside the window, which stays painted with its count going up, also
+        // while it waits for a repair at work on a data file.
+        WorkProgress progress(kCopyingText, this, false);
+        const QString folder = ProgramFolder::path();
+        const QDate today = Clock::current().today();
+        result = runBeside(
+            [&] {
+                showCount();
+                progress.keepPainted();
+            },
+            [&] { return DataBackup(folder).run(today, [&](int n) { handled = n; }); });
+        showCount();
+    }
     if (!result.ok) {
         showMessage("O backup não foi concluído. " + result.error, {}, Dialogs::Icon::Critical);
         return;

@@ -29,6 +29,13 @@ QString DamagedFileOffer::notRepairedText(const RepairOutcome& outcome) {
         .arg(outcome.file, outcome.reason());
 }
 
+QString DamagedFileOffer::inUseText(const QString& file) {
+    return QString(
+               "O arquivo %1 está em uso em outra estação (um reparo ou uma cópia de segurança, "
+               "por exemplo). O programa espera e tenta o reparo de novo.")
+        .arg(file);
+}
+
 QString DamagedFileOffer::stopText(const QString& file) {
     return QString(
                "O arquivo %1 está danificado. O programa não vai abrir esta pasta até que o "
@@ -51,16 +58,31 @@ bool DamagedFileOffer::run(const std::function<void()>& work) {
             file = error.file();
         }
         beforeAsking();
+        const QString key = file.toLower();
         // A file its repair could not make sound is not offered again.
-        if (repaired_.contains(file.toLower())) {
+        if (repaired_.contains(key)) {
             showMessage(stopText(file), {}, Dialogs::Icon::Critical);
             return false;
         }
-        if (!askYesNo(question(file))) {
-            showMessage(stopText(file), {}, Dialogs::Icon::Critical);
-            return false;
+        // Asked once: a repair that found the file in use goes on trying without asking again.
+        if (!accepted_.contains(key)) {
+            if (!askYesNo(question(file))) {
+                showMessage(stopText(file), {}, Dialogs::Icon::Critical);
+                return false;
+            }
+            accepted_.insert(key);
         }
         const RepairOutcome outcome = repair_(file);
+        if (outcome.status == RepairOutcome::Status::Busy) {
+            // Another station holds the file (its own repair of it, a backup, a long write): the
+            // files are read again, which goes on when that station repaired it meanwhile, and
+            // the repair is tried again when it is still damaged. Said once.
+            if (!toldInUse_.contains(key)) {
+                showMessage(inUseText(file), {}, Dialogs::Icon::Information);
+                toldInUse_.insert(key);
+            }
+            continue;
+        }
         if (!outcome.repaired()) {
             showMessage(notRepairedText(outcome), {}, Dialogs::Icon::Critical);
             return false;

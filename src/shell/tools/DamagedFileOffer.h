@@ -35,12 +35,17 @@ class DamagedFileOffer {
     // (DbError of kind Damaged naming the file), asks whether to repair that file: Yes repairs it,
     // tells the outcome and, once repaired, runs `work` again from its start; No, a repair that
     // fails or a file still damaged after its repair shows why the program does not open and gives
-    // false. Every other failure goes to the caller as it came.
+    // false. A repair that finds the file in use at another station (its own repair of the file,
+    // a backup) is no failure: that is said once, and `work` runs again (another station may have
+    // repaired the file meanwhile), the repair again while the file is still damaged, without
+    // asking again. Every other failure goes to the caller as it came.
     bool run(const std::function<void()>& work);
 
     static QString question(const QString& file);
     static QString repairedText(const RepairOutcome& outcome);
     static QString notRepairedText(const RepairOutcome& outcome);
+    // Said when the repair found the file in use at another station, before trying again.
+    static QString inUseText(const QString& file);
     // Why the program does not open a folder with a damaged file that was not repaired.
     static QString stopText(const QString& file);
 
@@ -52,6 +57,8 @@ class DamagedFileOffer {
     std::function<void()> beforeAsking_;
     std::function<QString(const QString& file)> note_;
     QSet<QString> repaired_;
+    QSet<QString> accepted_;   // files the operator answered "Sim" for
+    QSet<QString> toldInUse_;  // files said to be in use at another station
 };
 
 }  // namespace zelvora

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
+#include <vector>
 
 #include "data/DbError.h"
 #include "data/Maintenance.h"
 #include "repair/DataFileRepair.h"
+#include "repair/RepairTurn.h"
 
 namespace zelvora {
 
@@ -88,6 +91,19 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
     for (const QFileInfo& file : files)
         if (copied(file) && file.fileName().endsWith(".mdb", Qt::CaseInsensitive))
             dataFiles << file.filePath();
+    // A file a repair is at work on (here or at another station) is copied once it is repaired:
+    // the backup waits for the repair's turn, as a second repair does, and keeps every file's
+    // turn until the copy is done, so no repair starts on a file meanwhile. The turns are taken
+    // in name order, as every backup takes them; a repair has only its own file's.
+    std::vector<RepairTurn> turns;
+    for (const QString& path : dataFiles) {
+        QString why;
+        std::optional<RepairTurn> turn = RepairTurn::take(path, turnWaitMs_, &why);
+        if (!turn)
+            return fail(QString("O arquivo %1 não pôde ser copiado íntegro: %2.")
+                            .arg(QFileInfo(path).fileName(), why));
+        turns.push_back(std::move(*turn));
+    }
     try {
         snapshot.take(dataFiles);
     } catch (const DbError& error) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "repair/RepairTurn.h"
+
 namespace zelvora {
 
 // The result of one backup run.
@@ -20,7 +22,9 @@ struct BackupResult {
 // ("*.Mdb") are copied unchanged as one snapshot, held still together while stations go on
 // working, so the copy never holds half of a commit that wrote several files. A second backup on
 // the same day builds the new copy beside the day's folder and replaces it only once every file
-// is copied, so a backup that fails leaves the earlier copy as it was.
+// is copied, so a backup that fails leaves the earlier copy as it was. A data file a repair is at
+// work on, here or at another station, is copied once the repair is done; a repair that lasts
+// past the wait stops the backup, naming the file it could not copy sound.
 class DataBackup {
   public:
     // Copies source to target; on failure gives false with the reason.
@@ -41,10 +45,13 @@ class DataBackup {
 
     // Tests replace the copying of each file to make it fail.
     void setCopyFile(CopyFile copy) { copy_ = std::move(copy); }
+    // How long the backup waits for a repair at work on a data file (tests shorten it).
+    void setRepairWaitMs(int ms) { turnWaitMs_ = ms; }
 
   private:
     QString folder_;
     CopyFile copy_;
+    int turnWaitMs_ = RepairTurn::kWaitMs;
 };
 
 }  // namespace zelvora
