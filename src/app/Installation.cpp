@@ -189,10 +189,8 @@ const std::vector<UpgradeStep>& upgrades() {
             cash.pieces.push_back(script(index));
         list.push_back(std::move(cash));
         // The cash book records its changes, for the readings done a piece at a time.
-        list.push_back({"Caixa.Mdb",
-                        2,
-                        nullptr,
-                        {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
+        list.push_back(
+            {"Caixa.Mdb", 2, nullptr, {[](Database& db) { CashLedger::prepareChangeLog(db); }}});
         // A plate is found however it was typed: the car-wash orders by their plate, the cash
         // book's short histories by theirs.
         list.push_back({"servi.Mdb", 2, nullptr, {script(ServiceOrders::kPlateIndex)}});
@@ -322,8 +320,12 @@ PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool l
         transaction.commit();
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
-        // A damaged file is said as such, and its repair offered; nothing of the piece was kept.
-        if (e.isDamaged()) throw damaged(e.file().isEmpty() ? QString(step.file) : e.file());
+        // A damaged file is said as such, and its repair offered; nothing of the piece was kept. A
+        // piece over two files names the one whose pages fail, not the connection's own.
+        if (e.isDamaged()) {
+            const QString file = DataFileCheck::damagedFileOf(e);
+            throw damaged(file.isEmpty() ? QString(step.file) : file);
+        }
         // SQLite's own words stay out of what the operator reads.
         throw DbError(e.kind(),
                       QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "

@@ -129,4 +129,9 @@ QString firstDamaged(const QStringList& paths) {
     return QString();
 }
 
+QString damagedFileOf(const DbError& error) {
+    const QString found = firstDamaged(error.files());
+    return found.isEmpty() ? error.file() : found;
+}
+
 }  // namespace zelvora::DataFileCheck

@@ -53,6 +53,9 @@ QString unreadableText(const QString& file, DbError::Kind kind);
 // The name of the first of these data files (full paths) whose quick check the engine does not
 // pass; "" when each passes. For a failure the engine met on a statement over several files.
 QString firstDamaged(const QStringList& paths);
+// The data file a failure of kind Damaged is to name: of a statement over several files
+// (DbError::files), the first whose check fails (firstDamaged); else the file the error names.
+QString damagedFileOf(const DbError& error);
 
 }  // namespace DataFileCheck
 

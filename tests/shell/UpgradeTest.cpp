@@ -15,6 +15,8 @@
 #include "data/Database.h"
 #include "ledger/CashBook.h"
 #include "ledger/CashLedger.h"
+#include "shell/tools/DamagedFileOffer.h"
+#include "support/DamagedPage.h"
 #include "support/EarlierCashBook.h"
 #include "support/HeldLock.h"
 #include "support/HotJournal.h"
@@ -86,6 +88,13 @@ class UpgradeTest : public test::ZelvoraTest {
         Transaction tx(db);
         postsInside(db);
         tx.commit();
+    }
+
+    // Sets the car-wash orders back to the layout the earlier version installed (no payment column,
+    // layout 1).
+    static void olderOrders() {
+        exec("servi.Mdb", "ALTER TABLE servi DROP COLUMN CAIXA");
+        exec("servi.Mdb", "PRAGMA user_version = 1");
     }
 
     // A copy of a data file as a new installation holds it, to compare layouts with.
@@ -435,6 +444,64 @@ TEST_F(UpgradeTest, ThePiecesOfTheUpgradeTellTheCallerWhileTheyWork) {
         EXPECT_EQ(heldCalls[index], 1);
     }
     EXPECT_EQ(version(file(CashBook::kFile)), Installation::layoutVersion(CashBook::kFile));
+}
+
+// The orders' upgrade runs on a connection to the cash book with the orders attached, and reads
+// both: when the pages of one of them fail, that file is the one named damaged, and its repair is
+// the one offered, whichever of the two it is. Nothing of the upgrade is kept.
+TEST_F(UpgradeTest, TheFileWhosePagesFailDuringTheUpgradeIsTheOneNamedDamaged) {
+    struct Case {
+        const char* file;  // the file whose table's page is zeroed
+        const char* table;
+    };
+    const Case cases[] = {{"servi.Mdb", "servi"}, {CashBook::kFile, "Cada"}};
+    const QString saved = QDir(folder()).filePath("anterior");
+    QDir().mkpath(saved);
+    for (const QString& name : {QString("servi.Mdb"), QString(CashBook::kFile)})
+        QFile::copy(file(name), QDir(saved).filePath(name));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const QString& name : {QString("servi.Mdb"), QString(CashBook::kFile)}) {
+            QFile::remove(file(name));
+            QFile::copy(QDir(saved).filePath(name), file(name));
+        }
+        olderOrders();
+        // A closed order the cash book paid: its upgrade reads the book's rows.
+        exec("servi.Mdb", "INSERT INTO servi (CODIGO, R10) VALUES ('0001', 'PAGO')");
+        for (int i = 1; i <= 200; ++i)
+            exec(CashBook::kFile,
+                 "INSERT INTO Cada (codigo, A1, A2, A3, A5, PLANO) VALUES (printf('%07d', ?), "
+                 "'2026-03-15', 'Crédito', '0001', '10,00', 'O.S.')",
+                 {i});
+        const qint64 page =
+            scalar(c.file, "SELECT rootpage FROM sqlite_master WHERE name = ?", {c.table})
+                .toLongLong();
+        ASSERT_TRUE(test::overwritePage(file(c.file), page, 0));
+
+        std::optional<DbError> failure;
+        try {
+            Installation::upgrade(folder());
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->isDamaged());
+        EXPECT_EQ(failure->file().toStdString(), c.file);
+        EXPECT_EQ(failure->description().toStdString(),
+                  DamagedFileOffer::stopText(c.file).toStdString());
+        EXPECT_EQ(version(file("servi.Mdb")), 1);
+
+        // The start on the screen offers that file's repair; answered "Não", it stops.
+        dialogs.clear();
+        dialogs.answerNo();
+        {
+            StartupFiles startup(true);
+            EXPECT_FALSE(startup.upgrade(folder()));
+        }
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_EQ(dialogs.texts().first().toStdString(),
+                  DamagedFileOffer::question(c.file).toStdString());
+    }
 }
 
 }  // namespace

@@ -36,12 +36,9 @@ QString failureText(const std::exception& failure) {
                    "Operação não realizada: %1. Peça essa permissão a quem administra este "
                    "computador.")
             .arg(error->description());
-    if (error->isDamaged()) {
-        // A statement over several files does not say which one is damaged: the one whose check
-        // fails is named.
-        const QString found = DataFileCheck::firstDamaged(error->files());
-        return damagedFileText(found.isEmpty() ? error->file() : found);
-    }
+    // A statement over several files does not say which one is damaged: the one whose check
+    // fails is named.
+    if (error->isDamaged()) return damagedFileText(DataFileCheck::damagedFileOf(*error));
     return kNotDoneMessage;
 }
 
