@@ -269,8 +269,9 @@ TEST_F(RepairUnderWorkTest, TwoFilesRepairedAtOnceAtTwoStationsAreBothRepaired) 
 }
 
 // A station that opened the file before the repair (a screen about to read it) and reads it after
-// the repaired file took its place never takes the journal of another station's write under way
-// for a journal of its own file: the write commits whole, its journal untouched until then.
+// the repaired file took its place never takes the journal of another station's write for a
+// journal of its own file, even while that write is writing into the file (its journal then reads
+// as one a crash left): the write commits whole, its journal untouched until then.
 TEST_F(RepairUnderWorkTest, AConnectionOpenedBeforeTheRepairLeavesAnotherStationsJournalAlone) {
     damageTheCashBook();
     const QString path = file(CashBook::kFile);
@@ -281,19 +282,30 @@ TEST_F(RepairUnderWorkTest, AConnectionOpenedBeforeTheRepairLeavesAnotherStation
     const RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
     ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
 
+    // A long write whose pages no longer fit its cache: its journal is made whole on the disk and
+    // the file is written before the commit.
     Database writer = Database::openPath(path);
+    writer.execute("PRAGMA cache_size = 10");
     writer.begin();
-    writer.execute(
-        "INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES ('9999999', '2026-03-15', "
-        "'Débito', '1,00', 'POSTO DEPOIS')");
-    const QString journal = path + "-journal";
-    ASSERT_TRUE(QFile::exists(journal));
-    EXPECT_EQ(sqlite3_exec(early, "SELECT count(*) FROM Cada", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    EXPECT_TRUE(QFile::exists(journal)) << "the journal of a write under way was taken away";
+    for (int n = 0; n < 2000; ++n)
+        writer.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, '2026-03-15', "
+                       "'Débito', '1,00', ?)",
+                       {QString("9%1").arg(n, 6, 10, QChar('0')),
+                        QString("POSTO DEPOIS %1 ").arg(n).repeated(8)});
+    QFile journal(path + "-journal");
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray started = journal.read(8);
+    journal.close();
+    ASSERT_NE(started, QByteArray(8, '\0')) << "the write did not reach the file";
+
+    const int read = sqlite3_exec(early, "SELECT count(*) FROM Cada", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(read == SQLITE_OK || read == SQLITE_BUSY) << sqlite3_errmsg(early);
     sqlite3_close_v2(early);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << "the journal of a write under way was taken";
+    EXPECT_EQ(journal.read(8), started);
+    journal.close();
     writer.commit();
-    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 = 'POSTO DEPOIS'"), 1);
+    EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 LIKE 'POSTO DEPOIS %'"), 2000);
     EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
 }
 
@@ -320,6 +332,36 @@ TEST_F(RepairUnderWorkTest, TwoRepairsOfAFileWhoseHeaderIsLostTakeTurns) {
     }
     EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
     EXPECT_EQ(count(CashBook::kFile, "Cada WHERE A6 LIKE 'ANTIGO %'"), 20000);
+    for (const QString& name : QDir(folder()).entryList(QDir::Files))
+        EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
+}
+
+// Two stations repairing the same damaged book at once while a third posts entry after entry: both
+// say the book was repaired, every entry the posting station was told was stored is in the book
+// once, no number went to two entries, and the rows the first repair lost stay in the copy it kept
+// of the damaged book.
+TEST_F(RepairUnderWorkTest, TwoRepairsAtOnceWhileAStationPostsLoseNothingItWasToldStored) {
+    damageTheCashBook(20000);
+    ProgramBusyTimeout realTimeout;
+    PostingStation station(folder());
+    ASSERT_TRUE(station.waitForMore(5));
+    RepairingStation first(folder(), CashBook::kFile);
+    RepairingStation second(folder(), CashBook::kFile);
+    const QString firstOutcome = first.outcome();
+    const QString secondOutcome = second.outcome();
+    ASSERT_TRUE(station.waitForMore(5));
+    station.stop();
+    for (const QString& outcome : {firstOutcome, secondOutcome})
+        EXPECT_TRUE(outcome.startsWith("Caixa.Mdb - REPARADO")) << outcome.toStdString();
+
+    const QStringList kept = historiesIn();
+    for (const QString& history : station.stored())
+        EXPECT_EQ(kept.count(history), 1) << history.toStdString() << " was told stored";
+    EXPECT_EQ(kept.size(), station.stored().size());
+    Database db = Database::open(CashBook::kFile);
+    EXPECT_EQ(db.scalar("SELECT count(*) - count(DISTINCT codigo) FROM Cada").toInt(), 0);
+    EXPECT_EQ(Maintenance::integrityCheck(file(CashBook::kFile)), "ok");
+    EXPECT_TRUE(QFile::exists(file(CashBook::kFile) + ".danificado"));
     for (const QString& name : QDir(folder()).entryList(QDir::Files))
         EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
 }
