@@ -16,6 +16,7 @@
 #include "data/Maintenance.h"
 #include "repair/DataFileSalvage.h"
 #include "repair/RepairTurn.h"
+#include "repair/SqliteFile.h"
 
 namespace zelvora {
 
@@ -223,6 +224,29 @@ QString keptDamagedOf(const QString& path) {
     QString kept = path + ".danificado";
     for (int n = 2; QFileInfo::exists(kept); ++n) kept = path + ".danificado" + QString::number(n);
     return kept;
+}
+
+// A file whose header the engine refuses gets back the header fields that have one valid value,
+// read from its copy, written into the file itself, so that the engine locks it and the repaired
+// copy is written into it as into any other: no station reads or writes such a file (the engine
+// refuses it) and the repairs of the file take turns. Whether the file is now held.
+bool holdWithHeaderRestored(std::optional<Database>& guard, const QString& path,
+                            const QString& copy) {
+    const QByteArray header = SqliteFile(copy).restoredHeader();
+    if (header.size() != 100) return false;
+    guard.reset();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || file.write(header) != header.size()) return false;
+    }
+    guard.emplace(Database::openDamaged(path));
+    try {
+        guard->execute("BEGIN IMMEDIATE");
+        return true;
+    } catch (const DbError& error) {
+        if (error.isBusy()) throw;
+        return false;
+    }
 }
 
 // How many times a treatment starts over when a station's commit went in between its lock and
@@ -444,6 +468,7 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
                 return outcome;
             }
         }
+        if (!held) held = holdWithHeaderRestored(guard, path, original);
         if (held) {
             switch (copyInPlace(*guard, work, commitCounterOf(original), &why)) {
                 case Swap::Done:
@@ -460,8 +485,8 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
                     return outcome;
             }
         } else if (!Maintenance::replaceAtomically(work, path)) {
-            // No connection can read a file whose header the engine refuses, so none meets the
-            // copy renamed over it.
+            // A header the engine still refuses: no connection can read the file, so none meets
+            // the copy renamed over it but in the moment between its opening and its first read.
             outcome.detail = "o arquivo não pôde ser substituído";
             return outcome;
         }
