@@ -12,7 +12,7 @@ namespace zelvora {
 struct RepairOutcome {
     enum class Status {
         Repaired,     // checked, compacted and put back in place
-        Busy,         // another program held it: left untouched
+        Busy,         // another station or program held it past the wait: left untouched
         Damaged,      // it failed the check or could not be read: left untouched
         Failed,       // the compacted copy could not be made or put in place: left untouched
         NotWritable,  // the system does not let the file or the folder be written: untouched
@@ -45,16 +45,18 @@ struct RepairOutcome {
 // (integrity_check) against the tables of its layout at the version it records. A sound file with
 // free pages is compacted into its work file (VACUUM INTO); a sound, compact file is left as it
 // is. A damaged file is repaired in steps on its work file (its indexes rebuilt; else a fresh file
-// from the schema with every row still readable). A file is replaced only by a work file that
-// passed the check, by an atomic rename; when rows were lost the original is kept beside it as
-// "name.danificado". While a file is treated no other program can write to it.
+// from the schema with every row still readable). Only a work file that passed the check is
+// written into the data file, through the engine, in one transaction of the file (never renamed
+// over it, so no station's connection meets another file or its journal); when rows were lost the
+// original is kept beside it as "name.danificado" (an earlier repair's kept too). The repairs of
+// one file take turns (RepairTurn), and while a file is treated no other program can write to it.
 class DataFileRepair {
   public:
     // The work files of the treatment of one data file, beside it, each data file its own (two
     // stations treating two files at once never meet): the file the treatment makes and renames
     // into the data file's place ("Caixa.Mdb.reparo"), and the copy of the data file it reads,
     // taken under its write lock ("Caixa.Mdb.reparo-original"). No list of data files ("*.Mdb")
-    // shows them. A treatment holds its data file's write lock for as long as they exist.
+    // shows them. A treatment has its data file's turn for as long as they exist.
     static QString workFileOf(const QString& name);
     static QString heldCopyOf(const QString& name);
     // The work files that earlier versions shared among all the data files: left over, they are
@@ -77,8 +79,8 @@ class DataFileRepair {
 
     // Removes the work files a treatment cut off (a power cut, the program killed) left in the
     // folder, but never those of a treatment running, here or at another station: a leftover of
-    // data file Y goes while this holds Y's write lock, taken without waiting; while Y is busy
-    // it stays. The shared work files of earlier versions go while every data file's write lock
+    // data file Y goes while this has Y's turn, taken without waiting; while a treatment of Y has
+    // it, it stays. The shared work files of earlier versions go while every data file's write lock
     // can be taken at once. Cheap when nothing is left over (the folder's names are read).
     void removeLeftovers() const;
 
