@@ -18,6 +18,7 @@
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "repair/BTreeWalk.h"
+#include "repair/IndexOrder.h"
 #include "repair/SchemaRow.h"
 #include "repair/ShippedRecords.h"
 #include "repair/SqliteFile.h"
@@ -165,6 +166,7 @@ struct IndexDigest {
     bool partial = false;  // it has a WHERE: it need not name every row
     bool whole = false;    // read whole and not partial: it names every row the table held
     std::vector<std::pair<qint64, quint64>> entries;
+    qint64 treeNamed = 0;  // rows the table's tree gave that it names
 };
 
 // One table of the work file and what the salvage gave it.
@@ -182,15 +184,19 @@ struct TableWork {
     qint64 fromLoose = 0;
     qint64 fromIndexes = 0;
     qint64 refused = 0;
-    qint64 named = 0;              // rowids an index names that no path gave
-    qint64 damaged = 0;            // rows its tree gave that are not as they were written
+    qint64 named = 0;      // rowids an index names that no path gave
+    qint64 damaged = 0;    // rows its tree gave that are not as they were written
+    qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
+    qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
+    // An index read whole names rows its tree did not give (written after its pages were).
+    bool indexesNameMore = false;
     std::optional<qint64> former;  // the rows it held, where the file tells
     // What its indexes in the damaged file say of its rows (rowid tables only).
     std::vector<IndexDigest> digests;
 
     // Its pages may lie outside its tree: the tree is broken or its root is not known.
     bool scattered() const { return root == 0 || walk.broken; }
-    qint64 kept() const { return fromTree + fromLoose + fromIndexes; }
+    qint64 kept() const { return fromTree + fromLoose + fromIndexes + unchecked; }
 
     // A record can be one of this table's rows: no more values than columns, each of a kind the
     // column's affinity stores, no NULL where none may be, NULL in the column the rowid names.
@@ -285,7 +291,11 @@ std::vector<qint64> rowidsOf(Database& db, const QString& table) {
 struct IndexOfTable {
     SchemaObject object;
     QList<int> columns;
+    QList<bool> descending;  // per value: it sorts descending
+    QList<bool> binary;      // per value: its collation is BINARY
     bool partial = false;
+
+    IndexOrder order() const { return IndexOrder(descending, binary); }
 };
 
 QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSchema& schema) {
@@ -302,6 +312,9 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
                        known = true;
                        const int cid = row.raw("cid").toInt();
                        index.columns << (cid >= 0 ? cid : cid == -1 ? -2 : -1);
+                       index.descending << (row.raw("desc").toInt() != 0);
+                       index.binary
+                           << (row.value("coll").compare("BINARY", Qt::CaseInsensitive) == 0);
                        return true;
                    });
         if (!known) continue;
@@ -348,6 +361,42 @@ void addIndexEntry(IndexedRows& rows, const IndexOfTable& index, const StoredRec
             row.known[column] = true;
         }
     }
+}
+
+// Adds what the entries of one index say of some rowids (read into `index`) to what the others
+// said (`rows`).
+void addIndexRows(IndexedRows& rows, const IndexedRows& index) {
+    for (auto it = index.constBegin(); it != index.constEnd(); ++it) {
+        IndexedRow& row = rows[it.key()];
+        if (row.known.isEmpty()) {
+            row = it.value();
+            continue;
+        }
+        row.conflict = row.conflict || it->conflict;
+        for (int column = 0; column < row.known.size(); ++column) {
+            if (!it->known.at(column)) continue;
+            if (row.known.at(column)) {
+                if (!(row.values.at(column) == it->values.at(column))) row.conflict = true;
+            } else {
+                row.values[column] = it->values.at(column);
+                row.known[column] = true;
+            }
+        }
+    }
+}
+
+// Reads an index of a table for the rowids `wanted` asks for and adds what it says of them to
+// `rows`, unless its entries come out of order (then it says nothing: `ordered` is false).
+TreeWalk readIndex(BTreeWalk& walker, const IndexOfTable& index, int columns,
+                   const std::function<bool(qint64)>& wanted, IndexedRows& rows, bool& ordered) {
+    IndexedRows said;
+    IndexOrder order = index.order();
+    const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
+        if (order.take(entry)) addIndexEntry(said, index, entry, columns, wanted);
+    });
+    ordered = order.ordered();
+    if (ordered) addIndexRows(rows, said);
+    return walk;
 }
 
 // A 64-bit digest of values, one after the other. A whole number reads the same stored as an
@@ -425,13 +474,16 @@ IndexDigest digestOf(const SqliteFile& file, const SqliteFile::Marks& marks,
     if (index.columns.isEmpty() || index.columns.last() != -2) return digest;
     SqliteFile::Marks scratch = marks;
     BTreeWalk walker(file, scratch);
+    IndexOrder order = index.order();
     const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
-        if (entry.size() != digest.columns.size()) return;
+        if (!order.take(entry) || entry.size() != digest.columns.size()) return;
         const StoredValue& last = entry.last();
         if (last.kind != StoredValue::Kind::Integer) return;
         digest.entries.emplace_back(last.integer, entryDigest(digest, entry));
     });
-    digest.whole = walk.whole() && !index.partial;
+    // An index whose entries come out of order holds a damaged one: it tells nothing.
+    if (!order.ordered()) digest.entries.clear();
+    digest.whole = walk.whole() && !index.partial && order.ordered();
     std::sort(digest.entries.begin(), digest.entries.end());
     digest.entries.shrink_to_fit();
     return digest;
@@ -444,10 +496,10 @@ struct IndexVerdict {
     bool unnamed = false;
 };
 
-IndexVerdict verdictOf(const std::vector<IndexDigest>& digests, qint64 rowid,
-                       const StoredRecord& record, int rowidColumn) {
+IndexVerdict verdictOf(std::vector<IndexDigest>& digests, qint64 rowid, const StoredRecord& record,
+                       int rowidColumn) {
     IndexVerdict verdict;
-    for (const IndexDigest& index : digests) {
+    for (IndexDigest& index : digests) {
         const auto [first, last] = std::equal_range(
             index.entries.begin(), index.entries.end(), std::make_pair(rowid, quint64(0)),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -455,6 +507,7 @@ IndexVerdict verdictOf(const std::vector<IndexDigest>& digests, qint64 rowid,
             verdict.unnamed = verdict.unnamed || index.whole;
             continue;
         }
+        ++index.treeNamed;
         const std::optional<quint64> digest = rowDigest(index, rowid, record, rowidColumn);
         if (!digest) continue;
         // An index that names the rowid more than once agrees when one of its entries does.
@@ -483,10 +536,9 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
     const int columns = int(table.columns.size());
     BTreeWalk walker(file, marks);
     for (const IndexOfTable& index : indexes) {
-        const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
-            addIndexEntry(partial, index, entry, columns, isLacking);
-        });
-        if (walk.whole() && !index.partial) {
+        bool ordered = true;
+        const TreeWalk walk = readIndex(walker, index, columns, isLacking, partial, ordered);
+        if (walk.whole() && !index.partial && ordered) {
             table.former = std::max(table.former.value_or(0), walk.cells);
             // An index read whole that names no row the table lacks: there is nothing to rebuild.
             if (partial.isEmpty()) break;
@@ -526,10 +578,12 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
     }
 }
 
-// Step 1: the damaged bytes with the header fields that have one valid value put back, and the
-// indexes rebuilt (REINDEX) when that is not enough, kept when sound and holding every table of the
-// layout it records. A file cut short is never taken this way: the engine would read what is
-// missing as zeros.
+// Step 1: the damaged bytes with the header fields that have one valid value put back, kept when
+// sound and holding every table of the layout it records. A file cut short is never taken this
+// way: the engine would read what is missing as zeros. Nor is a file whose tables and indexes
+// disagree: rebuilding the indexes would take the table's pages for the truth, where a page older
+// than its indexes (a write lost on its way to a shared folder) or one overwritten in part holds
+// rows the indexes show changed or deleted since; the rebuild decides row by row.
 bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
                    const QString& fileName) {
     removeWork(workPath);
@@ -557,8 +611,6 @@ bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QSt
         db.begin();
         ShippedRecords::restore(db, fileName, {});
         db.commit();
-        if (db.scalar("PRAGMA integrity_check").toString() == "ok") return true;
-        db.execute("REINDEX");
         return db.scalar("PRAGMA integrity_check").toString() == "ok";
     } catch (const DbError&) {
         return false;
@@ -585,11 +637,11 @@ class Rebuild {
     // Reads the indexes of a table into its digests: those that hold some of its columns, or
     // else those that hold none (while none read whole names every row).
     void digestIndexes(Database& db, TableWork& table, bool withColumns);
-    // Writes the rows set aside from a table's tree that are as the indexes hold them, or whose
-    // indexes disagree among themselves; the others are counted damaged.
-    void settleSuspects(Database& db, TableWork& table,
-                        const std::map<qint64, StoredRecord>& suspect,
-                        const std::function<void(qint64, const StoredRecord&)>& write);
+    // Decides the rows set aside from a table's tree by what its indexes hold of them: taken as
+    // the indexes hold them, left out, or kept as the tree gives them; a row not as written that
+    // the indexes cannot mend is counted damaged.
+    void settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
+                        StoredRowWriter& writer);
     void account(Database& db);
     void makeDeferredIndexes(Database& db);
     // A private database laid out as the work file will be, its indexes made at once: it names the
@@ -775,19 +827,28 @@ void Rebuild::copyTables(Database& db) {
             });
             continue;
         }
-        // Each row is checked against the indexes as it comes: one that holds a NUL character or
-        // that an index names with other values is set aside until the indexes are read again
-        // for it.
+        // Each row is checked against the indexes as it comes: one that holds a NUL character,
+        // that an index names with other values or that an index read whole does not name is set
+        // aside until the indexes are read again for it.
         digestIndexes(db, table, true);
         std::map<qint64, StoredRecord> suspect;
         table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
-            if (SqliteFile::holdsNul(record, encoding) ||
-                verdictOf(table.digests, rowid, record, table.rowidColumn).otherValues)
+            const IndexVerdict verdict = verdictOf(table.digests, rowid, record, table.rowidColumn);
+            if (SqliteFile::holdsNul(record, encoding) || verdict.otherValues || verdict.unnamed)
                 suspect.emplace(rowid, record);
             else
                 write(rowid, record);
         });
-        if (!suspect.empty()) settleSuspects(db, table, suspect, write);
+        // An index read whole that names more rows than the tree gave of those it names holds
+        // rows the tree lacks: they are rebuilt from the indexes.
+        for (const IndexDigest& index : table.digests) {
+            if (!index.whole) continue;
+            qint64 named = 0;
+            for (size_t i = 0; i < index.entries.size(); ++i)
+                if (i == 0 || index.entries[i].first != index.entries[i - 1].first) ++named;
+            if (named > index.treeNamed) table.indexesNameMore = true;
+        }
+        if (!suspect.empty()) settleSuspects(table, suspect, writer);
         // Only a table whose tree lost pages takes rows of loose pages, checked by its indexes.
         if (!table.scattered()) table.digests.clear();
     }
@@ -835,39 +896,95 @@ void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
     }
 }
 
-void Rebuild::settleSuspects(Database& db, TableWork& table,
-                             const std::map<qint64, StoredRecord>& suspect,
-                             const std::function<void(qint64, const StoredRecord&)>& write) {
-    // What the indexes hold of the rows set aside, value by value.
+void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
+                             StoredRowWriter& writer) {
+    // What the indexes hold of the rows set aside, value by value, and which indexes name them:
+    // every index, also those that hold no column of the table (they name its rowids).
     IndexedRows said;
+    QHash<qint64, int> wholeNames;  // by how many of the indexes read whole
+    int wholeIndexes = 0;
     const int columns = int(table.columns.size());
     SqliteFile::Marks scratch = marks_;
     BTreeWalk walker(file_, scratch);
     for (const IndexOfTable& index : indexesOf(*layout_, table, schema_)) {
-        if (!holdsColumns(index)) continue;
-        walker.index(index.object.root, [&](const StoredRecord& entry) {
-            addIndexEntry(said, index, entry, columns,
-                          [&](qint64 rowid) { return suspect.count(rowid) > 0; });
-        });
+        QSet<qint64> named;
+        bool ordered = true;
+        const TreeWalk walk = readIndex(
+            walker, index, columns,
+            [&](qint64 rowid) {
+                if (suspect.count(rowid) == 0) return false;
+                named.insert(rowid);
+                return true;
+            },
+            said, ordered);
+        if (!walk.whole() || index.partial || !ordered) continue;
+        ++wholeIndexes;
+        for (qint64 rowid : named) ++wholeNames[rowid];
+    }
+    // The indexes read whole are believed on which rows the table holds while they agree on it:
+    // a row one of them names and another does not shows that one lost entries.
+    bool agree = true;
+    for (const auto& [rowid, record] : suspect) {
+        const int names = wholeNames.value(rowid);
+        if (said.contains(rowid) && names < wholeIndexes) agree = false;
     }
     const int encoding = file_.encoding();
-    for (const auto& [rowid, record] : suspect) {
-        bool differs = false;
-        bool indexesDisagree = false;
-        if (const auto found = said.constFind(rowid); found != said.constEnd()) {
-            indexesDisagree = found->conflict;
-            for (int column = 0; column < columns && column < record.size(); ++column)
-                if (column != table.rowidColumn && found->known.at(column) &&
-                    !(found->values.at(column) == record.at(column)))
-                    differs = true;
+    const auto write = [&](qint64 rowid, const StoredRecord& record, qint64& counted) {
+        switch (writer.write(rowid, record)) {
+            case StoredRowWriter::Result::Written:
+                ++counted;
+                break;
+            case StoredRowWriter::Result::Taken:
+            case StoredRowWriter::Result::Refused:
+                ++table.refused;
+                break;
         }
-        // Where the indexes disagree among themselves they cannot tell: the row stays as the tree
-        // gives it, unless its own bytes show it damaged. A row that is not as written is left
-        // out: rebuilt from the indexes where they hold it whole, else lost.
-        if (!SqliteFile::holdsNul(record, encoding) && (indexesDisagree || !differs))
-            write(rowid, record);
-        else
+    };
+    for (const auto& [rowid, record] : suspect) {
+        const auto found = said.constFind(rowid);
+        if (found == said.constEnd()) {
+            // No index names it: not the table's, where the indexes read whole name its other
+            // rows; kept unchecked where they do not agree on which those are.
+            if (wholeIndexes > 0 && agree)
+                ++table.leftOut;
+            else if (SqliteFile::holdsNul(record, encoding))
+                ++table.damaged;
+            else
+                write(rowid, record, table.unchecked);
+            continue;
+        }
+        // The indexes disagree on it among themselves (two give a column different values, or
+        // one read whole does not name it): it stays as the tree gives it, unless its own bytes
+        // show it damaged.
+        if (found->conflict || wholeNames.value(rowid) < wholeIndexes) {
+            if (SqliteFile::holdsNul(record, encoding))
+                ++table.damaged;
+            else
+                write(rowid, record, table.unchecked);
+            continue;
+        }
+        // The values the indexes hold take the place of the tree's.
+        StoredRecord merged = record;
+        bool differs = false;
+        for (int column = 0; column < columns; ++column) {
+            if (column == table.rowidColumn || !found->known.at(column)) continue;
+            const StoredValue& value = found->values.at(column);
+            if (column < merged.size()) {
+                if (merged.at(column) == value) continue;
+                merged[column] = value;
+                differs = true;
+            } else if (value.kind != StoredValue::Kind::Null) {
+                // A column added after the row was written, which the indexes hold a value of.
+                while (merged.size() < column) merged << StoredValue();
+                merged << value;
+                differs = true;
+            }
+        }
+        // A row not as written whose damaged values no index holds is lost.
+        if (SqliteFile::holdsNul(merged, encoding))
             ++table.damaged;
+        else
+            write(rowid, merged, differs ? table.fromIndexes : table.fromTree);
     }
 }
 
@@ -959,7 +1076,9 @@ void Rebuild::account(Database& db) {
     const bool ownSchema = !schema_.objects.empty();
     QSet<QString> readWhole;
     for (const TableWork& table : tables_)
-        if (table.root != 0 && table.walk.whole() && table.refused == 0 && table.damaged == 0)
+        if (table.root != 0 && table.walk.whole() && table.refused == 0 && table.damaged == 0 &&
+            table.fromIndexes == 0 && table.leftOut == 0 && table.unchecked == 0 &&
+            !table.indexesNameMore)
             readWhole.insert(table.name.toLower());
     QSet<QString> lostRows;
     bool loose = false;
@@ -967,7 +1086,7 @@ void Rebuild::account(Database& db) {
         if (table.rebuiltByTriggers) continue;
         if (readWhole.contains(table.name.toLower()) && table.fromLoose == 0) continue;
         if (table.root != 0 && table.walk.counted && !table.walk.broken)
-            table.former = table.walk.cells;
+            table.former = table.walk.cells - table.leftOut;
         if (!table.withoutRowid) {
             StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
                                    encoding);
@@ -981,9 +1100,11 @@ void Rebuild::account(Database& db) {
         // A counter's row is given back by ShippedRecords: never reported lost.
         const bool counter = ShippedRecords::isCounter(fileName_, table.name);
         loose = loose || table.fromLoose > 0;
-        if (table.fromLoose > 0 || table.fromIndexes > 0)
-            result_.saved << SavedRows{table.name, table.fromTree, table.fromIndexes,
-                                       table.fromLoose};
+        if (table.fromLoose > 0 || table.fromIndexes > 0 || table.leftOut > 0 ||
+            table.unchecked > 0)
+            result_.saved << SavedRows{table.name,        table.fromTree + table.unchecked,
+                                       table.fromIndexes, table.fromLoose,
+                                       table.leftOut,     table.unchecked};
         if (table.former && *table.former >= kept) {
             if (*table.former == kept) continue;
             lostRows.insert(table.name.toLower());

@@ -22,9 +22,15 @@ struct LostRows {
 // The rows of one table that a salvage took from somewhere else than its own tree.
 struct SavedRows {
     QString table;
-    qint64 fromTable = 0;       // read from the table's own tree
+    qint64 fromTable = 0;       // read from the table's own tree (the unchecked ones among them)
     qint64 fromIndexes = 0;     // rebuilt from the indexes that hold every column of the row
     qint64 fromLoosePages = 0;  // read from its leaf pages that its tree no longer reaches
+    // Rows its tree gave that its indexes show are not its own (none of those read whole names
+    // them while they name its other rows: deleted since the page was written); left out.
+    qint64 leftOut = 0;
+    // Rows its tree gave on which its indexes disagree among themselves: kept as the tree gives
+    // them, which nothing could check.
+    qint64 unchecked = 0;
 };
 
 // What the salvage of a damaged data file gave.
@@ -39,8 +45,8 @@ struct SalvageResult {
 };
 
 // Makes a sound copy of a damaged data file at workPath. Step 1: a byte copy with the header
-// fields that have one valid value put back and its indexes rebuilt (REINDEX), kept only when it
-// passes the integrity check and holds every table of the installed layout (a file cut short
+// fields that have one valid value put back, kept only when it passes the integrity check (its
+// tables and indexes agree) and holds every table of the layout it records (a file cut short
 // never goes this way). Step 2: the file's own bytes read as the format lays them out
 // (SqliteFile), never through the engine, which would read a cut file's missing end as zeros: a
 // fresh file laid out as the damaged one was (its own schema as far as its pages give it, with
@@ -48,7 +54,11 @@ struct SalvageResult {
 // data file's name, which the damaged copy read may not bear), then every row
 // whose bytes are all in the file copied byte for byte: down each table's tree, from the leaf
 // pages a broken tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
-// from the indexes that together hold every column. Tables that triggers fill (the cash book's
+// from the indexes that together hold every column. A row its tree gives is decided by its
+// indexes: one that the indexes read agree on with other values is taken as they hold it, one no
+// index names while those read whole name the table's other rows is left out (deleted since its
+// page was written), one they disagree on among themselves is kept as the page gives it (said as
+// unchecked). Tables that triggers fill (the cash book's
 // sums) are built again by them from the rows saved; the rows the installation ships and the
 // program needs (ShippedRecords) are put back where they were lost, the counters above every key
 // kept. The damaged file itself is only read.

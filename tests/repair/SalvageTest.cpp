@@ -704,6 +704,66 @@ TEST_F(SalvageTest, TheCheckTakesATextWithANulCharacterForADamagedRow) {
     }
 }
 
+// A leaf page of the entries put back as an older copy of itself, as a write lost on its way to a
+// shared folder leaves it: the indexes hold the entries as last written. The entries the indexes
+// agree on with other values are taken as they hold them, an entry deleted since (no index names
+// it) stays out, an entry written after the copy comes back from the indexes; the sums are those
+// of the entries kept, and the original is kept.
+TEST_F(SalvageTest, AnOlderCopyOfALeafPageGivesWayToItsIndexes) {
+    fillCashBook(3300);
+    const QString path = file("Caixa.Mdb");
+    // The newest entries are on the last leaf page: filled until more than half of it is taken,
+    // so that the changes below move no entry to another page.
+    const auto lastLeaf = [&] { return leafPages(path, "Cada").last(); };
+    const auto unused = [&] {
+        return scalar("Caixa.Mdb", "SELECT unused FROM dbstat WHERE name = 'Cada' AND pageno = ?",
+                      {lastLeaf()})
+            .toInt();
+    };
+    for (int n = 3301; unused() > kPage * 2 / 5; ++n)
+        exec("Caixa.Mdb",
+             "INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (printf('%07d', ?1), '2026-03-14', "
+             "'Crédito', printf('%d,%02d', ?1 % 97 + 1, ?1 % 100), 'Estacionamento')",
+             {n});
+    const QList<int> leaves = leafPages(path, "Cada");
+    const int page = leaves.last();
+    const qint64 last = scalar("Caixa.Mdb", "SELECT max(rowid) FROM Cada").toLongLong();
+    const QByteArray older = fileBytes(path).mid(qsizetype(page - 1) * kPage, kPage);
+
+    const QVariantList changed{last - 6, last - 4, last - 2};
+    exec("Caixa.Mdb", "UPDATE Cada SET A5 = '9,99' WHERE rowid IN (?, ?, ?)", changed);
+    exec("Caixa.Mdb", "DELETE FROM Cada WHERE rowid = ?", {last - 3});
+    exec("Caixa.Mdb",
+         "INSERT INTO Cada (codigo, A1, A2, A5) VALUES ('0009999', '2026-03-15', 'Crédito', "
+         "'1,00')");
+    ASSERT_EQ(leafPages(path, "Cada"), leaves);  // the later entry went on the same page
+    const FileRows before = rowsOfFile(path);
+    changeBytes("Caixa.Mdb", qsizetype(page - 1) * kPage, older);
+    ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+    const QByteArray damaged = fileBytes(path);
+
+    const RepairOutcome outcome = treat("Caixa.Mdb");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    EXPECT_EQ(differences(before, rowsOfFile(path)), "");
+    for (const QVariant& rowid : changed)
+        EXPECT_EQ(scalar("Caixa.Mdb", "SELECT A5 FROM Cada WHERE rowid = ?", {rowid}), "9,99");
+    EXPECT_EQ(count("Caixa.Mdb", "Cada WHERE rowid = ?", {last - 3}), 0);
+    EXPECT_EQ(count("Caixa.Mdb", "Cada WHERE codigo = '0009999'"), 1);
+    {
+        Database db = Database::open("Caixa.Mdb");
+        EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+    }
+    EXPECT_EQ(fileBytes(path + ".danificado"), damaged);
+    // The three entries changed and the later one from the indexes, the deleted one left out.
+    ASSERT_EQ(outcome.saved.size(), 1);
+    EXPECT_EQ(outcome.saved.first().table, "Cada");
+    EXPECT_EQ(outcome.saved.first().fromIndexes, 4);
+    EXPECT_EQ(outcome.saved.first().leftOut, 1);
+    EXPECT_EQ(outcome.saved.first().unchecked, 0);
+    EXPECT_TRUE(outcome.lost.isEmpty());
+}
+
 // A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
 // zeros) is never kept so: rebuilt from the indexes that hold it whole (the cash book), else lost
 // and said, the damaged original kept; the daily rate comes back as the installation ships it.
@@ -761,6 +821,62 @@ TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsZeroedIsRebuiltOrSaidLost) {
             EXPECT_EQ(scalar(c.file, "SELECT ddd FROM ddd").toString(), "0,00");
         }
     }
+}
+
+// A long row whose last overflow page is overwritten with letters, its link kept (the row reads
+// whole, but its last values are letters): the values its indexes hold are taken as they hold
+// them, the row's key, amount, password and rights among them; the original is kept.
+TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenTakesItsIndexedValues) {
+    struct Case {
+        const char* file;
+        const char* table;
+        const char* write;    // makes the long row, the table's only one
+        QStringList indexed;  // the columns its indexes hold
+    };
+    const Case cases[] = {
+        {"Caixa.Mdb",
+         "Cada",
+         "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) VALUES ('0000001', "
+         "'2026-03-15', 'Crédito', '000273', 'DINHEIRO', '12,50', printf('Histórico %.20000c', "
+         "'h'), 'RECEITAS', 'Estacionamento Modelo', 'JOSÉ')",
+         {"codigo", "A1", "A2", "A3", "A4", "A5", "A6", "PLANO", "NOME", "X1", "chave"}},
+        {"mensa2.MDB",
+         "cada",
+         "INSERT INTO cada (cd, nome, data, refe, valor, status) VALUES ('0001', 'ANA', "
+         "'2026-03-10', printf('Referência %.20000c', 'r'), '100,07', 'ABERTA')",
+         {"nome", "data", "valor", "status"}},
+        {"a5us.Mdb",
+         "a1",
+         "UPDATE a1 SET a1 = printf('Operador %.20000c', 'o')",
+         {"a1", "a2", "a3", "p4", "p5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        exec(c.file, c.write);
+        const std::vector<Row> before = select(c.file, QString("SELECT * FROM %1").arg(c.table));
+        const int last =
+            scalar(c.file,
+                   "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow' "
+                   "ORDER BY path DESC LIMIT 1",
+                   {c.table})
+                .toInt();
+        ASSERT_GT(last, 1);
+        changeBytes(c.file, qsizetype(last - 1) * kPage + 4, QByteArray(kPage - 4, 'Q'));
+        const QByteArray damaged = fileBytes(file(c.file));
+
+        const RepairOutcome outcome = treat(c.file);
+        SCOPED_TRACE(outcome.listText().toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        EXPECT_EQ(fileBytes(file(QString(c.file) + ".danificado")), damaged);
+        ASSERT_EQ(outcome.saved.size(), 1);
+        EXPECT_EQ(outcome.saved.first().fromIndexes, 1);
+        const std::vector<Row> after = select(c.file, QString("SELECT * FROM %1").arg(c.table));
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            for (const QString& column : c.indexed)
+                EXPECT_EQ(after[i].value(column), before[i].value(column)) << column.toStdString();
+    }
+    EXPECT_TRUE(OperatorLogin::check(kAdminPassword).found());
 }
 
 }  // namespace
