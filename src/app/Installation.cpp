@@ -1,8 +1,9 @@
 #include "app/Installation.h"
 
 #include <sqlite3.h>
-#ifdef __linux__
+#ifndef _WIN32
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -119,30 +121,64 @@ QString workName(const QString& target) {
     return target + ".installing";
 }
 
+// Why a file of the installation (named as the folder knows it, never by its work name) could not
+// be made, as the operator reads it.
+std::runtime_error notCreated(const QString& fileName, const QString& why) {
+    return std::runtime_error(
+        QString("o arquivo %1 não pôde ser criado (%2)").arg(fileName, why).toStdString());
+}
+
+// Makes an empty file under a work name, so that a folder the system does not let the program
+// write is told by the system's own refusal; "" when it is there.
+QString makeEmpty(const QString& work) {
+    QFile::remove(work);
+#ifdef _WIN32
+    QFile file(work);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+#else
+    const int fd = ::open(QFile::encodeName(work).constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+    if (fd < 0) return systemReason(errno);
+    ::close(fd);
+    return QString();
+#endif
+}
+
 // The new zelvora.ini, written beside its final name.
 void writeSettings(const QString& work, const InstallOptions& options) {
-    QFile::remove(work);
+    const QString fileName = Settings::kFileName;
+    if (const QString why = makeEmpty(work); !why.isEmpty()) throw notCreated(fileName, why);
     QSettings ini(work, QSettings::IniFormat);
     for (const QString& key : Settings::keys()) ini.setValue(key, Settings::defaultValue(key));
     if (!options.deletionPassword.isEmpty())
         ini.setValue(Settings::kDeletionPasswordHash, PasswordHash::hash(options.deletionPassword));
     ini.sync();
     if (ini.status() != QSettings::NoError)
-        throw std::runtime_error("não foi possível gravar zelvora.ini");
+        throw notCreated(fileName, ini.status() == QSettings::AccessError
+                                       ? QString("o sistema não permitiu gravá-lo")
+                                       : QString("erro de leitura ou gravação no disco"));
 }
 
-// A new data file, complete, under its work name.
+// A new data file, complete, under its work name. A failure names the data file and says the
+// system's reason.
 void createFile(const QString& work, const QString& fileName, const QString& schema,
                 const InstallOptions& options) {
-    QFile::remove(work);
-    Database db = Database::create(work);
-    sqlite3_create_function(db.handle(), "scramble", 1, SQLITE_UTF8, nullptr, scrambleFunction,
-                            nullptr, nullptr);
-    db.execute("PRAGMA journal_mode=DELETE");
-    Transaction transaction(db);
-    db.executeScript(schema);
-    complete(fileName, db, options);
-    transaction.commit();
+    if (const QString why = makeEmpty(work); !why.isEmpty()) throw notCreated(fileName, why);
+    std::optional<Database> db;
+    try {
+        db.emplace(Database::create(work));
+        sqlite3_create_function(db->handle(), "scramble", 1, SQLITE_UTF8, nullptr, scrambleFunction,
+                                nullptr, nullptr);
+        db->execute("PRAGMA journal_mode=DELETE");
+        Transaction transaction(*db);
+        db->executeScript(schema);
+        complete(fileName, *db, options);
+        transaction.commit();
+    } catch (const DbError& e) {
+        const int error = db ? sqlite3_system_errno(db->handle()) : 0;
+        if (error != 0) throw notCreated(fileName, systemReason(error));
+        if (e.isNotPermitted()) throw notCreated(fileName, systemReason(EACCES));
+        throw notCreated(fileName, e.description());
+    }
 }
 
 // One step from a file's layout version to the next, done in pieces, each in a commit of its own
@@ -520,9 +556,7 @@ void Installation::install(const QString& folder, const InstallOptions& options)
         // The set is complete: put every file in place.
         for (int i = 0; i < works.size(); ++i) {
             if (const QString why = placeFile(works[i], targets[i]); !why.isEmpty())
-                throw std::runtime_error(QString("não foi possível criar %1: %2")
-                                             .arg(QFileInfo(targets[i]).fileName(), why)
-                                             .toStdString());
+                throw notCreated(QFileInfo(targets[i]).fileName(), why);
             placed << targets[i];
         }
         works.clear();
@@ -532,7 +566,13 @@ void Installation::install(const QString& folder, const InstallOptions& options)
                          PasswordHash::hash(options.deletionPassword));
             ini.sync();
             if (ini.status() != QSettings::NoError)
-                throw std::runtime_error("não foi possível gravar a senha das exclusões");
+                throw std::runtime_error(
+                    QString("a senha das exclusões não pôde ser gravada no arquivo %1 (%2)")
+                        .arg(Settings::kFileName,
+                             ini.status() == QSettings::AccessError
+                                 ? QString("o sistema não permitiu gravá-lo")
+                                 : QString("erro de leitura ou gravação no disco"))
+                        .toStdString());
         }
     } catch (...) {
         for (const QString& file : works + placed) QFile::remove(file);

@@ -55,6 +55,19 @@ QString StartupFiles::installFailureText(const QString& folder, const QString& r
     return QString("Falha na instalação em %1: %2").arg(QDir::toNativeSeparators(folder), reason);
 }
 
+QString StartupFiles::notCreatedText(const QString& folder, const QString& reason) {
+    return QString("O programa não vai abrir a pasta %1, e nada foi gravado nela: %2.")
+        .arg(QDir::toNativeSeparators(folder), reason);
+}
+
+QString StartupFiles::operatorNotWrittenText(const QString& reason) {
+    return QString(
+               "O primeiro operador não pôde ser cadastrado no arquivo %1: %2. O programa não vai "
+               "abrir esta pasta sem um operador: peça a quem administra este computador a "
+               "permissão de gravar na pasta.")
+        .arg(OperatorStore::kFile, reason);
+}
+
 namespace {
 
 // "Caixa.Mdb", "Caixa.Mdb e a5us.Mdb", "A, B e C".
@@ -187,7 +200,26 @@ bool StartupFiles::keepsAnOperator(const QString& folder, const std::function<QS
         stop(FirstOperator::stopText());
         return false;
     }
-    FirstOperator::setUp(folder, password);
+    try {
+        FirstOperator::setUp(folder, password);
+    } catch (const DbError& e) {
+        // A write the system refused is said so, naming the file; any other failure is the
+        // caller's.
+        if (!e.isNotPermitted()) throw;
+        stop(operatorNotWrittenText(e.description()));
+        return false;
+    }
+    return true;
+}
+
+bool StartupFiles::install(const QString& folder, const InstallOptions& options) {
+    try {
+        Installation::install(folder, options);
+    } catch (const std::exception& e) {
+        const QString reason = QString::fromStdString(e.what());
+        stop(onScreen_ ? notCreatedText(folder, reason) : installFailureText(folder, reason));
+        return false;
+    }
     return true;
 }
 

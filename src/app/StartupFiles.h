@@ -46,6 +46,10 @@ class StartupFiles {
     // missing among the others (InstallPlan::lost) that the person starting did not choose to
     // create empty. A plan that still holds lost files is one they chose to create.
     std::optional<InstallPlan> plan(const QString& folder);
+    // Creates what the folder lacks (Installation::install); false when it cannot (said why, naming
+    // the file and the system's refusal: on the screen, a plain start, as the reason the program
+    // does not open the folder; without one, --install, as a failure of the installation).
+    bool install(const QString& folder, const InstallOptions& options);
     // Brings the folder's files up to date (Installation::upgrade); false when the start stops on
     // a damaged file that was not repaired (the screen said why).
     bool upgrade(const QString& folder);
@@ -56,7 +60,8 @@ class StartupFiles {
     // An operators' file left without any operator (a repair that could keep none) is met as a
     // missing one: said so (unless its repair said it), its first operator is set up with the
     // password `given` gives (the command line, the environment, the terminal) or, when that is
-    // "", the one asked in a box. False when the start stops: no password was given (said why).
+    // "", the one asked in a box. False when the start stops (said why): no password was given, or
+    // the operator could not be written to the file (the system's refusal, named).
     bool keepsAnOperator(const QString& folder, const std::function<QString()>& given);
     // Ends the wait: the pointer comes back and the progress window closes (before a message is
     // shown, and before the first window opens).
@@ -75,6 +80,10 @@ class StartupFiles {
     static QString damagedWithoutScreenText(const QString& file);
     // Why a folder cannot be installed.
     static QString installFailureText(const QString& folder, const QString& reason);
+    // Why a plain start stops when the files the folder lacks cannot be made.
+    static QString notCreatedText(const QString& folder, const QString& reason);
+    // Why the start stops when the first operator cannot be written to the operators' file.
+    static QString operatorNotWrittenText(const QString& reason);
     // Data files missing from a folder that holds the others: the question, why the start stops
     // when the answer is no, and what to do when no terminal could be asked.
     static QString missingQuestion(const QStringList& files, const QString& folder);

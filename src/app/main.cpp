@@ -149,13 +149,7 @@ int main(int argc, char* argv[]) {
         if (plan.lacksDeletionPassword)
             options.deletionPassword = firstOf(
                 parser.value(deletionOption), "ZELVORA_DELETION_PASSWORD", "Senha das exclusões: ");
-        try {
-            Installation::install(folder, options);
-        } catch (const std::exception& e) {
-            startup.stop(
-                StartupFiles::installFailureText(folder, QString::fromStdString(e.what())));
-            return 1;
-        }
+        if (!startup.install(folder, options)) return 1;
     }
     // Files of an earlier version are brought up to date; it cannot be cancelled (an interrupted
     // upgrade goes on at the next start, but the program needs it done).

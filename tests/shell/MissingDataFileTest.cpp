@@ -10,9 +10,12 @@
 
 #include "app/Installation.h"
 #include "app/StartupFiles.h"
+#include "core/Settings.h"
 #include "data/Database.h"
+#include "shell/operators/FirstOperator.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
+#include "support/OrdinaryUser.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -46,6 +49,7 @@ class TerminalErrors {
 
 class MissingDataFileTest : public test::ZelvoraTest {
   protected:
+    QTemporaryDir scratch_;
     void removeAll(const QStringList& files) {
         for (const QString& name : files)
             ASSERT_TRUE(QFile::remove(file(name))) << name.toStdString();
@@ -197,6 +201,88 @@ TEST_F(MissingDataFileTest, WithoutAScreenTheTerminalIsAskedOrTheStartStopsSayin
         EXPECT_EQ(snapshot(folder()), before);
         Installation::install(folder(), {"segredo", ""});
     }
+}
+
+// A program folder the system does not let the program write (its mode, the program run by an
+// ordinary user), with a file to make again: a work file missing, a data file missing that the
+// person starting chose to create, the settings. The start stops naming the file by its own name,
+// what failed and the system's refusal in the operator's words; the folder is left as it was. On
+// the screen (a plain start) and on the terminal (--install), each in its own words.
+TEST_F(MissingDataFileTest, AFileTheSystemDoesNotLetBeMadeIsNamedWithTheRefusal) {
+    const QString shown = QDir::toNativeSeparators(folder());
+    const QString saved = QDir(scratch_.path()).filePath("copia");
+    QDir().mkpath(saved);
+    const QStringList names{"TMP6.MDB", "c15.mdb", Settings::kFileName};
+    for (const QString& name : names) QFile::copy(file(name), QDir(saved).filePath(name));
+    for (const QString& missing : names) {
+        for (const bool onScreen : {true, false}) {
+            SCOPED_TRACE((missing + (onScreen ? " (tela)" : " (terminal)")).toStdString());
+            test::OrdinaryUser::openToAll(folder());
+            QFile::remove(file(missing));
+            ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadGroup | QFile::ExeGroup |
+                                                            QFile::ReadOther | QFile::ExeOther));
+            const auto before = snapshot(folder());
+            dialogs.clear();
+            TerminalErrors terminal;
+            {
+                test::OrdinaryUser user;
+                if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+                StartupFiles startup(onScreen);
+                EXPECT_FALSE(startup.install(folder(), {"segredo", "Apagar1"}));
+            }
+            const QString reason =
+                QString("o arquivo %1 não pôde ser criado (o sistema não permitiu gravar na pasta)")
+                    .arg(missing);
+            const QString said =
+                onScreen ? QString(
+                               "O programa não vai abrir a pasta %1, e nada foi gravado nela: "
+                               "%2.")
+                               .arg(shown, reason)
+                         : StartupFiles::installFailureText(folder(), reason);
+            EXPECT_EQ(terminal.text().toStdString(), said.toStdString());
+            if (onScreen) {
+                ASSERT_EQ(dialogs.texts().size(), 1);
+                EXPECT_EQ(dialogs.texts().first().toStdString(), said.toStdString());
+                EXPECT_EQ(dialogs.shown().first().icon, Dialogs::Icon::Critical);
+            }
+            EXPECT_EQ(snapshot(folder()), before);
+            test::OrdinaryUser::openToAll(folder());
+            QFile::copy(QDir(saved).filePath(missing), file(missing));
+        }
+    }
+}
+
+// The operators' file holds no operator and the folder is one the system does not let the program
+// write: setting up the first operator is refused, and the start says that it could not write
+// the operators' file, naming it, instead of a failure to read the files.
+TEST_F(MissingDataFileTest, AFirstOperatorTheSystemDoesNotLetBeWrittenIsSaidSo) {
+    exec(OperatorStore::kFile, "DELETE FROM a1");
+    test::OrdinaryUser::openToAll(folder());
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup |
+                                                    QFile::ReadOther | QFile::ExeOther));
+    dialogs.clear();
+    bool goesOn = true;
+    {
+        TerminalErrors terminal;
+        test::OrdinaryUser user;
+        if (!user.available()) GTEST_SKIP() << "no ordinary user to run as";
+        StartupFiles startup(true);
+        goesOn = startup.keepsAnOperator(folder(), [] { return QString("segredo"); });
+    }
+    test::OrdinaryUser::openToAll(folder());
+    EXPECT_FALSE(goesOn);
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.texts().first(), FirstOperator::foundText());
+    EXPECT_EQ(dialogs.texts().last().toStdString(),
+              QString("O primeiro operador não pôde ser cadastrado no arquivo %1: o sistema não "
+                      "permite gravar na pasta do arquivo %1. O programa não vai abrir esta pasta "
+                      "sem um operador: peça a quem administra este computador a permissão de "
+                      "gravar na pasta.")
+                  .arg(OperatorStore::kFile)
+                  .toStdString());
+    EXPECT_EQ(count(OperatorStore::kFile, "a1"), 0);
 }
 
 }  // namespace
