@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -16,23 +17,46 @@ namespace zelvora::InstalledLayout {
 namespace {
 const char* kFolder = ":/install";
 
-// What an upgrade step lays out in a file of an earlier layout, table by table.
-struct StepTables {
+// What each upgrade step lays out in a file of an earlier layout (Installation does the work).
+struct FileStep {
     const char* file;
-    int from;
-    QStringList tables;
+    LayoutStep step;
 };
 
-const std::vector<StepTables>& stepTables() {
-    static const std::vector<StepTables> steps = {
-        // The cash book's keys: their counter.
-        {"Caixa.Mdb", 1, {"CadaChave"}},
-        // The cash book's record of changes: its counter and the changes.
-        {"Caixa.Mdb", 2, {"CadaMudanca", "CadaMudou"}},
+const std::vector<FileStep>& fileSteps() {
+    static const std::vector<FileStep> steps = {
+        // The car-wash orders keep whether they have been paid.
+        {"servi.Mdb", {1, {}, {"servi.CAIXA"}, {}, {}}},
+        // The cash book's keys (their column, counter, trigger and index) and its sort indexes.
+        {"Caixa.Mdb",
+         {1,
+          {"CadaChave"},
+          {"Cada.chave"},
+          {"Cada_por_chave", "Cada_ordem_operacao", "Cada_ordem_documento", "Cada_ordem_valor",
+           "Cada_ordem_forma", "Cada_ordem_plano", "Cada_ordem_historico"},
+          {"Cada_chave"}}},
+        // The cash book's record of changes: its counter, the changes and their triggers.
+        {"Caixa.Mdb",
+         {2, {"CadaMudanca", "CadaMudou"}, {}, {}, {"Cada_mudou_altera", "Cada_mudou_exclui"}}},
+        // A plate found however it was typed.
+        {"servi.Mdb", {2, {}, {}, {"servi_placa"}, {}}},
+        {"Caixa.Mdb", {3, {}, {}, {"Cada_placa"}, {}}},
+        // The tickets' receipt plates written in their plate form: rows changed, nothing laid out.
+        {"CADA.mdb", {1, {}, {}, {}, {}}},
     };
     return steps;
 }
 }  // namespace
+
+std::vector<LayoutStep> steps(const QString& fileName) {
+    std::vector<LayoutStep> found;
+    for (const FileStep& step : fileSteps())
+        if (fileName.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0)
+            found.push_back(step.step);
+    std::sort(found.begin(), found.end(),
+              [](const LayoutStep& a, const LayoutStep& b) { return a.from < b.from; });
+    return found;
+}
 
 QStringList files() {
     QStringList names;
@@ -118,18 +142,15 @@ QStringList tables(const QString& fileName) {
 
 QStringList tablesAddedFrom(const QString& fileName, int from) {
     QStringList added;
-    for (const StepTables& step : stepTables())
-        if (step.from == from &&
-            fileName.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0)
-            added << step.tables;
+    for (const LayoutStep& step : steps(fileName))
+        if (step.from == from) added << step.tables;
     return added;
 }
 
 QStringList tablesAt(const QString& fileName, int version) {
     QStringList names = tables(fileName);
-    for (const StepTables& step : stepTables())
-        if (step.from >= version &&
-            fileName.compare(QLatin1String(step.file), Qt::CaseInsensitive) == 0)
+    for (const LayoutStep& step : steps(fileName))
+        if (step.from >= version)
             for (const QString& table : step.tables) names.removeAll(table);
     return names;
 }

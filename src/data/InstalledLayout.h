@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace zelvora {
 
@@ -10,6 +11,16 @@ namespace zelvora {
 // installation creates the files from it, the repair rebuilds them on it, and a print lays out its
 // own work table from it (PrintWork).
 namespace InstalledLayout {
+
+// What one upgrade step lays out in a data file of the layout version `from` to bring it to the
+// next: the objects of the installed layout that a file of an earlier layout lacks until then.
+struct LayoutStep {
+    int from = 0;
+    QStringList tables;
+    QStringList columns;  // "table.column", added to a table the earlier layout has
+    QStringList indexes;
+    QStringList triggers;
+};
 
 // Every data file the installation makes, by name ("c15.mdb", "CADA.mdb", ...), in name order.
 QStringList files();
@@ -25,6 +36,11 @@ QString schema(const QString& fileName);
 // The tables the installed layout of a data file creates, by name, in the order it creates them;
 // empty when the program ships no such file (letter case of the file name ignored).
 QStringList tables(const QString& fileName);
+// The upgrade steps of a data file, by the version they start from (none for a file that was never
+// upgraded). The upgrade itself (Installation) does the work; what each step lays out is listed
+// here, where the start's checks and the repair find it: a file rebuilt without its recorded
+// version records the one its tables, columns and rows show, so that the steps it lacks still run.
+std::vector<LayoutStep> steps(const QString& fileName);
 // The tables the upgrade step from layout `from` lays out in a data file of an earlier layout
 // (the cash book from 1: its key counter CadaChave); the upgrade itself (Installation) does the
 // work. Empty for a step that adds no table.

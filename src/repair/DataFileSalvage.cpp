@@ -186,6 +186,7 @@ struct TableWork {
     qint64 refused = 0;
     qint64 named = 0;      // rowids an index names that no path gave
     qint64 damaged = 0;    // rows its tree gave that are not as they were written
+    int widest = 0;        // the most values a row kept from its pages held
     qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
     qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
     // An index read whole names rows its tree did not give (written after its pages were).
@@ -644,6 +645,11 @@ class Rebuild {
                         StoredRowWriter& writer);
     void account(Database& db);
     void makeDeferredIndexes(Database& db);
+    // A file laid out on the installed layout for want of the version it records (its header
+    // lost, or its whole schema): set back to the layout version its header gives, else to the
+    // lowest one its own schema and rows fit, without the objects of the upgrade steps it lacks,
+    // so that the start's upgrade runs them.
+    void setBackToItsVersion(Database& db);
     // A private database laid out as the work file will be, its indexes made at once: it names the
     // columns of every index while the work file's are still to be built.
     void layOutIndexes(Database& db);
@@ -656,7 +662,11 @@ class Rebuild {
     BTreeWalk walker_;
     FileSchema schema_;
     QList<TableWork> tables_;
-    QStringList setAside_;  // the triggers kept out of the copy, restored after it
+    // The triggers kept out of the copy, restored after it: name and statement.
+    std::vector<std::pair<QString, QString>> setAside_;
+    // The layout version the file records, when its header gives one this program knows.
+    int headerVersion_ = 0;
+    bool shownVersion_ = false;  // laid out on the installed layout, its version still to find
     // The indexes made after the copy, by name: the file's own statement, then the installed one.
     std::map<QString, QStringList> deferred_;
     std::optional<Database> layout_;
@@ -685,8 +695,10 @@ Database Rebuild::layOut() {
     bool ownTables = false;
     for (const SchemaObject& object : own) ownTables = ownTables || object.type == "table";
     int version = file_.userVersion();
+    if (version > 0 && version <= installed_.version) headerVersion_ = version;
     if (!ownTables || version <= 0 || (installed_.version > 0 && version > installed_.version))
         version = installed_.version;
+    shownVersion_ = version == installed_.version && headerVersion_ != version;
     const bool completed = version == installed_.version;
     QSet<QString> names;
     static const QRegularExpression unique("^\\s*CREATE\\s+UNIQUE\\s",
@@ -716,6 +728,81 @@ Database Rebuild::layOut() {
     }
     db.execute(QString("PRAGMA user_version = %1").arg(version));
     return db;
+}
+
+void Rebuild::setBackToItsVersion(Database& db) {
+    const std::vector<InstalledLayout::LayoutStep> steps = InstalledLayout::steps(fileName_);
+    if (!shownVersion_ || steps.empty()) return;
+    const auto own = [&](const QString& name) {
+        return std::any_of(schema_.objects.begin(), schema_.objects.end(), [&](const auto& entry) {
+            return entry.second.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const auto tableOf = [&](const QString& name) -> TableWork* {
+        for (TableWork& table : tables_)
+            if (table.name.compare(name, Qt::CaseInsensitive) == 0) return &table;
+        return nullptr;
+    };
+    int version = headerVersion_;
+    if (version == 0) {
+        // A file that shows nothing (no schema of its own, no row) is laid out as a new one.
+        const bool shows = !schema_.objects.empty() ||
+                           std::any_of(tables_.begin(), tables_.end(),
+                                       [](const TableWork& table) { return table.kept() > 0; });
+        if (!shows) return;
+        // A step shows done by an object it lays out in the file's own schema, a row of a table
+        // it lays out, or a value in a column it adds: in the table's statement when the file's
+        // own schema gave it, else in a row kept.
+        version = steps.front().from;
+        for (const InstalledLayout::LayoutStep& step : steps) {
+            bool done = false;
+            for (const QString& table : step.tables) {
+                const TableWork* work = tableOf(table);
+                done = done || own(table) || (work && work->kept() > 0);
+            }
+            for (const QStringList* names : {&step.indexes, &step.triggers})
+                for (const QString& name : *names) done = done || own(name);
+            for (const QString& column : step.columns) {
+                const TableWork* work = tableOf(column.section('.', 0, 0));
+                if (!work) continue;
+                const qsizetype at = work->columns.indexOf(column.section('.', 1));
+                done = done || (at >= 0 && (own(work->name) || work->widest > at));
+            }
+            if (done) version = step.from + 1;
+        }
+    }
+    if (version >= installed_.version) return;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (step->from < version) continue;
+        for (const QString& trigger : step->triggers) {
+            db.execute("DROP TRIGGER IF EXISTS main." + quoted(trigger));
+            std::erase_if(setAside_, [&](const auto& aside) {
+                return aside.first.compare(trigger, Qt::CaseInsensitive) == 0;
+            });
+        }
+        for (const QString& index : step->indexes) {
+            db.execute("DROP INDEX IF EXISTS main." + quoted(index));
+            deferred_.erase(index.toLower());
+        }
+        for (const QString& table : step->tables) {
+            db.execute("DROP TABLE IF EXISTS main." + quoted(table));
+            tables_.removeIf([&](const TableWork& work) {
+                return work.name.compare(table, Qt::CaseInsensitive) == 0;
+            });
+        }
+        for (const QString& column : step->columns) {
+            TableWork* work = tableOf(column.section('.', 0, 0));
+            if (!work || !work->columns.contains(column.section('.', 1), Qt::CaseInsensitive))
+                continue;
+            db.execute(QString("ALTER TABLE main.%1 DROP COLUMN %2")
+                           .arg(quoted(work->name), quoted(column.section('.', 1))));
+            work->columns.clear();
+            work->affinity.clear();
+            work->notNull.clear();
+            describe(db, *work);
+        }
+    }
+    db.execute(QString("PRAGMA user_version = %1").arg(version));
 }
 
 void Rebuild::layOutIndexes(Database& db) {
@@ -767,11 +854,10 @@ void Rebuild::copyTables(Database& db) {
         for (const QString& table : writes.inserts)
             keep = keep && rebuilt.contains(table.toLower());
         if (keep) continue;
-        setAside_ << db.scalar(
-                           "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND "
-                           "name = ?",
-                           {name})
-                         .toString();
+        setAside_.emplace_back(name, db.scalar("SELECT sql FROM main.sqlite_master WHERE type = "
+                                               "'trigger' AND name = ?",
+                                               {name})
+                                         .toString());
         db.execute("DROP TRIGGER main." + quoted(name));
     }
 
@@ -811,6 +897,7 @@ void Rebuild::copyTables(Database& db) {
             switch (writer.write(rowid, record)) {
                 case StoredRowWriter::Result::Written:
                     ++table.fromTree;
+                    table.widest = std::max(table.widest, int(record.size()));
                     break;
                 case StoredRowWriter::Result::Taken:
                 case StoredRowWriter::Result::Refused:
@@ -933,6 +1020,7 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
         switch (writer.write(rowid, record)) {
             case StoredRowWriter::Result::Written:
                 ++counted;
+                table.widest = std::max(table.widest, int(record.size()));
                 break;
             case StoredRowWriter::Result::Taken:
             case StoredRowWriter::Result::Refused:
@@ -1056,6 +1144,7 @@ void Rebuild::copyLoosePages(Database& db) {
             switch (writer->write(rowid, record)) {
                 case StoredRowWriter::Result::Written:
                     ++owner->fromLoose;
+                    owner->widest = std::max(owner->widest, int(record.size()));
                     break;
                 case StoredRowWriter::Result::Taken:
                     break;  // the row its tree gave
@@ -1170,11 +1259,13 @@ SalvageResult Rebuild::run() {
         copyTables(db);
         stage = "loose pages";
         copyLoosePages(db);
+        stage = "layout version";
+        setBackToItsVersion(db);
         stage = "indexes";
         makeDeferredIndexes(db);
         account(db);
         stage = "triggers";
-        for (const QString& sql : setAside_) db.executeScript(sql);
+        for (const auto& [name, sql] : setAside_) db.executeScript(sql);
         stage = "commit";
         db.commit();
     } catch (const DbError& error) {

@@ -260,6 +260,83 @@ TEST_F(RepairLayoutTest, ACashBookOfAnEarlierLayoutIsRepairedOnItsOwnLayoutAndTh
     }
 }
 
+// A data file of an earlier layout whose first page is lost (its header, which records the layout
+// version, and the top of its schema): rebuilt on the layout its own schema and rows show, without
+// the column, tables and triggers of the upgrade steps it lacks, so that the start's upgrade runs
+// them: the cash book then gives keys, and the car-wash orders closed under the earlier release
+// count as paid.
+TEST_F(RepairLayoutTest, AFileOfAnEarlierLayoutThatLostItsFirstPageIsRebuiltOnThatLayout) {
+    struct Case {
+        const char* file;
+        const char* table;
+        const char* column;  // the column layout 1 lacks
+        int rows;
+        std::function<void(Database&)> setBack;  // to layout 1, with `rows` rows
+        std::function<void()> upgraded;          // checks the file after the start's upgrade
+    };
+    const Case cases[] = {
+        {CashBook::kFile, "Cada", "chave", 3000,
+         [](Database& db) { earlierCashBookWith(db, 3000, QDate(2026, 3, 14), 60); },
+         [] {
+             CashEntryRecord entry;
+             entry.date = QDate(2026, 3, 15);
+             entry.operation = CashBook::kDebit;
+             entry.amount = Money::fromReais(1);
+             entry.history = QString("DEPOIS");
+             CashBook::append(entry);
+             EXPECT_EQ(
+                 scalar(CashBook::kFile, "SELECT chave FROM Cada WHERE A6 = 'DEPOIS'").toInt(), 1);
+         }},
+        {"servi.Mdb", "servi", "CAIXA", 400,
+         [](Database& db) {
+             db.executeScript(
+                 "DROP INDEX servi_placa; ALTER TABLE servi DROP COLUMN CAIXA;"
+                 "PRAGMA user_version = 1;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                 "INSERT INTO servi (CODIGO, R2, R3, R5, R10, R11) SELECT printf('%04d', i), "
+                 "'10/03/2026', 'LAVAGEM', printf('ABC%04d', i), CASE WHEN i % 2 THEN 'ABERTA' "
+                 "ELSE 'FECHADA' END, '30,00' FROM n;");
+         },
+         [] {
+             EXPECT_EQ(count("servi.Mdb", "servi WHERE R10 = 'FECHADA' AND CAIXA = '-'"), 200);
+             EXPECT_EQ(count("servi.Mdb", "servi WHERE R10 = 'ABERTA' AND CAIXA IS NULL"), 200);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = file(c.file);
+        {
+            Database db = Database::openPath(path);
+            c.setBack(db);
+        }
+        ASSERT_EQ(versionOf(path), 1);
+        const QStringList earlierTables = InstalledLayout::tablesAt(c.file, 1);
+        ASSERT_EQ(setOf(tablesOf(c.file)), setOf(earlierTables));
+        ASSERT_TRUE(overwritePage(path, 1, char(0)));
+
+        const RepairOutcome outcome = DataFileRepair(folder()).treat(c.file);
+        SCOPED_TRACE(outcome.listText().toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        EXPECT_EQ(versionOf(path), 1);
+        EXPECT_EQ(setOf(tablesOf(c.file)), setOf(earlierTables));
+        EXPECT_EQ(
+            count(c.file,
+                  QString("pragma_table_info('%1') WHERE name = '%2'").arg(c.table, c.column)),
+            0);
+        EXPECT_EQ(count(c.file, c.table), c.rows);
+        for (const LostRows& lost : outcome.lost)
+            EXPECT_TRUE(lost.table.isEmpty() || earlierTables.contains(lost.table))
+                << lost.table.toStdString();
+
+        Installation::upgrade(folder());
+        EXPECT_EQ(versionOf(path), Installation::layoutVersion(c.file));
+        EXPECT_EQ(setOf(tablesOf(c.file)), setOf(InstalledLayout::tables(c.file)));
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        c.upgraded();
+    }
+}
+
 // A book the start's upgrade left with the keys' column and not yet its index, where an entry
 // posted since got the first key: an entry lost with its page may have been that one, whose key
 // no index holds. The entries of the page are said lost, none made up without its key, and every
