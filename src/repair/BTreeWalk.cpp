@@ -21,7 +21,7 @@ bool TreeWalk::lostHolds(qint64 rowid) const {
 }
 
 std::optional<SqliteFile::Page> BTreeWalk::treePage(quint32 number, bool table) {
-    if (number < 1 || number > file_.pageCount() || marks_[number] != SqliteFile::Unused)
+    if (number < 1 || number > file_.pageCount() || !SqliteFile::takeable(marks_[number]))
         return std::nullopt;
     const PageKind leaf = table ? PageKind::TableLeaf : PageKind::IndexLeaf;
     const PageKind interior = table ? PageKind::TableInterior : PageKind::IndexInterior;

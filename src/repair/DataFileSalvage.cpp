@@ -188,6 +188,7 @@ struct TableWork {
     qint64 damaged = 0;    // rows its tree gave that are not as they were written
     int widest = 0;        // the most values a row kept from its pages held
     qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
+    qint64 undecided = 0;  // rowids two loose pages gave with other values: kept out
     qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
     // An index read whole names rows its tree did not give (written after its pages were).
     bool indexesNameMore = false;
@@ -635,6 +636,14 @@ class Rebuild {
     Database layOut();
     void copyTables(Database& db);
     void copyLoosePages(Database& db);
+    // Takes out the rows of loose pages that two pages gave under one rowid with other values,
+    // with what the triggers that keep the sums added for them.
+    void keepOut(Database& db, const std::map<TableWork*, QSet<qint64>>& undecided);
+    // Gives the tables whose top page the file's schema does not tell the top of a tree found in
+    // the file: a table page no other names as its child, whose tree's rows only that table's
+    // shape fits, the one such tree the table has. Its pages are then the table's, and a leaf page
+    // outside it (freed by a deletion) is not.
+    void findTopPages();
     // Reads the indexes of a table into its digests: those that hold some of its columns, or
     // else those that hold none (while none read whole names every row).
     void digestIndexes(Database& db, TableWork& table, bool withColumns);
@@ -880,6 +889,7 @@ void Rebuild::copyTables(Database& db) {
         table.withoutRowid = isWithoutRowid(db, table.name);
         describe(db, table);
     }
+    findTopPages();
     const int encoding = file_.encoding();
     for (TableWork& table : tables_) {
         if (table.root == 0) continue;
@@ -947,6 +957,78 @@ void Rebuild::copyTables(Database& db) {
             laid = laid || table.name.compare(object.name, Qt::CaseInsensitive) == 0;
         if (!laid) walker_.table(object.root, [](qint64, const StoredRecord&) {});
     }
+}
+
+void Rebuild::keepOut(Database& db, const std::map<TableWork*, QSet<qint64>>& undecided) {
+    // The triggers set aside that only keep the tables triggers fill (the sums) run for the
+    // deletion; the others (a record of changes) stay out.
+    QSet<QString> rebuilt;
+    for (const TableWork& table : tables_)
+        if (table.rebuiltByTriggers) rebuilt.insert(table.name.toLower());
+    QStringList keeping;
+    for (const auto& [name, sql] : setAside_) {
+        const TriggerWrites writes = writesOf(sql);
+        bool keeps = !writes.onInsert && !(writes.inserts.isEmpty() && writes.others.isEmpty());
+        for (const QStringList* tables : {&writes.inserts, &writes.others})
+            for (const QString& table : *tables) keeps = keeps && rebuilt.contains(table.toLower());
+        if (!keeps) continue;
+        db.executeScript(sql);
+        keeping << name;
+    }
+    for (const auto& [table, rowids] : undecided) {
+        for (qint64 rowid : rowids) {
+            db.execute(QString("DELETE FROM main.%1 WHERE rowid = ?").arg(quoted(table->name)),
+                       {rowid});
+            --table->fromLoose;
+        }
+        table->undecided += rowids.size();
+    }
+    for (const QString& name : keeping) db.execute("DROP TRIGGER main." + quoted(name));
+}
+
+void Rebuild::findTopPages() {
+    QList<TableWork*> rootless;
+    for (TableWork& table : tables_)
+        if (table.root == 0 && !table.withoutRowid && !table.rebuiltByTriggers) rootless << &table;
+    if (rootless.isEmpty()) return;
+    // The interior table pages and the pages they name as children.
+    std::vector<quint32> interior;
+    std::vector<quint8> child(size_t(file_.pageCount()) + 1, 0);
+    for (quint32 number = 2; number <= file_.pageCount(); ++number) {
+        const std::optional<SqliteFile::Page> page = file_.page(number);
+        if (!page || page->kind != PageKind::TableInterior || !file_.exact(*page)) continue;
+        interior.push_back(number);
+        for (int i = 0; i < page->cells; ++i)
+            if (const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i))
+                if (cell->child <= file_.pageCount()) child[cell->child] = 1;
+        if (page->rightChild <= file_.pageCount()) child[page->rightChild] = 1;
+    }
+    // The top pages the file's schema names are its tables' and indexes' own.
+    for (const auto& [rowid, object] : schema_.objects)
+        if (object.root > 0 && object.root <= file_.pageCount()) child[object.root] = 1;
+    std::map<TableWork*, QList<quint32>> trees;
+    for (quint32 top : interior) {
+        if (child[top] || marks_[top] != SqliteFile::Unused) continue;
+        // Which tables' shape every row of the tree fits, the exact ones apart.
+        QList<TableWork*> fitting = rootless;
+        int widest = 0;
+        SqliteFile::Marks scratch = marks_;
+        BTreeWalk walker(file_, scratch);
+        const TreeWalk walk = walker.table(top, [&](qint64, const StoredRecord& record) {
+            widest = std::max(widest, int(record.size()));
+            fitting.removeIf([&](TableWork* table) { return !table->fits(record); });
+        });
+        if (walk.broken || walk.read == 0) continue;
+        QList<TableWork*> exact;
+        for (TableWork* table : fitting)
+            if (table->columns.size() == widest) exact << table;
+        if (exact.size() == 1)
+            trees[exact.first()] << top;
+        else if (exact.isEmpty() && fitting.size() == 1)
+            trees[fitting.first()] << top;
+    }
+    for (const auto& [table, tops] : trees)
+        if (tops.size() == 1) table->root = tops.first();
 }
 
 void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
@@ -1101,6 +1183,7 @@ void Rebuild::copyLoosePages(Database& db) {
     if (!scattered && schema_.whole) return;
     const int encoding = file_.encoding();
     std::map<TableWork*, std::unique_ptr<StoredRowWriter>> writers;
+    std::map<TableWork*, QSet<qint64>> undecided;
     for (quint32 number = 2; number <= file_.pageCount(); ++number) {
         const std::optional<BTreeWalk::LoosePage> page = walker_.loosePage(number);
         if (!page) continue;
@@ -1147,13 +1230,19 @@ void Rebuild::copyLoosePages(Database& db) {
                     owner->widest = std::max(owner->widest, int(record.size()));
                     break;
                 case StoredRowWriter::Result::Taken:
-                    break;  // the row its tree gave
+                    // Loose rows are taken only where the tree gave none: another loose page
+                    // gave that rowid already. The same row twice (a copy a move left) is the
+                    // row; two rows under one rowid (one of them freed by a deletion) cannot be
+                    // told apart, and both stay out.
+                    if (!writer->holds(rowid, record)) undecided[owner].insert(rowid);
+                    break;
                 case StoredRowWriter::Result::Refused:
                     ++owner->refused;
                     break;
             }
         }
     }
+    if (!undecided.empty()) keepOut(db, undecided);
     for (TableWork& table : tables_) {
         table.digests.clear();
         table.digests.shrink_to_fit();
@@ -1203,14 +1292,16 @@ void Rebuild::account(Database& db) {
             // copy that failed), or whose entry is lost with part of the schema (its rows then
             // come only from loose pages). Whether it held rows, the file cannot tell.
             lostRows.insert(table.name.toLower());
-            if (ownSchema && !counter && table.fromLoose == 0)
+            if (!counter && table.undecided > 0)
+                result_.lost << LostRows{table.name, -1, true};
+            else if (ownSchema && !counter && table.fromLoose == 0)
                 result_.lost << LostRows{table.name, -1, false};
         } else {
             lostRows.insert(table.name.toLower());
             // Rows are known lost when a readable page had a row that could not be read, an
             // index names a row no page gave, or the broken tree gave no loose page back.
             const bool sure = table.walk.unreadCells > 0 || table.refused > 0 || table.named > 0 ||
-                              table.damaged > 0 || table.fromLoose == 0;
+                              table.damaged > 0 || table.undecided > 0 || table.fromLoose == 0;
             if (!counter) result_.lost << LostRows{table.name, -1, sure};
         }
     }

@@ -327,6 +327,53 @@ void SqliteFile::markFreePages(Marks& marks) const {
         }
         trunk = be32(p);
     }
+    if (hasMagic() || pageSize_ <= 0) return;
+    // The header is lost: the list's pages are those that read as one. A page of the list holds
+    // the number of the next (0 for the last), then how many pages it lists and their numbers;
+    // a b-tree page, whose first byte is its type, never reads so. A file cut short may list
+    // pages past its end.
+    const quint64 bound = quint64(pageCount_) + pageCount_ / 2 + 16;
+    const quint32 most = quint32(usableSize() / 4 - 2);
+    std::vector<quint8> listing(size_t(pageCount_) + 1, 0);
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        const qint64 base = qint64(number - 1) * pageSize_;
+        if (base + 8 > size_) break;
+        const uchar* p = bytesOf(number);
+        const quint32 next = be32(p);
+        const quint32 leaves = be32(p + 4);
+        if (leaves == 0 || leaves > most || base + 8 + 4 * qint64(leaves) > size_) continue;
+        if (next == number || (next != 0 && (next < 2 || next > bound))) continue;
+        std::vector<quint32> listed;
+        listed.reserve(leaves);
+        bool valid = true;
+        for (quint32 i = 0; i < leaves && valid; ++i) {
+            const quint32 leaf = be32(p + 8 + 4 * i);
+            valid = leaf >= 2 && leaf <= bound && leaf != number;
+            listed.push_back(leaf);
+        }
+        std::sort(listed.begin(), listed.end());
+        if (valid && std::adjacent_find(listed.begin(), listed.end()) == listed.end())
+            listing[number] = 1;
+    }
+    const auto zeroed = [&](quint32 number) {
+        if (qint64(number) * pageSize_ > size_) return false;
+        const uchar* p = bytesOf(number);
+        return std::all_of(p, p + pageSize_, [](uchar byte) { return byte == 0; });
+    };
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        if (!listing[number]) continue;
+        const uchar* p = bytesOf(number);
+        const quint32 next = be32(p);
+        // The next page of the list reads as one too, or is past the end, or was zeroed.
+        if (next != 0 && next <= pageCount_ && !listing[next] && !zeroed(next)) continue;
+        p = bytesOf(number);
+        const quint32 leaves = be32(p + 4);
+        if (marks[number] == Unused) marks[number] = FoundFree;
+        for (quint32 i = 0; i < leaves; ++i) {
+            const quint32 leaf = be32(p + 8 + 4 * i);
+            if (leaf <= pageCount_ && marks[leaf] == Unused) marks[leaf] = FoundFree;
+        }
+    }
 }
 
 std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell,
@@ -341,7 +388,7 @@ std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell
     const size_t start = chain.size();
     const int perPage = usableSize() - 4;
     while (remaining > 0) {
-        if (next < 2 || next > pageCount_ || marks[next] != Unused) {
+        if (next < 2 || next > pageCount_ || !takeable(marks[next])) {
             chain.resize(start);
             return std::nullopt;
         }

@@ -113,11 +113,18 @@ class SqliteFile {
 
     // Which pages are taken: by a tree, as overflow pages, as free pages.
     using Marks = std::vector<quint8>;
-    enum Mark : quint8 { Unused = 0, Tree = 1, Overflow = 2, Free = 3 };
+    // FoundFree: listed by a page of the list of free pages found by going through a file whose
+    // header is lost; a tree that reaches such a page takes it (it may be a page that only looks
+    // like one of the list's), no loose page is taken from it.
+    enum Mark : quint8 { Unused = 0, Tree = 1, Overflow = 2, Free = 3, FoundFree = 4 };
     Marks newMarks() const { return Marks(size_t(pageCount_) + 1, Unused); }
     // Marks the free pages (the trunk pages of the list and the pages they list), as far as the
-    // list reads.
+    // list reads. When the header that names the list's first page is lost, the list's own pages
+    // are found by going through the file (FoundFree): each names the next one and lists free
+    // pages, all within the file.
     void markFreePages(Marks& marks) const;
+    // A page may be taken by a tree or an overflow chain: unused, or only found free.
+    static bool takeable(quint8 mark) { return mark == Unused || mark == FoundFree; }
 
     // The record of a cell, its overflow pages followed: every page of the chain in the file,
     // unused by anything else, the chain exactly as long as the record. The chain's pages are

@@ -53,6 +53,54 @@ sqlite3_stmt* StoredRowWriter::statementFor(int values) {
     return statement;
 }
 
+bool StoredRowWriter::holds(qint64 rowid, const StoredRecord& record) {
+    if (record.size() > columns_.size()) return false;
+    QStringList selected;
+    for (const QString& column : columns_)
+        selected << '"' + QString(column).replace('"', "\"\"") + '"';
+    const QByteArray sql = QString("SELECT %1 FROM main.\"%2\" WHERE rowid = ?")
+                               .arg(selected.join(", "), QString(table_).replace('"', "\"\""))
+                               .toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    sqlite3_bind_int64(statement, 1, rowid);
+    bool same = sqlite3_step(statement) == SQLITE_ROW;
+    for (int i = 0; same && i < columns_.size(); ++i) {
+        if (i == rowidColumn_) continue;
+        const StoredValue value = i < record.size() ? record.at(i) : StoredValue();
+        const int type = sqlite3_column_type(statement, i);
+        switch (value.kind) {
+            case StoredValue::Kind::Null:
+                same = type == SQLITE_NULL;
+                break;
+            case StoredValue::Kind::Integer:
+                same =
+                    type == SQLITE_INTEGER && sqlite3_column_int64(statement, i) == value.integer;
+                break;
+            case StoredValue::Kind::Real:
+                same = type == SQLITE_FLOAT && sqlite3_column_double(statement, i) == value.real;
+                break;
+            case StoredValue::Kind::Text:
+            case StoredValue::Kind::Blob: {
+                // The stored bytes, a text's in the file's own encoding.
+                same = type == (value.kind == StoredValue::Kind::Text ? SQLITE_TEXT : SQLITE_BLOB);
+                if (!same) break;
+                const void* bytes = sqlite3_column_blob(statement, i);
+                const int size = sqlite3_column_bytes(statement, i);
+                same = size == value.bytes.size() &&
+                       (size == 0 || QByteArray::fromRawData(static_cast<const char*>(bytes),
+                                                             size) == value.bytes);
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return same;
+}
+
 StoredRowWriter::Result StoredRowWriter::write(qint64 rowid, const StoredRecord& record) {
     if (record.isEmpty() || record.size() > columns_.size()) return Result::Refused;
     sqlite3_stmt* statement = statementFor(int(record.size()));

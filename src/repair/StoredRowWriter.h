@@ -34,6 +34,9 @@ class StoredRowWriter {
     // Writes one row; a record shorter than the columns leaves the last ones at their default (a
     // row written before those columns were added). Throws DbError on a failure of the file.
     Result write(qint64 rowid, const StoredRecord& record);
+    // The row under `rowid` holds the record's values exactly (the values a shorter record lacks
+    // NULL). Rowid tables only.
+    bool holds(qint64 rowid, const StoredRecord& record);
 
   private:
     sqlite3_stmt* statementFor(int values);

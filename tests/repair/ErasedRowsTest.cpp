@@ -31,6 +31,32 @@ std::string rowsNotIn(const Rows& before, const Rows& after) {
     return said.mid(0, 5).join("; ").toStdString();
 }
 
+// The rowids of the cells of a table leaf page, read from the file's bytes (none when the page is
+// no table leaf page).
+QList<qint64> rowidsOnLeaf(const QByteArray& bytes, int page) {
+    QList<qint64> rowids;
+    const qsizetype base = qsizetype(page - 1) * kPage;
+    if (base + kPage > bytes.size() || quint8(bytes[base]) != 0x0D) return rowids;
+    const auto varint = [&](qsizetype& at) {
+        qint64 value = 0;
+        for (int i = 0; i < 9; ++i) {
+            const quint8 byte = quint8(bytes[at++]);
+            if (i == 8) return (value << 8) | byte;
+            value = (value << 7) | (byte & 0x7F);
+            if (!(byte & 0x80)) break;
+        }
+        return value;
+    };
+    const int cells = (quint8(bytes[base + 3]) << 8) | quint8(bytes[base + 4]);
+    for (int i = 0; i < cells; ++i) {
+        qsizetype at =
+            base + ((quint8(bytes[base + 8 + 2 * i]) << 8) | quint8(bytes[base + 9 + 2 * i]));
+        varint(at);  // the payload's size
+        rowids << varint(at);
+    }
+    return rowids;
+}
+
 class SalvageErasedRowsTest : public ZelvoraTest {
   protected:
     RepairOutcome treat(const QString& name) { return DataFileRepair(folder()).treat(name); }
@@ -178,6 +204,84 @@ TEST_F(SalvageErasedRowsTest, ErasedEntriesNeverComeBack) {
     }
 }
 
+// The tickets of an earlier version's purge (their pages freed as they were), then new tickets
+// under the same numbers and rowids, and page 1 lost with the schema's top and the header that
+// names the first page of the list of free pages: the list's own pages, found in the file, tell
+// the freed pages; with them lost too, the tickets' tree, found from its top page, tells its own.
+// No purged ticket comes back, and none takes the place of a new one.
+TEST_F(SalvageErasedRowsTest, PurgedTicketsStayOutWhenPageOneIsLost) {
+    const QString path = file("CADA.mdb");
+    const auto insert = [](int tickets, const char* car) {
+        exec("CADA.mdb",
+             QString("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < "
+                     "%1) INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
+                     "SELECT printf('%05d', n), printf('ABC%04d', n * 37 % 9999), '10:' || (n % "
+                     "60), '', '5,00', 'Normal', '0', '15/03/2026', '%2', 'PRATA', 'JOÃO' FROM seq")
+                 .arg(tickets)
+                 .arg(car));
+    };
+    insert(20000, "PURGADO");
+    {
+        Database db = Database::open("CADA.mdb");
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("DELETE FROM PEDIDO");
+    }
+    insert(301, "NOVO");
+    const Rows live = storedRows(path, "PEDIDO");
+    ASSERT_EQ(live.size(), 301u);
+    ASSERT_GT(fileBytes(path).count("PURGADO"), 1000);
+    const QByteArray sound = fileBytes(path);
+    const int trunk = firstFreeTrunk(path);
+    ASSERT_GT(trunk, 1);
+    for (const bool listLost : {false, true}) {
+        SCOPED_TRACE(listLost ? "page 1 and the list's first page zeroed" : "page 1 zeroed");
+        ASSERT_TRUE(writeFileBytes(path, sound));
+        if (listLost) zeroPage("CADA.mdb", trunk);
+        zeroPage("CADA.mdb", 1);
+
+        const RepairOutcome outcome = treat("CADA.mdb");
+        SCOPED_TRACE(outcome.listText().toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO WHERE x1 = 'PURGADO'"), 0);
+        const Rows kept = storedRows(path, "PEDIDO");
+        EXPECT_EQ(rowsNotIn(live, kept), "");
+        EXPECT_EQ(kept.size(), live.size());
+        QFile::remove(path + ".danificado");
+    }
+}
+
+// A cash book some of whose entries an earlier version deleted (their pages freed as they were),
+// then cut short with page 1 and the top page of its entries lost: its indexes are cut too, so
+// only the list of free pages, found in the file, tells the deleted entries' pages. None comes
+// back, and the sums are those of the entries kept.
+TEST_F(SalvageErasedRowsTest, DeletedEntriesStayOutOfACashBookCutShortWithoutPageOne) {
+    post(kLive, 1, 1000);
+    post(kErased, 1001, 2000);
+    post(kLive, 3001, 1000);
+    {
+        Database db = Database::open("Caixa.Mdb");
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("DELETE FROM Cada WHERE A6 LIKE ?", {QString(kErased) + "%"});
+    }
+    post(kLive, 4001, 300);
+    const QString path = file("Caixa.Mdb");
+    const Rows live = storedRows(path, "Cada");
+    ASSERT_GT(fileBytes(path).count(kErased), 1000);
+    ASSERT_GT(firstFreeTrunk(path), 1);
+    zeroPage("Caixa.Mdb", rootOf("Caixa.Mdb", "Cada"));
+    zeroPage("Caixa.Mdb", 1);
+    ASSERT_TRUE(writeFileBytes(path, fileBytes(path).left(fileBytes(path).size() * 9 / 10)));
+
+    const RepairOutcome outcome = treat("Caixa.Mdb");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    EXPECT_EQ(count("Caixa.Mdb", "Cada WHERE A6 LIKE ?", {QString(kErased) + "%"}), 0);
+    EXPECT_EQ(rowsNotIn(live, storedRows(path, "Cada")), "");
+    EXPECT_GT(count("Caixa.Mdb", "Cada"), 0);
+    Database db = Database::open("Caixa.Mdb");
+    EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+}
+
 // A table some of whose rows were deleted (their pages freed as they were), and then a leaf page
 // of its tree and the list of free pages lost: the freed pages lie where the tree still reads, so
 // their rows are not the table's and never come back, whether their rowids were left empty or were
@@ -230,6 +334,67 @@ TEST_F(SalvageErasedRowsTest, LoosePagesWhereTheTreeStillReadsAreNotTheTables) {
         EXPECT_TRUE(outcome.listText().endsWith("registros perdidos em notas"));
         QFile::remove(path + ".danificado");
     }
+}
+
+// A table without indexes whose deleted rows' rowids went to new rows (the deleted ones' pages
+// freed as they were), and then its top page and the list of free pages lost: every leaf page is
+// loose, and two of them give each of those rowids with other values. Neither is taken; the loss
+// is said, and every row kept is as it was.
+TEST_F(SalvageErasedRowsTest, TwoLoosePagesGivingOneRowidKeepBothRowsOut) {
+    const QString path = file("notas.mdb");
+    {
+        Database db = Database::create(path);
+        db.execute("PRAGMA secure_delete = OFF");
+        db.executeScript("CREATE TABLE notas (n INTEGER, texto TEXT);");
+        db.execute(
+            "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 3000) "
+            "INSERT INTO notas SELECT n, CASE WHEN n <= 500 THEN printf('apagada %.300c', 'x') "
+            "ELSE printf('mantida %.300c', 'y') END FROM seq");
+        db.execute("DELETE FROM notas WHERE n <= 500");
+        db.execute(
+            "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 500) "
+            "INSERT INTO notas (rowid, n, texto) SELECT n, -n, 'nova ' || n FROM seq");
+    }
+    const Rows before = storedRows(path, "notas");
+    const int trunk = firstFreeTrunk(path);
+    ASSERT_GT(trunk, 1);
+    // A freed page and a page of the tree that give one rowid, the freed one first in the file
+    // (their bytes swapped where it is not): the file's order of pages tells nothing.
+    QByteArray bytes = fileBytes(path);
+    const QList<int> tree = leafPages(path, "notas");
+    std::map<qint64, int> treePageOf;
+    for (int page : tree)
+        for (qint64 rowid : rowidsOnLeaf(bytes, page)) treePageOf[rowid] = page;
+    int freed = 0;
+    int live = 0;
+    for (int page = 2; page <= bytes.size() / kPage && !freed; ++page) {
+        if (tree.contains(page) || !bytes.mid((page - 1) * kPage, kPage).contains("apagada"))
+            continue;
+        for (qint64 rowid : rowidsOnLeaf(bytes, page))
+            if (treePageOf.count(rowid)) {
+                freed = page;
+                live = treePageOf[rowid];
+                break;
+            }
+    }
+    ASSERT_GT(freed, 0);
+    if (freed > live) {
+        const QByteArray first = bytes.mid((live - 1) * kPage, kPage);
+        bytes.replace((live - 1) * kPage, kPage, bytes.mid((freed - 1) * kPage, kPage));
+        bytes.replace((freed - 1) * kPage, kPage, first);
+        ASSERT_TRUE(writeFileBytes(path, bytes));
+    }
+    zeroPage("notas.mdb", rootOf("notas.mdb", "notas"));
+    zeroPage("notas.mdb", trunk);
+
+    const RepairOutcome outcome = treat("notas.mdb");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    const Rows kept = storedRows(path, "notas");
+    EXPECT_EQ(rowsNotIn(before, kept), "");
+    EXPECT_EQ(count("notas.mdb", "notas WHERE texto LIKE 'apagada%'"), 0);
+    EXPECT_EQ(count("notas.mdb", "notas WHERE n > 500"), 2500);
+    EXPECT_TRUE(outcome.listText().endsWith("registros perdidos em notas"));
 }
 
 }  // namespace
