@@ -192,6 +192,8 @@ struct TableWork {
     qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
     // An index read whole names rows its tree did not give (written after its pages were).
     bool indexesNameMore = false;
+    // Its indexes read whole disagree on which rows it holds: one names a row another does not.
+    bool indexesDisagree = false;
     std::optional<qint64> former;  // the rows it held, where the file tells
     // What its indexes in the damaged file say of its rows (rowid tables only).
     std::vector<IndexDigest> digests;
@@ -496,6 +498,7 @@ IndexDigest digestOf(const SqliteFile& file, const SqliteFile::Marks& marks,
 struct IndexVerdict {
     bool otherValues = false;
     bool unnamed = false;
+    bool named = false;  // an index names it
 };
 
 IndexVerdict verdictOf(std::vector<IndexDigest>& digests, qint64 rowid, const StoredRecord& record,
@@ -510,6 +513,7 @@ IndexVerdict verdictOf(std::vector<IndexDigest>& digests, qint64 rowid, const St
             continue;
         }
         ++index.treeNamed;
+        verdict.named = true;
         const std::optional<quint64> digest = rowDigest(index, rowid, record, rowidColumn);
         if (!digest) continue;
         // An index that names the rowid more than once agrees when one of its entries does.
@@ -903,10 +907,10 @@ void Rebuild::copyTables(Database& db) {
         }
         StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn,
                                !table.withoutRowid, encoding);
-        auto write = [&](qint64 rowid, const StoredRecord& record) {
+        auto write = [&](qint64 rowid, const StoredRecord& record, bool checked = true) {
             switch (writer.write(rowid, record)) {
                 case StoredRowWriter::Result::Written:
-                    ++table.fromTree;
+                    ++(checked ? table.fromTree : table.unchecked);
                     table.widest = std::max(table.widest, int(record.size()));
                     break;
                 case StoredRowWriter::Result::Taken:
@@ -931,10 +935,18 @@ void Rebuild::copyTables(Database& db) {
         std::map<qint64, StoredRecord> suspect;
         table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
             const IndexVerdict verdict = verdictOf(table.digests, rowid, record, table.rowidColumn);
-            if (SqliteFile::holdsNul(record, encoding) || verdict.otherValues || verdict.unnamed)
+            const bool damaged = SqliteFile::holdsNul(record, encoding);
+            if (!damaged && !verdict.otherValues && verdict.unnamed && verdict.named) {
+                // Named with its values by one index read whole, not by another: the indexes
+                // disagree on which rows the table holds, and it stays as the tree gives it. Only
+                // rows no index names are set aside, so that few are held at once.
+                table.indexesDisagree = true;
+                write(rowid, record, false);
+            } else if (damaged || verdict.otherValues || verdict.unnamed) {
                 suspect.emplace(rowid, record);
-            else
+            } else {
                 write(rowid, record);
+            }
         });
         // An index read whole that names more rows than the tree gave of those it names holds
         // rows the tree lacks: they are rebuilt from the indexes.
@@ -1092,7 +1104,7 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
     }
     // The indexes read whole are believed on which rows the table holds while they agree on it:
     // a row one of them names and another does not shows that one lost entries.
-    bool agree = true;
+    bool agree = !table.indexesDisagree;
     for (const auto& [rowid, record] : suspect) {
         const int names = wholeNames.value(rowid);
         if (said.contains(rowid) && names < wholeIndexes) agree = false;

@@ -764,6 +764,35 @@ TEST_F(SalvageTest, AnOlderCopyOfALeafPageGivesWayToItsIndexes) {
     EXPECT_TRUE(outcome.lost.isEmpty());
 }
 
+// An index leaf page put back as an older copy of itself: the entry written since is named by
+// the other indexes and not by that one. The indexes disagree, so the entry stays as its page gives
+// it, said as kept unchecked; every entry is kept and the original too.
+TEST_F(SalvageTest, AnOlderCopyOfAnIndexPageKeepsTheRowsUnchecked) {
+    fillCashBook(3300);
+    const QString path = file("Caixa.Mdb");
+    const int page = leafPages(path, "Cada_por_chave").last();
+    const QByteArray older = fileBytes(path).mid(qsizetype(page - 1) * kPage, kPage);
+    exec("Caixa.Mdb",
+         "INSERT INTO Cada (codigo, A1, A2, A5) VALUES ('0009999', '2026-03-15', 'Crédito', "
+         "'1,00')");
+    ASSERT_EQ(leafPages(path, "Cada_por_chave").last(), page);
+    const FileRows before = rowsOfFile(path);
+    changeBytes("Caixa.Mdb", qsizetype(page - 1) * kPage, older);
+    ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+    const QByteArray damaged = fileBytes(path);
+
+    const RepairOutcome outcome = treat("Caixa.Mdb");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    EXPECT_EQ(differences(before, rowsOfFile(path)), "");
+    EXPECT_EQ(fileBytes(path + ".danificado"), damaged);
+    ASSERT_EQ(outcome.saved.size(), 1);
+    EXPECT_EQ(outcome.saved.first().unchecked, 1);
+    EXPECT_EQ(outcome.saved.first().leftOut, 0);
+    EXPECT_EQ(outcome.saved.first().fromIndexes, 0);
+    EXPECT_TRUE(outcome.lost.isEmpty());
+}
+
 // A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
 // zeros) is never kept so: rebuilt from the indexes that hold it whole (the cash book), else lost
 // and said, the damaged original kept; the daily rate comes back as the installation ships it.
