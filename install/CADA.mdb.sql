@@ -1,5 +1,7 @@
 -- CADA.mdb: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 2;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- Gate: tickets (one row per vehicle stay or monthly-fee receipt), the gate cash lines and the
 -- monthly customers. Exit time A4 is '' while the vehicle is in the car park and NULL on a fee

@@ -1,5 +1,7 @@
 -- Caixa.Mdb: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 4;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- The cash book: one row per movement of money. A1 is the date stored ISO yyyy-mm-dd so that
 -- ranges compare; A5 the amount, never negative, as text with a decimal comma; the sign comes

@@ -1,5 +1,7 @@
 -- Contas.Mdb: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- Bills to pay (and to receive): one row per bill. CODIGO the control number, six digits or more,
 -- zero-padded. D2 issue date, D3 due date and PG payment date are stored ISO yyyy-mm-dd so that

@@ -1,5 +1,7 @@
 -- FORNEX.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- The supplier register: one row per supplier. a1 the code, six digits or more, zero-padded;
 -- a2 the company name (not unique, letter case ignored when looked up); a4 the registration date

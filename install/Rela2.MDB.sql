@@ -1,5 +1,7 @@
 -- Rela2.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- CashReportLineRecord: the work table of the cash reports, one line per cash entry of a print's
 -- period. Each print makes this table in a private database of its own (PrintWork); the file

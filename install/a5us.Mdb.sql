@@ -2,6 +2,8 @@
 -- a2 holds a salted hash of the case-folded password (the same hash in every row of one operator);
 -- it is compared exactly, never shown. Names and CPFs are compared without regard to letter case.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 CREATE TABLE a1 (
     a1 TEXT COLLATE UNICASE,

@@ -1,5 +1,7 @@
 -- c15.mdb: the company record, exactly one row. Name, phone and CNPJ are stored scrambled.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 CREATE TABLE c15 (
     nome   TEXT,
     cidade TEXT,

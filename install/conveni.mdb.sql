@@ -1,5 +1,7 @@
 -- conveni.mdb: the agreements with partner businesses, one row per name.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 -- A1: the agreement's name, the key; X1: the named special price table it uses.
 CREATE TABLE CADA (
     A1 TEXT COLLATE UNICASE,

@@ -1,5 +1,7 @@
 -- mensa2.MDB: its tables are added by the subsystem that owns them.
 PRAGMA user_version = 1;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 
 -- The fee ledger: one row per installment of a monthly customer. data is the due date stored
 -- ISO yyyy-mm-dd so that ranges compare (shown dd/mm/yyyy); valor is text "###,##0.00".

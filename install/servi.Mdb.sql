@@ -1,5 +1,7 @@
 -- servi.Mdb: the car-wash service orders.
 PRAGMA user_version = 3;
+-- Its free pages hold nothing deleted: what the start checks before clearing them (FreePages).
+PRAGMA application_id = 1514952274;
 -- ServiceOrderRecord: one order. CODIGO is the four-digit order number; R2 the order date as
 -- dd/mm/yyyy text; R5 the plate as typed (matched in its plate form: letter case, blanks and dash
 -- aside); R10 the status

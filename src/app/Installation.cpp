@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "data/DataFileCheck.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/FreePages.h"
 #include "data/InstalledLayout.h"
 #include "gate/TicketStore.h"
 #include "ledger/CashLedger.h"
@@ -260,7 +262,16 @@ DbError damaged(const QString& file) {
     return DbError(DbError::Kind::Damaged, DamagedFileOffer::stopText(file), file);
 }
 
-// The layout version a data file records; -1 for a missing file. The file is opened as every data
+// What the start reads of a data file before it writes anything.
+struct StoredFile {
+    int version = -1;      // the layout version it records; -1: missing
+    bool cleared = true;   // its free pages hold nothing an earlier version deleted
+    qint64 freePages = 0;  // the pages it keeps free
+    qint64 pageSize = 0;
+};
+
+// What a data file records: its layout version (-1 for a missing file), and whether its free pages
+// were cleared (FreePages). The file is opened as every data
 // file is (Database::openPath): a hot journal that a write cut short left beside it (a station's
 // crash, an interrupted upgrade) is rolled back first, so the version read is the one the file's
 // last commit recorded. A file another station holds busy past the busy timeout throws DbError
@@ -269,16 +280,20 @@ DbError damaged(const QString& file) {
 // can be offered; any other file that cannot be read throws DbError naming it, with the reason in
 // the operator's words (the system's refusal; no data file, another program's database among
 // them). Nothing is written to the file, and none is passed over.
-int storedVersion(const QString& path) {
-    if (!QFileInfo(path).isFile()) return -1;
+StoredFile storedFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {};
     const QString file = QFileInfo(path).fileName();
     try {
         Database db = DataFileCheck::open(path);
-        const int version = db.scalar("PRAGMA user_version").toInt();
+        StoredFile stored;
+        stored.version = db.scalar("PRAGMA user_version").toInt();
         // A later version lays its files out in its own way: its message says so.
-        if (version <= Installation::layoutVersion(file))
-            DataFileCheck::requireTables(db, InstalledLayout::tablesAt(file, version));
-        return version;
+        if (stored.version <= Installation::layoutVersion(file))
+            DataFileCheck::requireTables(db, InstalledLayout::tablesAt(file, stored.version));
+        stored.cleared = FreePages::cleared(db);
+        stored.freePages = db.scalar("PRAGMA freelist_count").toLongLong();
+        stored.pageSize = db.scalar("PRAGMA page_size").toLongLong();
+        return stored;
     } catch (const DbError& e) {
         if (e.isBusy()) throw;
         if (e.isDamaged()) throw damaged(file);
@@ -286,16 +301,17 @@ int storedVersion(const QString& path) {
     }
 }
 
-// The layout version of every data file of the folder (-1: missing), each read beside the caller
-// and read again while another station holds it.
-std::map<QString, int> storedVersions(const QString& folder, const Installation::Working& working,
-                                      const Installation::Waiting& waiting) {
-    std::map<QString, int> versions;
+// What every data file of the folder records, each read beside the caller and read again while
+// another station holds it.
+std::map<QString, StoredFile> storedFiles(const QString& folder,
+                                          const Installation::Working& working,
+                                          const Installation::Waiting& waiting) {
+    std::map<QString, StoredFile> files;
     for (const QString& file : Installation::dataFiles()) {
         const QString path = QDir(folder).filePath(file);
-        versions[file] = whenFree(working, waiting, file, [path] { return storedVersion(path); });
+        files[file] = whenFree(working, waiting, file, [path] { return storedFile(path); });
     }
-    return versions;
+    return files;
 }
 
 // The steps still to do on a file at `version`, in order: from its version on, one after the other.
@@ -316,11 +332,11 @@ std::vector<const UpgradeStep*> pendingSteps(const QString& file, int version) {
     return pending;
 }
 
-// The files of `versions` newer than this program knows, in the order of the data files.
-QList<NewerFile> newerOf(const std::map<QString, int>& versions) {
+// The files of `stored` newer than this program knows, in the order of the data files.
+QList<NewerFile> newerOf(const std::map<QString, StoredFile>& stored) {
     QList<NewerFile> newer;
     for (const QString& file : Installation::dataFiles()) {
-        const int version = versions.at(file);
+        const int version = stored.at(file).version;
         const int known = Installation::layoutVersion(file);
         if (version > known) newer << NewerFile{file, version, known};
     }
@@ -329,6 +345,23 @@ QList<NewerFile> newerOf(const std::map<QString, int>& versions) {
 
 // What one run of a piece found.
 enum class PieceRun { Done, DoneElsewhere };
+
+// A piece of the upgrade of `file` that failed, as the start says it: held by another station as
+// it came (the piece is tried again); a damaged file named, so that its repair is offered (a piece
+// over two files names the one whose pages fail, not the connection's own); any other failure in
+// the operator's words, without SQLite's own. Nothing of the piece was kept.
+DbError pieceFailure(const DbError& e, const QString& file) {
+    if (e.isBusy()) return e;
+    if (e.isDamaged()) {
+        const QString named = DataFileCheck::damagedFileOf(e);
+        return damaged(named.isEmpty() ? file : named);
+    }
+    return DbError(e.kind(),
+                   QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "
+                           "(o sistema não permitiu gravá-lo). O que ele guarda não foi "
+                           "alterado; a atualização continua quando o programa abrir de novo.")
+                       .arg(file));
+}
 
 // Runs one piece of a step in a commit of its own. The file's version, read inside that commit,
 // says whether the step is still to do: another station that started with this one may have done
@@ -355,21 +388,36 @@ PieceRun runPiece(const QDir& dir, const UpgradeStep& step, size_t piece, bool l
         if (last) db.execute(QString("PRAGMA %1.user_version = %2").arg(schema).arg(step.from + 1));
         transaction.commit();
     } catch (const DbError& e) {
-        if (e.isBusy()) throw;
-        // A damaged file is said as such, and its repair offered; nothing of the piece was kept. A
-        // piece over two files names the one whose pages fail, not the connection's own.
-        if (e.isDamaged()) {
-            const QString file = DataFileCheck::damagedFileOf(e);
-            throw damaged(file.isEmpty() ? QString(step.file) : file);
-        }
-        // SQLite's own words stay out of what the operator reads.
-        throw DbError(e.kind(),
-                      QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "
-                              "(o sistema não permitiu gravá-lo). O que ele guarda não foi "
-                              "alterado; a atualização continua quando o programa abrir de novo.")
-                          .arg(step.file));
+        throw pieceFailure(e, step.file);
     }
     return PieceRun::Done;
+}
+
+// The pages a piece of the clearing of free pages takes or frees: a few megabytes, written in a
+// fraction of a second.
+constexpr qint64 kClearingBytesPerPiece = 4 * 1024 * 1024;
+
+qint64 clearingPages(qint64 pageSize) {
+    return std::max<qint64>(1, kClearingBytesPerPiece / std::max<qint64>(512, pageSize));
+}
+
+// Runs one piece of the clearing of a file's free pages (FreePages) in a commit of its own; where
+// the clearing stands moves on only when the piece was committed. A file another station cleared
+// meanwhile is Done with nothing written.
+FreePages::Piece runClearing(const QDir& dir, const QString& file, FreePages::Clearing& clearing) {
+    Database db = Database::openPath(dir.filePath(file));
+    db.tryOftenWhenBusy();
+    Transaction transaction(db);
+    FreePages::Clearing next = clearing;
+    try {
+        const qint64 pages = clearingPages(db.scalar("PRAGMA page_size").toLongLong());
+        const FreePages::Piece piece = FreePages::clearPiece(db, next, pages);
+        transaction.commit();
+        clearing = next;
+        return piece;
+    } catch (const DbError& e) {
+        throw pieceFailure(e, file);
+    }
 }
 
 }  // namespace
@@ -405,37 +453,53 @@ int Installation::layoutVersion(const QString& fileName) {
 
 QList<NewerFile> Installation::newerFiles(const QString& folder, const Working& working,
                                           const Waiting& waiting) {
-    return newerOf(storedVersions(folder, working, waiting));
+    return newerOf(storedFiles(folder, working, waiting));
 }
 
 void Installation::upgrade(const QString& folder, const Progress& progress, const Working& working,
                            const Waiting& waiting) {
-    const std::map<QString, int> versions = storedVersions(folder, working, waiting);
-    const QList<NewerFile> newer = newerOf(versions);
+    const std::map<QString, StoredFile> stored = storedFiles(folder, working, waiting);
+    const QList<NewerFile> newer = newerOf(stored);
     if (!newer.isEmpty()) throw std::runtime_error(newer.first().message().toStdString());
-    std::vector<std::pair<QString, std::vector<const UpgradeStep*>>> work;
+    // Each file's steps, then the clearing of its free pages when an earlier version left them.
+    struct FileWork {
+        QString file;
+        std::vector<const UpgradeStep*> steps;
+        int clearingPieces = 0;  // 0: its free pages are cleared already
+    };
+    std::vector<FileWork> work;
     int total = 0;
+    const QDir dir(folder);
     for (const QString& file : dataFiles()) {
-        auto steps = pendingSteps(file, versions.at(file));
-        for (const UpgradeStep* step : steps) total += int(step->pieces.size());
-        if (!steps.empty()) work.emplace_back(file, std::move(steps));
+        const StoredFile& state = stored.at(file);
+        FileWork next{file, pendingSteps(file, state.version), 0};
+        for (const UpgradeStep* step : next.steps) total += int(step->pieces.size());
+        if (state.version >= 0 && !state.cleared)
+            next.clearingPieces =
+                FreePages::piecesFor(state.freePages, clearingPages(state.pageSize));
+        total += next.clearingPieces;
+        if (!next.steps.empty() || next.clearingPieces > 0) work.push_back(std::move(next));
     }
     if (total == 0) return;
     int done = 0;
-    if (progress) progress(done, total, work.front().first);
-    const QDir dir(folder);
-    QElapsedTimer lastPiece;
-    for (const auto& [file, steps] : work) {
-        for (const UpgradeStep* step : steps) {
+    if (progress) progress(done, total, work.front().file);
+    QElapsedTimer sincePause;
+    // A station that waited long for the pieces (or this station, for another station's piece)
+    // retries its write every 100 ms: once the pieces since the last pause took longer than that
+    // (one long piece, or several short ones in a row), the next piece waits longer than that, so
+    // the station's write goes in first instead of waiting for piece after piece.
+    const auto pause = [&] {
+        if (sincePause.isValid() && sincePause.elapsed() <= kPauseBetweenPiecesMs) return;
+        if (sincePause.isValid())
+            runBeside(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
+        sincePause.start();
+    };
+    for (const FileWork& each : work) {
+        const QString& file = each.file;
+        for (const UpgradeStep* step : each.steps) {
             for (size_t i = 0; i < step->pieces.size(); ++i) {
                 const bool last = i + 1 == step->pieces.size();
-                // A station that waited long for the last piece (or this station, for another
-                // station's piece) retries its write every 100 ms: the next piece waits longer than
-                // that, so the station's write goes in first instead of waiting for two pieces in a
-                // row.
-                if (lastPiece.isValid() && lastPiece.elapsed() > kPauseBetweenPiecesMs)
-                    runBeside(working, [] { QThread::msleep(kPauseBetweenPiecesMs); });
-                lastPiece.start();
+                pause();
                 const PieceRun run =
                     whenFree(working, waiting, file, [&] { return runPiece(dir, *step, i, last); });
                 if (run == PieceRun::DoneElsewhere) {
@@ -446,6 +510,20 @@ void Installation::upgrade(const QString& folder, const Progress& progress, cons
                 }
                 if (progress) progress(++done, total, file);
             }
+        }
+        if (each.clearingPieces == 0) continue;
+        // The pieces counted beforehand are about those the clearing takes; pages another station
+        // frees meanwhile may take more.
+        const int end = done + each.clearingPieces;
+        FreePages::Clearing clearing;
+        for (FreePages::Piece piece = FreePages::Piece::More; piece == FreePages::Piece::More;) {
+            pause();
+            piece =
+                whenFree(working, waiting, file, [&] { return runClearing(dir, file, clearing); });
+            ++done;
+            if (piece == FreePages::Piece::Done) done = std::max(done, end);
+            total = std::max(total, done + (piece == FreePages::Piece::More ? 1 : 0));
+            if (progress) progress(done, total, file);
         }
     }
 }

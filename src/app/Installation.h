@@ -103,6 +103,10 @@ class Installation {
     // with the files upgraded once. The pieces' commits check the file's version first: each
     // piece of another station's upgrade done meanwhile is not done twice, and a file a later
     // version of the program upgraded meanwhile stops the upgrade (NewerFile::message).
+    // A file that does not record that its free pages were cleared (one an earlier version wrote,
+    // or a backup of one restored) then has every free page overwritten, once, in pieces of the
+    // same kind told to `progress` with the upgrade's (FreePages): what that version deleted is
+    // not left on them for a repair to read back.
     static void upgrade(const QString& folder, const Progress& progress = {},
                         const Working& working = {}, const Waiting& waiting = {});
 };
