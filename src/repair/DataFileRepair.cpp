@@ -53,6 +53,13 @@ QString RepairOutcome::listText() const {
         if (table.fromIndexes) from << QString("%1 de índices").arg(table.fromIndexes);
         const QString last = from.takeLast();
         parts << (from.isEmpty() ? last : from.join(", ") + " e " + last) + " em " + table.table;
+        if (table.unchecked)
+            parts << rows(table.unchecked, "registro mantido sem conferência",
+                          "registros mantidos sem conferência") +
+                         " em " + table.table + " (os índices divergem)";
+        if (table.leftOut)
+            parts << rows(table.leftOut, "registro deixado de fora", "registros deixados de fora") +
+                         " em " + table.table + " (não consta dos índices)";
     }
     for (const LostRows& table : lost) {
         if (table.unplaced)

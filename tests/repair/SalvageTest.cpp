@@ -762,6 +762,8 @@ TEST_F(SalvageTest, AnOlderCopyOfALeafPageGivesWayToItsIndexes) {
     EXPECT_EQ(outcome.saved.first().leftOut, 1);
     EXPECT_EQ(outcome.saved.first().unchecked, 0);
     EXPECT_TRUE(outcome.lost.isEmpty());
+    EXPECT_TRUE(outcome.listText().endsWith(
+        " e 4 de índices em Cada; 1 registro deixado de fora em Cada (não consta dos índices)"));
 }
 
 // An index leaf page put back as an older copy of itself: the entry written since is named by
@@ -791,6 +793,9 @@ TEST_F(SalvageTest, AnOlderCopyOfAnIndexPageKeepsTheRowsUnchecked) {
     EXPECT_EQ(outcome.saved.first().leftOut, 0);
     EXPECT_EQ(outcome.saved.first().fromIndexes, 0);
     EXPECT_TRUE(outcome.lost.isEmpty());
+    EXPECT_EQ(outcome.listText(),
+              "Caixa.Mdb - REPARADO: 3301 registros lidos da tabela em Cada; 1 registro mantido "
+              "sem conferência em Cada (os índices divergem)");
 }
 
 // A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
