@@ -1271,9 +1271,10 @@ void Rebuild::account(Database& db) {
             !table.indexesNameMore)
             readWhole.insert(table.name.toLower());
     QSet<QString> lostRows;
-    bool loose = false;
+    bool read = false;  // a row of any table was read: from its tree, a loose page or its indexes
     for (TableWork& table : tables_) {
         if (table.rebuiltByTriggers) continue;
+        read = read || table.kept() > 0;
         if (readWhole.contains(table.name.toLower()) && table.fromLoose == 0) continue;
         if (table.root != 0 && table.walk.counted && !table.walk.broken)
             table.former = table.walk.cells - table.leftOut;
@@ -1287,9 +1288,9 @@ void Rebuild::account(Database& db) {
         if (!table.former)
             table.former = ShippedRecords::rowsCounted(db, fileName_, table.name, readWhole);
         const qint64 kept = table.kept();
+        read = read || kept > 0;
         // A counter's row is given back by ShippedRecords: never reported lost.
         const bool counter = ShippedRecords::isCounter(fileName_, table.name);
-        loose = loose || table.fromLoose > 0;
         if (table.fromLoose > 0 || table.fromIndexes > 0 || table.leftOut > 0 ||
             table.unchecked > 0)
             result_.saved << SavedRows{table.name,        table.fromTree + table.unchecked,
@@ -1319,8 +1320,8 @@ void Rebuild::account(Database& db) {
     }
     if (!ownSchema) {
         // The file's own layout could not be read: rows may have been lost from any table, and
-        // when no loose page gave any, none could be read at all.
-        result_.lost << LostRows{QString(), -1, !loose};
+        // when no table got any row back, none could be read at all.
+        result_.lost << LostRows{QString(), -1, !read};
     }
     if (unplaced_ > 0) {
         LostRows unplaced;

@@ -246,6 +246,8 @@ TEST_F(SalvageErasedRowsTest, PurgedTicketsStayOutWhenPageOneIsLost) {
         const Rows kept = storedRows(path, "PEDIDO");
         EXPECT_EQ(rowsNotIn(live, kept), "");
         EXPECT_EQ(kept.size(), live.size());
+        // The tickets kept were read: the line never says that none could be.
+        EXPECT_FALSE(outcome.listText().contains("nenhum registro"));
         QFile::remove(path + ".danificado");
     }
 }
