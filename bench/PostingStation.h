@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -55,6 +57,28 @@ class PostingStation {
     int refused_ = 0;
     double longestWaitMs_ = 0;
     std::thread thread_;
+};
+
+// What the stations posting beside the runs of one benchmark met, over all its runs: the longest
+// wait for one entry (`longest_wait_ms`), the entries refused as busy (`refused`) and those posted
+// (`posted`).
+struct StationTally {
+    double longestWaitMs = 0;
+    int refused = 0;
+    int posted = 0;
+
+    // Stops the station and adds what it met.
+    void add(PostingStation& station) {
+        station.stop();
+        longestWaitMs = std::max(longestWaitMs, station.longestWaitMs());
+        refused += station.refused();
+        posted += station.posted();
+    }
+    void report(benchmark::State& state) const {
+        state.counters["longest_wait_ms"] = longestWaitMs;
+        state.counters["refused"] = refused;
+        state.counters["posted"] = posted;
+    }
 };
 
 }  // namespace zelvora::bench

@@ -40,9 +40,7 @@ QString folderWith(qint64 rows) {
 
 void BM_ApagaTudo(benchmark::State& state) {
     const QString generated = folderWith(state.range(0));
-    double longestWaitMs = 0;
-    int refused = 0;
-    int posted = 0;
+    bench::StationTally stations;
     bench::resetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
@@ -57,16 +55,11 @@ void BM_ApagaTudo(benchmark::State& state) {
         // that the work goes on (the window then repaints its progress).
         const int erased = runBeside([] {}, [] { return CashLedger::eraseAll(); });
         state.PauseTiming();
-        otherStation.stop();
-        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
-        refused += otherStation.refused();
-        posted += otherStation.posted();
+        stations.add(otherStation);
         if (erased < state.range(0)) state.SkipWithError("entries left in the book");
         state.ResumeTiming();
     }
-    state.counters["longest_wait_ms"] = longestWaitMs;
-    state.counters["refused"] = refused;
-    state.counters["posted"] = posted;
+    stations.report(state);
     state.counters["peak_rss_mb"] = bench::peakMemoryMb();
 }
 

@@ -55,10 +55,8 @@ QString earlierFolder(qint64 rows) {
 
 void BM_FirstStartClearsFreePages(benchmark::State& state) {
     const QString earlier = earlierFolder(state.range(0));
-    double longestWaitMs = 0;
+    bench::StationTally stations;
     double longestPieceMs = 0;
-    int refused = 0;
-    int posted = 0;
     int pieces = 0;
     double freeMb = 0;
     for (auto _ : state) {
@@ -84,18 +82,13 @@ void BM_FirstStartClearsFreePages(benchmark::State& state) {
             },
             [] {});
         state.PauseTiming();
-        otherStation.stop();
-        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
-        refused += otherStation.refused();
-        posted += otherStation.posted();
+        stations.add(otherStation);
         state.ResumeTiming();
     }
     state.counters["free_mb"] = freeMb;
     state.counters["pieces"] = pieces;
     state.counters["longest_piece_ms"] = longestPieceMs;
-    state.counters["longest_wait_ms"] = longestWaitMs;
-    state.counters["refused"] = refused;
-    state.counters["posted"] = posted;
+    stations.report(state);
 }
 
 }  // namespace

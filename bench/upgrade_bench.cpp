@@ -44,9 +44,7 @@ QString olderFolder(qint64 rows) {
 
 void BM_StartUpUpgrade(benchmark::State& state) {
     const QString older = olderFolder(state.range(0));
-    double longestWaitMs = 0;
-    int refused = 0;
-    int posted = 0;
+    bench::StationTally stations;
     int pieces = 0;
     double longestPieceMs = 0;
     std::atomic<int> failedStarts{0};
@@ -81,15 +79,10 @@ void BM_StartUpUpgrade(benchmark::State& state) {
             [] {});
         for (std::thread& start : otherStarts) start.join();
         state.PauseTiming();
-        otherStation.stop();
-        longestWaitMs = std::max(longestWaitMs, otherStation.longestWaitMs());
-        refused += otherStation.refused();
-        posted += otherStation.posted();
+        stations.add(otherStation);
         state.ResumeTiming();
     }
-    state.counters["longest_wait_ms"] = longestWaitMs;
-    state.counters["refused"] = refused;
-    state.counters["posted"] = posted;
+    stations.report(state);
     state.counters["pieces"] = pieces;
     state.counters["longest_piece_ms"] = longestPieceMs;
     state.counters["failed_starts"] = failedStarts.load();

@@ -202,6 +202,17 @@ struct TableWork {
     bool scattered() const { return root == 0 || walk.broken; }
     qint64 kept() const { return fromTree + fromLoose + fromIndexes + unchecked; }
 
+    // Counts what the writer did with one of the table's rows: written (in `counter`, its record
+    // the widest so far or not), or refused (its rowid taken, or a value the column refuses).
+    void count(StoredRowWriter::Result result, const StoredRecord& record, qint64& counter) {
+        if (result == StoredRowWriter::Result::Written) {
+            ++counter;
+            widest = std::max(widest, int(record.size()));
+        } else {
+            ++refused;
+        }
+    }
+
     // A record can be one of this table's rows: no more values than columns, each of a kind the
     // column's affinity stores, no NULL where none may be, NULL in the column the rowid names.
     bool fits(const StoredRecord& record) const {
@@ -650,7 +661,7 @@ class Rebuild {
     void findTopPages();
     // Reads the indexes of a table into its digests: those that hold some of its columns, or
     // else those that hold none (while none read whole names every row).
-    void digestIndexes(Database& db, TableWork& table, bool withColumns);
+    void digestIndexes(TableWork& table, bool withColumns);
     // Decides the rows set aside from a table's tree by what its indexes hold of them: taken as
     // the indexes hold them, left out, or kept as the tree gives them; a row not as written that
     // the indexes cannot mend is counted damaged.
@@ -908,16 +919,8 @@ void Rebuild::copyTables(Database& db) {
         StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn,
                                !table.withoutRowid, encoding);
         auto write = [&](qint64 rowid, const StoredRecord& record, bool checked = true) {
-            switch (writer.write(rowid, record)) {
-                case StoredRowWriter::Result::Written:
-                    ++(checked ? table.fromTree : table.unchecked);
-                    table.widest = std::max(table.widest, int(record.size()));
-                    break;
-                case StoredRowWriter::Result::Taken:
-                case StoredRowWriter::Result::Refused:
-                    ++table.refused;
-                    break;
-            }
+            table.count(writer.write(rowid, record), record,
+                        checked ? table.fromTree : table.unchecked);
         };
         if (table.withoutRowid) {
             table.walk = walker_.index(table.root, [&](const StoredRecord& record) {
@@ -931,7 +934,7 @@ void Rebuild::copyTables(Database& db) {
         // Each row is checked against the indexes as it comes: one that holds a NUL character,
         // that an index names with other values or that an index read whole does not name is set
         // aside until the indexes are read again for it.
-        digestIndexes(db, table, true);
+        digestIndexes(table, true);
         std::map<qint64, StoredRecord> suspect;
         table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
             const IndexVerdict verdict = verdictOf(table.digests, rowid, record, table.rowidColumn);
@@ -1043,7 +1046,7 @@ void Rebuild::findTopPages() {
         if (tops.size() == 1) table->root = tops.first();
 }
 
-void Rebuild::digestIndexes(Database& db, TableWork& table, bool withColumns) {
+void Rebuild::digestIndexes(TableWork& table, bool withColumns) {
     const auto whole = [&] {
         return std::any_of(table.digests.begin(), table.digests.end(),
                            [](const IndexDigest& index) { return index.whole; });
@@ -1111,16 +1114,7 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
     }
     const int encoding = file_.encoding();
     const auto write = [&](qint64 rowid, const StoredRecord& record, qint64& counted) {
-        switch (writer.write(rowid, record)) {
-            case StoredRowWriter::Result::Written:
-                ++counted;
-                table.widest = std::max(table.widest, int(record.size()));
-                break;
-            case StoredRowWriter::Result::Taken:
-            case StoredRowWriter::Result::Refused:
-                ++table.refused;
-                break;
-        }
+        table.count(writer.write(rowid, record), record, counted);
     };
     for (const auto& [rowid, record] : suspect) {
         const auto found = said.constFind(rowid);
@@ -1188,9 +1182,9 @@ void Rebuild::copyLoosePages(Database& db) {
         if (table.root == 0) {
             table.walk.lost = {
                 {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}};
-            digestIndexes(db, table, true);
+            digestIndexes(table, true);
         }
-        digestIndexes(db, table, false);
+        digestIndexes(table, false);
     }
     if (!scattered && schema_.whole) return;
     const int encoding = file_.encoding();
