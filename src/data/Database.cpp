@@ -484,6 +484,10 @@ void Database::tryOftenWhenBusy() {
     sqlite3_busy_handler(db_, tryOften, nullptr);
 }
 
+QString Database::quoted(const QString& name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
 void Database::setBusyTimeoutMs(int ms) {
     g_busyTimeoutMs = ms;
 }

@@ -107,6 +107,10 @@ class Database {
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
 
+    // A table, column, index or trigger name written into a statement: between double quotes,
+    // a double quote inside it doubled ("Cada" -> "\"Cada\"").
+    static QString quoted(const QString& name);
+
   private:
     Database(sqlite3* db, QString path);
     void close();

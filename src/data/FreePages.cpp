@@ -27,7 +27,7 @@ bool hasWorkTable(Database& db) {
 // file, which its deletion leaves free, overwritten.
 bool take(Database& db, qint64 pages) {
     const qint64 pageSize = db.scalar("PRAGMA page_size").toLongLong();
-    const QString table = QString("\"%1\"").arg(kWorkTable);
+    const QString table = Database::quoted(kWorkTable);
     db.execute(QString("CREATE TABLE IF NOT EXISTS %1 (zeros BLOB)").arg(table));
     bool took = false;
     for (qint64 left = pages; left > 0;) {
@@ -48,7 +48,7 @@ bool take(Database& db, qint64 pages) {
 // are left. Each page the deletion frees is overwritten with zeros (secure_delete, set on every
 // connection of the program).
 bool deleteRows(Database& db, qint64 pages) {
-    const QString table = QString("\"%1\"").arg(kWorkTable);
+    const QString table = Database::quoted(kWorkTable);
     db.execute(
         QString("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?)")
             .arg(table),

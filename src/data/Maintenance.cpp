@@ -30,7 +30,6 @@ QString Maintenance::integrityCheck(const QString& path) {
 }
 
 QString Maintenance::tableWithNulText(Database& db) {
-    const auto quoted = [](QString name) { return '"' + name.replace('"', "\"\"") + '"'; };
     QStringList tables;
     db.forEach(
         "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
@@ -43,14 +42,15 @@ QString Maintenance::tableWithNulText(Database& db) {
         // instr() finds the NUL in the text itself, whatever the file's encoding.
         QStringList holds;
         db.forEach(
-            QString("PRAGMA main.table_info(%1)").arg(quoted(table)), {}, [&](const Row& row) {
-                const QString column = quoted(row.value("name"));
+            QString("PRAGMA main.table_info(%1)").arg(Database::quoted(table)), {},
+            [&](const Row& row) {
+                const QString column = Database::quoted(row.value("name"));
                 holds << QString("(typeof(%1) = 'text' AND instr(%1, char(0)) > 0)").arg(column);
                 return true;
             });
         if (holds.isEmpty()) continue;
         if (db.first(QString("SELECT 1 FROM main.%1 WHERE %2 LIMIT 1")
-                         .arg(quoted(table), holds.join(" OR "))))
+                         .arg(Database::quoted(table), holds.join(" OR "))))
             return table;
     }
     return QString();

@@ -112,12 +112,6 @@ void removeWorkFile(const QString& path) {
     QFile::remove(path + kJournalSuffix);
 }
 
-// The turn of a data file's repair, taken without waiting; nothing when a repair, here or at
-// another station, has it.
-std::optional<RepairTurn> turnAtOnce(const QString& path) {
-    return RepairTurn::take(path, 0);
-}
-
 // The write lock of a data file, taken without waiting; nothing when another connection, here or
 // at another station, holds the file, or when it cannot be locked at all.
 std::optional<Database> lockedAtOnce(const QString& path) {
@@ -153,27 +147,18 @@ DataFileCheck::Layout layoutOf(Database& db, const QString& name) {
     return DataFileCheck::layoutOf(db, InstalledLayout::tablesAt(name, version));
 }
 
-// The work files of one treatment, removed when it ends, whatever its outcome, once they are its
-// own: while it has the file's turn (declared after the turn, so removed before it goes).
+// The work files of one treatment, removed when it ends, whatever its outcome: only the
+// treatment that has the file's turn makes them, so what they hold before it is left over.
 struct WorkFiles {
     QStringList paths;
-    bool owned = false;
     void remove() const {
         for (const QString& path : paths) removeWorkFile(path);
     }
-    ~WorkFiles() {
-        if (owned) remove();
-    }
+    ~WorkFiles() { remove(); }
 };
 
-// The count of commits a data file's header holds (bytes 24 to 27): any station's commit changes
-// it.
-QByteArray commitCounterOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(24)) return QByteArray();
-    return file.read(4);
-}
-
+// The count of commits in the header of the file a connection holds (bytes 24 to 27), read through
+// its own handle: any station's commit changes it.
 QByteArray commitCounterHeld(sqlite3* db) {
     sqlite3_file* file = nullptr;
     QByteArray counter(4, '\0');
@@ -191,7 +176,8 @@ enum class Swap { Done, WrittenMeanwhile, Busy, Failed };
 // the file is never renamed, so no station's connection opened on it meets another file, nor takes
 // another file's journal for its own. The write lock held since the copy was read is given back
 // and the file locked again whole at once; a commit of another station that went in between is
-// seen by the file's commit counter (`counter`, as the copy read it), and nothing is written.
+// seen by the file's commit counter (`counter`, as it stood while the lock was held), and nothing
+// is written.
 Swap copyInPlace(Database& guard, const QString& work, const QByteArray& counter, QString* why) {
     guard.execute("ROLLBACK");
     sqlite3* source = nullptr;
@@ -311,7 +297,7 @@ void DataFileRepair::removeLeftovers() const {
         if (file.isEmpty()) continue;
         // A treatment at work, here or at another station, has its file's turn for as long as
         // its work files exist.
-        if (std::optional<RepairTurn> turn = turnAtOnce(dir.filePath(file))) remove(names);
+        if (std::optional<RepairTurn> turn = RepairTurn::take(dir.filePath(file), 0)) remove(names);
     }
     // An earlier version's treatment, of whichever file, holds that file's lock while it works.
     const auto earlier = leftovers.find(QString());
@@ -383,9 +369,7 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
     // it: a station's write meanwhile waits (and is refused after its busy timeout); a file
     // another program is writing is found busy here and left alone.
     std::optional<Database> guard;
-    // Nothing else but this treatment, which has the file's turn, makes them: what they hold is
-    // left over.
-    WorkFiles workFiles{{work, original}, true};
+    WorkFiles workFiles{{work, original}};
     bool compacting = false;
     try {
         workFiles.remove();
@@ -477,7 +461,7 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
         }
         if (!held) held = holdWithHeaderRestored(guard, path, original);
         if (held) {
-            switch (copyInPlace(*guard, work, commitCounterOf(original), &why)) {
+            switch (copyInPlace(*guard, work, commitCounterHeld(guard->handle()), &why)) {
                 case Swap::Done:
                     break;
                 case Swap::WrittenMeanwhile:

@@ -45,10 +45,6 @@ bool isWrittenWhole(const QString& path) {
     }
 }
 
-QString quoted(const QString& name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
 // The objects of a schema, in the order the file made them, and its layout version.
 struct Layout {
     QList<SchemaObject> objects;
@@ -240,7 +236,7 @@ struct TableWork {
 void describe(Database& db, TableWork& table) {
     int keys = 0;
     int integerKey = -1;
-    db.forEach(QString("PRAGMA main.table_info(%1)").arg(quoted(table.name)), {},
+    db.forEach(QString("PRAGMA main.table_info(%1)").arg(Database::quoted(table.name)), {},
                [&](const Row& row) {
                    const int at = int(table.columns.size());
                    table.columns << row.value("name");
@@ -258,7 +254,7 @@ void describe(Database& db, TableWork& table) {
     // A table without rowids holds its key columns first, then the others in table order: the
     // order its primary key index gives with PRAGMA index_xinfo.
     QString keyIndex;
-    db.forEach(QString("PRAGMA main.index_list(%1)").arg(quoted(table.name)), {},
+    db.forEach(QString("PRAGMA main.index_list(%1)").arg(Database::quoted(table.name)), {},
                [&](const Row& row) {
                    if (row.value("origin") == "pk") keyIndex = row.value("name");
                    return true;
@@ -266,7 +262,7 @@ void describe(Database& db, TableWork& table) {
     QStringList ordered;
     QList<char> affinity;
     QList<bool> notNull;
-    db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(quoted(keyIndex)), {},
+    db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(Database::quoted(keyIndex)), {},
                [&](const Row& row) {
                    const int cid = row.raw("cid").toInt();
                    if (cid < 0 || cid >= table.columns.size()) return true;
@@ -282,7 +278,7 @@ void describe(Database& db, TableWork& table) {
 
 bool isWithoutRowid(Database& db, const QString& table) {
     try {
-        db.select(QString("SELECT rowid FROM main.%1 LIMIT 0").arg(quoted(table)));
+        db.select(QString("SELECT rowid FROM main.%1 LIMIT 0").arg(Database::quoted(table)));
         return false;
     } catch (const DbError&) {
         return true;
@@ -292,11 +288,12 @@ bool isWithoutRowid(Database& db, const QString& table) {
 // The rowids of a table's rows in the work file, in order.
 std::vector<qint64> rowidsOf(Database& db, const QString& table) {
     std::vector<qint64> rowids;
-    db.forEach(QString("SELECT rowid AS r FROM main.%1 ORDER BY rowid").arg(quoted(table)), {},
-               [&](const Row& row) {
-                   rowids.push_back(row.raw("r").toLongLong());
-                   return true;
-               });
+    db.forEach(
+        QString("SELECT rowid AS r FROM main.%1 ORDER BY rowid").arg(Database::quoted(table)), {},
+        [&](const Row& row) {
+            rowids.push_back(row.raw("r").toLongLong());
+            return true;
+        });
     return rowids;
 }
 
@@ -322,7 +319,7 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
         IndexOfTable index;
         index.object = object;
         bool known = false;
-        db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(quoted(object.name)), {},
+        db.forEach(QString("PRAGMA main.index_xinfo(%1)").arg(Database::quoted(object.name)), {},
                    [&](const Row& row) {
                        known = true;
                        const int cid = row.raw("cid").toInt();
@@ -333,7 +330,7 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
                        return true;
                    });
         if (!known) continue;
-        db.forEach(QString("PRAGMA main.index_list(%1)").arg(quoted(table.name)), {},
+        db.forEach(QString("PRAGMA main.index_list(%1)").arg(Database::quoted(table.name)), {},
                    [&](const Row& row) {
                        if (row.value("name").compare(object.name, Qt::CaseInsensitive) == 0)
                            index.partial = row.raw("partial").toInt() != 0;
@@ -601,8 +598,8 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
 // disagree: rebuilding the indexes would take the table's pages for the truth, where a page older
 // than its indexes (a write lost on its way to a shared folder) or one overwritten in part holds
 // rows the indexes show changed or deleted since; the rebuild decides row by row.
-bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
-                   const QString& fileName) {
+bool headerRestoredCopy(const SqliteFile& file, const QString& damagedPath, const QString& workPath,
+                        const QString& fileName) {
     removeWork(workPath);
     if (!file.opened() || file.cut() || file.pageSize() <= 0) return false;
     if (!QFile::copy(damagedPath, workPath)) return false;
@@ -620,9 +617,8 @@ bool reindexedCopy(const SqliteFile& file, const QString& damagedPath, const QSt
                           "COLLATE NOCASE",
                           {table}))
                 return false;
-        // Pages that do not even read as a tree are not mended by rebuilding the indexes, nor a
-        // row that is not as it was written (a text with a NUL character: an overflow page read
-        // as zeros), which rebuilding the indexes would take for the truth.
+        // Pages that do not read as a tree, or a row that is not as it was written (a text with a
+        // NUL character: an overflow page read as zeros), are the rebuild's.
         if (db.scalar("PRAGMA quick_check").toString() != "ok") return false;
         if (!Maintenance::tableWithNulText(db).isEmpty()) return false;
         db.begin();
@@ -799,17 +795,17 @@ void Rebuild::setBackToItsVersion(Database& db) {
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         if (step->from < version) continue;
         for (const QString& trigger : step->triggers) {
-            db.execute("DROP TRIGGER IF EXISTS main." + quoted(trigger));
+            db.execute("DROP TRIGGER IF EXISTS main." + Database::quoted(trigger));
             std::erase_if(setAside_, [&](const auto& aside) {
                 return aside.first.compare(trigger, Qt::CaseInsensitive) == 0;
             });
         }
         for (const QString& index : step->indexes) {
-            db.execute("DROP INDEX IF EXISTS main." + quoted(index));
+            db.execute("DROP INDEX IF EXISTS main." + Database::quoted(index));
             deferred_.erase(index.toLower());
         }
         for (const QString& table : step->tables) {
-            db.execute("DROP TABLE IF EXISTS main." + quoted(table));
+            db.execute("DROP TABLE IF EXISTS main." + Database::quoted(table));
             tables_.removeIf([&](const TableWork& work) {
                 return work.name.compare(table, Qt::CaseInsensitive) == 0;
             });
@@ -818,8 +814,9 @@ void Rebuild::setBackToItsVersion(Database& db) {
             TableWork* work = tableOf(column.section('.', 0, 0));
             if (!work || !work->columns.contains(column.section('.', 1), Qt::CaseInsensitive))
                 continue;
-            db.execute(QString("ALTER TABLE main.%1 DROP COLUMN %2")
-                           .arg(quoted(work->name), quoted(column.section('.', 1))));
+            db.execute(
+                QString("ALTER TABLE main.%1 DROP COLUMN %2")
+                    .arg(Database::quoted(work->name), Database::quoted(column.section('.', 1))));
             work->columns.clear();
             work->affinity.clear();
             work->notNull.clear();
@@ -882,7 +879,7 @@ void Rebuild::copyTables(Database& db) {
                                                "'trigger' AND name = ?",
                                                {name})
                                          .toString());
-        db.execute("DROP TRIGGER main." + quoted(name));
+        db.execute("DROP TRIGGER main." + Database::quoted(name));
     }
 
     QHash<QString, quint32> roots;
@@ -992,13 +989,14 @@ void Rebuild::keepOut(Database& db, const std::map<TableWork*, QSet<qint64>>& un
     }
     for (const auto& [table, rowids] : undecided) {
         for (qint64 rowid : rowids) {
-            db.execute(QString("DELETE FROM main.%1 WHERE rowid = ?").arg(quoted(table->name)),
-                       {rowid});
+            db.execute(
+                QString("DELETE FROM main.%1 WHERE rowid = ?").arg(Database::quoted(table->name)),
+                {rowid});
             --table->fromLoose;
         }
         table->undecided += rowids.size();
     }
-    for (const QString& name : keeping) db.execute("DROP TRIGGER main." + quoted(name));
+    for (const QString& name : keeping) db.execute("DROP TRIGGER main." + Database::quoted(name));
 }
 
 void Rebuild::findTopPages() {
@@ -1116,6 +1114,14 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
     const auto write = [&](qint64 rowid, const StoredRecord& record, qint64& counted) {
         table.count(writer.write(rowid, record), record, counted);
     };
+    // A row the indexes cannot tell of stays as the tree gives it, unless its own bytes show it
+    // damaged.
+    const auto keepUnchecked = [&](qint64 rowid, const StoredRecord& record) {
+        if (SqliteFile::holdsNul(record, encoding))
+            ++table.damaged;
+        else
+            write(rowid, record, table.unchecked);
+    };
     for (const auto& [rowid, record] : suspect) {
         const auto found = said.constFind(rowid);
         if (found == said.constEnd()) {
@@ -1123,20 +1129,14 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
             // rows; kept unchecked where they do not agree on which those are.
             if (wholeIndexes > 0 && agree)
                 ++table.leftOut;
-            else if (SqliteFile::holdsNul(record, encoding))
-                ++table.damaged;
             else
-                write(rowid, record, table.unchecked);
+                keepUnchecked(rowid, record);
             continue;
         }
-        // The indexes disagree on it among themselves (two give a column different values, or
-        // one read whole does not name it): it stays as the tree gives it, unless its own bytes
-        // show it damaged.
+        // The indexes disagree on it among themselves: two give a column different values, or
+        // one read whole does not name it.
         if (found->conflict || wholeNames.value(rowid) < wholeIndexes) {
-            if (SqliteFile::holdsNul(record, encoding))
-                ++table.damaged;
-            else
-                write(rowid, record, table.unchecked);
+            keepUnchecked(rowid, record);
             continue;
         }
         // The values the indexes hold take the place of the tree's.
@@ -1230,22 +1230,15 @@ void Rebuild::copyLoosePages(Database& db) {
             const IndexVerdict verdict =
                 verdictOf(owner->digests, rowid, record, owner->rowidColumn);
             if (verdict.otherValues || verdict.unnamed) continue;
-            switch (writer->write(rowid, record)) {
-                case StoredRowWriter::Result::Written:
-                    ++owner->fromLoose;
-                    owner->widest = std::max(owner->widest, int(record.size()));
-                    break;
-                case StoredRowWriter::Result::Taken:
-                    // Loose rows are taken only where the tree gave none: another loose page
-                    // gave that rowid already. The same row twice (a copy a move left) is the
-                    // row; two rows under one rowid (one of them freed by a deletion) cannot be
-                    // told apart, and both stay out.
-                    if (!writer->holds(rowid, record)) undecided[owner].insert(rowid);
-                    break;
-                case StoredRowWriter::Result::Refused:
-                    ++owner->refused;
-                    break;
-            }
+            const StoredRowWriter::Result result = writer->write(rowid, record);
+            // Loose rows are taken only where the tree gave none: a rowid taken is one another
+            // loose page gave already. The same row twice (a copy a move left) is the row; two
+            // rows under one rowid (one of them freed by a deletion) cannot be told apart, and
+            // both stay out.
+            if (result != StoredRowWriter::Result::Taken)
+                owner->count(result, record, owner->fromLoose);
+            else if (!writer->holds(rowid, record))
+                undecided[owner].insert(rowid);
         }
     }
     if (!undecided.empty()) keepOut(db, undecided);
@@ -1399,7 +1392,7 @@ SalvageResult salvageDataFile(const QString& damagedPath, const QString& workPat
         result.detail = "não é um arquivo de dados";
         return result;
     }
-    if (reindexedCopy(file, damagedPath, workPath, fileName)) {
+    if (headerRestoredCopy(file, damagedPath, workPath, fileName)) {
         SalvageResult result;
         result.sound = true;
         return result;

@@ -40,10 +40,6 @@ const Counter kCounters[] = {
 // The file whose shipped row is the company's own record.
 constexpr const char* kCompanyFile = "c15.mdb";
 
-QString quoted(const QString& name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
 bool hasTable(Database& db, const QString& table) {
     return db
         .first(
@@ -61,7 +57,7 @@ QList<std::pair<QString, std::vector<Row>>> shippedRows(const QString& fileName)
         Database scratch = Database::openPrivate();
         scratch.executeScript(InstalledLayout::script(file));
         for (const QString& table : InstalledLayout::tables(file)) {
-            std::vector<Row> shipped = scratch.select("SELECT * FROM " + quoted(table));
+            std::vector<Row> shipped = scratch.select("SELECT * FROM " + Database::quoted(table));
             if (!shipped.empty()) rows << std::make_pair(table, std::move(shipped));
         }
     }
@@ -91,7 +87,8 @@ std::optional<qint64> rowsCounted(Database& db, const QString& fileName, const Q
             const qint64 given =
                 db.scalar(QString("SELECT %1 FROM main.%2").arg(counter.column, counter.table))
                     .toLongLong();
-            const qint64 all = db.scalar("SELECT count(*) FROM main." + quoted(table)).toLongLong();
+            const qint64 all =
+                db.scalar("SELECT count(*) FROM main." + Database::quoted(table)).toLongLong();
             if (db.scalar(counter.counted).toLongLong() != all) return std::nullopt;
             return given;
         } catch (const DbError&) {
@@ -129,18 +126,19 @@ QStringList restore(Database& db, const QString& fileName, const QSet<QString>& 
     if (fileName.compare(kCompanyFile, Qt::CaseInsensitive) != 0) {
         for (const auto& [table, rows] : shippedRows(fileName)) {
             if (!lostRows.contains(table.toLower()) || !hasTable(db, table)) continue;
-            if (db.scalar("SELECT count(*) FROM main." + quoted(table)).toLongLong() > 0) continue;
+            if (db.scalar("SELECT count(*) FROM main." + Database::quoted(table)).toLongLong() > 0)
+                continue;
             for (const Row& row : rows) {
                 QStringList columns;
                 QStringList marks;
                 Params values;
                 for (const QString& column : row.columns()) {
-                    columns << quoted(column);
+                    columns << Database::quoted(column);
                     marks << "?";
                     values << row.raw(column);
                 }
                 db.execute(QString("INSERT INTO main.%1 (%2) VALUES (%3)")
-                               .arg(quoted(table), columns.join(", "), marks.join(", ")),
+                               .arg(Database::quoted(table), columns.join(", "), marks.join(", ")),
                            values);
             }
             given << table;
@@ -150,8 +148,8 @@ QStringList restore(Database& db, const QString& fileName, const QSet<QString>& 
         if (fileName.compare(counter.file, Qt::CaseInsensitive) != 0 ||
             !hasTable(db, counter.table))
             continue;
-        const QString table = quoted(counter.table);
-        const QString column = quoted(counter.column);
+        const QString table = Database::quoted(counter.table);
+        const QString column = Database::quoted(counter.column);
         qint64 highest = 0;
         try {
             highest = db.scalar(counter.highest).toLongLong();

@@ -2,17 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "data/Database.h"
 #include "data/DbError.h"
 
 namespace zelvora {
-
-namespace {
-
-QString quoted(const QString& name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
-}  // namespace
 
 StoredRowWriter::StoredRowWriter(sqlite3* db, QString table, QStringList columns, int rowidColumn,
                                  bool withRowid, int encoding)
@@ -37,11 +30,11 @@ sqlite3_stmt* StoredRowWriter::statementFor(int values) {
     }
     for (int i = 0; i < values; ++i) {
         if (i == rowidColumn_) continue;
-        names << quoted(columns_.at(i));
+        names << Database::quoted(columns_.at(i));
         marks << "?";
     }
     const QByteArray sql = QString("INSERT INTO main.%1 (%2) VALUES (%3)")
-                               .arg(quoted(table_), names.join(", "), marks.join(", "))
+                               .arg(Database::quoted(table_), names.join(", "), marks.join(", "))
                                .toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -56,10 +49,9 @@ sqlite3_stmt* StoredRowWriter::statementFor(int values) {
 bool StoredRowWriter::holds(qint64 rowid, const StoredRecord& record) {
     if (record.size() > columns_.size()) return false;
     QStringList selected;
-    for (const QString& column : columns_)
-        selected << '"' + QString(column).replace('"', "\"\"") + '"';
-    const QByteArray sql = QString("SELECT %1 FROM main.\"%2\" WHERE rowid = ?")
-                               .arg(selected.join(", "), QString(table_).replace('"', "\"\""))
+    for (const QString& column : columns_) selected << Database::quoted(column);
+    const QByteArray sql = QString("SELECT %1 FROM main.%2 WHERE rowid = ?")
+                               .arg(selected.join(", "), Database::quoted(table_))
                                .toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
