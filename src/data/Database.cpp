@@ -10,6 +10,7 @@
 #include "core/Money.h"
 #include "core/Plate.h"
 #include "core/ProgramFolder.h"
+#include "core/SystemReason.h"
 
 namespace zelvora {
 
@@ -102,6 +103,21 @@ DbError notPermitted(sqlite3* db, int code) {
     return DbError(DbError::Kind::NotPermitted, text, file);
 }
 
+// A write the disk did not take, in the operator's words as every file operation says it: a full
+// disk (the engine keeps no system error for it) or the system's own error of a failed read or
+// write. "" for every other failure.
+QString diskReason(sqlite3* db, int primary) {
+    if (primary == SQLITE_FULL) return systemReason(ENOSPC);
+    if (primary != SQLITE_IOERR) return QString();
+#ifdef _WIN32
+    // The engine keeps the Windows error there, not an errno value.
+    const int error = 0;
+#else
+    const int error = db ? sqlite3_system_errno(db) : 0;
+#endif
+    return systemReason(error != 0 ? error : EIO);
+}
+
 DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
     const int primary = code & 0xff;
     DbError::Kind kind = DbError::Kind::Other;
@@ -122,9 +138,12 @@ DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
     else if (primary == SQLITE_CORRUPT)
         kind = DbError::Kind::Damaged;
     if (kind == DbError::Kind::NotPermitted && db) return notPermitted(db, code);
-    QString text =
-        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    if (!context.isEmpty()) text = context + ": " + text;
+    // The engine's own words (the context of a script is its message) give way to the disk's.
+    QString text = diskReason(db, primary);
+    if (text.isEmpty()) {
+        text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+        if (!context.isEmpty()) text = context + ": " + text;
+    }
     // A damaged file is named, so that its repair can be offered: the connection's own file. A
     // statement over attached files does not say which of them failed: all of them are kept.
     QString file;

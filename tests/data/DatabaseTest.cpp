@@ -302,6 +302,21 @@ TEST_F(DatabaseTest, AFileTheSystemDoesNotLetBeWrittenIsNamed) {
     }
 }
 
+// A write the disk does not take is said in the operator's words, as every file operation says
+// it, never in the engine's English.
+TEST_F(DatabaseTest, AFullDiskIsSaidInPortuguese) {
+    Database db = Database::open("work.db");
+    // The engine refuses to grow the file past its page limit as it refuses a full disk.
+    const int pages = db.scalar("PRAGMA page_count").toInt();
+    db.execute(QString("PRAGMA max_page_count = %1").arg(pages));
+    try {
+        db.executeScript("CREATE TABLE cheia (x TEXT); CREATE TABLE outra (y TEXT);");
+        FAIL() << "a write past the disk's end was taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description().toStdString(), "não há espaço livre no disco");
+    }
+}
+
 TEST_F(DatabaseTest, NotADatabaseFailsToOpen) {
     QFile junk(file("junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

@@ -8,6 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 #include "app/Installation.h"
 #include "app/StartupFiles.h"
 #include "core/Settings.h"
@@ -45,6 +49,41 @@ class TerminalErrors {
   private:
     std::ostringstream text_;
     std::streambuf* before_;
+};
+
+// A small disk of its own, mounted for the test where the system lets it be (Linux, as root).
+class SmallDisk {
+  public:
+    SmallDisk(const QString& path, qint64 bytes) : path_(path) {
+        QDir().mkpath(path);
+#ifdef __linux__
+        const QByteArray size = "size=" + QByteArray::number(bytes);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0,
+                           size.constData()) == 0;
+#else
+        Q_UNUSED(bytes);
+#endif
+    }
+    ~SmallDisk() {
+#ifdef __linux__
+        if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+#endif
+    }
+    bool mounted() const {
+        return mounted_;
+    }
+    // Takes every byte the disk has left.
+    void fill() const {
+        QFile filler(QDir(path_).filePath("enchimento"));
+        if (!filler.open(QIODevice::WriteOnly)) return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+  private:
+    QString path_;
+    bool mounted_ = false;
 };
 
 class MissingDataFileTest : public test::ZelvoraTest {
@@ -283,6 +322,47 @@ TEST_F(MissingDataFileTest, AFirstOperatorTheSystemDoesNotLetBeWrittenIsSaidSo) 
                   .arg(OperatorStore::kFile)
                   .toStdString());
     EXPECT_EQ(count(OperatorStore::kFile, "a1"), 0);
+}
+
+// A disk too full for a file the start makes again, or for a new installation, is said as the
+// other refusals are, in the operator's words, never in the engine's English.
+TEST_F(MissingDataFileTest, AFullDiskIsSaidInTheOperatorsWords) {
+    qint64 bytes = 0;
+    for (const QFileInfo& info : QDir(folder()).entryInfoList(QDir::Files)) bytes += info.size();
+    SmallDisk disk(QDir(scratch_.path()).filePath("disco"), bytes + (1 << 20));
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const QString full = QDir(scratch_.path()).filePath("disco/pasta");
+    QDir().mkpath(full);
+    for (const QFileInfo& info : QDir(folder()).entryInfoList(QDir::Files)) {
+        if (info.fileName() != "TMP6.MDB") {
+            ASSERT_TRUE(QFile::copy(info.filePath(), QDir(full).filePath(info.fileName())));
+        }
+    }
+    disk.fill();
+
+    for (const bool onScreen : {true, false}) {
+        SCOPED_TRACE(onScreen ? "tela" : "terminal");
+        dialogs.clear();
+        TerminalErrors terminal;
+        {
+            StartupFiles startup(onScreen);
+            EXPECT_FALSE(startup.install(full, {"segredo", "Apagar1"}));
+        }
+        EXPECT_TRUE(terminal.text().contains(
+            "o arquivo TMP6.MDB não pôde ser criado (não há espaço livre no disco)"))
+            << terminal.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(full).filePath("TMP6.MDB")));
+    }
+
+    // A new folder on the full disk: whatever file comes first is refused for the same reason.
+    const QString fresh = QDir(scratch_.path()).filePath("disco/nova");
+    try {
+        Installation::install(fresh, {"segredo", "Apagar1"});
+        FAIL() << "a folder was installed on a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).endsWith("(não há espaço livre no disco)"))
+            << e.what();
+    }
 }
 
 }  // namespace
