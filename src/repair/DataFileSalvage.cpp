@@ -188,6 +188,10 @@ struct TableWork {
     qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
     // An index read whole names rows its tree did not give (written after its pages were).
     bool indexesNameMore = false;
+    // The rowids of those rows outside the ranges its tree lost, in rising order: rows its tree no
+    // longer reaches though no page of it is lost (an older copy of a page above them put back, as
+    // a write lost on its way to a shared folder leaves it), to be looked for on loose pages.
+    std::vector<qint64> lacking;
     // Its indexes read whole disagree on which rows it holds: one names a row another does not.
     bool indexesDisagree = false;
     std::optional<qint64> former;  // the rows it held, where the file tells
@@ -196,6 +200,13 @@ struct TableWork {
 
     // Its pages may lie outside its tree: the tree is broken or its root is not known.
     bool scattered() const { return root == 0 || walk.broken; }
+    // Some of its rows may lie on pages outside its tree: it is scattered, or its indexes name
+    // rows its tree lacks.
+    bool lacksRows() const { return scattered() || !lacking.empty(); }
+    // A row of this rowid is one its tree lost, or one its indexes name that its tree lacks.
+    bool lacks(qint64 rowid) const {
+        return walk.lostHolds(rowid) || std::binary_search(lacking.begin(), lacking.end(), rowid);
+    }
     qint64 kept() const { return fromTree + fromLoose + fromIndexes + unchecked; }
 
     // Counts what the writer did with one of the table's rows: written (in `counter`, its record
@@ -529,6 +540,26 @@ IndexVerdict verdictOf(std::vector<IndexDigest>& digests, qint64 rowid, const St
             verdict.otherValues = true;
     }
     return verdict;
+}
+
+// The rowids the indexes read whole name that a table's tree neither gave (`given`, in rising
+// order) nor lost a range of, in rising order.
+std::vector<qint64> lackedRowids(const std::vector<IndexDigest>& digests, const TreeWalk& walk,
+                                 const std::vector<qint64>& given) {
+    std::vector<qint64> lacking;
+    for (const IndexDigest& index : digests) {
+        if (!index.whole) continue;
+        auto tree = given.begin();
+        for (const auto& [rowid, digest] : index.entries) {
+            tree = std::lower_bound(tree, given.end(), rowid);
+            if ((tree == given.end() || *tree != rowid) && !walk.lostHolds(rowid) &&
+                (lacking.empty() || lacking.back() != rowid))
+                lacking.push_back(rowid);
+        }
+    }
+    std::sort(lacking.begin(), lacking.end());
+    lacking.erase(std::unique(lacking.begin(), lacking.end()), lacking.end());
+    return lacking;
 }
 
 // Reads the indexes of a table that lost rows: each index read whole gives the number of rows the
@@ -933,7 +964,9 @@ void Rebuild::copyTables(Database& db) {
         // aside until the indexes are read again for it.
         digestIndexes(table, true);
         std::map<qint64, StoredRecord> suspect;
+        std::vector<qint64> given;
         table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
+            given.push_back(rowid);
             const IndexVerdict verdict = verdictOf(table.digests, rowid, record, table.rowidColumn);
             const bool damaged = SqliteFile::holdsNul(record, encoding);
             if (!damaged && !verdict.otherValues && verdict.unnamed && verdict.named) {
@@ -949,7 +982,8 @@ void Rebuild::copyTables(Database& db) {
             }
         });
         // An index read whole that names more rows than the tree gave of those it names holds
-        // rows the tree lacks: they are rebuilt from the indexes.
+        // rows the tree lacks: they are looked for on the pages no tree reaches (outside the
+        // ranges it lost, their rowids are listed), else rebuilt from the indexes.
         for (const IndexDigest& index : table.digests) {
             if (!index.whole) continue;
             qint64 named = 0;
@@ -957,9 +991,11 @@ void Rebuild::copyTables(Database& db) {
                 if (i == 0 || index.entries[i].first != index.entries[i - 1].first) ++named;
             if (named > index.treeNamed) table.indexesNameMore = true;
         }
+        if (table.indexesNameMore) table.lacking = lackedRowids(table.digests, table.walk, given);
         if (!suspect.empty()) settleSuspects(table, suspect, writer);
-        // Only a table whose tree lost pages takes rows of loose pages, checked by its indexes.
-        if (!table.scattered()) table.digests.clear();
+        // Only a table whose tree lost pages, or lacks rows its indexes name, takes rows of loose
+        // pages, checked by its indexes.
+        if (!table.lacksRows()) table.digests.clear();
     }
     // The trees of the file's tables the work file has no table for: their pages are theirs.
     for (const auto& [rowid, object] : schema_.objects) {
@@ -1167,18 +1203,19 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
 void Rebuild::copyLoosePages(Database& db) {
     // Table leaf pages that no tree reached belong to a table whose tree is broken, or whose root
     // is not known, and only to the part of it that its tree lost (all of it when the root is not
-    // known): each goes to the one such table its rows' shape fits there. Pages freed by
-    // deletions look the same, so each row is taken only where the tree lost its rowid, no text of
-    // it holds a NUL character, and the table's indexes name its rowid with its very values (an
-    // index read whole that does not name it shows a row erased).
-    // A page that fits only tables whose trees hold its rowids' ranges is theirs no longer.
+    // known); or to a table whose tree read whole lacks rows its indexes read whole name (an older
+    // copy of a page above them put back), and only to those rows: each goes to the one such table
+    // its rows' shape fits there. Pages freed by deletions look the same, so each row is taken
+    // only where the tree lacks its rowid, no text of it holds a NUL character, and the table's
+    // indexes name its rowid with its very values (an index read whole that does not name it shows
+    // a row erased). A page that fits only tables whose trees hold its rowids is theirs no longer.
     QList<TableWork*> candidates;
-    bool scattered = false;
+    bool lacking = false;
     for (TableWork& table : tables_) {
         if (table.rebuiltByTriggers || table.withoutRowid) continue;
         candidates << &table;
+        lacking = lacking || table.lacksRows();
         if (!table.scattered()) continue;
-        scattered = true;
         if (table.root == 0) {
             table.walk.lost = {
                 {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}};
@@ -1186,7 +1223,7 @@ void Rebuild::copyLoosePages(Database& db) {
         }
         digestIndexes(table, false);
     }
-    if (!scattered && schema_.whole) return;
+    if (!lacking && schema_.whole) return;
     const int encoding = file_.encoding();
     std::map<TableWork*, std::unique_ptr<StoredRowWriter>> writers;
     std::map<TableWork*, QSet<qint64>> undecided;
@@ -1204,10 +1241,10 @@ void Rebuild::copyLoosePages(Database& db) {
             for (const StoredRecord& record : page->records) fits = fits && table->fits(record);
             if (!fits) continue;
             fitsAny = true;
-            // A page none of whose rows lies where the tree lost rows holds rows the tree no
-            // longer has: erased, or moved since.
+            // A page none of whose rows the tree lacks holds rows the tree no longer has:
+            // erased, or moved since.
             if (std::none_of(page->rowids.begin(), page->rowids.end(),
-                             [&](qint64 rowid) { return table->walk.lostHolds(rowid); }))
+                             [&](qint64 rowid) { return table->lacks(rowid); }))
                 continue;
             (table->columns.size() == widest ? exact : wider) << table;
         }
@@ -1226,7 +1263,7 @@ void Rebuild::copyLoosePages(Database& db) {
         for (int i = 0; i < page->records.size(); ++i) {
             const qint64 rowid = page->rowids.at(i);
             const StoredRecord& record = page->records.at(i);
-            if (!owner->walk.lostHolds(rowid) || SqliteFile::holdsNul(record, encoding)) continue;
+            if (!owner->lacks(rowid) || SqliteFile::holdsNul(record, encoding)) continue;
             const IndexVerdict verdict =
                 verdictOf(owner->digests, rowid, record, owner->rowidColumn);
             if (verdict.otherValues || verdict.unnamed) continue;

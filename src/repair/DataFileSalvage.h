@@ -53,7 +53,7 @@ struct SalvageResult {
 // the installed layout's objects it lacks: those of the installed layout of `dataFile`, the
 // data file's name, which the damaged copy read may not bear), then every row
 // whose bytes are all in the file copied byte for byte: down each table's tree, from the leaf
-// pages a broken tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
+// pages a tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
 // from the indexes that together hold every column. A row its tree gives is decided by its
 // indexes: one that the indexes read agree on with other values is taken as they hold it, one no
 // index names while those read whole name the table's other rows is left out (deleted since its

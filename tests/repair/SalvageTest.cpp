@@ -137,13 +137,14 @@ class SalvageTest : public ZelvoraTest {
         db.commit();
     }
 
-    // The cash book with `entries` entries as the program posts them: credits and debits over a
-    // year, some fields NULL, accented texts; no entry changed or deleted.
-    void fillCashBook(int entries) {
+    // The cash book with `entries` entries as the program posts them, numbered from `first`:
+    // credits and debits over a year, some fields NULL, accented texts; no entry changed or
+    // deleted.
+    void fillCashBook(int entries, int first = 1) {
         exec(
             "Caixa.Mdb",
             QString(
-                "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
+                "WITH RECURSIVE seq(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM seq WHERE n < ?2) "
                 "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) "
                 "SELECT printf('%07d', n), printf('2026-%02d-%02d', n / 400 % 12 + 1, n % 28 + 1), "
                 "CASE WHEN n % 4 THEN 'Crédito' ELSE 'Débito' END, "
@@ -152,18 +153,19 @@ class SalvageTest : public ZelvoraTest {
                 "printf('%d,%02d', n % 97 + 1, n % 100), "
                 "printf('Estacionamento ABC%04d', n * 7919 % 9973), "
                 "CASE WHEN n % 7 THEN 'RECEITAS' END, 'Estacionamento Modelo', "
-                "CASE WHEN n % 2 THEN 'MARIA' ELSE 'JOSÉ' END FROM seq")
-                .arg(entries));
+                "CASE WHEN n % 2 THEN 'MARIA' ELSE 'JOSÉ' END FROM seq"),
+            {first, first + entries - 1});
     }
 
-    void fillTickets(int tickets) {
+    // `tickets` gate tickets numbered from `first`.
+    void fillTickets(int tickets, int first = 1) {
         exec("CADA.mdb",
-             QString("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < "
-                     "%1) INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
-                     "SELECT printf('%05d', n), printf('ABC%04d', n * 37 % 9999), '10:' || (n % "
-                     "60), CASE WHEN n % 3 THEN '' ELSE '11:00' END, printf('%d,00', n % 40), "
-                     "'Normal', '0', '15/03/2026', 'GOL', 'PRATA', 'JOÃO' FROM seq")
-                 .arg(tickets));
+             "WITH RECURSIVE seq(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM seq WHERE n < "
+             "?2) INSERT INTO PEDIDO (Codigo, A1, A2, A4, A7, A10, A11, D, x1, x2, ope) "
+             "SELECT printf('%05d', n), printf('ABC%04d', n * 37 % 9999), '10:' || (n % "
+             "60), CASE WHEN n % 3 THEN '' ELSE '11:00' END, printf('%d,00', n % 40), "
+             "'Normal', '0', '15/03/2026', 'GOL', 'PRATA', 'JOÃO' FROM seq",
+             {first, first + tickets - 1});
     }
 
     // The page a table or index starts on.
@@ -174,6 +176,25 @@ class SalvageTest : public ZelvoraTest {
     bool rootIsInterior(const QString& name, const QString& table) {
         return scalar(name, "SELECT pagetype FROM dbstat WHERE name = ? AND path = '/'", {table})
                    .toString() == "internal";
+    }
+
+    // The rowids each leaf page of a table holds, by page: its leaves in key order share out its
+    // rowids in order.
+    std::map<int, QList<qint64>> rowidsByLeaf(const QString& name, const QString& table) {
+        QList<qint64> rowids;
+        for (const Row& row :
+             select(name, QString("SELECT rowid AS r FROM \"%1\" ORDER BY rowid").arg(table)))
+            rowids << row.raw("r").toLongLong();
+        std::map<int, QList<qint64>> byLeaf;
+        qsizetype at = 0;
+        for (const Row& row : select(name,
+                                     "SELECT pageno, ncell FROM dbstat WHERE name = ? AND "
+                                     "pagetype = 'leaf' ORDER BY path",
+                                     {table})) {
+            byLeaf[row.raw("pageno").toInt()] = rowids.mid(at, row.raw("ncell").toInt());
+            at += row.raw("ncell").toInt();
+        }
+        return byLeaf;
     }
 
     void changeBytes(const QString& name, qsizetype at, const QByteArray& bytes) {
@@ -764,6 +785,102 @@ TEST_F(SalvageTest, AnOlderCopyOfALeafPageGivesWayToItsIndexes) {
     EXPECT_TRUE(outcome.lost.isEmpty());
     EXPECT_TRUE(outcome.listText().endsWith(
         " e 4 de índices em Cada; 1 registro deixado de fora em Cada (não consta dos índices)"));
+}
+
+// A table's top page put back as an older copy of itself (a write lost on its way to a shared
+// folder): the leaf pages written since are whole in the file, reached by no tree and on no free
+// list, and the indexes read whole name their rows; those rows are taken from them where the
+// indexes agree on their values. Where the later writes to those leaves were lost too, the rows
+// deleted since stay out (no index names them), and the row changed since is rebuilt from the
+// indexes where they hold every column (the cash book, whose sums are those of the entries kept),
+// else said lost.
+TEST_F(SalvageTest, AnOlderCopyOfATopPageKeepsTheRowsOfTheLeavesWrittenSince) {
+    struct Case {
+        const char* file;
+        const char* table;
+        const char* change;    // the change made to one row written since
+        bool laterWritesLost;  // the leaves written since put back as they were before it
+        const char* line;      // %1 the rows read from the tree, %2 from loose pages
+    };
+    const Case cases[] = {
+        {"CADA.mdb", "PEDIDO", "A4 = '11:30'", false,
+         "CADA.mdb - REPARADO: %1 registros lidos da tabela e %2 de páginas soltas em PEDIDO"},
+        {"CADA.mdb", "PEDIDO", "A4 = '11:30'", true,
+         "CADA.mdb - REPARADO: %1 registros lidos da tabela e %2 de páginas soltas em PEDIDO; 1 "
+         "registro perdido em PEDIDO"},
+        {"Caixa.Mdb", "Cada", "A5 = '9,99'", false,
+         "Caixa.Mdb - REPARADO: %1 registros lidos da tabela e %2 de páginas soltas em Cada"},
+        {"Caixa.Mdb", "Cada", "A5 = '9,99'", true,
+         "Caixa.Mdb - REPARADO: %1 registros lidos da tabela, %2 de páginas soltas e 1 de índices "
+         "em Cada"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.file).arg(c.laterWritesLost).toStdString());
+        const QString path = file(c.file);
+        const QByteArray installed = fileBytes(path);
+        const bool tickets = QString(c.file) == "CADA.mdb";
+        const auto add = [&](int first, int rows) {
+            if (tickets)
+                fillTickets(rows, first);
+            else
+                fillCashBook(rows, first);
+        };
+        add(1, 400);
+        ASSERT_TRUE(rootIsInterior(c.file, c.table));
+        const int top = rootOf(c.file, c.table);
+        const QList<int> older = leafPages(path, c.table);
+        const QByteArray olderTop = fileBytes(path).mid(qsizetype(top - 1) * kPage, kPage);
+        add(401, 200);
+        const QByteArray written = fileBytes(path);
+        const QList<int> leaves = leafPages(path, c.table);
+        QList<int> since = leaves;
+        since.removeIf([&](int page) { return older.contains(page); });
+        ASSERT_GE(since.size(), 3);
+        // Three rows deleted and one changed on a leaf written since.
+        const QList<qint64> onLeaf = rowidsByLeaf(c.file, c.table).at(since.at(since.size() - 2));
+        ASSERT_GE(onLeaf.size(), 8);
+        const qint64 changed = onLeaf.at(7);
+        exec(c.file, QString("DELETE FROM %1 WHERE rowid IN (?, ?, ?)").arg(c.table),
+             {onLeaf.at(1), onLeaf.at(3), onLeaf.at(5)});
+        exec(c.file, QString("UPDATE %1 SET %2 WHERE rowid = ?").arg(c.table, c.change), {changed});
+        ASSERT_EQ(leafPages(path, c.table), leaves);
+        const Rows before = storedRows(path, c.table);
+        qint64 fromTree = 0;
+        for (const auto& [page, rowids] : rowidsByLeaf(c.file, c.table))
+            if (older.contains(page)) fromTree += rowids.size();
+        changeBytes(c.file, qsizetype(top - 1) * kPage, olderTop);
+        if (c.laterWritesLost)
+            for (int page : since)
+                changeBytes(c.file, qsizetype(page - 1) * kPage,
+                            written.mid(qsizetype(page - 1) * kPage, kPage));
+        ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+        const QByteArray damaged = fileBytes(path);
+
+        const RepairOutcome outcome = treat(c.file);
+        ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+        const qint64 changedLost = tickets && c.laterWritesLost ? 1 : 0;
+        const qint64 fromIndexes = !tickets && c.laterWritesLost ? 1 : 0;
+        EXPECT_EQ(outcome.listText().toStdString(),
+                  QString(c.line)
+                      .arg(fromTree)
+                      .arg(qint64(before.size()) - fromTree - changedLost - fromIndexes)
+                      .toStdString());
+        const Comparison after = compare(before, storedRows(path, c.table));
+        EXPECT_EQ(after.changed, 0);
+        EXPECT_EQ(after.invented, 0);  // no row deleted since comes back
+        EXPECT_EQ(after.lost, changedLost);
+        EXPECT_EQ(count(c.file, QString("%1 WHERE rowid = ?").arg(c.table), {changed}),
+                  1 - changedLost);
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        EXPECT_EQ(fileBytes(path + ".danificado"), damaged);
+        if (!tickets) {
+            Database db = Database::open(c.file);
+            EXPECT_EQ(cashSums(db, true).toStdString(), cashSums(db, false).toStdString());
+            EXPECT_EQ(db.scalar("SELECT ultima FROM CadaChave").toInt(), 600);
+        }
+        ASSERT_TRUE(writeFileBytes(path, installed));
+        QFile::remove(path + ".danificado");
+    }
 }
 
 // An index leaf page put back as an older copy of itself: the entry written since is named by
