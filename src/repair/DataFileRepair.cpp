@@ -157,15 +157,37 @@ struct WorkFiles {
     ~WorkFiles() { remove(); }
 };
 
-// The count of commits in the header of the file a connection holds (bytes 24 to 27), read through
-// its own handle: any station's commit changes it.
+std::function<void(DataFileRepair::Moment)>& momentHook() {
+    static std::function<void(DataFileRepair::Moment)> hook;
+    return hook;
+}
+
+void reached(DataFileRepair::Moment moment) {
+    if (momentHook()) momentHook()(moment);
+}
+
+// Where a data file's header holds its count of commits: any station's commit changes it.
+constexpr int kCommitCounterAt = 24;
+constexpr int kCommitCounterSize = 4;
+
+// The count of commits in the header of the file a connection holds, read through its own handle.
 QByteArray commitCounterHeld(sqlite3* db) {
     sqlite3_file* file = nullptr;
-    QByteArray counter(4, '\0');
+    QByteArray counter(kCommitCounterSize, '\0');
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xRead(file, counter.data(), 4, 24) != SQLITE_OK)
+        !file->pMethods ||
+        file->pMethods->xRead(file, counter.data(), kCommitCounterSize, kCommitCounterAt) !=
+            SQLITE_OK)
         return QByteArray();
     return counter;
+}
+
+// The count of commits in the header of the copy a treatment read (never the data file itself:
+// a second handle of this process closing it would give back the guard's lock).
+QByteArray commitCounterOfCopy(const QString& copy) {
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(kCommitCounterAt)) return QByteArray();
+    return file.read(kCommitCounterSize);
 }
 
 // How the repaired copy took the file's place.
@@ -175,11 +197,12 @@ enum class Swap { Done, WrittenMeanwhile, Busy, Failed };
 // the file (a station's crash or a power cut meanwhile leaves the file as it was, by its journal):
 // the file is never renamed, so no station's connection opened on it meets another file, nor takes
 // another file's journal for its own. The write lock held since the copy was read is given back
-// and the file locked again whole at once; a commit of another station that went in between is
-// seen by the file's commit counter (`counter`, as it stood while the lock was held), and nothing
-// is written.
+// and the file locked again whole at once; a commit of another station since the bytes the
+// treatment read is seen by the file's commit counter (`counter`, the one those bytes carry), and
+// nothing is written.
 Swap copyInPlace(Database& guard, const QString& work, const QByteArray& counter, QString* why) {
     guard.execute("ROLLBACK");
+    reached(DataFileRepair::Moment::LockGivenBack);
     sqlite3* source = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(work).constData(), &source, SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK) {
@@ -222,9 +245,11 @@ QString keptDamagedOf(const QString& path) {
 // A file whose header the engine refuses gets back the header fields that have one valid value,
 // read from its copy, written into the file itself, so that the engine locks it and the repaired
 // copy is written into it as into any other: no station reads or writes such a file (the engine
-// refuses it) and the repairs of the file take turns. Whether the file is now held.
+// refuses it) and the repairs of the file take turns. Once the header is back, stations open and
+// write the file before it is held: `counter` is set to the commit counter the header written
+// carries, which any of their commits changes. Whether the file is now held.
 bool holdWithHeaderRestored(std::optional<Database>& guard, const QString& path,
-                            const QString& copy) {
+                            const QString& copy, QByteArray* counter) {
     const QByteArray header = SqliteFile(copy).restoredHeader();
     if (header.size() != 100) return false;
     guard.reset();
@@ -232,6 +257,8 @@ bool holdWithHeaderRestored(std::optional<Database>& guard, const QString& path,
         QFile file(path);
         if (!file.open(QIODevice::ReadWrite) || file.write(header) != header.size()) return false;
     }
+    *counter = header.mid(kCommitCounterAt, kCommitCounterSize);
+    reached(DataFileRepair::Moment::HeaderRestored);
     guard.emplace(Database::openDamaged(path));
     try {
         guard->execute("BEGIN IMMEDIATE");
@@ -261,6 +288,10 @@ QString DataFileRepair::repairingText(const QString& name) {
 }
 
 DataFileRepair::DataFileRepair(QString folder) : folder_(std::move(folder)) {}
+
+void DataFileRepair::setMomentHook(std::function<void(Moment)> hook) {
+    momentHook() = std::move(hook);
+}
 
 QStringList DataFileRepair::dataFiles() const {
     QDir dir(folder_);
@@ -399,6 +430,9 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
             outcome.detail = why.isEmpty() ? QString("o arquivo não pôde ser lido") : why;
             return outcome;
         }
+        // The commit counter of the bytes read: the repaired copy goes in only while the file's
+        // is still the same.
+        QByteArray counter = commitCounterOfCopy(original);
 
         QString check;
         try {
@@ -459,9 +493,9 @@ RepairOutcome DataFileRepair::treatInTurn(const QString& name, bool* writtenMean
                 return outcome;
             }
         }
-        if (!held) held = holdWithHeaderRestored(guard, path, original);
+        if (!held) held = holdWithHeaderRestored(guard, path, original, &counter);
         if (held) {
-            switch (copyInPlace(*guard, work, commitCounterHeld(guard->handle()), &why)) {
+            switch (copyInPlace(*guard, work, counter, &why)) {
                 case Swap::Done:
                     break;
                 case Swap::WrittenMeanwhile:

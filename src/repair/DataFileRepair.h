@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "repair/DataFileSalvage.h"
 
@@ -89,10 +90,19 @@ class DataFileRepair {
     // Treats one file of the folder, after removing what earlier treatments left over.
     RepairOutcome treat(const QString& name) const;
 
+    // The moments of a treatment at which another station can write the file it treats.
+    enum class Moment {
+        HeaderRestored,  // a header the engine refused was written back, the file not yet held
+        LockGivenBack,   // the lock held since the copy was read is given back to write it in
+    };
+    // For tests: runs at those moments, in the treating thread, as another station's write (or a
+    // slow disk) at that moment would.
+    static void setMomentHook(std::function<void(Moment)> hook);
+
   private:
     // One treatment, while this station has the file's turn; `writtenMeanwhile` is set when a
-    // station's commit went in between the file's lock and the writing of the repaired copy
-    // (nothing was written: the treatment starts over).
+    // station's commit went in between the bytes the treatment read (or the header it put back)
+    // and the writing of the repaired copy (nothing was written: the treatment starts over).
     RepairOutcome treatInTurn(const QString& name, bool* writtenMeanwhile) const;
 
     QString folder_;

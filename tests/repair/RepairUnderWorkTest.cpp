@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <future>
+#include <map>
 
 #include "core/ProgramFolder.h"
 #include "data/Database.h"
@@ -23,6 +25,17 @@ namespace {
 // How long a repairing station waits for a file another one holds: past any repair of the tests.
 constexpr int kRepairStationsWaitMs = 120000;
 
+// An entry another station posts, its history "POSTO n" (found so whatever number it gets): the
+// number it was told.
+QString postAsAStation(int n) {
+    CashEntryRecord e;
+    e.date = QDate(2026, 3, 15);
+    e.operation = CashBook::kDebit;
+    e.amount = Money::fromReais(1);
+    e.history = QString("POSTO %1").arg(n);
+    return CashBook::append(e);
+}
+
 // Another station, in a process of its own (this test program run again on the test below): it
 // posts cash entries into the folder ZELVORA_STATION_FOLDER one after the other, each through
 // the program's own writer with the program's busy timeout, until the file ZELVORA_STATION_STOP
@@ -37,15 +50,9 @@ TEST(RepairStation, DISABLED_PostsUntilToldToStop) {
     ProgramFolder::set(folder);
     Database::setBusyTimeoutMs(Database::kProgramBusyTimeoutMs);
     for (int n = 1; !QFile::exists(stop); ++n) {
-        CashEntryRecord e;
-        e.date = QDate(2026, 3, 15);
-        e.operation = CashBook::kDebit;
-        e.amount = Money::fromReais(1);
-        const QString history = QString("POSTO %1").arg(n);
-        e.history = history;
         try {
-            CashBook::append(e);
-            stored.write((history + "\n").toUtf8());
+            postAsAStation(n);
+            stored.write(QString("POSTO %1\n").arg(n).toUtf8());
         } catch (const DbError&) {
         }
     }
@@ -137,19 +144,30 @@ class RepairUnderWorkTest : public ZelvoraTest {
     // middle: the repair rebuilds it, which takes a moment, while new entries still go to the end.
     void damageTheCashBook(int entries = 4000) {
         const QString path = file(CashBook::kFile);
-        {
-            Database db = Database::openPath(path);
-            db.begin();
-            for (int i = 0; i < entries; ++i)
-                db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
-                           {QString("%1").arg(i + 1, 7, 10, QChar('0')), "2026-03-01", "Crédito",
-                            "2,50", QString("ANTIGO %1").arg(i)});
-            db.commit();
-        }
+        fillTheCashBook(entries);
         const QList<int> leaves = leafPages(path, "Cada");
         ASSERT_GT(leaves.size(), 20);
         ASSERT_TRUE(overwritePage(path, leaves.at(20), char(0x5A), 8));
         ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+    }
+
+    void fillTheCashBook(int entries) {
+        Database db = Database::openPath(file(CashBook::kFile));
+        db.begin();
+        for (int i = 0; i < entries; ++i)
+            db.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, ?, ?, ?, ?)",
+                       {QString("%1").arg(i + 1, 7, 10, QChar('0')), "2026-03-01", "Crédito",
+                        "2,50", QString("ANTIGO %1").arg(i)});
+        db.commit();
+    }
+
+    // The cash book with a few thousand entries and the header string its first 16 bytes hold
+    // zeroed: the engine refuses it, and no station can read or write it until its header is back.
+    void loseTheCashBooksHeader() {
+        fillTheCashBook(4000);
+        QFile damaged(file(CashBook::kFile));
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_EQ(damaged.write(QByteArray(16, '\0')), 16);
     }
 
     // A file of the folder that it did not hold when `before` was taken has appeared: another
@@ -218,13 +236,8 @@ TEST_F(RepairUnderWorkTest, TwoStationsRepairingTheSameFileLoseNoEntryAThirdPost
     // The third station posts as soon as the first repair is in place, the second at work.
     QStringList posted;
     for (int n = 1; n <= 3; ++n) {
-        CashEntryRecord e;
-        e.date = QDate(2026, 3, 15);
-        e.operation = CashBook::kDebit;
-        e.amount = Money::fromReais(1);
-        e.history = QString("POSTO %1").arg(n);
-        CashBook::append(e);
-        posted << *e.history;
+        postAsAStation(n);
+        posted << QString("POSTO %1").arg(n);
     }
     const RepairOutcome secondOutcome = second.get();
     Database::setBusyTimeoutMs(Database::kProgramBusyTimeoutMs);
@@ -288,10 +301,11 @@ TEST_F(RepairUnderWorkTest, AConnectionOpenedBeforeTheRepairLeavesAnotherStation
     writer.execute("PRAGMA cache_size = 10");
     writer.begin();
     for (int n = 0; n < 2000; ++n)
-        writer.execute("INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, '2026-03-15', "
-                       "'Débito', '1,00', ?)",
-                       {QString("9%1").arg(n, 6, 10, QChar('0')),
-                        QString("POSTO DEPOIS %1 ").arg(n).repeated(8)});
+        writer.execute(
+            "INSERT INTO Cada (codigo, A1, A2, A5, A6) VALUES (?, '2026-03-15', "
+            "'Débito', '1,00', ?)",
+            {QString("9%1").arg(n, 6, 10, QChar('0')),
+             QString("POSTO DEPOIS %1 ").arg(n).repeated(8)});
     QFile journal(path + "-journal");
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     const QByteArray started = journal.read(8);
@@ -335,6 +349,76 @@ TEST_F(RepairUnderWorkTest, TwoRepairsOfAFileWhoseHeaderIsLostTakeTurns) {
     for (const QString& name : QDir(folder()).entryList(QDir::Files))
         EXPECT_FALSE(DataFileRepair::isWorkFile(name)) << name.toStdString();
 }
+
+// The moments of a treatment at which another station's commit goes in, the file not held by the
+// treatment, and the damage the treatment repairs.
+struct CommitMeanwhile {
+    const char* name;
+    bool headerLost;  // else a page of the entries is overwritten
+    DataFileRepair::Moment moment;
+    friend void PrintTo(const CommitMeanwhile& c, std::ostream* out) { *out << c.name; }
+};
+
+class CommitMeanwhileTest : public RepairUnderWorkTest,
+                            public ::testing::WithParamInterface<CommitMeanwhile> {};
+
+// Runs at the treatment's moments while it lives.
+class MomentHook {
+  public:
+    explicit MomentHook(std::function<void(DataFileRepair::Moment)> hook) {
+        DataFileRepair::setMomentHook(std::move(hook));
+    }
+    ~MomentHook() { DataFileRepair::setMomentHook({}); }
+    MomentHook(const MomentHook&) = delete;
+    MomentHook& operator=(const MomentHook&) = delete;
+};
+
+// Another station posts entries at a moment the treatment does not hold the file: once a lost
+// header is written back and before the treatment holds the file, or while it gives its lock back
+// to write the repaired copy in. The treatment sees the commits and starts over on the file as it
+// now is: every entry the station was told stored is in the repaired book under the number it was
+// given, and the next entry gets a number of its own.
+TEST_P(CommitMeanwhileTest, EntriesStoredWhileTheFileIsNotHeldKeepTheirNumbers) {
+    const CommitMeanwhile& c = GetParam();
+    if (c.headerLost)
+        loseTheCashBooksHeader();
+    else
+        damageTheCashBook();
+    std::map<QString, QString> told;  // the history of each entry told stored, and its number
+    int reached = 0;
+    MomentHook hook([&](DataFileRepair::Moment moment) {
+        if (moment != c.moment || reached++ > 0) return;
+        for (int n = 1; n <= 5; ++n) told[QString("POSTO %1").arg(n)] = postAsAStation(n);
+    });
+    const RepairOutcome outcome = DataFileRepair(folder()).treat(CashBook::kFile);
+    ASSERT_GT(reached, 0) << "the moment never came";
+    ASSERT_TRUE(outcome.repaired()) << outcome.listText().toStdString();
+
+    for (const auto& [history, number] : told)
+        EXPECT_EQ(
+            scalar(CashBook::kFile, "SELECT group_concat(A6) FROM Cada WHERE codigo = ?", {number})
+                .toString()
+                .toStdString(),
+            history.toStdString())
+            << "entry " << number.toStdString() << " was told stored";
+    EXPECT_EQ(historiesIn().size(), qsizetype(told.size()));
+    EXPECT_EQ(scalar(CashBook::kFile, "SELECT count(*) - count(DISTINCT codigo) FROM Cada").toInt(),
+              0);
+    const QString next = postAsAStation(6);
+    for (const auto& [history, given] : told) EXPECT_NE(next, given) << history.toStdString();
+    EXPECT_EQ(Maintenance::integrityCheck(file(CashBook::kFile)), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CommitMeanwhileTest,
+                         ::testing::Values(CommitMeanwhile{"HeaderLostCommitAfterItsRestore", true,
+                                                           DataFileRepair::Moment::HeaderRestored},
+                                           CommitMeanwhile{"HeaderLostCommitBeforeTheWrite", true,
+                                                           DataFileRepair::Moment::LockGivenBack},
+                                           CommitMeanwhile{"PageDamagedCommitBeforeTheWrite", false,
+                                                           DataFileRepair::Moment::LockGivenBack}),
+                         [](const ::testing::TestParamInfo<CommitMeanwhile>& info) {
+                             return info.param.name;
+                         });
 
 // Two stations repairing the same damaged book at once while a third posts entry after entry: both
 // say the book was repaired, every entry the posting station was told was stored is in the book
