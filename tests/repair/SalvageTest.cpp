@@ -920,9 +920,8 @@ TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenIsKeptUnchecked) {
         const QByteArray damaged = fileBytes(file(c.file));
 
         const RepairOutcome outcome = treat(c.file);
-        const QString line = QString(c.line).contains("%1")
-                                 ? QString(c.line).arg(before.size())
-                                 : QString(c.line);
+        const QString line =
+            QString(c.line).contains("%1") ? QString(c.line).arg(before.size()) : QString(c.line);
         EXPECT_EQ(outcome.listText().toStdString(), line.toStdString());
         ASSERT_TRUE(outcome.repaired());
         EXPECT_EQ(fileBytes(file(QString(c.file) + ".danificado")), damaged);
