@@ -56,7 +56,7 @@ QString RepairOutcome::listText() const {
         if (table.unchecked)
             parts << rows(table.unchecked, "registro mantido sem conferência",
                           "registros mantidos sem conferência") +
-                         " em " + table.table + " (os índices divergem)";
+                         " em " + table.table + " (tabela e índices divergem)";
         if (table.leftOut)
             parts << rows(table.leftOut, "registro deixado de fora", "registros deixados de fora") +
                          " em " + table.table + " (não consta dos índices)";

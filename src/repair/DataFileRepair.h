@@ -37,7 +37,7 @@ struct RepairOutcome {
     // perdidos em TABELA" (no number when the file does not tell it; "possíveis registros
     // perdidos" when it cannot tell whether rows were lost), preceded by "N registros lidos da
     // tabela, L de páginas soltas e M de índices em TABELA" for a table some of whose rows came
-    // from elsewhere than its tree (with "U registros mantidos sem conferência em TABELA (os
+    // from elsewhere than its tree (with "U registros mantidos sem conferência em TABELA (tabela e
     // índices divergem)" and "D registros deixados de fora em TABELA (não consta dos índices)"
     // where its rows and indexes disagreed), and followed by "N registros de páginas soltas sem
     // tabela certa" for rows no single table fits; or "name - NÃO REPARADO: reason".

@@ -18,7 +18,9 @@
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "repair/BTreeWalk.h"
+#include "repair/IndexExpressions.h"
 #include "repair/IndexOrder.h"
+#include "repair/RowWitnesses.h"
 #include "repair/SchemaRow.h"
 #include "repair/ShippedRecords.h"
 #include "repair/SqliteFile.h"
@@ -158,9 +160,13 @@ char affinityOf(const QString& declared) {
 // names with a 64-bit digest of the values it holds of the table's own columns, sorted by rowid.
 // Only the digests are kept, never the values: 16 bytes an entry, however long the rows.
 struct IndexDigest {
-    QList<int> columns;    // the table column of each value (-1 an expression, -2 the rowid)
-    bool partial = false;  // it has a WHERE: it need not name every row
-    bool whole = false;    // read whole and not partial: it names every row the table held
+    QList<int> columns;  // the table column of each value (-1 an expression, -2 the rowid)
+    // Per value: it goes into the digest (a column; an expression computed from columns that no
+    // index read whole before it holds as they are).
+    QList<bool> checked;
+    std::shared_ptr<IndexExpressions> expressions;  // computes its expressions; null when none
+    bool partial = false;                           // it has a WHERE: it need not name every row
+    bool whole = false;  // read whole and not partial: it names every row the table held
     std::vector<std::pair<qint64, quint64>> entries;
     qint64 treeNamed = 0;  // rows the table's tree gave that it names
 };
@@ -185,7 +191,14 @@ struct TableWork {
     int widest = 0;        // the most values a row kept from its pages held
     qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
     qint64 undecided = 0;  // rowids two loose pages gave with other values: kept out
-    qint64 unchecked = 0;  // rows its tree gave on which its indexes disagree
+    qint64 unchecked = 0;  // rows its tree gave that its witnesses could not check
+    // Rows its tree read whole lacks that its indexes read whole do not all name, or that fewer
+    // than two of them name: kept out, said as possibly lost.
+    qint64 doubtful = 0;
+    // Rows its tree read whole lacks that its indexes rebuilt, or named with too little to rebuild.
+    qint64 addedByIndexes = 0;
+    // Rows its tree gave that were not written (damaged, refused, left out).
+    QSet<qint64> treeUnkept;
     // An index read whole names rows its tree did not give (written after its pages were).
     bool indexesNameMore = false;
     // The rowids of those rows outside the ranges its tree lost, in rising order: rows its tree no
@@ -218,6 +231,14 @@ struct TableWork {
         } else {
             ++refused;
         }
+    }
+
+    // Writes a row its tree gave, counted in `counter`.
+    void writeTreeRow(StoredRowWriter& writer, qint64 rowid, const StoredRecord& record,
+                      qint64& counter) {
+        const StoredRowWriter::Result result = writer.write(rowid, record);
+        if (result != StoredRowWriter::Result::Written) treeUnkept.insert(rowid);
+        count(result, record, counter);
     }
 
     // A record can be one of this table's rows: no more values than columns, each of a kind the
@@ -310,18 +331,36 @@ std::vector<qint64> rowidsOf(Database& db, const QString& table) {
 
 // The indexes of a table in the damaged file that can be read: their root pages, and the table
 // column each of their values is (-1 for an expression, -2 for the rowid), by the work file's
-// identical index. Whether each indexes every row (no WHERE).
+// identical index, with what computes its expressions. Whether each indexes every row (no WHERE).
 struct IndexOfTable {
     SchemaObject object;
     QList<int> columns;
     QList<bool> descending;  // per value: it sorts descending
     QList<bool> binary;      // per value: its collation is BINARY
     bool partial = false;
+    std::shared_ptr<IndexExpressions> expressions;  // null when it has no expression
 
     IndexOrder order() const { return IndexOrder(descending, binary); }
+    // The table columns it holds as they are.
+    QSet<int> plain() const {
+        QSet<int> held;
+        for (int column : columns)
+            if (column >= 0) held.insert(column);
+        return held;
+    }
+    // The table columns it holds as they are or computes an expression from.
+    QSet<int> reads() const {
+        QSet<int> read = plain();
+        for (int term = 0; expressions && term < columns.size(); ++term)
+            if (columns.at(term) == -1)
+                for (int column : expressions->reads(term)) read.insert(column);
+        return read;
+    }
 };
 
-QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSchema& schema) {
+// `db` is a database laid out as the work file (its indexes made), with the program's functions.
+QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSchema& schema,
+                              int encoding) {
     QList<IndexOfTable> indexes;
     for (const auto& [rowid, object] : schema.objects) {
         if (object.type != "index" || object.root == 0 ||
@@ -347,9 +386,43 @@ QList<IndexOfTable> indexesOf(Database& db, const TableWork& table, const FileSc
                            index.partial = row.raw("partial").toInt() != 0;
                        return true;
                    });
+        if (index.columns.contains(-1) && index.columns.last() == -2)
+            index.expressions = std::make_shared<IndexExpressions>(
+                db.handle(), table.name, table.columns,
+                db.scalar("SELECT sql FROM main.sqlite_master WHERE type = 'index' AND name = ? "
+                          "COLLATE NOCASE",
+                          {object.name})
+                    .toString(),
+                index.columns.mid(0, index.columns.size() - 1), encoding);
         indexes << index;
     }
     return indexes;
+}
+
+// The entries an index of a table holds for some rowids, read from the damaged file.
+struct IndexEntries {
+    TreeWalk walk;
+    // Its entries came in order; else it holds a damaged one and says nothing.
+    bool ordered = true;
+    QHash<qint64, QList<StoredRecord>> rows;  // by rowid
+
+    // Read whole and in order: its entries are all it holds.
+    bool whole() const { return walk.whole() && ordered; }
+};
+
+IndexEntries entriesOf(BTreeWalk& walker, const IndexOfTable& index,
+                       const std::function<bool(qint64)>& wanted) {
+    IndexEntries read;
+    IndexOrder order = index.order();
+    read.walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
+        if (!order.take(entry) || entry.size() != index.columns.size()) return;
+        const StoredValue& last = entry.last();
+        if (last.kind != StoredValue::Kind::Integer || index.columns.last() != -2) return;
+        if (wanted(last.integer)) read.rows[last.integer] << entry;
+    });
+    read.ordered = order.ordered();
+    if (!read.ordered) read.rows.clear();
+    return read;
 }
 
 // The values the indexes of a table hold of the rows of some rowids: each column that an index
@@ -361,14 +434,9 @@ struct IndexedRow {
 };
 using IndexedRows = QHash<qint64, IndexedRow>;
 
-// Adds what one index entry holds to the row of its rowid, when `wanted` asks for that rowid.
-void addIndexEntry(IndexedRows& rows, const IndexOfTable& index, const StoredRecord& entry,
-                   int columns, const std::function<bool(qint64)>& wanted) {
-    if (entry.size() != index.columns.size()) return;
-    const StoredValue& last = entry.last();
-    if (last.kind != StoredValue::Kind::Integer || index.columns.last() != -2) return;
-    const qint64 rowid = last.integer;
-    if (!wanted(rowid)) return;
+// Adds what one index entry holds to the row of its rowid.
+void addIndexEntry(IndexedRows& rows, const IndexOfTable& index, qint64 rowid,
+                   const StoredRecord& entry, int columns) {
     IndexedRow& row = rows[rowid];
     if (row.known.isEmpty()) {
         row.values = StoredRecord(columns);
@@ -384,42 +452,6 @@ void addIndexEntry(IndexedRows& rows, const IndexOfTable& index, const StoredRec
             row.known[column] = true;
         }
     }
-}
-
-// Adds what the entries of one index say of some rowids (read into `index`) to what the others
-// said (`rows`).
-void addIndexRows(IndexedRows& rows, const IndexedRows& index) {
-    for (auto it = index.constBegin(); it != index.constEnd(); ++it) {
-        IndexedRow& row = rows[it.key()];
-        if (row.known.isEmpty()) {
-            row = it.value();
-            continue;
-        }
-        row.conflict = row.conflict || it->conflict;
-        for (int column = 0; column < row.known.size(); ++column) {
-            if (!it->known.at(column)) continue;
-            if (row.known.at(column)) {
-                if (!(row.values.at(column) == it->values.at(column))) row.conflict = true;
-            } else {
-                row.values[column] = it->values.at(column);
-                row.known[column] = true;
-            }
-        }
-    }
-}
-
-// Reads an index of a table for the rowids `wanted` asks for and adds what it says of them to
-// `rows`, unless its entries come out of order (then it says nothing: `ordered` is false).
-TreeWalk readIndex(BTreeWalk& walker, const IndexOfTable& index, int columns,
-                   const std::function<bool(qint64)>& wanted, IndexedRows& rows, bool& ordered) {
-    IndexedRows said;
-    IndexOrder order = index.order();
-    const TreeWalk walk = walker.index(index.object.root, [&](const StoredRecord& entry) {
-        if (order.take(entry)) addIndexEntry(said, index, entry, columns, wanted);
-    });
-    ordered = order.ordered();
-    if (ordered) addIndexRows(rows, said);
-    return walk;
 }
 
 // A 64-bit digest of values, one after the other. A whole number reads the same stored as an
@@ -453,29 +485,46 @@ quint64 digestWith(quint64 digest, const StoredValue& value) {
     return digest;
 }
 
-// The digest of the values an index entry holds of the table's columns.
+// The digest of the values an index entry holds that its digest checks.
 quint64 entryDigest(const IndexDigest& index, const StoredRecord& entry) {
     quint64 digest = 0;
     for (int i = 0; i + 1 < entry.size(); ++i)
-        if (index.columns.at(i) >= 0) digest = digestWith(digest, entry.at(i));
+        if (index.checked.at(i)) digest = digestWith(digest, entry.at(i));
     return digest;
 }
 
+StoredValue rowidValue(qint64 rowid) {
+    StoredValue value;
+    value.kind = StoredValue::Kind::Integer;
+    value.integer = rowid;
+    return value;
+}
+
 // The digest of the values of a row the index would hold; nothing when the row does not hold
-// them all (a record written before a column was added).
-std::optional<quint64> rowDigest(const IndexDigest& index, qint64 rowid, const StoredRecord& record,
+// them all (a record written before a column was added) or an expression cannot be computed.
+std::optional<quint64> rowDigest(IndexDigest& index, qint64 rowid, const StoredRecord& record,
                                  int rowidColumn) {
     quint64 digest = 0;
+    // The row as an expression reads it, the rowid in the column that names it.
+    std::optional<StoredRecord> row;
     for (int i = 0; i + 1 < index.columns.size(); ++i) {
+        if (!index.checked.at(i)) continue;
         const int column = index.columns.at(i);
-        if (column < 0) continue;
-        if (column == rowidColumn) {
-            StoredValue value;
-            value.kind = StoredValue::Kind::Integer;
-            value.integer = rowid;
-            digest = digestWith(digest, value);
-        } else if (column < record.size()) {
+        if (column >= 0 && column == rowidColumn) {
+            digest = digestWith(digest, rowidValue(rowid));
+        } else if (column >= 0 && column < record.size()) {
             digest = digestWith(digest, record.at(column));
+        } else if (column == -1) {
+            for (int read : index.expressions->reads(i))
+                if (read >= record.size() && read != rowidColumn) return std::nullopt;
+            if (!row) {
+                row = record;
+                if (rowidColumn >= 0 && rowidColumn < row->size())
+                    (*row)[rowidColumn] = rowidValue(rowid);
+            }
+            const std::optional<StoredValue> value = index.expressions->value(i, *row);
+            if (!value) return std::nullopt;
+            digest = digestWith(digest, *value);
         } else {
             return std::nullopt;
         }
@@ -483,17 +532,26 @@ std::optional<quint64> rowDigest(const IndexDigest& index, qint64 rowid, const S
     return digest;
 }
 
-bool holdsColumns(const IndexOfTable& index) {
-    return std::any_of(index.columns.begin(), index.columns.end(), [](int c) { return c >= 0; });
-}
-
-// Reads an index of a table from the damaged file into its digest. The walk marks no page of
-// the salvage's own: the index is read again where rows are rebuilt from it.
+// Reads an index of a table from the damaged file into its digest: its columns, and the
+// expressions computed from columns `held` does not name (those an index read whole before it
+// holds as they are: a row that index names with its very values has them, so what an expression
+// of them says could not outvote the row's page). The walk marks no page of the salvage's own:
+// the index is read again where rows are decided by it.
 IndexDigest digestOf(const SqliteFile& file, const SqliteFile::Marks& marks,
-                     const IndexOfTable& index) {
+                     const IndexOfTable& index, const QSet<int>& held) {
     IndexDigest digest;
     digest.columns = index.columns;
     digest.partial = index.partial;
+    digest.expressions = index.expressions;
+    for (int i = 0; i < index.columns.size(); ++i) {
+        const int column = index.columns.at(i);
+        bool checked = column >= 0;
+        if (column == -1 && index.expressions) {
+            const QList<int>& reads = index.expressions->reads(i);
+            checked = !reads.isEmpty() && !held.contains(QSet<int>(reads.begin(), reads.end()));
+        }
+        digest.checked << checked;
+    }
     if (index.columns.isEmpty() || index.columns.last() != -2) return digest;
     SqliteFile::Marks scratch = marks;
     BTreeWalk walker(file, scratch);
@@ -565,26 +623,38 @@ std::vector<qint64> lackedRowids(const std::vector<IndexDigest>& digests, const 
 // Reads the indexes of a table that lost rows: each index read whole gives the number of rows the
 // table held, and the rows no table page gave are rebuilt when the indexes that name their rowid
 // together hold every column and agree wherever two hold the same one, and no text of theirs holds
-// a NUL character (the bytes of a damaged entry). `nullWhereLost` names the columns the file shows
+// a NUL character (the bytes of a damaged entry). A table whose tree was read whole witnesses
+// that it lacks a row: the row is taken from its indexes only where at least two indexes read
+// whole name it and none of them fails to (else it stays out, said as possibly lost), and the
+// rows the table held are the tree's and those. `nullWhereLost` names the columns the file shows
 // NULL in every row lost (ShippedRecords::nullWhereLost): known without an index, and an index
 // that holds another value there disagrees.
 void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
                         SqliteFile::Marks& marks, const FileSchema& schema, TableWork& table,
                         const QStringList& nullWhereLost, StoredRowWriter& writer) {
-    const QList<IndexOfTable> indexes = indexesOf(layout, table, schema);
+    const QList<IndexOfTable> indexes = indexesOf(layout, table, schema, file.encoding());
     if (indexes.isEmpty()) return;
     const std::vector<qint64> kept = rowidsOf(db, table.name);
     auto isLacking = [&](qint64 rowid) {
         return !std::binary_search(kept.begin(), kept.end(), rowid);
     };
+    const bool treeWhole = table.root != 0 && table.walk.whole();
     IndexedRows partial;
+    QHash<qint64, int> wholeNames;  // by how many of the indexes read whole
+    int wholeIndexes = 0;
     const int columns = int(table.columns.size());
     BTreeWalk walker(file, marks);
     for (const IndexOfTable& index : indexes) {
-        bool ordered = true;
-        const TreeWalk walk = readIndex(walker, index, columns, isLacking, partial, ordered);
-        if (walk.whole() && !index.partial && ordered) {
-            table.former = std::max(table.former.value_or(0), walk.cells);
+        const IndexEntries read = entriesOf(walker, index, isLacking);
+        const bool whole = read.whole() && !index.partial;
+        for (auto it = read.rows.constBegin(); it != read.rows.constEnd(); ++it) {
+            for (const StoredRecord& entry : it.value())
+                addIndexEntry(partial, index, it.key(), entry, columns);
+            if (whole) ++wholeNames[it.key()];
+        }
+        if (whole) {
+            ++wholeIndexes;
+            if (!treeWhole) table.former = std::max(table.former.value_or(0), read.walk.cells);
             // An index read whole that names no row the table lacks: there is nothing to rebuild.
             if (partial.isEmpty()) break;
         }
@@ -597,6 +667,15 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
     std::sort(rowids.begin(), rowids.end());
     const int encoding = file.encoding();
     for (qint64 rowid : rowids) {
+        const bool absent = treeWhole && !table.treeUnkept.contains(rowid);
+        if (absent) {
+            const int names = wholeNames.value(rowid);
+            if (names < 2 || names < wholeIndexes) {
+                ++table.doubtful;
+                continue;
+            }
+            ++table.addedByIndexes;
+        }
         IndexedRow& row = partial[rowid];
         if (table.rowidColumn >= 0) row.known[table.rowidColumn] = true;
         for (int column : nulls) {
@@ -621,6 +700,7 @@ void rebuildFromIndexes(Database& db, Database& layout, const SqliteFile& file,
                 break;
         }
     }
+    if (treeWhole && table.former) *table.former += table.addedByIndexes;
 }
 
 // Step 1: the damaged bytes with the header fields that have one valid value put back, kept when
@@ -689,9 +769,12 @@ class Rebuild {
     // Reads the indexes of a table into its digests: those that hold some of its columns, or
     // else those that hold none (while none read whole names every row).
     void digestIndexes(TableWork& table, bool withColumns);
-    // Decides the rows set aside from a table's tree by what its indexes hold of them: taken as
-    // the indexes hold them, left out, or kept as the tree gives them; a row not as written that
-    // the indexes cannot mend is counted damaged.
+    // Decides the rows set aside from a table's tree by their witnesses, value by value (the
+    // page, and every index read whole and in order that holds the value: decideRow): taken as
+    // the most witnesses hold them, kept unchecked where nothing outnumbers the page or the page
+    // gave way while holding values no index holds, or left out where at least two indexes read
+    // whole agree on the table's other rows and none names it; a row not as written that the
+    // indexes cannot mend is counted damaged.
     void settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
                         StoredRowWriter& writer);
     void account(Database& db);
@@ -946,16 +1029,12 @@ void Rebuild::copyTables(Database& db) {
         }
         StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn,
                                !table.withoutRowid, encoding);
-        auto write = [&](qint64 rowid, const StoredRecord& record, bool checked = true) {
-            table.count(writer.write(rowid, record), record,
-                        checked ? table.fromTree : table.unchecked);
-        };
         if (table.withoutRowid) {
             table.walk = walker_.index(table.root, [&](const StoredRecord& record) {
                 if (SqliteFile::holdsNul(record, encoding))
                     ++table.damaged;
                 else
-                    write(0, record);
+                    table.count(writer.write(0, record), record, table.fromTree);
             });
             continue;
         }
@@ -974,11 +1053,11 @@ void Rebuild::copyTables(Database& db) {
                 // disagree on which rows the table holds, and it stays as the tree gives it. Only
                 // rows no index names are set aside, so that few are held at once.
                 table.indexesDisagree = true;
-                write(rowid, record, false);
+                table.writeTreeRow(writer, rowid, record, table.unchecked);
             } else if (damaged || verdict.otherValues || verdict.unnamed) {
                 suspect.emplace(rowid, record);
             } else {
-                write(rowid, record);
+                table.writeTreeRow(writer, rowid, record, table.fromTree);
             }
         });
         // An index read whole that names more rows than the tree gave of those it names holds
@@ -1085,118 +1164,117 @@ void Rebuild::digestIndexes(TableWork& table, bool withColumns) {
         return std::any_of(table.digests.begin(), table.digests.end(),
                            [](const IndexDigest& index) { return index.whole; });
     };
-    // An index whose columns all lie in an index read whole adds nothing: a row that index
-    // names with its very values has them. The widest are read first.
-    QList<IndexOfTable> indexes = indexesOf(*layout_, table, schema_);
-    const auto columnsOf = [](const QList<int>& columns) {
+    // An index all of whose columns (and those its expressions are computed from) lie in one
+    // index read whole adds nothing: a row that index names with its very values has them, each
+    // held by two witnesses, which one more index cannot outvote. The indexes of columns alone
+    // are read first, the widest first; then those with expressions.
+    QList<IndexOfTable> indexes = indexesOf(*layout_, table, schema_, file_.encoding());
+    std::stable_sort(indexes.begin(), indexes.end(), [](const auto& a, const auto& b) {
+        const bool aComputes = a.columns.contains(-1);
+        if (aComputes != b.columns.contains(-1)) return !aComputes;
+        return a.reads().size() > b.reads().size();
+    });
+    const auto plainOf = [](const QList<int>& columns) {
         QSet<int> set;
         for (int column : columns)
             if (column >= 0) set.insert(column);
         return set;
     };
-    std::stable_sort(indexes.begin(), indexes.end(), [&](const auto& a, const auto& b) {
-        return columnsOf(a.columns).size() > columnsOf(b.columns).size();
-    });
     const auto covered = [&](const IndexOfTable& index) {
-        const QSet<int> columns = columnsOf(index.columns);
+        const QSet<int> reads = index.reads();
         return std::any_of(table.digests.begin(), table.digests.end(), [&](const IndexDigest& d) {
-            return d.whole && columnsOf(d.columns).contains(columns);
+            return d.whole && plainOf(d.columns).contains(reads);
         });
     };
+    QSet<int> held;  // the columns the indexes read whole so far hold as they are
     for (const IndexOfTable& index : indexes) {
         // The indexes that hold none of the table's columns tell only which rowids it held: one
         // of them read whole is enough, and is read only when no other index was.
-        if (withColumns != holdsColumns(index)) continue;
+        if (withColumns == index.reads().isEmpty()) continue;
         if (!withColumns && (index.partial || whole())) continue;
         if (withColumns && covered(index)) continue;
-        IndexDigest digest = digestOf(file_, marks_, index);
+        IndexDigest digest = digestOf(file_, marks_, index, held);
+        if (digest.whole) held.unite(index.plain());
         if (withColumns || digest.whole) table.digests.push_back(std::move(digest));
     }
 }
 
 void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
                              StoredRowWriter& writer) {
-    // What the indexes hold of the rows set aside, value by value, and which indexes name them:
-    // every index, also those that hold no column of the table (they name its rowids).
-    IndexedRows said;
-    QHash<qint64, int> wholeNames;  // by how many of the indexes read whole
+    // What every index holds of the rows set aside, also those that hold no column of the table
+    // (they name its rowids).
+    const QList<IndexOfTable> indexes = indexesOf(*layout_, table, schema_, file_.encoding());
+    std::vector<IndexEntries> read;
     int wholeIndexes = 0;
-    const int columns = int(table.columns.size());
     SqliteFile::Marks scratch = marks_;
     BTreeWalk walker(file_, scratch);
-    for (const IndexOfTable& index : indexesOf(*layout_, table, schema_)) {
-        QSet<qint64> named;
-        bool ordered = true;
-        const TreeWalk walk = readIndex(
-            walker, index, columns,
-            [&](qint64 rowid) {
-                if (suspect.count(rowid) == 0) return false;
-                named.insert(rowid);
-                return true;
-            },
-            said, ordered);
-        if (!walk.whole() || index.partial || !ordered) continue;
-        ++wholeIndexes;
-        for (qint64 rowid : named) ++wholeNames[rowid];
+    for (const IndexOfTable& index : indexes) {
+        read.push_back(
+            entriesOf(walker, index, [&](qint64 rowid) { return suspect.count(rowid) > 0; }));
+        if (read.back().whole() && !index.partial) ++wholeIndexes;
     }
+    const auto named = [&](qint64 rowid) {
+        return std::any_of(read.begin(), read.end(),
+                           [&](const IndexEntries& index) { return index.rows.contains(rowid); });
+    };
+    const auto wholeNames = [&](qint64 rowid) {
+        int names = 0;
+        for (int i = 0; i < indexes.size(); ++i)
+            names += read[size_t(i)].whole() && !indexes.at(i).partial &&
+                     read[size_t(i)].rows.contains(rowid);
+        return names;
+    };
     // The indexes read whole are believed on which rows the table holds while they agree on it:
     // a row one of them names and another does not shows that one lost entries.
     bool agree = !table.indexesDisagree;
-    for (const auto& [rowid, record] : suspect) {
-        const int names = wholeNames.value(rowid);
-        if (said.contains(rowid) && names < wholeIndexes) agree = false;
-    }
+    for (const auto& [rowid, record] : suspect)
+        if (named(rowid) && wholeNames(rowid) < wholeIndexes) agree = false;
     const int encoding = file_.encoding();
-    const auto write = [&](qint64 rowid, const StoredRecord& record, qint64& counted) {
-        table.count(writer.write(rowid, record), record, counted);
-    };
-    // A row the indexes cannot tell of stays as the tree gives it, unless its own bytes show it
-    // damaged.
-    const auto keepUnchecked = [&](qint64 rowid, const StoredRecord& record) {
-        if (SqliteFile::holdsNul(record, encoding))
-            ++table.damaged;
-        else
-            write(rowid, record, table.unchecked);
-    };
+    const int columns = int(table.columns.size());
     for (const auto& [rowid, record] : suspect) {
-        const auto found = said.constFind(rowid);
-        if (found == said.constEnd()) {
-            // No index names it: not the table's, where the indexes read whole name its other
-            // rows; kept unchecked where they do not agree on which those are.
-            if (wholeIndexes > 0 && agree)
+        const bool damaged = SqliteFile::holdsNul(record, encoding);
+        if (!named(rowid)) {
+            // No index names it: not the table's, where at least two indexes read whole agree on
+            // its other rows; kept unchecked where they do not, or where one index alone says so
+            // against the page.
+            if (wholeIndexes >= 2 && agree) {
                 ++table.leftOut;
-            else
-                keepUnchecked(rowid, record);
-            continue;
-        }
-        // The indexes disagree on it among themselves: two give a column different values, or
-        // one read whole does not name it.
-        if (found->conflict || wholeNames.value(rowid) < wholeIndexes) {
-            keepUnchecked(rowid, record);
-            continue;
-        }
-        // The values the indexes hold take the place of the tree's.
-        StoredRecord merged = record;
-        bool differs = false;
-        for (int column = 0; column < columns; ++column) {
-            if (column == table.rowidColumn || !found->known.at(column)) continue;
-            const StoredValue& value = found->values.at(column);
-            if (column < merged.size()) {
-                if (merged.at(column) == value) continue;
-                merged[column] = value;
-                differs = true;
-            } else if (value.kind != StoredValue::Kind::Null) {
-                // A column added after the row was written, which the indexes hold a value of.
-                while (merged.size() < column) merged << StoredValue();
-                merged << value;
-                differs = true;
+                table.treeUnkept.insert(rowid);
+            } else if (damaged) {
+                ++table.damaged;
+                table.treeUnkept.insert(rowid);
+            } else {
+                table.writeTreeRow(writer, rowid, record, table.unchecked);
             }
+            continue;
         }
+        // Each value as its witnesses decide it: the page, and the indexes read whole that name
+        // the row.
+        std::vector<IndexWord> words;
+        for (int i = 0; i < indexes.size(); ++i) {
+            const IndexEntries& index = read[size_t(i)];
+            const auto entries = index.rows.constFind(rowid);
+            if (index.whole() && entries != index.rows.constEnd())
+                words.push_back(
+                    {&indexes.at(i).columns, indexes.at(i).expressions.get(), &entries.value()});
+        }
+        const RowDecision decision =
+            decideRow(rowid, record, !damaged, columns, table.rowidColumn, words);
         // A row not as written whose damaged values no index holds is lost.
-        if (SqliteFile::holdsNul(merged, encoding))
+        if (SqliteFile::holdsNul(decision.values, encoding)) {
             ++table.damaged;
-        else
-            write(rowid, merged, differs ? table.fromIndexes : table.fromTree);
+            table.treeUnkept.insert(rowid);
+            continue;
+        }
+        // Unchecked: one index read whole does not name it (the indexes disagree on which rows
+        // the table holds), a value the page holds is held otherwise by as many witnesses, or the
+        // page gave way to the indexes while holding values no index holds (the same page's).
+        const bool unchecked = wholeNames(rowid) < wholeIndexes || decision.tied ||
+                               (decision.changed && decision.unheld);
+        table.writeTreeRow(writer, rowid, decision.values,
+                           unchecked          ? table.unchecked
+                           : decision.changed ? table.fromIndexes
+                                              : table.fromTree);
     }
 }
 
@@ -1321,9 +1399,14 @@ void Rebuild::account(Database& db) {
                                        table.fromIndexes, table.fromLoose,
                                        table.leftOut,     table.unchecked};
         if (table.former && *table.former >= kept) {
-            if (*table.former == kept) continue;
+            if (*table.former == kept && table.doubtful == 0) continue;
             lostRows.insert(table.name.toLower());
-            if (!counter) result_.lost << LostRows{table.name, *table.former - kept};
+            // Rows its tree and its indexes disagree on which no witness outnumbered: whether
+            // they were lost or deleted, the file cannot tell.
+            if (!counter)
+                result_.lost << (*table.former == kept
+                                     ? LostRows{table.name, -1, false}
+                                     : LostRows{table.name, *table.former - kept});
         } else if (table.root == 0) {
             // Not in the file's schema: a table the file lacked (dropped, or never laid out by a
             // copy that failed), or whose entry is lost with part of the schema (its rows then

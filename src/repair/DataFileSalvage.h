@@ -12,7 +12,8 @@ struct LostRows {
     // every page still reads, the cash book's key counter); -1 when it does not.
     qint64 rows = -1;
     // Rows were lost for certain (a row that could not be read, a page that held rows); false:
-    // the file cannot tell whether rows were lost (its pages were found outside their tree).
+    // the file cannot tell whether rows were lost (its pages were found outside their tree, or a
+    // row its indexes name and its tree lacks has too few witnesses to be rebuilt).
     bool sure = true;
     // Rows read from pages that belong to no table the file can name, or to more than one: they
     // are not guessed into a table (the damaged original keeps them); `table` is "".
@@ -25,11 +26,13 @@ struct SavedRows {
     qint64 fromTable = 0;       // read from the table's own tree (the unchecked ones among them)
     qint64 fromIndexes = 0;     // rebuilt from the indexes that hold every column of the row
     qint64 fromLoosePages = 0;  // read from its leaf pages that its tree no longer reaches
-    // Rows its tree gave that its indexes show are not its own (none of those read whole names
-    // them while they name its other rows: deleted since the page was written); left out.
+    // Rows its tree gave that its indexes show are not its own (none of at least two read whole
+    // names them while they agree on its other rows: deleted since the page was written); left
+    // out.
     qint64 leftOut = 0;
-    // Rows its tree gave on which its indexes disagree among themselves: kept as the tree gives
-    // them, which nothing could check.
+    // Rows its tree gave that nothing could check: a value its page and its indexes hold as many
+    // times each way (one index against the page), an index read whole that does not name the
+    // row, or a page outvoted while holding values no index holds; kept.
     qint64 unchecked = 0;
 };
 
@@ -54,11 +57,12 @@ struct SalvageResult {
 // data file's name, which the damaged copy read may not bear), then every row
 // whose bytes are all in the file copied byte for byte: down each table's tree, from the leaf
 // pages a tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
-// from the indexes that together hold every column. A row its tree gives is decided by its
-// indexes: one that the indexes read agree on with other values is taken as they hold it, one no
-// index names while those read whole name the table's other rows is left out (deleted since its
-// page was written), one they disagree on among themselves is kept as the page gives it (said as
-// unchecked). Tables that triggers fill (the cash book's
+// from the indexes that together hold every column. A row its tree gives is decided value by
+// value by its witnesses, its page and every index read whole that holds the value (an index on
+// an expression of it too): the value more of them hold wins, a tie keeps the page's and the row
+// is said unchecked, as is a row whose page gave way while holding values no index holds; one no
+// index names while at least two read whole agree on the table's other rows is left out (deleted
+// since its page was written). Tables that triggers fill (the cash book's
 // sums) are built again by them from the rows saved; the rows the installation ships and the
 // program needs (ShippedRecords) are put back where they were lost, the counters above every key
 // kept. The damaged file itself is only read.

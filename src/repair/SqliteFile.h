@@ -22,6 +22,17 @@ struct StoredValue {
         return kind == other.kind && integer == other.integer &&
                (kind != Kind::Real || real == other.real) && bytes == other.bytes;
     }
+    // The same value, a whole number alike stored as an integer or as a real (a REAL column
+    // stores whole numbers as integers).
+    bool sameValue(const StoredValue& other) const {
+        const auto whole = [](double real, qint64 integer) {
+            return real >= -9.2e18 && real <= 9.2e18 && double(qint64(real)) == real &&
+                   qint64(real) == integer;
+        };
+        if (kind == Kind::Integer && other.kind == Kind::Real) return whole(other.real, integer);
+        if (kind == Kind::Real && other.kind == Kind::Integer) return whole(real, other.integer);
+        return *this == other;
+    }
 };
 using StoredRecord = QList<StoredValue>;
 

@@ -2,10 +2,76 @@
 
 #include <sqlite3.h>
 
+#include <QSysInfo>
+
 #include "data/Database.h"
 #include "data/DbError.h"
 
 namespace zelvora {
+
+void bindStored(sqlite3_stmt* statement, int at, const StoredValue& value, int encoding) {
+    switch (value.kind) {
+        case StoredValue::Kind::Null:
+            sqlite3_bind_null(statement, at);
+            break;
+        case StoredValue::Kind::Integer:
+            sqlite3_bind_int64(statement, at, value.integer);
+            break;
+        case StoredValue::Kind::Real:
+            sqlite3_bind_double(statement, at, value.real);
+            break;
+        case StoredValue::Kind::Text:
+            sqlite3_bind_text64(statement, at, value.bytes.constData(),
+                                sqlite3_uint64(value.bytes.size()), SQLITE_TRANSIENT,
+                                encoding == 2   ? SQLITE_UTF16LE
+                                : encoding == 3 ? SQLITE_UTF16BE
+                                                : SQLITE_UTF8);
+            break;
+        case StoredValue::Kind::Blob:
+            sqlite3_bind_blob64(statement, at, value.bytes.constData(),
+                                sqlite3_uint64(value.bytes.size()), SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+StoredValue storedOf(sqlite3_stmt* statement, int column, int encoding) {
+    StoredValue value;
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            value.kind = StoredValue::Kind::Integer;
+            value.integer = sqlite3_column_int64(statement, column);
+            break;
+        case SQLITE_FLOAT:
+            value.kind = StoredValue::Kind::Real;
+            value.real = sqlite3_column_double(statement, column);
+            break;
+        case SQLITE_TEXT:
+            value.kind = StoredValue::Kind::Text;
+            if (encoding != 2 && encoding != 3) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                value.bytes = QByteArray(text, sqlite3_column_bytes(statement, column));
+                break;
+            }
+            // UTF-16 in the machine's own byte order, turned to the one asked for.
+            value.bytes =
+                QByteArray(static_cast<const char*>(sqlite3_column_text16(statement, column)),
+                           sqlite3_column_bytes16(statement, column));
+            if ((encoding == 2) != (QSysInfo::ByteOrder == QSysInfo::LittleEndian))
+                for (qsizetype i = 0; i + 1 < value.bytes.size(); i += 2)
+                    std::swap(value.bytes[i], value.bytes[i + 1]);
+            break;
+        case SQLITE_BLOB:
+            value.kind = StoredValue::Kind::Blob;
+            value.bytes =
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                           sqlite3_column_bytes(statement, column));
+            break;
+        default:
+            break;
+    }
+    return value;
+}
 
 StoredRowWriter::StoredRowWriter(sqlite3* db, QString table, QStringList columns, int rowidColumn,
                                  bool withRowid, int encoding)
@@ -62,32 +128,8 @@ bool StoredRowWriter::holds(qint64 rowid, const StoredRecord& record) {
     bool same = sqlite3_step(statement) == SQLITE_ROW;
     for (int i = 0; same && i < columns_.size(); ++i) {
         if (i == rowidColumn_) continue;
-        const StoredValue value = i < record.size() ? record.at(i) : StoredValue();
-        const int type = sqlite3_column_type(statement, i);
-        switch (value.kind) {
-            case StoredValue::Kind::Null:
-                same = type == SQLITE_NULL;
-                break;
-            case StoredValue::Kind::Integer:
-                same =
-                    type == SQLITE_INTEGER && sqlite3_column_int64(statement, i) == value.integer;
-                break;
-            case StoredValue::Kind::Real:
-                same = type == SQLITE_FLOAT && sqlite3_column_double(statement, i) == value.real;
-                break;
-            case StoredValue::Kind::Text:
-            case StoredValue::Kind::Blob: {
-                // The stored bytes, a text's in the file's own encoding.
-                same = type == (value.kind == StoredValue::Kind::Text ? SQLITE_TEXT : SQLITE_BLOB);
-                if (!same) break;
-                const void* bytes = sqlite3_column_blob(statement, i);
-                const int size = sqlite3_column_bytes(statement, i);
-                same = size == value.bytes.size() &&
-                       (size == 0 || QByteArray::fromRawData(static_cast<const char*>(bytes),
-                                                             size) == value.bytes);
-                break;
-            }
-        }
+        same =
+            storedOf(statement, i, encoding_) == (i < record.size() ? record.at(i) : StoredValue());
     }
     sqlite3_finalize(statement);
     return same;
@@ -100,37 +142,13 @@ StoredRowWriter::Result StoredRowWriter::write(qint64 rowid, const StoredRecord&
     sqlite3_clear_bindings(statement);
     int at = 1;
     if (withRowid_) sqlite3_bind_int64(statement, at++, rowid);
-    const unsigned char textEncoding = encoding_ == 2   ? SQLITE_UTF16LE
-                                       : encoding_ == 3 ? SQLITE_UTF16BE
-                                                        : SQLITE_UTF8;
     for (int i = 0; i < record.size(); ++i) {
         if (i == rowidColumn_) {
             // The rowid stands for this column: its record value is NULL.
             if (record.at(i).kind != StoredValue::Kind::Null) return Result::Refused;
             continue;
         }
-        const StoredValue& value = record.at(i);
-        switch (value.kind) {
-            case StoredValue::Kind::Null:
-                sqlite3_bind_null(statement, at);
-                break;
-            case StoredValue::Kind::Integer:
-                sqlite3_bind_int64(statement, at, value.integer);
-                break;
-            case StoredValue::Kind::Real:
-                sqlite3_bind_double(statement, at, value.real);
-                break;
-            case StoredValue::Kind::Text:
-                sqlite3_bind_text64(statement, at, value.bytes.constData(),
-                                    sqlite3_uint64(value.bytes.size()), SQLITE_TRANSIENT,
-                                    textEncoding);
-                break;
-            case StoredValue::Kind::Blob:
-                sqlite3_bind_blob64(statement, at, value.bytes.constData(),
-                                    sqlite3_uint64(value.bytes.size()), SQLITE_TRANSIENT);
-                break;
-        }
-        ++at;
+        bindStored(statement, at++, record.at(i), encoding_);
     }
     const int rc = sqlite3_step(statement);
     const int extended = sqlite3_extended_errcode(db_);

@@ -11,6 +11,13 @@ struct sqlite3_stmt;
 
 namespace zelvora {
 
+// Binds a stored value to parameter `at` of a statement as the very value it is: a text as its own
+// bytes in `encoding` (1 UTF-8, 2 UTF-16le, 3 UTF-16be).
+void bindStored(sqlite3_stmt* statement, int at, const StoredValue& value, int encoding);
+// Result column `column` of a statement's current row as a stored value, a text as its bytes in
+// `encoding`.
+StoredValue storedOf(sqlite3_stmt* statement, int column, int encoding);
+
 // Writes rows read from a file's own bytes into a table of another file, each value exactly as it
 // was stored: a text goes in as its very bytes (in the encoding they were stored in), never through
 // a conversion that could change them.

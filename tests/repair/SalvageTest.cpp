@@ -12,6 +12,7 @@
 #include "repair/DataFileRepair.h"
 #include "repair/DataFileSalvage.h"
 #include "shell/operators/OperatorLogin.h"
+#include "shell/operators/OperatorStore.h"
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
 #include "support/StoredRows.h"
@@ -205,6 +206,17 @@ class SalvageTest : public ZelvoraTest {
 
     void zeroPage(const QString& name, int page) {
         changeBytes(name, qsizetype(page - 1) * kPage, QByteArray(kPage, '\0'));
+    }
+
+    // The pages of a table's or an index's tree, each with its bytes as they are now.
+    std::map<int, QByteArray> pagesNow(const QString& name, const QString& tree) {
+        std::map<int, QByteArray> pages;
+        const QByteArray all = fileBytes(file(name));
+        for (const Row& row : select(name, "SELECT pageno FROM dbstat WHERE name = ?", {tree})) {
+            const int page = row.raw("pageno").toInt();
+            pages[page] = all.mid(qsizetype(page - 1) * kPage, kPage);
+        }
+        return pages;
     }
 
     // A repaired file holds every table of its installed layout, is sound, keeps every row it
@@ -912,7 +924,7 @@ TEST_F(SalvageTest, AnOlderCopyOfAnIndexPageKeepsTheRowsUnchecked) {
     EXPECT_TRUE(outcome.lost.isEmpty());
     EXPECT_EQ(outcome.listText(),
               "Caixa.Mdb - REPARADO: 3301 registros lidos da tabela em Cada; 1 registro mantido "
-              "sem conferência em Cada (os índices divergem)");
+              "sem conferência em Cada (tabela e índices divergem)");
 }
 
 // A long row whose last overflow page is zeroed (its values past that point read as NUL bytes and
@@ -975,14 +987,17 @@ TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsZeroedIsRebuiltOrSaidLost) {
 }
 
 // A long row whose last overflow page is overwritten with letters, its link kept (the row reads
-// whole, but its last values are letters): the values its indexes hold are taken as they hold
-// them, the row's key, amount, password and rights among them; the original is kept.
-TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenTakesItsIndexedValues) {
+// whole, but its last values are letters): the values two indexes hold give way to them (the cash
+// book's history and plan), but the row keeps values no index holds, or only one holds, as its
+// page gives them, so it is counted unchecked, never as read from the indexes; the original is
+// kept.
+TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenIsKeptUnchecked) {
     struct Case {
         const char* file;
         const char* table;
-        const char* write;    // makes the long row, the table's only one
-        QStringList indexed;  // the columns its indexes hold
+        const char* write;     // makes the long row, the table's only one
+        QStringList restored;  // the columns two indexes hold
+        const char* line;
     };
     const Case cases[] = {
         {"Caixa.Mdb",
@@ -990,16 +1005,22 @@ TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenTakesItsIndexedVal
          "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME, X1) VALUES ('0000001', "
          "'2026-03-15', 'Crédito', '000273', 'DINHEIRO', '12,50', printf('Histórico %.20000c', "
          "'h'), 'RECEITAS', 'Estacionamento Modelo', 'JOSÉ')",
-         {"codigo", "A1", "A2", "A3", "A4", "A5", "A6", "PLANO", "NOME", "X1", "chave"}},
+         {"codigo", "A1", "A2", "A3", "A4", "A5", "A6", "PLANO"},
+         "Caixa.Mdb - REPARADO: 1 registro lido da tabela em Cada; 1 registro mantido sem "
+         "conferência em Cada (tabela e índices divergem)"},
         {"mensa2.MDB",
          "cada",
          "INSERT INTO cada (cd, nome, data, refe, valor, status) VALUES ('0001', 'ANA', "
-         "'2026-03-10', printf('Referência %.20000c', 'r'), '100,07', 'ABERTA')",
-         {"nome", "data", "valor", "status"}},
+         "'2026-03-10', printf('Referência %.8000c', 'r'), '100,07', 'Em aberto')",
+         {"cd", "nome", "data"},
+         "mensa2.MDB - REPARADO: 1 registro lido da tabela em cada; 1 registro mantido sem "
+         "conferência em cada (tabela e índices divergem)"},
         {"a5us.Mdb",
          "a1",
          "UPDATE a1 SET a1 = printf('Operador %.20000c', 'o')",
-         {"a1", "a2", "a3", "p4", "p5"}},
+         {},
+         "a5us.Mdb - REPARADO: %1 registros lidos da tabela em a1; 1 registro mantido sem "
+         "conferência em a1 (tabela e índices divergem)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1016,18 +1037,151 @@ TEST_F(SalvageTest, ALongRowWhoseLastOverflowPageIsOverwrittenTakesItsIndexedVal
         const QByteArray damaged = fileBytes(file(c.file));
 
         const RepairOutcome outcome = treat(c.file);
-        SCOPED_TRACE(outcome.listText().toStdString());
+        const QString line =
+            QString(c.line).contains("%1") ? QString(c.line).arg(before.size()) : QString(c.line);
+        EXPECT_EQ(outcome.listText().toStdString(), line.toStdString());
         ASSERT_TRUE(outcome.repaired());
         EXPECT_EQ(fileBytes(file(QString(c.file) + ".danificado")), damaged);
         ASSERT_EQ(outcome.saved.size(), 1);
-        EXPECT_EQ(outcome.saved.first().fromIndexes, 1);
+        EXPECT_EQ(outcome.saved.first().unchecked, 1);
+        EXPECT_EQ(outcome.saved.first().fromIndexes, 0);
         const std::vector<Row> after = select(c.file, QString("SELECT * FROM %1").arg(c.table));
         ASSERT_EQ(after.size(), before.size());
         for (size_t i = 0; i < before.size(); ++i)
-            for (const QString& column : c.indexed)
+            for (const QString& column : c.restored)
                 EXPECT_EQ(after[i].value(column), before[i].value(column)) << column.toStdString();
     }
-    EXPECT_TRUE(OperatorLogin::check(kAdminPassword).found());
+}
+
+// An index's pages put back as an older copy of themselves over a file whose table pages are
+// current (a write lost on its way to a shared folder). Each value is decided by its witnesses:
+// the table's page and every index read whole that holds it, an index on an expression of it
+// too. One index alone does not outvote the page: rows written since stay and values changed
+// since stay, said unchecked, and a row deleted since does not come back (said as possibly lost);
+// where a second index holds the value the page's wins (the cash book's amount, whose units
+// another index holds). The rows are those last written, and the original is kept wherever the
+// line says more than "REPARADO".
+TEST_F(SalvageTest, AnOlderCopyOfAnIndexDoesNotUndoWhatTheTableHolds) {
+    struct Case {
+        const char* file;
+        const char* index;             // its pages are put back as they were before `after`
+        std::function<void()> before;  // what the copy holds
+        std::function<void()> after;   // what it lacks
+        const char* line;
+    };
+    const QString password = "Nova123";
+    const Case cases[] = {
+        {"mensa.MDB", "cada_placa",
+         [] {
+             exec(
+                 "mensa.MDB",
+                 "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 10) "
+                 "INSERT INTO cada (data, entrada, placa, qt) SELECT printf('2026-03-%02d', n), "
+                 "'08:00', printf('ABC%04d', n), 1 FROM seq");
+         },
+         [] {
+             exec("mensa.MDB",
+                  "INSERT INTO cada (data, entrada, placa, qt) VALUES ('2026-03-15', '09:00', "
+                  "'ABC0001', 1), ('2026-03-15', '09:10', 'ABC0002', 1), ('2026-03-15', "
+                  "'09:20', 'XYZ9876', 1)");
+         },
+         "mensa.MDB - REPARADO: 13 registros lidos da tabela em cada; 3 registros mantidos sem "
+         "conferência em cada (tabela e índices divergem)"},
+        {"PLACAx.MDB", "sqlite_autoindex_A1_1", [] {},
+         [] {
+             exec(
+                 "PLACAx.MDB",
+                 "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 30) "
+                 "INSERT INTO A1 (a1, a2, a3) SELECT printf('GAT%04d', n), 'GOL', 'PRATA' FROM "
+                 "seq");
+         },
+         "PLACAx.MDB - REPARADO: 30 registros lidos da tabela em A1; 30 registros mantidos sem "
+         "conferência em A1 (tabela e índices divergem)"},
+        {"Caixa.Mdb", "Cada_historico", [this] { fillCashBook(20); },
+         [] { exec("Caixa.Mdb", "UPDATE Cada SET A5 = '9,99' WHERE rowid = 7"); },
+         "Caixa.Mdb - REPARADO"},
+        {"mensa2.MDB", "cada_vencimento",
+         [] {
+             exec(
+                 "mensa2.MDB",
+                 "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 10) "
+                 "INSERT INTO cada (cd, nome, data, refe, valor, status) SELECT printf('%04d', n), "
+                 "'ANA', printf('2026-%02d-10', n), printf('Mensalidade %02d/2026', n), "
+                 "'150,00', 'Em aberto' FROM seq");
+         },
+         [] {
+             exec("mensa2.MDB",
+                  "UPDATE cada SET status = 'Pago' WHERE cd IN ('0001', '0002', "
+                  "'0003')");
+         },
+         "mensa2.MDB - REPARADO: 10 registros lidos da tabela em cada; 3 registros mantidos sem "
+         "conferência em cada (tabela e índices divergem)"},
+        {"a5us.Mdb", "a1_senha", [] {},
+         [&] { exec("a5us.Mdb", "UPDATE a1 SET a2 = ?", {OperatorStore::hashPassword(password)}); },
+         "a5us.Mdb - REPARADO: %1 registros lidos da tabela em a1; %1 registros mantidos sem "
+         "conferência em a1 (tabela e índices divergem)"},
+        {"CADA.mdb", "PEDIDO_saida", [this] { fillTickets(30); },
+         [] { exec("CADA.mdb", "UPDATE PEDIDO SET A4 = '11:45' WHERE rowid = 1"); },
+         "CADA.mdb - REPARADO: 30 registros lidos da tabela em PEDIDO; 1 registro mantido sem "
+         "conferência em PEDIDO (tabela e índices divergem)"},
+        {"servi.Mdb", "servi_placa",
+         [] {
+             exec("servi.Mdb",
+                  "INSERT INTO servi (CODIGO, R2, R3, R5) VALUES ('0001', '15/03/2026', 'ANA', "
+                  "'ABC-1234'), ('0002', '15/03/2026', 'JOÃO', 'DEF-5678')");
+         },
+         [] { exec("servi.Mdb", "UPDATE servi SET R5 = 'XYZ-9876' WHERE CODIGO = '0002'"); },
+         "servi.Mdb - REPARADO: 2 registros lidos da tabela em servi; 1 registro mantido sem "
+         "conferência em servi (tabela e índices divergem)"},
+        {"C7.Mdb", "A1_A1",
+         [] { exec("C7.Mdb", "INSERT INTO A1 (A1) VALUES ('CARTÃO'), ('PIX')"); },
+         [] { exec("C7.Mdb", "DELETE FROM A1 WHERE A1 = 'PIX'"); },
+         "C7.Mdb - REPARADO: possíveis registros perdidos em A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = file(c.file);
+        c.before();
+        const std::map<int, QByteArray> older = pagesNow(c.file, c.index);
+        ASSERT_FALSE(older.empty());
+        c.after();
+        const auto numbers = [](const std::map<int, QByteArray>& pages) {
+            std::vector<int> numbers;
+            for (const auto& [page, bytes] : pages) numbers.push_back(page);
+            return numbers;
+        };
+        // The writes since left the index on the same pages.
+        ASSERT_EQ(numbers(pagesNow(c.file, c.index)), numbers(older));
+        const FileRows before = rowsOfFile(path);
+        QString sums;
+        if (QString(c.file) == "Caixa.Mdb") {
+            Database db = Database::openPath(path);
+            sums = cashSums(db, true);
+        }
+        for (const auto& [page, bytes] : older)
+            changeBytes(c.file, qsizetype(page - 1) * kPage, bytes);
+        ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+        const QByteArray damaged = fileBytes(path);
+
+        const RepairOutcome outcome = treat(c.file);
+        const QString line = QString(c.line).contains("%1")
+                                 ? QString(c.line).arg(count(c.file, "a1"))
+                                 : QString(c.line);
+        EXPECT_EQ(outcome.listText().toStdString(), line.toStdString());
+        ASSERT_TRUE(outcome.repaired());
+        EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+        EXPECT_EQ(differences(before, rowsOfFile(path)), "");
+        if (QString(c.line).contains(':'))
+            EXPECT_EQ(fileBytes(path + ".danificado"), damaged);
+        else
+            EXPECT_FALSE(QFile::exists(path + ".danificado"));
+        if (!sums.isEmpty()) {
+            Database db = Database::openPath(path);
+            EXPECT_EQ(cashSums(db, true).toStdString(), sums.toStdString());
+        }
+    }
+    EXPECT_TRUE(logsIn(password));
+    EXPECT_FALSE(logsIn(kAdminPassword));
 }
 
 }  // namespace
