@@ -1378,8 +1378,10 @@ void Rebuild::account(Database& db) {
         if (table.rebuiltByTriggers) continue;
         read = read || table.kept() > 0;
         if (readWhole.contains(table.name.toLower()) && table.fromLoose == 0) continue;
+        // A tree read whole tells the rows it held; those its indexes name that it no longer
+        // reaches, taken from loose pages, were the table's too.
         if (table.root != 0 && table.walk.counted && !table.walk.broken)
-            table.former = table.walk.cells - table.leftOut;
+            table.former = table.walk.cells - table.leftOut + table.fromLoose;
         if (!table.withoutRowid) {
             StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
                                    encoding);
