@@ -3,11 +3,10 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QScreen>
 
 #include "gate/GateDesk.h"
-#include "shell/common/Dialogs.h"
 #include "gate/TicketStore.h"
+#include "shell/common/Dialogs.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -87,15 +86,14 @@ class LongModelTest : public ZelvoraTest {
 // The gate's windows keep their size and their controls' places whatever the models on file or
 // typed: a 60-character model on file, chosen, or recorded in an entry leaves the window as wide
 // as without it, the model box as wide as drawn, and the exit's plate box and ticket number (or
-// the model register's button) where they were. The model box's list shows the long model whole
-// (or is as wide as the screen).
+// the model register's button) where they were. The model box's list shows the long model whole.
 TEST_F(LongModelTest, WindowsKeepTheirSizeWhateverTheModels) {
     struct Case {
         const char* name;
         const char* window;
-        bool onFile;                                // the long model is on file when it opens
-        std::function<void(QWidget*)> act;          // then done on the window shown
-        QStringList watched;                        // controls that must stay where they are
+        bool onFile;                        // the long model is on file when it opens
+        std::function<void(QWidget*)> act;  // then done on the window shown
+        QStringList watched;                // controls that must stay where they are
     };
     const QStringList desk{"A10", "Command3", "A3", "N", "Command6"};
     const QStringList entry{"A10", "Command3", "Command5"};
@@ -134,8 +132,8 @@ TEST_F(LongModelTest, WindowsKeepTheirSizeWhateverTheModels) {
         settle();
         if (c.act) c.act(window);
         const Layout shown = layoutOf(window, c.watched);
-        EXPECT_EQ(shown, designed) << "shown: " << describe(shown)
-                                   << "\ndesigned: " << describe(designed);
+        EXPECT_EQ(shown, designed)
+            << "shown: " << describe(shown) << "\ndesigned: " << describe(designed);
         if (!c.onFile) {
             const auto ticket = TicketStore::load("00001");
             ASSERT_TRUE(ticket);
@@ -149,11 +147,9 @@ TEST_F(LongModelTest, WindowsKeepTheirSizeWhateverTheModels) {
             settle();
             QAbstractItemView* list = models->view();
             ASSERT_TRUE(list->isVisible());
-            const int text = list->fontMetrics().horizontalAdvance(kLongModel);
-            const int screen = window->screen()->availableGeometry().width();
-            EXPECT_TRUE(list->viewport()->width() >= text || list->window()->width() >= screen)
-                << "the list is " << list->viewport()->width() << " px wide for a text of "
-                << text << " px";
+            // The list draws its items in the box's font.
+            const int text = models->fontMetrics().horizontalAdvance(kLongModel);
+            EXPECT_GE(list->viewport()->width(), text);
             models->hidePopup();
             settle();
         }
