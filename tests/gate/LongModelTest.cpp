@@ -84,9 +84,10 @@ class LongModelTest : public ZelvoraTest {
 };
 
 // The gate's windows keep their size and their controls' places whatever the models on file or
-// typed: a 60-character model on file, chosen, or recorded in an entry leaves the window as wide
-// as without it, the model box as wide as drawn, and the exit's plate box and ticket number (or
-// the model register's button) where they were. The model box's list shows the long model whole.
+// typed: a model name of 59 characters on file, chosen, or recorded in an entry leaves the window
+// as wide as without it, the model box as wide as drawn, and the exit's plate box and ticket number
+// (or the model register's button) where they were. The model box's list shows the long model
+// whole.
 TEST_F(LongModelTest, WindowsKeepTheirSizeWhateverTheModels) {
     struct Case {
         const char* name;
