@@ -14,17 +14,18 @@
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrders.h"
 #include "carwash/WashServices.h"
-#include "shell/common/ScreenHelpers.h"
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "data/Numbering.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 #include "shell/navigation/Navigation.h"
 
 namespace zelvora {
@@ -101,8 +102,8 @@ void ServiceOrderWindow::buildOrderTab(FormBuilder& form, QWidget* page) {
     serviceCombo_ = form.combo("R8", 2640, 3180, 6000, 315, true, page);
     label("Label9", "POSIÇÃO", 3660);
     statusCombo_ = form.combo("R10", 2640, 3600, 2400, 315, true, page);
-    statusCombo_->addItems(
-        {orderstatus::kOpen, orderstatus::kClosed, orderstatus::kPaid, orderstatus::kToReceive});
+    TextFit::addChoices(statusCombo_, {orderstatus::kOpen, orderstatus::kClosed, orderstatus::kPaid,
+                                       orderstatus::kToReceive});
     label("Label10", "VALOR", 4080);
     valueBox_ = form.lineEdit("R11", 2640, 4020, 1800, 315, page);
     valueBox_->setAlignment(Qt::AlignRight);

@@ -20,6 +20,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 #include "shell/common/WorkProgress.h"
 
 namespace zelvora {
@@ -99,7 +100,7 @@ void CashReportWindow::build() {
 void CashReportWindow::load() {
     CenterForm(this);
     optionCombo_->clear();
-    optionCombo_->addItems(CashReport::optionNames());
+    TextFit::addChoices(optionCombo_, CashReport::optionNames());
     optionCombo_->setCurrentIndex(-1);
     const QString today = ptbr::formatDate(Clock::current().today());
     fromDateBox_->setText(today);

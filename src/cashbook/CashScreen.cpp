@@ -30,6 +30,7 @@
 #include "shell/common/Routines.h"
 #include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -213,7 +214,7 @@ void CashScreen::load() {
     if (const auto& company = Session::current().company())
         companyNameLabel_->setText(company->name);
     operationCombo_->clear();
-    operationCombo_->addItems({CashBook::kDebit, CashBook::kCredit});
+    TextFit::addChoices(operationCombo_, {CashBook::kDebit, CashBook::kCredit});
     operationCombo_->setCurrentIndex(0);
     refillPaymentForms();
     paymentFormCombo_->setEditText(QString());

@@ -24,6 +24,7 @@
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
+#include "shell/common/TextFit.h"
 #include "shell/common/WorkProgress.h"
 
 namespace zelvora {
@@ -68,7 +69,7 @@ void CashSearchWindow::build() {
     toDateBox_ = form.maskedEdit("A3", "##/##/####", 1560, 400, 1300, 315, band);
     form.smallCaption("Combo2", "ORDENAR:", 3000, 180, 2400, 200, band);
     sortCombo_ = form.combo("Combo2", 3000, 400, 2400, 315, false, band);
-    sortCombo_->addItems(kSorts);
+    TextFit::addChoices(sortCombo_, kSorts);
     sortCombo_->setCurrentIndex(-1);
     QPushButton* exit = form.button("SSCommand1", QString(), 7300, 120, 735, 700, band);
     exit->setToolTip("Volta");

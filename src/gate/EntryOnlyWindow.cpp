@@ -26,6 +26,7 @@
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -92,7 +93,7 @@ void EntryOnlyWindow::build() {
 
     bigLabel("Label4", "Cor.............", 2520);
     colourCombo_ = f.combo("A9", 3360, 2520, 3000, 600, true, frame);
-    colourCombo_->addItems(kColours);
+    TextFit::addChoices(colourCombo_, kColours);
     colourCombo_->setCurrentIndex(-1);
     bigFont(colourCombo_);
 

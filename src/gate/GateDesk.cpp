@@ -19,13 +19,13 @@
 #include "catalogues/VehicleModels.h"
 #include "core/Clock.h"
 #include "core/Money.h"
+#include "core/Plate.h"
 #include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "gate/CompanyPrintFields.h"
 #include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
-#include "core/Plate.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -33,6 +33,7 @@
 #include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/Session.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -145,7 +146,7 @@ void GateDesk::build() {
     f.label("Label5", "Cor.............", 120, 1560, 1900, 420);
     colourCombo_ = f.combo("A9", 2040, 1500, 3000, 510);
     colourCombo_->setInsertPolicy(QComboBox::NoInsert);
-    colourCombo_->addItems(kColours);
+    TextFit::addChoices(colourCombo_, kColours);
     colourCombo_->setCurrentIndex(-1);
     bigFont(colourCombo_);
     recordEntryButton_ = f.button("Command5", "F6 Grava Entrada", 2040, 2100, 3000, 495);

@@ -272,7 +272,7 @@ void MonthlyRegisterWindow::load() {
     firstDueDateBox_->setText(ptbr::formatDate(Clock::current().today()));
     feeBox_->setText("0,00");
     statusCombo_->clear();
-    statusCombo_->addItems({"ATIVO", "INATIVO"});
+    TextFit::addChoices(statusCombo_, {"ATIVO", "INATIVO"});
     statusCombo_->setEditText("ATIVO");
     guarded([this] {
         modelCombo_->clear();

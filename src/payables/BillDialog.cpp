@@ -7,17 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "payables/BillSearchWindow.h"
 #include "payables/BillStore.h"
 #include "payables/PayablesScreen.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -136,7 +137,7 @@ void BillDialog::openBill(const QString& code) {
     guarded([&] { bill = BillStore::find(code); });
     if (!bill) return;
     operationCombo_->clear();
-    operationCombo_->addItems({kOperationPay, kOperationReceive});
+    TextFit::addChoices(operationCombo_, {kOperationPay, kOperationReceive});
     operationCombo_->setCurrentIndex(operationCombo_->findText(bill->operation));
     issueDateBox_->setText(bill->issueDate);
     dueDateBox_->setText(bill->dueDate);

@@ -7,6 +7,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/PtBr.h"
 #include "data/Numbering.h"
 #include "payables/BillDialog.h"
 #include "payables/BillList.h"
@@ -14,13 +17,11 @@
 #include "payables/PayablesScreen.h"
 #include "payables/SupplierStore.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
 #include "shell/common/Guard.h"
-#include "core/Money.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
+#include "shell/common/TextFit.h"
 
 namespace zelvora {
 
@@ -61,7 +62,7 @@ void BillSearchWindow::build() {
     supplierCombo_ = form.combo("D9", 120, 1095, 5400, 315);
     QPushButton* bySupplierButton = form.button("Command2", "Ver", 5640, 1095, 700, 315);
     operationCombo_ = form.combo("A26", 6480, 1095, 2600, 315, false);
-    operationCombo_->addItem("CONTAS A PAGAR");
+    TextFit::addChoices(operationCombo_, {"CONTAS A PAGAR"});
     operationCombo_->setCurrentIndex(0);
     operationCombo_->setEnabled(false);
     operationCombo_->hide();

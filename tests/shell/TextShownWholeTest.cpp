@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,14 +21,15 @@
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/TextFit.h"
 #include "shell/common/WindowRegistry.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
 namespace {
 
-// What a control must show whole: a label's or a button's text, a box's text, a combo's items, and
-// the longest value a box is made for (its mask filled, the widest amount of an amount box).
+// What a control must show whole: a label's or a button's text, a box's text, a combo's choices,
+// and the longest value a box is made for (its mask filled, the widest amount of an amount box).
 QStringList textsOf(const QWidget* control) {
     QStringList texts;
     if (auto* label = qobject_cast<const QLabel*>(control)) {
@@ -43,8 +45,8 @@ QStringList textsOf(const QWidget* control) {
         }
         if (AmountBox::of(box)) texts << AmountBox::kWidestAmount;
     } else if (auto* combo = qobject_cast<const QComboBox*>(control)) {
-        texts << combo->currentText();
-        for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        // The choices the program gives it; items read from the files show whole in its list.
+        texts << TextFit::texts(combo);
     }
     texts.removeAll(QString());
     return texts;
@@ -267,6 +269,36 @@ TEST_F(TextShownWholeTest, TheBuilderWidensAndMovesAsideWhatItPlaces) {
              const QFontMetrics metrics = label(form)->fontMetrics();
              EXPECT_GT(control<QPushButton>(form, "Command1")->x(),
                        twips::px(120) + metrics.horizontalAdvance("Vencimento da primeira"));
+         }},
+        {"a combo is as wide as the choices the program gives it",
+         [&](FormBuilder& b) {
+             TextFit::addChoices(b.combo("Combo1", 120, 120, 600, 315), {"Sim", longText});
+         },
+         nullptr,
+         [&](QWidget* form) {
+             EXPECT_GT(control<QComboBox>(form, "Combo1")->width(), twips::px(600));
+         }},
+        {"items read from the files leave a combo and its window as drawn, its list shows "
+         "them whole",
+         [&](FormBuilder& b) {
+             b.combo("Combo1", 120, 120, 600, 315)->addItems({"GOL", longText});
+             b.lineEdit("Text1", 900, 120, 1000, 315);
+         },
+         [&](QWidget* form) {
+             auto* combo = control<QComboBox>(form, "Combo1");
+             combo->addItem(longText + " 4X2");
+             combo->setEditText(longText);
+         },
+         [&](QWidget* form) {
+             auto* combo = control<QComboBox>(form, "Combo1");
+             EXPECT_EQ(combo->geometry(), twips::rect(120, 120, 600, 315));
+             EXPECT_EQ(control<QLineEdit>(form, "Text1")->x(), twips::px(900));
+             EXPECT_EQ(form->findChild<QWidget*>("client")->width(), twips::px(6000));
+             combo->showPopup();
+             settle();
+             EXPECT_GE(combo->view()->viewport()->width(),
+                       combo->fontMetrics().horizontalAdvance(longText + " 4X2"));
+             combo->hidePopup();
          }},
         {"a masked box holds its whole mask",
          [&](FormBuilder& b) { b.maskedEdit("Text1", "##/##/####", 120, 120, 300, 315); }, nullptr,

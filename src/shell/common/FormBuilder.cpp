@@ -1,6 +1,7 @@
 #include "shell/common/FormBuilder.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -29,6 +30,9 @@
 namespace zelvora {
 
 namespace {
+
+// The characters a combo's size hint is made for, whatever its items.
+constexpr int kComboContentsLength = 4;
 
 // Typed and pasted text never brings a control character (an escape, a form feed, a line break)
 // into a one-line box: such text is refused whole, so nothing of it reaches a file or a printer.
@@ -190,6 +194,23 @@ class TabPage : public QWidget {
     }
 };
 
+// A combo whose drop-down list is as wide as its longest item needs, whatever the width of the
+// box: a long model or name shows whole in the list while the box keeps the width the window gave
+// it (the box scrolls its text).
+class ListCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        int needed = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
+        if (count() > maxVisibleItems())
+            needed += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(needed);
+        QComboBox::showPopup();
+    }
+};
+
 }  // namespace
 
 void FormBuilder::refuseControlCharacters(QLineEdit* box) {
@@ -323,7 +344,12 @@ QList<QPushButton*> FormBuilder::recordToolbar(std::function<void()> save,
 
 QComboBox* FormBuilder::combo(const QString& name, int left, int top, int width, int height,
                               bool editable, QWidget* parent) {
-    auto* combo = add<QComboBox>(name, left, top, width, height, parent);
+    QComboBox* combo = new ListCombo(parent ? parent : client_);
+    place(combo, name, left, top, width, height);
+    // The box takes its width from the window, never from its items (TextFit widens it only for
+    // the program's own choices), so that no window grows with the data it lists.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kComboContentsLength);
     combo->setEditable(editable);
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);

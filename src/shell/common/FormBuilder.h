@@ -99,7 +99,10 @@ class FormBuilder {
     // the focus, so the box left runs its work first.
     QList<QPushButton*> recordToolbar(std::function<void()> save, std::function<void()> clear,
                                       std::function<void()> remove, std::function<void()> back);
-    // An editable combo keeps what is typed: no Qt completer, no new items inserted.
+    // An editable combo keeps what is typed: no Qt completer, no new items inserted. The box keeps
+    // the width the window gives it whatever its items (TextFit widens it only for the choices
+    // given with TextFit::addChoices) and scrolls a long text; its drop-down list is as wide as
+    // its longest item needs.
     QComboBox* combo(const QString& name, int left, int top, int width, int height,
                      bool editable = true, QWidget* parent = nullptr);
     // A list grid: one header row with the given captions, whole rows selected, read-only cells.

@@ -33,6 +33,7 @@ namespace zelvora {
 namespace {
 
 constexpr const char* kWidestProperty = "zelvoraWidestText";
+constexpr const char* kChoicesProperty = "zelvoraChoices";
 constexpr const char* kWatcherName = "textFit";
 // The room a one-line box keeps on each side of its text (Qt's own), and one pixel for the cursor.
 constexpr int kBoxTextMargin = 2;
@@ -380,6 +381,15 @@ void TextFit::holds(QWidget* control, const QString& widest) {
         fit(control->parentWidget());
 }
 
+void TextFit::addChoices(QComboBox* combo, const QStringList& choices) {
+    QStringList offered = combo->property(kChoicesProperty).toStringList();
+    for (const QString& choice : choices)
+        if (!offered.contains(choice)) offered << choice;
+    combo->setProperty(kChoicesProperty, offered);
+    combo->addItems(choices);
+    if (combo->parentWidget() && combo->parentWidget()->isVisible()) fit(combo->parentWidget());
+}
+
 bool TextFit::shows(const QWidget* control) {
     if (auto* label = qobject_cast<const QLabel*>(control))
         return !label->wordWrap() && label->pixmap().isNull();
@@ -400,8 +410,7 @@ QStringList TextFit::texts(const QWidget* control) {
         if (box->maxLength() <= kLongestCountedBox) result << QString(box->maxLength(), '0');
         if (box->isReadOnly()) result << box->text();
     } else if (auto* combo = qobject_cast<const QComboBox*>(control)) {
-        for (int i = 0; i < combo->count(); ++i) result << combo->itemText(i);
-        result << combo->currentText();
+        result << combo->property(kChoicesProperty).toStringList();
     } else if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
         result << lines(buttonCaption(button->text()));
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 namespace zelvora {
@@ -14,7 +15,10 @@ namespace zelvora {
 // the width the window gave it: a label as wide as its text (a centred or right-aligned one widened
 // about its designed box), a box as wide as the longest value it holds (its mask filled, the widest
 // amount of an amount box, as many digits as its length allows, or the value declared with
-// holds()), a combo as wide as its widest item, a button as wide as its caption. A control widened
+// holds()), a combo as wide as the widest of the choices the program gives it (addChoices()), a
+// button as wide as its caption. A combo's other items are data read from the files (names,
+// models): they never widen it, nor does a typed text; it shows them within the width the window
+// gave it, so that no window grows with the data. A control widened
 // pushes aside the controls it would cover, and the window grows when they no longer fit; a
 // control drawn over a label's text is moved clear of it. A label that word-wraps keeps its width.
 //
@@ -31,6 +35,9 @@ class TextFit {
     // Declares the widest value a box or a value label is meant to show ("MNO-1P23" for a plate);
     // the control is kept at least as wide as it needs for that text.
     static void holds(QWidget* control, const QString& widest);
+    // Adds the program's own choices to a combo (colours, states, orders): each shows whole in
+    // the box, which is widened for them as for any text.
+    static void addChoices(QComboBox* combo, const QStringList& choices);
 
     // The texts a control shows or is meant to hold, the widest of which must show whole.
     static QStringList texts(const QWidget* control);

@@ -90,14 +90,14 @@ CompanyScreen::CompanyScreen(QWidget* parent) : FormWindow(parent) {
     noteLine3Box_ = box("A6", {}, 1080, 1560, 4695, settingsPage);
     noteLine4Box_ = box("A11", {}, 1080, 1920, 4695, settingsPage);
     monthlySwitchCombo_ = b.combo("x1", 1080, 2400 - kTabRow, 3135, 315, false, settingsPage);
-    monthlySwitchCombo_->addItems(
-        {CompanyRecord::kWorksWithMonthly, CompanyRecord::kNotWorksWithMonthly});
+    TextFit::addChoices(monthlySwitchCombo_,
+                        {CompanyRecord::kWorksWithMonthly, CompanyRecord::kNotWorksWithMonthly});
     parkingSpacesBox_ = box("A10", "NÚMERO DE VAGAS:", 1080, 3120, 1455, settingsPage);
     smallLabel(b, "Label_Combo1", "IMPRESSORA LIGADA NA:", 3000, 3120 - kTabRow - 240, 1935,
                settingsPage);
     printerChannelCombo_ = b.combo("Combo1", 3000, 3120 - kTabRow, 1935, 315, true, settingsPage);
-    printerChannelCombo_->addItems(
-        {CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
+    TextFit::addChoices(printerChannelCombo_,
+                        {CompanyRecord::kChannelPort, CompanyRecord::kChannelSystemPrinter});
     // Typed text is kept as typed ("lpt1" stays in lower case), never completed from the list.
     fontSizeBox_ = box("x5", "FONTE USB:", 5160, 3120, 375, settingsPage);
     fontSizeBox_->setMaxLength(2);
