@@ -29,6 +29,7 @@
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "core/SystemReason.h"
 #include "core/WorkBeside.h"
 #include "data/DataFileCheck.h"
 #include "data/Database.h"
@@ -68,39 +69,6 @@ void scrambleFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 void complete(const QString& fileName, Database& db, const InstallOptions& options) {
     if (fileName == QLatin1String(OperatorStore::kFile))
         OperatorStore::insertFirstOperator(db, options.adminPassword);
-}
-
-// The system's reason for a failed file operation, in the operator's words where it is a known
-// one.
-QString systemReason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "o sistema não permitiu gravar na pasta";
-        case EROFS:
-            return "o disco só permite leitura";
-        case ENOSPC:
-            return "não há espaço livre no disco";
-#ifdef EDQUOT
-        case EDQUOT:
-            return "acabou o espaço em disco reservado a este usuário";
-#endif
-        case EEXIST:
-        case ENOTEMPTY:
-            return "já existe na pasta um item com esse nome";
-        case ENOENT:
-            return "a pasta não existe mais";
-        case ENOTDIR:
-            return "parte do caminho não é uma pasta";
-        case EISDIR:
-            return "há uma pasta com esse nome";
-        case ENAMETOOLONG:
-            return "o nome ou o caminho é longo demais";
-        case EIO:
-            return "erro de leitura ou gravação no disco";
-        default:
-            return QString::fromLocal8Bit(std::strerror(error));
-    }
 }
 
 // Puts a new file under its name, never over anything that took the name meanwhile: "" when it
