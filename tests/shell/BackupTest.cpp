@@ -318,6 +318,7 @@ TEST_F(BackupTest, TwoBackupsAtOnceTakeTurnsAndTheDaysCopyStaysWhole) {
     auto tell = [&] { std::call_once(told, [&] { secondWaitsOrEnded.set_value(); }); };
     QStringList secondDoing;  // read once the second backup ended
     std::future<BackupResult> second;
+    bool secondTold = false;
     const BackupResult first = DataBackup(folder()).run(QDate(2026, 3, 15), [&](int counted) {
         if (counted != 3) return;
         second = std::async(std::launch::async, [&, folder = folder()] {
@@ -329,10 +330,13 @@ TEST_F(BackupTest, TwoBackupsAtOnceTakeTurnsAndTheDaysCopyStaysWhole) {
             tell();
             return result;
         });
-        secondWaitsOrEnded.get_future().wait();
+        // Bounded only so that a second backup that neither waits nor ends cannot hang the test.
+        secondTold = secondWaitsOrEnded.get_future().wait_for(std::chrono::seconds(20)) ==
+                     std::future_status::ready;
     });
     ASSERT_TRUE(second.valid());
     const BackupResult then = second.get();
+    EXPECT_TRUE(secondTold);
 
     EXPECT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_TRUE(then.ok) << then.error.toStdString();
