@@ -1,7 +1,6 @@
 #include "core/SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace zelvora {
 
@@ -31,8 +30,18 @@ QString systemReason(int error) {
             return "o nome ou o caminho é longo demais";
         case EIO:
             return "erro de leitura ou gravação no disco";
+        case EBUSY:
+        case ETXTBSY:
+            return "o arquivo está em uso";
+        case EFBIG:
+            return "o arquivo é grande demais para o disco";
+        case EMFILE:
+        case ENFILE:
+            return "há arquivos abertos demais no sistema";
+        case ENOMEM:
+            return "falta memória no computador";
         default:
-            return QString::fromLocal8Bit(std::strerror(error));
+            return QString("erro %1 do sistema").arg(error);
     }
 }
 

@@ -4,8 +4,8 @@
 
 namespace zelvora {
 
-// The system's reason for a failed file operation (an errno value), in the operator's words where
-// it is a known one, else the system's own text.
+// The system's reason for a failed file operation (an errno value), in the operator's words: never
+// the system's own English text.
 QString systemReason(int error);
 
 }  // namespace zelvora

@@ -13,6 +13,7 @@
 #include <windows.h>
 #endif
 
+#include "core/FileCopy.h"
 #include "data/Database.h"
 
 namespace zelvora {
@@ -173,26 +174,19 @@ bool Maintenance::copyHeldFile(sqlite3* db, const QString& target, QString* erro
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return fail("o tamanho do arquivo não pôde ser lido");
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return fail(out.errorString());
+    CopyTarget out(target);
+    QString why;
+    if (!out.open(&why)) return fail(why);
     QByteArray chunk;
     for (sqlite3_int64 at = 0; at < size;) {
         const int n = int(std::min<sqlite3_int64>(size - at, 1 << 16));
         chunk.resize(n);
-        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK) {
-            out.close();
-            out.remove();
+        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK)
             return fail("o arquivo não pôde ser lido");
-        }
-        if (out.write(chunk) != n) {
-            const QString reason = out.errorString();
-            out.close();
-            out.remove();
-            return fail(reason);
-        }
+        if (!out.write(chunk.constData(), n, &why)) return fail(why);
         at += n;
     }
-    if (!out.flush()) return fail(out.errorString());
+    if (!out.finish(&why)) return fail(why);
     return true;
 }
 

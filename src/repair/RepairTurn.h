@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
-struct sqlite3;
+#include "data/FileTurn.h"
 
 namespace zelvora {
 
 // The turn of one data file's repair: the repairs of one file, here or at other stations, take
 // turns by it, and so does a backup, which copies the file once no repair is at work on it. It is
-// a lock of its own, on a small file beside the data file ("Caixa.Mdb.reparo-vez"), taken without
-// reading the data file (a file whose beginning the engine refuses can be held so too), and given
-// back by the system when the station holding it stops. The lock file is removed while held as
-// the turn ends; a station that waited on a removed one takes the turn on the file now there.
+// a turn on a lock file of its own (FileTurn) beside the data file ("Caixa.Mdb.reparo-vez"),
+// taken without reading the data file (a file whose beginning the engine refuses can be held so
+// too), and given back by the system when the station holding it stops.
 class RepairTurn {
   public:
     // The lock file of a data file's turn.
@@ -22,23 +22,17 @@ class RepairTurn {
     static constexpr int kWaitMs = 10 * 60 * 1000;
 
     // Takes the turn of the data file at `dataPath`, waiting up to `waitMs` while another station
-    // has it; nothing when it still had it then, or when no lock file can be made beside the data
-    // file (`why` then says why, in the operator's words; `busy` whether another station had it).
+    // has it (`onWaiting` runs once as the wait begins); nothing when it still had it then, or
+    // when no lock file can be made beside the data file (`why` then says why, in the operator's
+    // words; `busy` whether another station had it).
     static std::optional<RepairTurn> take(const QString& dataPath, int waitMs,
-                                          QString* why = nullptr, bool* busy = nullptr);
-
-    RepairTurn(RepairTurn&& other) noexcept;
-    RepairTurn& operator=(RepairTurn&& other) noexcept;
-    RepairTurn(const RepairTurn&) = delete;
-    RepairTurn& operator=(const RepairTurn&) = delete;
-    ~RepairTurn();
+                                          QString* why = nullptr, bool* busy = nullptr,
+                                          const std::function<void()>& onWaiting = {});
 
   private:
-    RepairTurn(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
-    void release();
+    explicit RepairTurn(FileTurn turn) : turn_(std::move(turn)) {}
 
-    sqlite3* db_ = nullptr;
-    QString path_;
+    FileTurn turn_;
 };
 
 }  // namespace zelvora

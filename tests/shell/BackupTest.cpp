@@ -4,16 +4,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "data/Database.h"
+#include "data/FileTurn.h"
 #include "data/Maintenance.h"
 #include "repair/RepairTurn.h"
 #include "shell/tools/BackupWindow.h"
 #include "shell/tools/DataBackup.h"
 #include "support/DamagedPage.h"
+#include "support/ProgressWatch.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -52,6 +56,16 @@ class BackupTest : public ZelvoraTest {
     QStringList folders() const {
         return QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                         QDir::Name);
+    }
+    // Today's copy holds every file the backup copies, each as it is in the program folder.
+    void expectTodaysCopyWhole() const {
+        EXPECT_EQ(filesIn(today()), expectedCopies());
+        for (const QString& name : expectedCopies())
+            EXPECT_EQ(readText(today() + "/" + name), readText(file(name))) << name.toStdString();
+    }
+    // Another station's backup holding the backups' turn, as long as the object lives.
+    std::optional<FileTurn> anotherStationsBackup() const {
+        return FileTurn::take(file(DataBackup::kTurnFile), 0);
     }
 };
 
@@ -265,7 +279,7 @@ TEST_F(BackupTest, AFileUnderRepairIsCopiedOnceRepaired) {
     std::optional<RepairTurn> repair = RepairTurn::take(cash, 0);
     ASSERT_TRUE(repair);
     DataBackup impatient(folder());
-    impatient.setRepairWaitMs(50);
+    impatient.setWaitMs(50);
     const BackupResult refused = impatient.run(QDate(2026, 3, 15));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.error.toStdString(),
@@ -273,8 +287,10 @@ TEST_F(BackupTest, AFileUnderRepairIsCopiedOnceRepaired) {
               "em outra estação.");
     EXPECT_FALSE(QFileInfo::exists(today()));
 
-    std::future<BackupResult> backup = std::async(std::launch::async, [folder = folder()] {
-        return DataBackup(folder).run(QDate(2026, 3, 15));
+    QStringList doing;  // what the backup told, read once it ended
+    std::future<BackupResult> backup = std::async(std::launch::async, [folder = folder(), &doing] {
+        return DataBackup(folder).run(QDate(2026, 3, 15), {},
+                                      [&doing](const QString& text) { doing << text; });
     });
     EXPECT_EQ(backup.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     // The repair puts the repaired file in place, then its turn ends.
@@ -284,6 +300,156 @@ TEST_F(BackupTest, AFileUnderRepairIsCopiedOnceRepaired) {
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(readText(today() + "/Caixa.Mdb"), repaired);
     EXPECT_EQ(Maintenance::integrityCheck(today() + "/Caixa.Mdb"), "ok");
+    EXPECT_EQ(doing, (QStringList{DataBackup::waitingForRepairText("Caixa.Mdb"),
+                                  DataBackup::copyingText()}));
+}
+
+// Two stations press "Realiza BACKUP" a moment apart, the day's copy made already: the second
+// waits while the first copies, then makes its own; both end well and the day's folder holds
+// every file.
+TEST_F(BackupTest, TwoBackupsAtOnceTakeTurnsAndTheDaysCopyStaysWhole) {
+    ASSERT_TRUE(DataBackup(folder()).run(QDate(2026, 3, 15)).ok);
+    writeText(file("novo.txt"), "chegou");
+
+    // The second backup starts once the first has copied three files; the first goes on once
+    // the second waits (or, where it does not wait, has ended).
+    std::promise<void> secondWaitsOrEnded;
+    std::once_flag told;
+    auto tell = [&] { std::call_once(told, [&] { secondWaitsOrEnded.set_value(); }); };
+    QStringList secondDoing;  // read once the second backup ended
+    std::future<BackupResult> second;
+    bool secondTold = false;
+    const BackupResult first = DataBackup(folder()).run(QDate(2026, 3, 15), [&](int counted) {
+        if (counted != 3) return;
+        second = std::async(std::launch::async, [&, folder = folder()] {
+            const BackupResult result =
+                DataBackup(folder).run(QDate(2026, 3, 15), {}, [&](const QString& text) {
+                    secondDoing << text;
+                    if (text == DataBackup::waitingForBackupText()) tell();
+                });
+            tell();
+            return result;
+        });
+        // Bounded only so that a second backup that neither waits nor ends cannot hang the test.
+        secondTold = secondWaitsOrEnded.get_future().wait_for(std::chrono::seconds(20)) ==
+                     std::future_status::ready;
+    });
+    ASSERT_TRUE(second.valid());
+    const BackupResult then = second.get();
+    EXPECT_TRUE(secondTold);
+
+    EXPECT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_TRUE(then.ok) << then.error.toStdString();
+    EXPECT_EQ(secondDoing,
+              (QStringList{DataBackup::waitingForBackupText(), DataBackup::copyingText()}));
+    EXPECT_TRUE(filesIn(today()).contains("novo.txt"));
+    expectTodaysCopyWhole();
+    EXPECT_EQ(folders(), QStringList{"Backup 15.03.2026"});
+}
+
+// What a backup cut off left beside the day's folder (its copy "(em andamento)", the day's copy
+// moved aside "(anterior)") is cleared only once its station has let go of the backups' turn;
+// while the station still holds it, its backup goes on and this one is refused, touching nothing.
+TEST_F(BackupTest, AnUnfinishedBackupIsClearedOnlyOnceItsStationLetGo) {
+    struct Case {
+        const char* name;
+        bool stationHoldsTheTurn;
+        bool daysCopyMovedAside;
+    };
+    const Case cases[] = {
+        {"its station copies", true, false},
+        {"its station swaps the folders", true, true},
+        {"its station stopped while copying", false, false},
+        {"its station stopped while swapping the folders", false, true},
+    };
+    const QString building = today() + " (em andamento)";
+    const QString earlier = today() + " (anterior)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DataBackup(folder()).run(QDate(2026, 3, 15)).ok);
+        const QStringList daysCopy = filesIn(today());
+        ASSERT_TRUE(QDir().mkdir(building));
+        writeText(building + "/c15.mdb", "metade");
+        if (c.daysCopyMovedAside) ASSERT_TRUE(QDir().rename(today(), earlier));
+        std::optional<FileTurn> other;
+        if (c.stationHoldsTheTurn) other = anotherStationsBackup();
+        ASSERT_EQ(other.has_value(), c.stationHoldsTheTurn);
+
+        DataBackup backup(folder());
+        backup.setWaitMs(0);
+        const BackupResult result = backup.run(QDate(2026, 3, 15));
+        if (c.stationHoldsTheTurn) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.error.toStdString(),
+                      "Outra estação está fazendo o backup desta pasta; tente de novo quando ele "
+                      "terminar.");
+            EXPECT_EQ(readText(building + "/c15.mdb"), "metade");
+            EXPECT_EQ(filesIn(c.daysCopyMovedAside ? earlier : today()), daysCopy);
+            EXPECT_EQ(QFileInfo::exists(today()), !c.daysCopyMovedAside);
+        } else {
+            EXPECT_TRUE(result.ok) << result.error.toStdString();
+            expectTodaysCopyWhole();
+            EXPECT_EQ(folders(), QStringList{"Backup 15.03.2026"});
+        }
+        other.reset();
+        QDir(building).removeRecursively();
+        if (QFileInfo::exists(earlier) && !QFileInfo::exists(today()))
+            QDir().rename(earlier, today());
+    }
+}
+
+// A backup that waits for another station's backup says so in its window, and makes its copy
+// once the other one has ended.
+TEST_F(BackupTest, TheWindowSaysItWaitsForAnotherStationsBackup) {
+    std::optional<FileTurn> other = anotherStationsBackup();
+    ASSERT_TRUE(other);
+    QWidget* window = open("AUTO");
+    ASSERT_NE(window, nullptr);
+    ProgressWatch watch([&](const QString& text) {
+        if (text == DataBackup::waitingForBackupText()) other.reset();
+    });
+    dialogs.answerNo();
+    QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_TRUE(watch.shown.contains(DataBackup::waitingForBackupText()))
+        << watch.shown.join(" | ").toStdString();
+    EXPECT_FALSE(other);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts().at(0).startsWith("Operação realizada com sucesso."));
+    expectTodaysCopyWhole();
+}
+
+// A copy that fails says why in the operator's words, whichever side failed, and the day's earlier
+// copy stays as it was.
+TEST_F(BackupTest, AFailedCopySaysWhyInTheOperatorsWords) {
+    writeText(file("zz.txt"), "por último");
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // after the first file is copied
+        QString reasonEnd;
+    };
+    const Case cases[] = {
+        {"the new copy's folder removed",
+         [this] { QDir(today() + " (em andamento)").removeRecursively(); },
+         ": a cópia não pôde ser gravada (a pasta não existe mais)."},
+        {"a file removed", [this] { QFile::remove(file("zz.txt")); },
+         "zz.txt: o arquivo não pôde ser lido (ele não existe mais)."},
+    };
+    ASSERT_TRUE(DataBackup(folder()).run(QDate(2026, 3, 15)).ok);
+    const QStringList daysCopy = filesIn(today());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackupResult result = DataBackup(folder()).run(QDate(2026, 3, 15), [&](int counted) {
+            if (counted == 1) c.meanwhile();
+        });
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.startsWith("Não foi possível copiar o arquivo "))
+            << result.error.toStdString();
+        EXPECT_TRUE(result.error.endsWith(c.reasonEnd)) << result.error.toStdString();
+        EXPECT_EQ(filesIn(today()), daysCopy);
+        EXPECT_EQ(folders(), QStringList{"Backup 15.03.2026"});
+    }
 }
 
 }  // namespace

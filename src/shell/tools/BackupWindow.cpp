@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
+#include <mutex>
 
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
@@ -21,7 +22,6 @@
 namespace zelvora {
 
 namespace {
-const char* const kCopyingText = "Copiando os arquivos de dados...";
 const char* const kDoneMessage[] = {
     "Operação realizada com sucesso.",
     "Backup realizado no computador, porém é importante que se faça uma cópia da pasta toda do "
@@ -94,19 +94,35 @@ void BackupWindow::backup() {
         counted_ = before + handled.load();
         countLabel_->setText(QString::number(counted_));
     };
+    // What the backup does now, told from its thread: the progress window shows it.
+    std::mutex doingMutex;
+    QString doing = DataBackup::copyingText();
+    QString shown = doing;
     BackupResult result;
     {
         // The copy runs beside the window, which stays painted with its count going up, also
-        // while it waits for a repair at work on a data file.
-        WorkProgress progress(kCopyingText, this, false);
+        // while it waits for another station's backup or for a repair at work on a data file,
+        // saying so.
+        WorkProgress progress(shown, this, false);
         const QString folder = ProgramFolder::path();
         const QDate today = Clock::current().today();
+        auto tellDoing = [&](const QString& text) {
+            const std::lock_guard<std::mutex> lock(doingMutex);
+            doing = text;
+        };
         result = runBeside(
             [&] {
                 showCount();
+                {
+                    const std::lock_guard<std::mutex> lock(doingMutex);
+                    if (doing != shown) progress.setText(shown = doing);
+                }
                 progress.keepPainted();
             },
-            [&] { return DataBackup(folder).run(today, [&](int n) { handled = n; }); });
+            [&] {
+                return DataBackup(folder).run(
+                    today, [&](int n) { handled = n; }, tellDoing);
+            });
         showCount();
     }
     if (!result.ok) {

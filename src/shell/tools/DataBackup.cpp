@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/FileCopy.h"
 #include "data/DbError.h"
+#include "data/FileTurn.h"
 #include "data/Maintenance.h"
 #include "repair/DataFileRepair.h"
 #include "repair/RepairTurn.h"
@@ -20,13 +23,6 @@ namespace {
 constexpr const char* kBuildingSuffix = " (em andamento)";
 constexpr const char* kEarlierSuffix = " (anterior)";
 
-bool copyWithQt(const QString& source, const QString& target, QString* error) {
-    QFile file(source);
-    if (file.copy(target)) return true;
-    if (error) *error = file.errorString();
-    return false;
-}
-
 bool holdsSubfolder(const QString& path) {
     return !QDir(path)
                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
@@ -35,6 +31,22 @@ bool holdsSubfolder(const QString& path) {
 }  // namespace
 
 DataBackup::DataBackup(QString programFolder) : folder_(std::move(programFolder)) {}
+
+QString DataBackup::copyingText() {
+    return "Copiando os arquivos de dados...";
+}
+
+QString DataBackup::waitingForBackupText() {
+    return "Outra estação está fazendo o backup desta pasta.\nEsta estação aguarda o fim dele e "
+           "faz o seu em seguida.";
+}
+
+QString DataBackup::waitingForRepairText(const QString& fileName) {
+    return QString(
+               "O arquivo %1 está sendo reparado em outra estação.\nO backup aguarda o fim do "
+               "reparo e copia o arquivo reparado.")
+        .arg(fileName);
+}
 
 QString DataBackup::folderFor(const QDate& date) const {
     return QDir(folder_).filePath("Backup " + date.toString("dd.MM.yyyy"));
@@ -50,9 +62,36 @@ bool DataBackup::isJournal(const QString& name) {
     return journal.match(name).hasMatch();
 }
 
-BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& onCounted) const {
+BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& onCounted,
+                             const std::function<void(const QString&)>& onDoing) const {
     BackupResult result;
     result.folder = folderFor(date);
+    bool waited = false;
+    auto waitingFor = [&](const QString& text) {
+        return [&, text] {
+            waited = true;
+            if (onDoing) onDoing(text);
+        };
+    };
+    auto goOn = [&] {
+        if (std::exchange(waited, false) && onDoing) onDoing(copyingText());
+    };
+
+    // The backup's turn, kept to the end: the folders below are touched by one backup at a time.
+    QString why;
+    bool busy = false;
+    const std::optional<FileTurn> turn =
+        FileTurn::take(QDir(folder_).filePath(kTurnFile), turnWaitMs_, &why, &busy,
+                       waitingFor(waitingForBackupText()));
+    if (!turn) {
+        result.error = busy ? QString(
+                                  "Outra estação está fazendo o backup desta pasta; tente de "
+                                  "novo quando ele terminar.")
+                            : QString("Não foi possível começar o backup: %1.").arg(why);
+        return result;
+    }
+    goOn();
+
     const QString building = result.folder + kBuildingSuffix;
     const QString earlier = result.folder + kEarlierSuffix;
     auto fail = [&](const QString& error) {
@@ -61,7 +100,8 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
         return result;
     };
 
-    // An earlier run stopped while swapping the folders: put the day's earlier copy back first.
+    // A backup that stopped (its station's turn is free) while swapping the folders: put the
+    // day's earlier copy back first; what else it left is cleared.
     if (!QFileInfo::exists(result.folder) && QFileInfo(earlier).isDir())
         QDir().rename(earlier, result.folder);
     if (QFileInfo(earlier).isDir()) QDir(earlier).removeRecursively();
@@ -79,7 +119,8 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
             QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(building)));
 
     // Files directly in the program folder, hidden and system files left out, in name order.
-    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    files.removeIf([](const QFileInfo& file) { return file.fileName() == kTurnFile; });
     auto copied = [](const QFileInfo& file) {
         // A repair's work files are its own, half written while it runs.
         return !isLeftOut(file.fileName()) && !isJournal(file.fileName()) &&
@@ -97,12 +138,13 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
     // in name order, as every backup takes them; a repair has only its own file's.
     std::vector<RepairTurn> turns;
     for (const QString& path : dataFiles) {
-        QString why;
-        std::optional<RepairTurn> turn = RepairTurn::take(path, turnWaitMs_, &why);
-        if (!turn)
-            return fail(QString("O arquivo %1 não pôde ser copiado íntegro: %2.")
-                            .arg(QFileInfo(path).fileName(), why));
-        turns.push_back(std::move(*turn));
+        const QString name = QFileInfo(path).fileName();
+        std::optional<RepairTurn> repair = RepairTurn::take(path, turnWaitMs_, &why, nullptr,
+                                                            waitingFor(waitingForRepairText(name)));
+        if (!repair)
+            return fail(QString("O arquivo %1 não pôde ser copiado íntegro: %2.").arg(name, why));
+        goOn();
+        turns.push_back(std::move(*repair));
     }
     try {
         snapshot.take(dataFiles);
@@ -116,9 +158,9 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
             const bool done = copy_ ? copy_(file.filePath(), target, &error)
                               : snapshot.holds(file.filePath())
                                   ? snapshot.copyTo(file.filePath(), target, &error)
-                                  : copyWithQt(file.filePath(), target, &error);
+                                  : copyFile(file.filePath(), target, &error);
             if (!done)
-                return fail(QString("Não foi possível copiar o arquivo %1: %2")
+                return fail(QString("Não foi possível copiar o arquivo %1: %2.")
                                 .arg(file.fileName(), error));
         }
         ++result.counted;
