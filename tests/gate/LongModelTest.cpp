@@ -45,22 +45,12 @@ std::string describe(const Layout& layout) {
 // A box shown runs its own event loop, as Qt's do: what the window posted before it (the relayout
 // after the new ticket's number shows) is done while it is shown. The answers are the scripted
 // ones.
-class ModalDialogs : public Dialogs {
+class ModalDialogs : public test::BoxesAround {
   public:
-    explicit ModalDialogs(Dialogs& answers) : answers_(answers) {}
-    Answer message(const QString& text, Buttons buttons, Icon icon,
-                   const QString& caption) override {
-        settle();
-        return answers_.message(text, buttons, icon, caption);
-    }
-    QString input(const QString& prompt, const QString& title, const QString& initial,
-                  bool masked) override {
-        settle();
-        return answers_.input(prompt, title, initial, masked);
-    }
+    using BoxesAround::BoxesAround;
 
-  private:
-    Dialogs& answers_;
+  protected:
+    void shown(bool) override { settle(); }
 };
 
 class LongModelTest : public ZelvoraTest {

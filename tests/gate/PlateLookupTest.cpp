@@ -269,24 +269,18 @@ TEST_F(PlateLookupOnDeskTest, EveryPlateTypedAfterThePanelWasClosedGetsItsNotice
 // The boxes that wait for an answer (a question, the password) take the window's activation while
 // they are up, as on a real display: the desk gets it back once the command that asked has run,
 // and the focus then returns to the desk without any entry work.
-class BoxesTakeTheWindow : public Dialogs {
+class BoxesTakeTheWindow : public test::BoxesAround {
   public:
-    BoxesTakeTheWindow(Dialogs& inner, QWidget* window) : inner_(inner), window_(window) {
+    BoxesTakeTheWindow(Dialogs& inner, QWidget* window) : BoxesAround(inner), window_(window) {
         box_.setObjectName("box");
         box_.resize(200, 100);
         Dialogs::install(this);
     }
-    ~BoxesTakeTheWindow() override { Dialogs::install(&inner_); }
-    Answer message(const QString& text, Buttons buttons, Icon icon,
-                   const QString& caption) override {
-        if (buttons == Buttons::Ok) return inner_.message(text, buttons, icon, caption);
-        takeTheWindow();
-        return inner_.message(text, buttons, icon, caption);
-    }
-    QString input(const QString& prompt, const QString& title, const QString& initial,
-                  bool masked) override {
-        takeTheWindow();
-        return inner_.input(prompt, title, initial, masked);
+    ~BoxesTakeTheWindow() override { Dialogs::install(&inner()); }
+
+  protected:
+    void shown(bool waitsForAnswer) override {
+        if (waitsForAnswer) takeTheWindow();
     }
 
   private:
@@ -297,7 +291,6 @@ class BoxesTakeTheWindow : public Dialogs {
             QApplication::setActiveWindow(window);
         });
     }
-    Dialogs& inner_;
     QWidget* window_;
     QWidget box_;
 };

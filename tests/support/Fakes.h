@@ -80,6 +80,31 @@ class ScriptedDialogs : public Dialogs {
     std::deque<QString> inputs_;
 };
 
+// Boxes that do something of a real box's while they are up (run its own event loop, take the
+// window's activation) before the answers of `inner` are given.
+class BoxesAround : public Dialogs {
+  public:
+    explicit BoxesAround(Dialogs& inner) : inner_(inner) {}
+    Answer message(const QString& text, Buttons buttons, Icon icon,
+                   const QString& caption) override {
+        shown(buttons != Buttons::Ok);
+        return inner_.message(text, buttons, icon, caption);
+    }
+    QString input(const QString& prompt, const QString& title, const QString& initial,
+                  bool masked) override {
+        shown(true);
+        return inner_.input(prompt, title, initial, masked);
+    }
+
+  protected:
+    // A box is up; `waitsForAnswer`: a question or an input, not a notice.
+    virtual void shown(bool waitsForAnswer) = 0;
+    Dialogs& inner() { return inner_; }
+
+  private:
+    Dialogs& inner_;
+};
+
 class CapturedRawPort : public RawPort {
   public:
     bool write(const QByteArray& bytes) override {
