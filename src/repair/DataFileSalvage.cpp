@@ -469,11 +469,10 @@ quint64 digestWith(quint64 digest, const StoredValue& value) {
         case StoredValue::Kind::Integer:
             return mixed(mixed(digest, 2), quint64(value.integer));
         case StoredValue::Kind::Real: {
-            const double real = value.real;
-            if (real >= -9.2e18 && real <= 9.2e18 && double(qint64(real)) == real)
-                return mixed(mixed(digest, 2), quint64(qint64(real)));
+            if (const std::optional<qint64> whole = value.wholeNumber())
+                return mixed(mixed(digest, 2), quint64(*whole));
             quint64 bits = 0;
-            std::memcpy(&bits, &real, sizeof bits);
+            std::memcpy(&bits, &value.real, sizeof bits);
             return mixed(mixed(digest, 3), bits);
         }
         case StoredValue::Kind::Text:

@@ -22,15 +22,20 @@ struct StoredValue {
         return kind == other.kind && integer == other.integer &&
                (kind != Kind::Real || real == other.real) && bytes == other.bytes;
     }
+    // The whole number a value is, stored as an integer or as a real; nothing for any other.
+    std::optional<qint64> wholeNumber() const {
+        if (kind == Kind::Integer) return integer;
+        if (kind == Kind::Real && real >= -9.2e18 && real <= 9.2e18 && double(qint64(real)) == real)
+            return qint64(real);
+        return std::nullopt;
+    }
     // The same value, a whole number alike stored as an integer or as a real (a REAL column
     // stores whole numbers as integers).
     bool sameValue(const StoredValue& other) const {
-        const auto whole = [](double real, qint64 integer) {
-            return real >= -9.2e18 && real <= 9.2e18 && double(qint64(real)) == real &&
-                   qint64(real) == integer;
-        };
-        if (kind == Kind::Integer && other.kind == Kind::Real) return whole(other.real, integer);
-        if (kind == Kind::Real && other.kind == Kind::Integer) return whole(real, other.integer);
+        if (kind != other.kind && (kind == Kind::Real || kind == Kind::Integer)) {
+            const std::optional<qint64> mine = wholeNumber();
+            return mine && mine == other.wholeNumber();
+        }
         return *this == other;
     }
 };
