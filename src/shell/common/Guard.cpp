@@ -4,6 +4,7 @@
 
 #include "data/DataFileCheck.h"
 #include "data/DbError.h"
+#include "data/RecordRead.h"
 #include "shell/common/Dialogs.h"
 
 namespace zelvora {
@@ -28,6 +29,8 @@ QString busyFileText(const QString& file) {
 
 QString failureText(const std::exception& failure) {
     if (const auto* refused = dynamic_cast<const Refused*>(&failure)) return refused->message();
+    if (const auto* changed = dynamic_cast<const ChangedElsewhere*>(&failure))
+        return changed->message();
     const auto* error = dynamic_cast<const DbError*>(&failure);
     if (error && error->isBusy()) return busyFileText(error->file());
     if (!error || error->file().isEmpty()) return kNotDoneMessage;
@@ -55,6 +58,23 @@ bool guarded(const std::function<void()>& work, const QString& caption, QWidget*
         showMessage(failureText(failure), caption);
         return false;
     }
+}
+
+bool guardedRecord(const std::function<void()>& work, const std::function<void()>& showAsNow,
+                   const QString& caption, QWidget* window) {
+    bool changedElsewhere = false;
+    const bool done = guarded(
+        [&] {
+            try {
+                work();
+            } catch (const ChangedElsewhere&) {
+                changedElsewhere = true;
+                throw;
+            }
+        },
+        caption, window);
+    if (changedElsewhere && showAsNow) showAsNow();
+    return done;
 }
 
 bool guardedQuietly(const std::function<void()>& work) {

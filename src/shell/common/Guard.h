@@ -39,6 +39,11 @@ QString damagedFileText(const QString& file);
 // focus in the refused field. False when the work did not run to its end.
 bool guarded(const std::function<void()>& work, const QString& caption = {},
              QWidget* window = nullptr);
+// The same for a save, settle or delete of the record a window shows: when another station changed
+// or deleted it since the window read it (ChangedElsewhere, nothing written), the message says so
+// and `showAsNow` is called after it, for the window to show the record as it now is.
+bool guardedRecord(const std::function<void()>& work, const std::function<void()>& showAsNow,
+                   const QString& caption = {}, QWidget* window = nullptr);
 // The same without a message, for work whose failure leaves the window as it was and says nothing.
 bool guardedQuietly(const std::function<void()>& work);
 
