@@ -60,58 +60,83 @@ void BTreeWalk::loseRange(TreeWalk& walk, qint64 low, qint64 high) {
 }
 
 TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take) {
+    return table(root, take, nullptr);
+}
+
+TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take, const TakeRow& stray) {
     TreeWalk walk;
     walkTable(root, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0, walk,
-              take);
+              take, stray);
     return walk;
 }
 
 void BTreeWalk::walkTable(quint32 number, qint64 low, qint64 high, int depth, TreeWalk& walk,
-                          const TakeRow& take) {
+                          const TakeRow& take, const TakeRow& stray) {
     const std::optional<SqliteFile::Page> page =
         depth > kMaxDepth ? std::nullopt : treePage(number, true);
     if (!page) {
         walk.broken = true;
         walk.counted = false;
-        loseRange(walk, low, high);
+        if (low < high) loseRange(walk, low, high);
         return;
     }
     marks_[number] = SqliteFile::Tree;
     if (page->interior()) {
         // Each child holds the rowids above the previous key up to its own key; the right child
         // those above the last key. A cell that cannot be read loses its child: the rowids from
-        // the previous key up to the next key read.
+        // the previous key up to the next key read. Where strays are asked for, a key need only
+        // rise within its page: its child's bounds are those the pages above give, narrowed by
+        // the page's keys (none left: every row below it lies outside them).
         qint64 previous = low;
+        qint64 lastKey = std::numeric_limits<qint64>::min();
         bool childLost = false;
         for (int i = 0; i < page->cells; ++i) {
             const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
-            if (!cell || cell->key <= previous || cell->key > high) {
+            const bool ordered =
+                cell && (stray ? cell->key > lastKey : cell->key > previous && cell->key <= high);
+            if (!ordered) {
                 walk.broken = true;
                 walk.counted = false;
                 childLost = true;
                 continue;
             }
-            if (childLost) loseRange(walk, previous, cell->key);
+            const qint64 childHigh = std::min(high, cell->key);
+            if (childLost && previous < childHigh) loseRange(walk, previous, childHigh);
             childLost = false;
-            walkTable(cell->child, previous, cell->key, depth + 1, walk, take);
-            previous = cell->key;
+            walkTable(cell->child, previous, childHigh, depth + 1, walk, take, stray);
+            previous = std::max(previous, cell->key);
+            lastKey = cell->key;
         }
-        if (childLost) loseRange(walk, previous, high);
-        walkTable(page->rightChild, previous, high, depth + 1, walk, take);
+        if (childLost && previous < high) loseRange(walk, previous, high);
+        walkTable(page->rightChild, previous, high, depth + 1, walk, take, stray);
         return;
     }
     walk.cells += page->cells;
     qint64 previous = low;
+    qint64 previousStray = std::numeric_limits<qint64>::min();
     for (int i = 0; i < page->cells; ++i) {
         const std::optional<SqliteFile::Cell> cell = file_.cell(*page, i);
-        // A rowid out of order or outside the page's bounds is a cell the damage made up.
-        if (!cell || cell->key <= previous || cell->key > high) {
+        // A rowid out of order or outside the page's bounds is a cell the damage made up, unless
+        // strays are asked for: then a cell outside the bounds is given apart, its rowid rising
+        // among the page's others given apart.
+        if (!cell) {
+            ++walk.unreadCells;
+            continue;
+        }
+        const bool outside = cell->key <= low || cell->key > high;
+        if (outside ? !stray || cell->key <= previousStray : cell->key <= previous) {
             ++walk.unreadCells;
             continue;
         }
         const std::optional<StoredRecord> record = recordOf(*page, *cell);
         if (!record) {
             ++walk.unreadCells;
+            continue;
+        }
+        if (outside) {
+            previousStray = cell->key;
+            ++walk.strays;
+            stray(cell->key, *record);
             continue;
         }
         previous = cell->key;

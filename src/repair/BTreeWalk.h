@@ -18,6 +18,9 @@ struct TreeWalk {
     qint64 cells = 0;        // entries the leaves (and, for an index, the interior pages) count
     qint64 unreadCells = 0;  // entries of readable pages whose bytes could not be read
     qint64 read = 0;         // entries read whole
+    // Table trees: rows read whole from cells that rise within their page but lie outside the
+    // bounds a page above gives it (given apart, when asked for).
+    qint64 strays = 0;
     // Table trees: the rowid ranges (low, high] whose pages could not be read, as the pages above
     // them still bound them, in rising order (the whole range when the top page is lost). Only
     // there can rows of the table lie outside its tree.
@@ -40,6 +43,13 @@ class BTreeWalk {
     // Gives each row of a table tree: its rowid and record.
     using TakeRow = std::function<void(qint64 rowid, const StoredRecord& record)>;
     TreeWalk table(quint32 root, const TakeRow& take);
+    // The same, giving apart to `stray` the rows of cells that rise within their page but lie
+    // outside the bounds a page above gives it: an older copy of that page put back (a write lost
+    // on its way to a shared folder) gives the bounds it gave before rows moved between its
+    // children. A page above whose keys rise but leave its own bounds still leads to its
+    // children, whose rows outside the bounds above are strays too. Without `stray`, such a cell
+    // is taken for damage.
+    TreeWalk table(quint32 root, const TakeRow& take, const TakeRow& stray);
     // Gives each entry of an index tree (an index, or a table without rowids), interior entries
     // included.
     using TakeEntry = std::function<void(const StoredRecord& record)>;
@@ -62,7 +72,7 @@ class BTreeWalk {
     static void loseRange(TreeWalk& walk, qint64 low, qint64 high);
     std::optional<SqliteFile::Page> treePage(quint32 number, bool table);
     void walkTable(quint32 number, qint64 low, qint64 high, int depth, TreeWalk& walk,
-                   const TakeRow& take);
+                   const TakeRow& take, const TakeRow& stray);
     void walkIndex(quint32 number, int depth, TreeWalk& walk, const TakeEntry& take);
     std::optional<StoredRecord> recordOf(const SqliteFile::Page& page,
                                          const SqliteFile::Cell& cell);

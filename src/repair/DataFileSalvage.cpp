@@ -25,6 +25,7 @@
 #include "repair/ShippedRecords.h"
 #include "repair/SqliteFile.h"
 #include "repair/StoredRowWriter.h"
+#include "repair/StrayCells.h"
 
 namespace zelvora {
 
@@ -192,6 +193,9 @@ struct TableWork {
     qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
     qint64 undecided = 0;  // rowids two loose pages gave with other values: kept out
     qint64 unchecked = 0;  // rows its tree gave that its witnesses could not check
+    // Cells its tree gave under a rowid another of its cells holds, set aside: one row counted
+    // once.
+    qint64 heldTwice = 0;
     // Rows its tree read whole lacks that its indexes read whole do not all name, or that fewer
     // than two of them name: kept out, said as possibly lost.
     qint64 doubtful = 0;
@@ -597,6 +601,54 @@ IndexVerdict verdictOf(std::vector<IndexDigest>& digests, qint64 rowid, const St
             verdict.otherValues = true;
     }
     return verdict;
+}
+
+// How many indexes name a rowid with a row's very values; nothing when none names the rowid.
+std::optional<int> witnessesOf(std::vector<IndexDigest>& digests, qint64 rowid,
+                               const StoredRecord& record, int rowidColumn) {
+    std::optional<int> witnesses;
+    for (IndexDigest& index : digests) {
+        const auto [first, last] = std::equal_range(
+            index.entries.begin(), index.entries.end(), std::make_pair(rowid, quint64(0)),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (first == last) continue;
+        witnesses = witnesses.value_or(0);
+        const std::optional<quint64> digest = rowDigest(index, rowid, record, rowidColumn);
+        if (digest &&
+            std::any_of(first, last, [&](const auto& entry) { return entry.second == *digest; }))
+            ++*witnesses;
+    }
+    return witnesses;
+}
+
+// Takes the rows of the cells a table's tree gave outside the bounds a page above gives theirs
+// (StrayCells): each as `take` takes a row of the tree, or in place of the tree's row set aside
+// under its rowid. `given` (the rowids the tree gave, rising) gets theirs. A rowid left without a
+// row is counted as a cell that could not be read.
+void placeStrays(TableWork& table, const StrayCells& strays,
+                 std::map<qint64, StoredRecord>& suspect, std::vector<qint64>& given,
+                 const BTreeWalk::TakeRow& take) {
+    const StrayCells::Outcome outcome = strays.weigh(
+        [&](qint64 rowid, const StoredRecord& record) -> std::optional<int> {
+            if (!table.fits(record)) return std::nullopt;
+            return witnessesOf(table.digests, rowid, record, table.rowidColumn);
+        },
+        [&](qint64 rowid) -> std::optional<int> {
+            if (!std::binary_search(given.begin(), given.end(), rowid)) return std::nullopt;
+            const auto aside = suspect.find(rowid);
+            // Written as the tree gave it: no index names it with other values.
+            if (aside == suspect.end()) return std::numeric_limits<int>::max();
+            return witnessesOf(table.digests, rowid, aside->second, table.rowidColumn).value_or(0);
+        });
+    for (const StrayCells::Choice& choice : outcome.taken) {
+        if (choice.replaces)
+            suspect[choice.rowid] = choice.record;
+        else
+            take(choice.rowid, choice.record);
+    }
+    std::sort(given.begin(), given.end());
+    table.walk.unreadCells += outcome.unplaced;
+    table.heldTwice += outcome.twice;
 }
 
 // The rowids the indexes read whole name that a table's tree neither gave (`given`, in rising
@@ -1043,7 +1095,7 @@ void Rebuild::copyTables(Database& db) {
         digestIndexes(table, true);
         std::map<qint64, StoredRecord> suspect;
         std::vector<qint64> given;
-        table.walk = walker_.table(table.root, [&](qint64 rowid, const StoredRecord& record) {
+        const auto takeRow = [&](qint64 rowid, const StoredRecord& record) {
             given.push_back(rowid);
             const IndexVerdict verdict = verdictOf(table.digests, rowid, record, table.rowidColumn);
             const bool damaged = SqliteFile::holdsNul(record, encoding);
@@ -1058,7 +1110,13 @@ void Rebuild::copyTables(Database& db) {
             } else {
                 table.writeTreeRow(writer, rowid, record, table.fromTree);
             }
+        };
+        // Cells outside the bounds a page above gives theirs are weighed once the tree is read.
+        StrayCells strays;
+        table.walk = walker_.table(table.root, takeRow, [&](qint64 rowid, const StoredRecord& r) {
+            strays.add(rowid, r);
         });
+        if (!strays.empty()) placeStrays(table, strays, suspect, given, takeRow);
         // An index read whole that names more rows than the tree gave of those it names holds
         // rows the tree lacks: they are looked for on the pages no tree reaches (outside the
         // ranges it lost, their rowids are listed), else rebuilt from the indexes.
@@ -1380,7 +1438,7 @@ void Rebuild::account(Database& db) {
         // A tree read whole tells the rows it held; those its indexes name that it no longer
         // reaches, taken from loose pages, were the table's too.
         if (table.root != 0 && table.walk.counted && !table.walk.broken)
-            table.former = table.walk.cells - table.leftOut + table.fromLoose;
+            table.former = table.walk.cells - table.heldTwice - table.leftOut + table.fromLoose;
         if (!table.withoutRowid) {
             StoredRowWriter writer(db.handle(), table.name, table.columns, table.rowidColumn, true,
                                    encoding);
