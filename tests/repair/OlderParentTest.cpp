@@ -5,6 +5,7 @@
 
 #include "data/Maintenance.h"
 #include "repair/DataFileRepair.h"
+#include "repair/StrayCells.h"
 #include "support/DamagedPage.h"
 #include "support/StoredRows.h"
 #include "support/ZelvoraTest.h"
@@ -202,6 +203,12 @@ TEST_F(OlderParentTest, AnOlderLeafSaysOnlyTheRowsTheRepairedFileLacks) {
         const Rows after = storedRows(path, t.table);
         for (const auto& [rowid, row] : after) EXPECT_TRUE(before.count(rowid)) << rowid;
         SCOPED_TRACE(unlike(before, after));
+        // The rows that moved onto a neighbour come back as the neighbour holds them, never as
+        // the older page held them: only rows the older page and the page now share can be older.
+        const std::set<qint64>& shared = leavesAfter.at(page);
+        for (const auto& [rowid, row] : after)
+            if (before.count(rowid) && before.at(rowid) != row)
+                EXPECT_TRUE(shared.count(rowid) && leaf->second.count(rowid)) << rowid;
         const qint64 lost = lacking(before, after);
         const qint64 said = lossSaid(outcome.listText(), t.table);
         if (lost == 0)
@@ -209,6 +216,77 @@ TEST_F(OlderParentTest, AnOlderLeafSaysOnlyTheRowsTheRepairedFileLacks) {
         else
             EXPECT_EQ(said, lost);
         QFile::remove(path + ".danificado");
+    }
+}
+
+// How the cells given apart under one rowid come out, against what the indexes and the tree hold.
+TEST(StrayCellsTest, TheWitnessesChooseAmongTheCellsOfARowid) {
+    const auto record = [](const char* text) {
+        StoredValue value;
+        value.kind = StoredValue::Kind::Text;
+        value.bytes = text;
+        return StoredRecord{value};
+    };
+    struct Case {
+        const char* what;
+        QStringList cells;                 // the values of the cells given apart under rowid 7
+        std::map<QString, int> witnesses;  // indexes that name rowid 7 with each value
+        bool named;                        // an index names rowid 7
+        std::optional<int> tree;           // witnesses of the tree's own cell under rowid 7
+        const char* taken;                 // "" none
+        bool replaces;
+        qint64 unplaced;
+        qint64 twice;
+    };
+    const Case cases[] = {
+        {"the only cell, named", {"a"}, {{"a", 2}}, true, std::nullopt, "a", false, 0, 0},
+        {"the only cell, named with other values", {"a"}, {}, true, std::nullopt, "a", false, 0, 0},
+        {"no index names it", {"a"}, {}, false, std::nullopt, "", false, 1, 0},
+        {"no index names it, the tree holds it", {"a"}, {}, false, 0, "", false, 0, 1},
+        {"the tree's row agrees with every index", {"a"}, {{"a", 1}}, true, 2, "", false, 0, 1},
+        {"the tree's row set aside, fewer witnesses", {"a"}, {{"a", 3}}, true, 1, "a", true, 0, 1},
+        {"as many witnesses as the tree's", {"a"}, {{"a", 1}}, true, 1, "", false, 0, 1},
+        {"the same row twice", {"a", "a"}, {{"a", 2}}, true, std::nullopt, "a", false, 0, 1},
+        {"two rows, one more witnessed",
+         {"a", "b"},
+         {{"a", 1}, {"b", 2}},
+         true,
+         std::nullopt,
+         "b",
+         false,
+         0,
+         1},
+        {"two rows, as many witnesses",
+         {"a", "b"},
+         {{"a", 1}, {"b", 1}},
+         true,
+         std::nullopt,
+         "",
+         false,
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrayCells strays;
+        for (const QString& cell : c.cells) strays.add(7, record(cell.toUtf8().constData()));
+        const StrayCells::Outcome outcome = strays.weigh(
+            [&](qint64, const StoredRecord& cell) -> std::optional<int> {
+                if (!c.named) return std::nullopt;
+                const auto found = c.witnesses.find(QString::fromUtf8(cell.first().bytes));
+                return found == c.witnesses.end() ? 0 : found->second;
+            },
+            [&](qint64) { return c.tree; });
+        if (QByteArray(c.taken).isEmpty()) {
+            EXPECT_TRUE(outcome.taken.empty());
+        } else {
+            ASSERT_EQ(outcome.taken.size(), 1u);
+            EXPECT_EQ(outcome.taken.front().rowid, 7);
+            EXPECT_EQ(outcome.taken.front().record.first().bytes, QByteArray(c.taken));
+            EXPECT_EQ(outcome.taken.front().replaces, c.replaces);
+        }
+        EXPECT_EQ(outcome.unplaced, c.unplaced);
+        EXPECT_EQ(outcome.twice, c.twice);
     }
 }
 
