@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "data/Database.h"
 #include "data/Maintenance.h"
 #include "repair/DataFileRepair.h"
 #include "repair/StrayCells.h"
@@ -173,6 +174,40 @@ TEST_F(OlderParentTest, AnOlderTopPageKeepsTheRowsThatMovedBetweenItsLeaves) {
         EXPECT_EQ(lossSaid(outcome.listText(), t.table), 0);
         EXPECT_TRUE(outcome.lost.isEmpty());
     }
+}
+
+// A file of three levels whose top page is put back older after pages of the middle level shared
+// their children out anew: a middle page reached outside the bounds the older top page gives it
+// still leads to its leaves, and their rows come back.
+TEST_F(OlderParentTest, AnOlderTopPageOfThreeLevelsKeepsTheRowsBelowItsMovedChildren) {
+    const QString path = file("notas.mdb");
+    {
+        Database db = Database::create(path);
+        db.executeScript(
+            "PRAGMA secure_delete = ON; CREATE TABLE notas (n INTEGER, texto TEXT); "
+            "CREATE INDEX ix ON notas (n);");
+        db.execute(
+            "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 2000) "
+            "INSERT INTO notas SELECT n, printf('%.1200c', char(65 + n % 26)) FROM seq");
+    }
+    const QList<int> middleBefore = pagesOf(path, "notas", "internal", true);
+    ASSERT_GE(middleBefore.size(), 2);
+    const int top =
+        scalar("notas.mdb", "SELECT rootpage FROM sqlite_master WHERE name = 'notas'").toInt();
+    const QByteArray olderTop = pageBytes(path, top);
+    exec("notas.mdb",
+         "UPDATE notas SET texto = printf('%.1900c', char(97 + n % 26)) WHERE n BETWEEN 200 AND "
+         "2000");
+    ASSERT_NE(pageBytes(path, top), olderTop);  // its keys moved
+    const Rows before = storedRows(path, "notas");
+    putBack(path, top, olderTop);
+    ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+
+    const RepairOutcome outcome = treat("notas.mdb");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    EXPECT_EQ(unlike(before, storedRows(path, "notas")), "");
+    EXPECT_EQ(lossSaid(outcome.listText(), "notas"), 0);
 }
 
 // A leaf page put back older after some of its rows moved onto a neighbour: those rows are held
