@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "repair/CutRecord.h"
 #include "repair/SqliteFile.h"
 
 namespace zelvora {
@@ -40,6 +41,10 @@ class BTreeWalk {
     // Gives each row of a table tree: its rowid and record.
     using TakeRow = std::function<void(qint64 rowid, const StoredRecord& record)>;
     TreeWalk table(quint32 root, const TakeRow& take);
+    // The same, giving to `takeCut` each row whose overflow chain stops at a page the file lost
+    // (SqliteFile::payloadToLoss), as far as it reads, rather than counting it unread.
+    using TakeCutRow = std::function<void(qint64 rowid, const CutRecord& record)>;
+    TreeWalk table(quint32 root, const TakeRow& take, const TakeCutRow& takeCut);
     // Gives each entry of an index tree (an index, or a table without rowids), interior entries
     // included.
     using TakeEntry = std::function<void(const StoredRecord& record)>;
@@ -66,9 +71,14 @@ class BTreeWalk {
     void walkIndex(quint32 number, int depth, TreeWalk& walk, const TakeEntry& take);
     std::optional<StoredRecord> recordOf(const SqliteFile::Page& page,
                                          const SqliteFile::Cell& cell);
+    // The record of a table row as recordOf() reads it; while takeCut_ is set, a row whose chain
+    // stops at a lost page is given to it instead, as far as it reads (`cut` set).
+    std::optional<StoredRecord> rowOf(const SqliteFile::Page& page, const SqliteFile::Cell& cell,
+                                      bool& cut);
 
     const SqliteFile& file_;
     SqliteFile::Marks& marks_;
+    TakeCutRow takeCut_;
 };
 
 }  // namespace zelvora
