@@ -50,6 +50,23 @@ std::optional<StoredRecord> BTreeWalk::recordOf(const SqliteFile::Page& page,
     return SqliteFile::record(*payload);
 }
 
+std::optional<StoredRecord> BTreeWalk::rowOf(const SqliteFile::Page& page,
+                                             const SqliteFile::Cell& cell, bool& cut) {
+    if (!takeCut_ || !cell.overflow) return recordOf(page, cell);
+    std::vector<quint32> chain;
+    const std::optional<SqliteFile::PayloadRead> payload =
+        file_.payloadToLoss(page, cell, marks_, chain);
+    if (!payload) return std::nullopt;
+    for (quint32 used : chain) marks_[used] = SqliteFile::Overflow;
+    if (!payload->cut) return SqliteFile::record(payload->bytes);
+    const std::optional<CutRecord> record =
+        cutRecord(payload->bytes, cell.payloadSize, file_.encoding());
+    if (!record) return std::nullopt;
+    cut = true;
+    takeCut_(cell.key, *record);
+    return std::nullopt;
+}
+
 void BTreeWalk::loseRange(TreeWalk& walk, qint64 low, qint64 high) {
     // The ranges come in rising order; one that meets or overlaps the last joins it.
     if (!walk.lost.empty() && low <= walk.lost.back().second) {
@@ -60,13 +77,16 @@ void BTreeWalk::loseRange(TreeWalk& walk, qint64 low, qint64 high) {
 }
 
 TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take) {
-    return table(root, take, nullptr);
+    return table(root, take, TakeRow(), TakeCutRow());
 }
 
-TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take, const TakeRow& stray) {
+TreeWalk BTreeWalk::table(quint32 root, const TakeRow& take, const TakeRow& stray,
+                          const TakeCutRow& takeCut) {
+    takeCut_ = takeCut;
     TreeWalk walk;
     walkTable(root, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0, walk,
               take, stray);
+    takeCut_ = nullptr;
     return walk;
 }
 
@@ -128,8 +148,9 @@ void BTreeWalk::walkTable(quint32 number, qint64 low, qint64 high, int depth, Tr
             ++walk.unreadCells;
             continue;
         }
-        const std::optional<StoredRecord> record = recordOf(*page, *cell);
-        if (!record) {
+        bool cut = false;
+        const std::optional<StoredRecord> record = rowOf(*page, *cell, cut);
+        if (!cut && !record) {
             ++walk.unreadCells;
             continue;
         }
@@ -141,7 +162,7 @@ void BTreeWalk::walkTable(quint32 number, qint64 low, qint64 high, int depth, Tr
         }
         previous = cell->key;
         ++walk.read;
-        take(cell->key, *record);
+        if (record) take(cell->key, *record);
     }
 }
 

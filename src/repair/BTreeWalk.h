@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "repair/CutRecord.h"
 #include "repair/SqliteFile.h"
 
 namespace zelvora {
@@ -48,8 +49,12 @@ class BTreeWalk {
     // on its way to a shared folder) gives the bounds it gave before rows moved between its
     // children. A page above whose keys rise but leave its own bounds still leads to its
     // children, whose rows outside the bounds above are strays too. Without `stray`, such a cell
-    // is taken for damage.
-    TreeWalk table(quint32 root, const TakeRow& take, const TakeRow& stray);
+    // is taken for damage. With `takeCut`, each row whose overflow chain stops at a page the file
+    // lost (SqliteFile::payloadToLoss) is given to it as far as it reads, rather than counted
+    // unread.
+    using TakeCutRow = std::function<void(qint64 rowid, const CutRecord& record)>;
+    TreeWalk table(quint32 root, const TakeRow& take, const TakeRow& stray,
+                   const TakeCutRow& takeCut = {});
     // Gives each entry of an index tree (an index, or a table without rowids), interior entries
     // included.
     using TakeEntry = std::function<void(const StoredRecord& record)>;
@@ -76,9 +81,14 @@ class BTreeWalk {
     void walkIndex(quint32 number, int depth, TreeWalk& walk, const TakeEntry& take);
     std::optional<StoredRecord> recordOf(const SqliteFile::Page& page,
                                          const SqliteFile::Cell& cell);
+    // The record of a table row as recordOf() reads it; while takeCut_ is set, a row whose chain
+    // stops at a lost page is given to it instead, as far as it reads (`cut` set).
+    std::optional<StoredRecord> rowOf(const SqliteFile::Page& page, const SqliteFile::Cell& cell,
+                                      bool& cut);
 
     const SqliteFile& file_;
     SqliteFile::Marks& marks_;
+    TakeCutRow takeCut_;
 };
 
 }  // namespace zelvora

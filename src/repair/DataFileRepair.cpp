@@ -53,10 +53,14 @@ QString RepairOutcome::listText() const {
         if (table.fromIndexes) from << QString("%1 de índices").arg(table.fromIndexes);
         const QString last = from.takeLast();
         parts << (from.isEmpty() ? last : from.join(", ") + " e " + last) + " em " + table.table;
-        if (table.unchecked)
-            parts << rows(table.unchecked, "registro mantido sem conferência",
+        if (table.unchecked > table.cut)
+            parts << rows(table.unchecked - table.cut, "registro mantido sem conferência",
                           "registros mantidos sem conferência") +
                          " em " + table.table + " (tabela e índices divergem)";
+        if (table.cut)
+            parts << rows(table.cut, "registro mantido sem conferência",
+                          "registros mantidos sem conferência") +
+                         " em " + table.table + " (final do registro ilegível)";
         if (table.leftOut)
             parts << rows(table.leftOut, "registro deixado de fora", "registros deixados de fora") +
                          " em " + table.table + " (não consta dos índices)";

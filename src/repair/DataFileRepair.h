@@ -39,8 +39,10 @@ struct RepairOutcome {
     // tabela, L de páginas soltas e M de índices em TABELA" for a table some of whose rows came
     // from elsewhere than its tree (with "U registros mantidos sem conferência em TABELA (tabela e
     // índices divergem)" and "D registros deixados de fora em TABELA (não consta dos índices)"
-    // where its rows and indexes disagreed), and followed by "N registros de páginas soltas sem
-    // tabela certa" for rows no single table fits; or "name - NÃO REPARADO: reason".
+    // where its rows and indexes disagreed, "C registros mantidos sem conferência em TABELA (final
+    // do registro ilegível)" for rows whose end was on a page the file lost), and followed by "N
+    // registros de páginas soltas sem tabela certa" for rows no single table fits; or "name - NÃO
+    // REPARADO: reason".
     QString listText() const;
 };
 

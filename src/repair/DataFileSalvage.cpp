@@ -18,6 +18,7 @@
 #include "data/InstalledLayout.h"
 #include "data/Maintenance.h"
 #include "repair/BTreeWalk.h"
+#include "repair/CutRecord.h"
 #include "repair/IndexExpressions.h"
 #include "repair/IndexOrder.h"
 #include "repair/RowWitnesses.h"
@@ -193,6 +194,7 @@ struct TableWork {
     qint64 leftOut = 0;    // rows its tree gave that its indexes show are not its own
     qint64 undecided = 0;  // rowids two loose pages gave with other values: kept out
     qint64 unchecked = 0;  // rows its tree gave that its witnesses could not check
+    qint64 cut = 0;        // of those, rows kept as far as they read before a page the file lost
     // Cells its tree gave under a rowid another of its cells holds, set aside: one row counted
     // once.
     qint64 heldTwice = 0;
@@ -826,8 +828,11 @@ class Rebuild {
     // gave way while holding values no index holds, or left out where at least two indexes read
     // whole agree on the table's other rows and none names it; a row not as written that the
     // indexes cannot mend is counted damaged.
+    // A row of `cut` (its record stops at a page the file lost) is decided with its page
+    // witnessing only the values that read whole: kept, unchecked, as far as it reads where no
+    // index holds what it lost, and lost only where it keeps no value of its own.
     void settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
-                        StoredRowWriter& writer);
+                        const std::map<qint64, int>& cut, StoredRowWriter& writer);
     void account(Database& db);
     void makeDeferredIndexes(Database& db);
     // A file laid out on the installed layout for want of the version it records (its header
@@ -1094,6 +1099,8 @@ void Rebuild::copyTables(Database& db) {
         // aside until the indexes are read again for it.
         digestIndexes(table, true);
         std::map<qint64, StoredRecord> suspect;
+        // Rows set aside whose record stops at a page the file lost: the values that read whole.
+        std::map<qint64, int> cut;
         std::vector<qint64> given;
         const auto takeRow = [&](qint64 rowid, const StoredRecord& record) {
             given.push_back(rowid);
@@ -1113,9 +1120,14 @@ void Rebuild::copyTables(Database& db) {
         };
         // Cells outside the bounds a page above gives theirs are weighed once the tree is read.
         StrayCells strays;
-        table.walk = walker_.table(table.root, takeRow, [&](qint64 rowid, const StoredRecord& r) {
-            strays.add(rowid, r);
-        });
+        const auto takeCut = [&](qint64 rowid, const CutRecord& record) {
+            given.push_back(rowid);
+            suspect.emplace(rowid, record.values);
+            cut.emplace(rowid, record.whole);
+        };
+        table.walk = walker_.table(
+            table.root, takeRow, [&](qint64 rowid, const StoredRecord& r) { strays.add(rowid, r); },
+            takeCut);
         if (!strays.empty()) placeStrays(table, strays, suspect, given, takeRow);
         // An index read whole that names more rows than the tree gave of those it names holds
         // rows the tree lacks: they are looked for on the pages no tree reaches (outside the
@@ -1128,7 +1140,7 @@ void Rebuild::copyTables(Database& db) {
             if (named > index.treeNamed) table.indexesNameMore = true;
         }
         if (table.indexesNameMore) table.lacking = lackedRowids(table.digests, table.walk, given);
-        if (!suspect.empty()) settleSuspects(table, suspect, writer);
+        if (!suspect.empty()) settleSuspects(table, suspect, cut, writer);
         // Only a table whose tree lost pages, or lacks rows its indexes name, takes rows of loose
         // pages, checked by its indexes.
         if (!table.lacksRows()) table.digests.clear();
@@ -1257,7 +1269,7 @@ void Rebuild::digestIndexes(TableWork& table, bool withColumns) {
 }
 
 void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredRecord>& suspect,
-                             StoredRowWriter& writer) {
+                             const std::map<qint64, int>& cut, StoredRowWriter& writer) {
     // What every index holds of the rows set aside, also those that hold no column of the table
     // (they name its rowids).
     const QList<IndexOfTable> indexes = indexesOf(*layout_, table, schema_, file_.encoding());
@@ -1290,6 +1302,10 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
     const int columns = int(table.columns.size());
     for (const auto& [rowid, record] : suspect) {
         const bool damaged = SqliteFile::holdsNul(record, encoding);
+        // A cut row whose first value is already past what reads keeps nothing of its own page.
+        const auto cutAt = cut.find(rowid);
+        const bool cutRow = cutAt != cut.end();
+        const bool nothingWhole = cutRow && cutAt->second == 0;
         if (!named(rowid)) {
             // No index names it: not the table's, where at least two indexes read whole agree on
             // its other rows; kept unchecked where they do not, or where one index alone says so
@@ -1297,11 +1313,13 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
             if (wholeIndexes >= 2 && agree) {
                 ++table.leftOut;
                 table.treeUnkept.insert(rowid);
-            } else if (damaged) {
+            } else if (damaged || nothingWhole) {
                 ++table.damaged;
                 table.treeUnkept.insert(rowid);
             } else {
+                const qint64 kept = table.unchecked;
                 table.writeTreeRow(writer, rowid, record, table.unchecked);
+                if (cutRow) table.cut += table.unchecked - kept;
             }
             continue;
         }
@@ -1316,22 +1334,29 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
                     {&indexes.at(i).columns, indexes.at(i).expressions.get(), &entries.value()});
         }
         const RowDecision decision =
-            decideRow(rowid, record, !damaged, columns, table.rowidColumn, words);
-        // A row not as written whose damaged values no index holds is lost.
-        if (SqliteFile::holdsNul(decision.values, encoding)) {
+            cutRow ? decideCutRow(rowid, record, cutAt->second, columns, table.rowidColumn, words)
+                   : decideRow(rowid, record, !damaged, columns, table.rowidColumn, words);
+        // A row not as written whose damaged values no index holds is lost, and so is a cut row
+        // that neither its page nor an index gives a value of.
+        if (SqliteFile::holdsNul(decision.values, encoding) ||
+            (nothingWhole && !decision.changed)) {
             ++table.damaged;
             table.treeUnkept.insert(rowid);
             continue;
         }
         // Unchecked: one index read whole does not name it (the indexes disagree on which rows
-        // the table holds), a value the page holds is held otherwise by as many witnesses, or the
-        // page gave way to the indexes while holding values no index holds (the same page's).
+        // the table holds), a value the page holds is held otherwise by as many witnesses, the
+        // page gave way to the indexes while holding values no index holds (the same page's), or
+        // a value a cut row lost is kept as far as it reads, no index holding it.
+        const bool lostEnd = cutRow && decision.unwitnessed;
         const bool unchecked = wholeNames(rowid) < wholeIndexes || decision.tied ||
-                               (decision.changed && decision.unheld);
+                               (decision.changed && decision.unheld) || lostEnd;
+        const qint64 kept = table.unchecked;
         table.writeTreeRow(writer, rowid, decision.values,
                            unchecked          ? table.unchecked
                            : decision.changed ? table.fromIndexes
                                               : table.fromTree);
+        if (lostEnd) table.cut += table.unchecked - kept;
     }
 }
 
@@ -1456,7 +1481,8 @@ void Rebuild::account(Database& db) {
             table.unchecked > 0)
             result_.saved << SavedRows{table.name,        table.fromTree + table.unchecked,
                                        table.fromIndexes, table.fromLoose,
-                                       table.leftOut,     table.unchecked};
+                                       table.leftOut,     table.unchecked,
+                                       table.cut};
         if (table.former && *table.former >= kept) {
             if (*table.former == kept && table.doubtful == 0) continue;
             lostRows.insert(table.name.toLower());

@@ -32,8 +32,12 @@ struct SavedRows {
     qint64 leftOut = 0;
     // Rows its tree gave that nothing could check: a value its page and its indexes hold as many
     // times each way (one index against the page), an index read whole that does not name the
-    // row, or a page outvoted while holding values no index holds; kept.
+    // row, a page outvoted while holding values no index holds, or a row whose end was on a page
+    // the file lost; kept.
     qint64 unchecked = 0;
+    // Of those, the rows whose end was on a page the file lost: kept with the values that read
+    // whole, what the lost page held from the indexes that hold it, else as far as it reads.
+    qint64 cut = 0;
 };
 
 // What the salvage of a damaged data file gave.
@@ -60,7 +64,8 @@ struct SalvageResult {
 // from the indexes that together hold every column. A row its tree gives is decided value by
 // value by its witnesses, its page and every index read whole that holds the value (an index on
 // an expression of it too): the value more of them hold wins, a tie keeps the page's and the row
-// is said unchecked, as is a row whose page gave way while holding values no index holds; one no
+// is said unchecked, as is a row whose page gave way while holding values no index holds (and a
+// row whose overflow chain stops at a page the file lost: kept as far as it reads); one no
 // index names while at least two read whole agree on the table's other rows is left out (deleted
 // since its page was written). Tables that triggers fill (the cash book's
 // sums) are built again by them from the rows saved; the rows the installation ships and the

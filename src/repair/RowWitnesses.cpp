@@ -35,10 +35,9 @@ struct Candidate {
     int votes = 0;
 };
 
-}  // namespace
-
-RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses, int columns,
-                      int rowidColumn, const std::vector<IndexWord>& words) {
+// Decides a row whose page witnesses its first `witnessed` values.
+RowDecision decide(qint64 rowid, const StoredRecord& page, qsizetype witnessed, int columns,
+                   int rowidColumn, const std::vector<IndexWord>& words) {
     RowDecision decision;
     decision.values = page;
     // The row as an expression reads it: every column, the rowid where its column names it.
@@ -51,6 +50,7 @@ RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses
     for (int column = 0; column < columns; ++column) {
         if (column == rowidColumn) continue;
         const bool onPage = column < page.size();
+        const bool pageWitnesses = column < witnessed;
         std::vector<Candidate> candidates;
         if (pageWitnesses && onPage) candidates.push_back({page.at(column), 1});
         const auto vote = [&](const StoredValue& value) {
@@ -116,6 +116,7 @@ RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses
         }
         if (!held) {
             decision.unheld = decision.unheld || onPage;
+            decision.unwitnessed = decision.unwitnessed || (onPage && !pageWitnesses);
             continue;
         }
         int best = others > 0 ? 1 : 0;
@@ -134,6 +135,7 @@ RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses
         if (winners != 1 || !winner) {
             // No value has the most witnesses: the page's stays, unchecked.
             decision.tied = true;
+            decision.unwitnessed = decision.unwitnessed || (onPage && !pageWitnesses);
             continue;
         }
         if (onPage) {
@@ -148,6 +150,18 @@ RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses
         }
     }
     return decision;
+}
+
+}  // namespace
+
+RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses, int columns,
+                      int rowidColumn, const std::vector<IndexWord>& words) {
+    return decide(rowid, page, pageWitnesses ? page.size() : 0, columns, rowidColumn, words);
+}
+
+RowDecision decideCutRow(qint64 rowid, const StoredRecord& page, int whole, int columns,
+                         int rowidColumn, const std::vector<IndexWord>& words) {
+    return decide(rowid, page, whole, columns, rowidColumn, words);
 }
 
 }  // namespace zelvora

@@ -33,6 +33,8 @@ struct RowDecision {
     bool tied = false;
     // A value the page holds that no index witnesses.
     bool unheld = false;
+    // A value the page holds but could not witness is kept as it holds it: no index held it.
+    bool unwitnessed = false;
 };
 
 // Decides a row from its page's record (`pageWitnesses` false when its bytes show it damaged) and
@@ -40,5 +42,9 @@ struct RowDecision {
 // `rowidColumn` names the rowid (its record value NULL), -1 when none.
 RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses, int columns,
                       int rowidColumn, const std::vector<IndexWord>& words);
+// The same for a row whose page record is cut (CutRecord): the page witnesses only its first
+// `whole` values; the others are the indexes' where they hold them, else as far as the page reads.
+RowDecision decideCutRow(qint64 rowid, const StoredRecord& page, int whole, int columns,
+                         int rowidColumn, const std::vector<IndexWord>& words);
 
 }  // namespace zelvora

@@ -379,6 +379,21 @@ void SqliteFile::markFreePages(Marks& marks) const {
 std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell,
                                               const Marks& marks,
                                               std::vector<quint32>& chain) const {
+    return readChain(page, cell, marks, chain, false, nullptr);
+}
+
+std::optional<SqliteFile::PayloadRead> SqliteFile::payloadToLoss(
+    const Page& page, const Cell& cell, const Marks& marks, std::vector<quint32>& chain) const {
+    PayloadRead read;
+    std::optional<QByteArray> bytes = readChain(page, cell, marks, chain, true, &read.cut);
+    if (!bytes) return std::nullopt;
+    read.bytes = std::move(*bytes);
+    return read;
+}
+
+std::optional<QByteArray> SqliteFile::readChain(const Page& page, const Cell& cell,
+                                                const Marks& marks, std::vector<quint32>& chain,
+                                                bool stopAtLoss, bool* cut) const {
     const uchar* p = bytesOf(page.number);
     QByteArray bytes;
     bytes.reserve(int(std::min<qint64>(cell.payloadSize, 1 << 20)));
@@ -387,7 +402,22 @@ std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell
     quint32 next = cell.overflow;
     const size_t start = chain.size();
     const int perPage = usableSize() - 4;
+    // A page of the chain the file lost: one it ends before or in (a cut file), or whose link and
+    // the bytes the record takes from it all read as zeros. Never a page something else took.
+    const auto lost = [&](quint32 number, int take) {
+        if (number < 2) return false;
+        if (number > pageCount_) return this->cut();
+        if (!takeable(marks[number])) return false;
+        if (qint64(number - 1) * pageSize_ + 4 + take > size_) return true;
+        const uchar* o = bytesOf(number);
+        return std::all_of(o, o + 4 + take, [](uchar byte) { return byte == 0; });
+    };
     while (remaining > 0) {
+        const int take = int(std::min<qint64>(remaining, perPage));
+        if (stopAtLoss && lost(next, take)) {
+            *cut = true;
+            return bytes;
+        }
         if (next < 2 || next > pageCount_ || !takeable(marks[next])) {
             chain.resize(start);
             return std::nullopt;
@@ -397,7 +427,6 @@ std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell
             return std::nullopt;
         }
         const qint64 base = qint64(next - 1) * pageSize_;
-        const int take = int(std::min<qint64>(remaining, perPage));
         // Past the end of a cut file; a page that reads as a sound b-tree page is no overflow page.
         const std::optional<Page> other = base + 4 + take > size_ ? std::nullopt : this->page(next);
         if (base + 4 + take > size_ || (other && exact(*other))) {
@@ -417,7 +446,7 @@ std::optional<QByteArray> SqliteFile::payload(const Page& page, const Cell& cell
     return bytes;
 }
 
-std::optional<StoredRecord> SqliteFile::record(const QByteArray& payload) {
+std::optional<StoredRecord> SqliteFile::record(const QByteArray& payload, QList<qint64>* starts) {
     const uchar* p = reinterpret_cast<const uchar*>(payload.constData());
     const uchar* end = p + payload.size();
     qint64 headerSize = 0;
@@ -441,7 +470,9 @@ std::optional<StoredRecord> SqliteFile::record(const QByteArray& payload) {
     StoredRecord record;
     record.reserve(serials.size());
     const uchar* at = typesEnd;
+    if (starts) starts->clear();
     for (qint64 type : serials) {
+        if (starts) *starts << qint64(at - p);
         StoredValue value;
         const qint64 bytes = serialSize(type);
         if (type == 0) {

@@ -147,15 +147,31 @@ class SqliteFile {
     // added to `chain`. Nothing when any byte cannot be read.
     std::optional<QByteArray> payload(const Page& page, const Cell& cell, const Marks& marks,
                                       std::vector<quint32>& chain) const;
+    // The record of a cell read as payload() reads it, except that the chain stops at its first
+    // page that was lost: one the file ends before (the file is cut), or whose link and the bytes
+    // the record takes from it all read as zeros (the write of a page the file gained that never
+    // reached the disk). `cut` then tells that `bytes` are only the record's first bytes, read
+    // from the pages before that one.
+    struct PayloadRead {
+        QByteArray bytes;
+        bool cut = false;
+    };
+    std::optional<PayloadRead> payloadToLoss(const Page& page, const Cell& cell, const Marks& marks,
+                                             std::vector<quint32>& chain) const;
     // The values of a record, each exactly as stored; nothing when its header and body do not agree
-    // (a serial type that does not exist, a body longer or shorter than the header says).
-    static std::optional<StoredRecord> record(const QByteArray& payload);
+    // (a serial type that does not exist, a body longer or shorter than the header says). `starts`,
+    // when given, gets where each value's bytes begin in the record.
+    static std::optional<StoredRecord> record(const QByteArray& payload,
+                                              QList<qint64>* starts = nullptr);
     // A text of the record holds a NUL character (a 0x0000 code unit in a UTF-16 file,
     // `encoding` 2 or 3): the bytes of a damaged row, since the program never writes one.
     static bool holdsNul(const StoredRecord& record, int encoding);
 
   private:
     int localPayload(qint64 payloadSize, bool table) const;
+    std::optional<QByteArray> readChain(const Page& page, const Cell& cell, const Marks& marks,
+                                        std::vector<quint32>& chain, bool stopAtLoss,
+                                        bool* cut) const;
     int findPageSize(int headerSize);
     int exactPages(int size, int sample);
 

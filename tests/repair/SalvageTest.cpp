@@ -672,7 +672,8 @@ TEST_F(SalvageTest, ACashBookWithoutItsKeyCounterGetsItBack) {
 
 // Long rows on overflow pages and texts whose bytes are no valid UTF-8 (but hold no NUL, which
 // the program never writes) come back byte for byte; a row whose overflow pages the cut took is
-// lost whole.
+// kept as far as it reads (each value as it was, a leading part of its text, or NULL), said
+// unchecked.
 TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
     const QString path = file("longos.mdb");
     {
@@ -690,12 +691,22 @@ TEST_F(SalvageTest, LongRowsAndRawTextsComeBackByteForByte) {
     ASSERT_TRUE(writeFileBytes(path, sound.left(sound.size() * 7 / 10 + 123)));
     const RepairOutcome outcome = treat("longos.mdb");
     ASSERT_TRUE(outcome.repaired());
-    const Comparison c = compare(before.at("textos"), storedRows(path, "textos"));
-    EXPECT_EQ(c.changed, 0);
+    const Rows after = storedRows(path, "textos");
+    const Comparison c = compare(before.at("textos"), after);
     EXPECT_EQ(c.invented, 0);
     EXPECT_GT(c.lost, 0);
     EXPECT_LT(c.lost, 120);
     EXPECT_TRUE(outcome.listText().endsWith("registros perdidos em textos"));
+    for (const auto& [rowid, row] : after) {
+        const QStringList& was = before.at("textos").at(rowid);
+        for (int i = 0; i < row.size(); ++i)
+            EXPECT_TRUE(row.at(i) == was.at(i) || row.at(i) == "null:" ||
+                        (row.at(i).startsWith("text:") && was.at(i).startsWith(row.at(i))))
+                << rowid << ": " << row.at(i).left(40).toStdString();
+    }
+    ASSERT_EQ(outcome.saved.size(), 1);
+    EXPECT_EQ(outcome.saved.first().cut, c.changed);
+    EXPECT_EQ(outcome.saved.first().unchecked, c.changed);
     EXPECT_GT(scalar("longos.mdb", "SELECT count(*) FROM textos WHERE length(t) = 9000").toInt(),
               0);
     EXPECT_GT(
