@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QSet>
 #include <QTime>
 #include <functional>
 
@@ -234,6 +235,43 @@ TEST_F(OlderTablePageTest, AnOlderTableLeafThatAloneExplainsTheIndexesGivesWayTo
         }
         EXPECT_EQ(fileBytes(path + ".danificado"), damaged);
     }
+}
+
+// The other way round: an index leaf put back older, the table's rows changed since on several
+// leaves. The installments paid since stand "Em aberto" on that one index page, and the entries
+// their payment made would lie on it too: that page alone explains the disagreement, so the table
+// holds the rows as they are, checked, and an older index never undoes a payment.
+TEST_F(OlderTablePageTest, AnOlderIndexPageThatAloneExplainsTheTableLeavesItAsItIs) {
+    scheduleFees(40);
+    const QString path = file("mensa2.MDB");
+    const QList<qint64> paidSince =
+        rowidsOf("mensa2.MDB",
+                 "SELECT rowid AS r FROM cada WHERE data = '2026-12-10' AND nome >= 'CLIENTE 36'");
+    ASSERT_EQ(paidSince.size(), 5);
+    const QList<int> tableLeaves = leafPages(path, "cada");
+    QSet<int> onLeaves;
+    for (const auto& [leaf, rowids] : rowidsByLeaf(path, "cada"))
+        for (qint64 rowid : paidSince)
+            if (rowids.contains(rowid)) onLeaves.insert(leaf);
+    ASSERT_GE(onLeaves.size(), 2);
+    const QList<int> indexLeaves = leafPages(path, "cada_vencimento");
+    ASSERT_GE(indexLeaves.size(), 3);
+    const QByteArray older = pageBytes(path, indexLeaves.last());
+    payInstallments(paidSince);
+    ASSERT_EQ(leafPages(path, "cada"), tableLeaves);
+    ASSERT_EQ(leafPages(path, "cada_vencimento"), indexLeaves);
+    const Rows before = storedRows(path, "cada");
+    ASSERT_TRUE(putPageBack(path, indexLeaves.last(), older));
+    ASSERT_NE(Maintenance::integrityCheck(path), "ok");
+
+    const RepairOutcome outcome = treat("mensa2.MDB");
+    SCOPED_TRACE(outcome.listText().toStdString());
+    ASSERT_TRUE(outcome.repaired());
+    EXPECT_EQ(Maintenance::integrityCheck(path), "ok");
+    EXPECT_EQ(differences(before, storedRows(path, "cada")), "");
+    EXPECT_EQ(paid(paidSince), 5);
+    EXPECT_FALSE(outcome.listText().contains("sem conferência"));
+    EXPECT_TRUE(outcome.lost.isEmpty());
 }
 
 // Where the table and the index each fit on one page, either page's older copy explains the
