@@ -21,6 +21,7 @@
 #include "repair/CutRecord.h"
 #include "repair/IndexExpressions.h"
 #include "repair/IndexOrder.h"
+#include "repair/LostWrite.h"
 #include "repair/RowWitnesses.h"
 #include "repair/SchemaRow.h"
 #include "repair/ShippedRecords.h"
@@ -213,6 +214,8 @@ struct TableWork {
     std::vector<qint64> lacking;
     // Its indexes read whole disagree on which rows it holds: one names a row another does not.
     bool indexesDisagree = false;
+    // The rows its tree gave that some of its indexes read whole name and others do not.
+    std::vector<qint64> partlyNamed;
     std::optional<qint64> former;  // the rows it held, where the file tells
     // What its indexes in the damaged file say of its rows (rowid tables only).
     std::vector<IndexDigest> digests;
@@ -1111,6 +1114,7 @@ void Rebuild::copyTables(Database& db) {
                 // disagree on which rows the table holds, and it stays as the tree gives it. Only
                 // rows no index names are set aside, so that few are held at once.
                 table.indexesDisagree = true;
+                table.partlyNamed.push_back(rowid);
                 table.writeTreeRow(writer, rowid, record, table.unchecked);
             } else if (damaged || verdict.otherValues || verdict.unnamed) {
                 suspect.emplace(rowid, record);
@@ -1277,11 +1281,42 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
     int wholeIndexes = 0;
     SqliteFile::Marks scratch = marks_;
     BTreeWalk walker(file_, scratch);
+    // The rows the witnesses disagree on: those set aside, those some indexes read whole name and
+    // others do not, those the indexes name that the tree lacks.
+    std::vector<qint64> disagreeing = table.partlyNamed;
+    disagreeing.insert(disagreeing.end(), table.lacking.begin(), table.lacking.end());
+    bool damagedRows = false;
+    for (const auto& [rowid, record] : suspect) {
+        disagreeing.push_back(rowid);
+        damagedRows = damagedRows || SqliteFile::holdsNul(record, file_.encoding());
+    }
+    std::sort(disagreeing.begin(), disagreeing.end());
+    disagreeing.erase(std::unique(disagreeing.begin(), disagreeing.end()), disagreeing.end());
     for (const IndexOfTable& index : indexes) {
-        read.push_back(
-            entriesOf(walker, index, [&](qint64 rowid) { return suspect.count(rowid) > 0; }));
+        read.push_back(entriesOf(walker, index, [&](qint64 rowid) {
+            return std::binary_search(disagreeing.begin(), disagreeing.end(), rowid);
+        }));
         if (read.back().whole() && !index.partial) ++wholeIndexes;
     }
+    // A write of one page lost leaves that one page older than the others: where the older copy
+    // of one page, and of no other, explains every row the witnesses disagree on, the other side
+    // holds those rows as last written (damage is no older copy: a damaged row leaves the rule of
+    // the most witnesses).
+    std::vector<LostWriteIndex> wholeRead;
+    std::vector<int> readAt;
+    for (int i = 0; i < indexes.size(); ++i)
+        if (read[size_t(i)].whole() && !indexes.at(i).partial) {
+            wholeRead.push_back({indexes.at(i).object.name, indexes.at(i).object.root,
+                                 &indexes.at(i).columns, indexes.at(i).expressions.get(),
+                                 &read[size_t(i)].rows});
+            readAt.push_back(i);
+        }
+    const OlderPage older =
+        damagedRows ? OlderPage{}
+                    : findOlderPage(file_, layout_->handle(), table.root, int(table.columns.size()),
+                                    table.rowidColumn, wholeRead, disagreeing);
+    const bool tableOlder = older.side == OlderPage::Side::Table;
+    const int olderIndex = older.side == OlderPage::Side::Index ? readAt[size_t(older.index)] : -1;
     const auto named = [&](qint64 rowid) {
         return std::any_of(read.begin(), read.end(),
                            [&](const IndexEntries& index) { return index.rows.contains(rowid); });
@@ -1329,13 +1364,14 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
         for (int i = 0; i < indexes.size(); ++i) {
             const IndexEntries& index = read[size_t(i)];
             const auto entries = index.rows.constFind(rowid);
-            if (index.whole() && entries != index.rows.constEnd())
+            if (index.whole() && entries != index.rows.constEnd() && i != olderIndex)
                 words.push_back(
                     {&indexes.at(i).columns, indexes.at(i).expressions.get(), &entries.value()});
         }
         const RowDecision decision =
             cutRow ? decideCutRow(rowid, record, cutAt->second, columns, table.rowidColumn, words)
-                   : decideRow(rowid, record, !damaged, columns, table.rowidColumn, words);
+                   : decideRow(rowid, record, !damaged && !tableOlder, columns, table.rowidColumn,
+                               words);
         // A row not as written whose damaged values no index holds is lost, and so is a cut row
         // that neither its page nor an index gives a value of.
         if (SqliteFile::holdsNul(decision.values, encoding) ||
@@ -1346,11 +1382,13 @@ void Rebuild::settleSuspects(TableWork& table, const std::map<qint64, StoredReco
         }
         // Unchecked: one index read whole does not name it (the indexes disagree on which rows
         // the table holds), a value the page holds is held otherwise by as many witnesses, the
-        // page gave way to the indexes while holding values no index holds (the same page's), or
-        // a value a cut row lost is kept as far as it reads, no index holding it.
+        // page gave way to the indexes while holding values no index holds (the same page's)
+        // unless an older copy of one page explains it, or a value a cut row lost is kept as far
+        // as it reads, no index holding it.
         const bool lostEnd = cutRow && decision.unwitnessed;
-        const bool unchecked = wholeNames(rowid) < wholeIndexes || decision.tied ||
-                               (decision.changed && decision.unheld) || lostEnd;
+        const bool unchecked =
+            wholeNames(rowid) < wholeIndexes || decision.tied ||
+            (decision.changed && decision.unheld && older.side == OlderPage::Side::None) || lostEnd;
         const qint64 kept = table.unchecked;
         table.writeTreeRow(writer, rowid, decision.values,
                            unchecked          ? table.unchecked

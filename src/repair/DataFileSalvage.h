@@ -63,7 +63,9 @@ struct SalvageResult {
 // pages a tree no longer reaches (each to the one table its rows' shape fits), and rebuilt
 // from the indexes that together hold every column. A row its tree gives is decided value by
 // value by its witnesses, its page and every index read whole that holds the value (an index on
-// an expression of it too): the value more of them hold wins, a tie keeps the page's and the row
+// an expression of it too); where the older copy of one page alone (a table leaf, or a page of one
+// index) explains every row they disagree on, the other side holds those rows. Otherwise the
+// value more of them hold wins, a tie keeps the page's and the row
 // is said unchecked, as is a row whose page gave way while holding values no index holds (and a
 // row whose overflow chain stops at a page the file lost: kept as far as it reads); one no
 // index names while at least two read whole agree on the table's other rows is left out (deleted

@@ -52,7 +52,8 @@ RowDecision decide(qint64 rowid, const StoredRecord& page, qsizetype witnessed, 
         const bool onPage = column < page.size();
         const bool pageWitnesses = column < witnessed;
         std::vector<Candidate> candidates;
-        if (pageWitnesses && onPage) candidates.push_back({page.at(column), 1});
+        // A page that cannot witness still names its value, which an expression may witness.
+        if (onPage) candidates.push_back({page.at(column), pageWitnesses ? 1 : 0});
         const auto vote = [&](const StoredValue& value) {
             for (Candidate& candidate : candidates)
                 if (candidate.value.sameValue(value)) {

@@ -37,7 +37,8 @@ struct RowDecision {
     bool unwitnessed = false;
 };
 
-// Decides a row from its page's record (`pageWitnesses` false when its bytes show it damaged) and
+// Decides a row from its page's record (`pageWitnesses` false when its bytes show it damaged or
+// the page is older than the indexes: its values are then candidates an expression may witness) and
 // the words of the indexes that name its rowid. `columns`: the table's column count; the column
 // `rowidColumn` names the rowid (its record value NULL), -1 when none.
 RowDecision decideRow(qint64 rowid, const StoredRecord& page, bool pageWitnesses, int columns,

@@ -15,6 +15,7 @@
 #include "shell/operators/OperatorStore.h"
 #include "support/CashSums.h"
 #include "support/DamagedPage.h"
+#include "support/OlderPages.h"
 #include "support/StoredRows.h"
 #include "support/ZelvoraTest.h"
 
@@ -177,25 +178,6 @@ class SalvageTest : public ZelvoraTest {
     bool rootIsInterior(const QString& name, const QString& table) {
         return scalar(name, "SELECT pagetype FROM dbstat WHERE name = ? AND path = '/'", {table})
                    .toString() == "internal";
-    }
-
-    // The rowids each leaf page of a table holds, by page: its leaves in key order share out its
-    // rowids in order.
-    std::map<int, QList<qint64>> rowidsByLeaf(const QString& name, const QString& table) {
-        QList<qint64> rowids;
-        for (const Row& row :
-             select(name, QString("SELECT rowid AS r FROM \"%1\" ORDER BY rowid").arg(table)))
-            rowids << row.raw("r").toLongLong();
-        std::map<int, QList<qint64>> byLeaf;
-        qsizetype at = 0;
-        for (const Row& row : select(name,
-                                     "SELECT pageno, ncell FROM dbstat WHERE name = ? AND "
-                                     "pagetype = 'leaf' ORDER BY path",
-                                     {table})) {
-            byLeaf[row.raw("pageno").toInt()] = rowids.mid(at, row.raw("ncell").toInt());
-            at += row.raw("ncell").toInt();
-        }
-        return byLeaf;
     }
 
     void changeBytes(const QString& name, qsizetype at, const QByteArray& bytes) {
@@ -860,7 +842,7 @@ TEST_F(SalvageTest, AnOlderCopyOfATopPageKeepsTheRowsOfTheLeavesWrittenSince) {
         since.removeIf([&](int page) { return older.contains(page); });
         ASSERT_GE(since.size(), 3);
         // Three rows deleted and one changed on a leaf written since.
-        const QList<qint64> onLeaf = rowidsByLeaf(c.file, c.table).at(since.at(since.size() - 2));
+        const QList<qint64> onLeaf = rowidsByLeaf(path, c.table).at(since.at(since.size() - 2));
         ASSERT_GE(onLeaf.size(), 8);
         const qint64 changed = onLeaf.at(7);
         exec(c.file, QString("DELETE FROM %1 WHERE rowid IN (?, ?, ?)").arg(c.table),
@@ -869,7 +851,7 @@ TEST_F(SalvageTest, AnOlderCopyOfATopPageKeepsTheRowsOfTheLeavesWrittenSince) {
         ASSERT_EQ(leafPages(path, c.table), leaves);
         const Rows before = storedRows(path, c.table);
         qint64 fromTree = 0;
-        for (const auto& [page, rowids] : rowidsByLeaf(c.file, c.table))
+        for (const auto& [page, rowids] : rowidsByLeaf(path, c.table))
             if (older.contains(page)) fromTree += rowids.size();
         changeBytes(c.file, qsizetype(top - 1) * kPage, olderTop);
         if (c.laterWritesLost)
