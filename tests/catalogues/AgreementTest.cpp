@@ -242,12 +242,14 @@ TEST_F(AgreementWindowTest,
         exec("conveni.mdb", c.otherStation);
         dialogs.clear();
         menu(c.command);
-        EXPECT_EQ(dialogs.lastText(), c.said);
+        EXPECT_EQ(dialogs.lastText().toStdString(), c.said.toStdString());
         QStringList stored;
         for (const Row& row : select("conveni.mdb", "SELECT * FROM CADA ORDER BY rowid"))
             stored << row.value("A1") + "|" + row.value("a2") + "|" + row.value("a8");
-        EXPECT_EQ(stored.join("\n"), c.stored);
-        EXPECT_EQ(name->currentText() + "|" + box("A2")->text() + "|" + box("a8")->text(), c.shown);
+        EXPECT_EQ(stored.join("\n").toStdString(), c.stored.toStdString());
+        const QString shown =
+            name->currentText() + "|" + box("A2")->text() + "|" + box("a8")->text();
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -305,7 +306,7 @@ TEST_F(CompanyScreenTest, UnreadableRecordCannotBeOverwrittenWithEmptyBoxes) {
 // says so, keeps the program running and shows the record as stored, what was typed over it
 // dropped; saved again from there, the record is this screen's and the program ends.
 TEST_F(CompanyScreenTest, ARecordAnotherStationSavedMeanwhileIsNotOverwritten) {
-    CompanyScreen* screen = openScreen();
+    QPointer<CompanyScreen> screen = openScreen();
     ASSERT_NE(screen, nullptr);
     const QString hours = CompanyRecord::read().openingHours;
     retype(screen, "A4", "24 horas");
@@ -316,7 +317,7 @@ TEST_F(CompanyScreenTest, ARecordAnotherStationSavedMeanwhileIsNotOverwritten) {
         dialogs.texts(),
         QStringList{"O cadastro da empresa foi alterado em outra estação; nada foi gravado."});
     EXPECT_EQ(desktop.quitCount, 0);
-    EXPECT_TRUE(screen->isVisible());
+    ASSERT_TRUE(screen && screen->isVisible());
     CompanyRecord stored = CompanyRecord::read();
     EXPECT_EQ(stored.openingHours, hours);
     EXPECT_EQ(stored.fontSize, "12");

@@ -547,10 +547,11 @@ TEST_F(OperatorsWindowTest,
         Database::open("a5us.Mdb").execute(c.otherStation, c.params);
         dialogs.clear();
         click(c.button);
-        EXPECT_EQ(dialogs.lastText(), c.said);
+        EXPECT_EQ(dialogs.lastText().toStdString(), c.said.toStdString());
         EXPECT_EQ(rowsOf("TEMP"), c.rows);
         if (c.rows > 0) {
             const auto stored = OperatorStore::findByName("TEMP");
+            ASSERT_TRUE(stored);
             EXPECT_EQ(stored->city, "Niterói");
             EXPECT_EQ(stored->rights[5].mark, "Sim");
             EXPECT_EQ(stored->rights[8].mark, c.storedCaixa);
@@ -594,6 +595,7 @@ TEST_F(OperatorsWindowTest, ALoginsRenewedHashRefusesTheScreensSaveOnceAndStillL
         test::control<QLineEdit>(window, "A6")->setText(city);
         click("Command16");
         EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+        ASSERT_TRUE(OperatorStore::findByName("TEMP"));
         EXPECT_EQ(OperatorStore::findByName("TEMP")->city, city);
     }
     EXPECT_EQ(OperatorLogin::check("temp1").name, "TEMP");

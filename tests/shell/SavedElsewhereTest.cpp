@@ -191,11 +191,11 @@ TEST_F(SavedElsewhereTest, AWindowsWriteOverAnotherStationsChangeOrDeletionWrite
         } catch (const ChangedElsewhere& changed) {
             said = changed.message();
         }
-        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(said.toStdString(), c.said.toStdString());
         if (c.said.isEmpty())
             EXPECT_NE(rowsOf(c.file, c.table), before);
         else
-            EXPECT_EQ(rowsOf(c.file, c.table), before);
+            EXPECT_EQ(rowsOf(c.file, c.table).toStdString(), before.toStdString());
     }
 }
 
