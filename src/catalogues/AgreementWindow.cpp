@@ -18,6 +18,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/ScreenHelpers.h"
 
@@ -157,8 +158,33 @@ void AgreementWindow::fillSearchList() {
 
 void AgreementWindow::lookUp() {
     guarded([this] {
-        if (const auto record = Agreements::find(nameCombo_->currentText())) display(*record);
+        const QString name = nameCombo_->currentText();
+        RecordRead read;
+        const auto record = Agreements::find(name, &read);
+        // A name not found keeps the boxes and is read as absent: its save adds it, unless
+        // another station has added it meanwhile.
+        read_ = std::move(read);
+        readName_ = record ? record->name : name;
+        if (record) display(*record);
     });
+}
+
+void AgreementWindow::showAsStored() {
+    guarded([this] {
+        RecordRead read;
+        const auto record = Agreements::find(readName_, &read);
+        if (!record) {
+            clearScreen();
+            return;
+        }
+        read_ = std::move(read);
+        readName_ = record->name;
+        display(*record);
+    });
+}
+
+RecordRead AgreementWindow::readOf(const QString& name) const {
+    return sameCaseFolded(name, readName_) ? read_ : RecordRead();
 }
 
 void AgreementWindow::display(const AgreementRecord& r) {
@@ -204,18 +230,25 @@ void AgreementWindow::save() {
         return;
     }
     if (nameCombo_->currentText().isEmpty()) return;
-    bool saved = false;
-    guarded([&] {
-        const AgreementRecord record = fromScreen();
-        if (Agreements::save(record) == Agreements::SaveResult::Added &&
-            record.valuePerVehicle.isEmpty())
-            vehicleValueBox_->setText("0");
-        saved = true;
-    });
-    if (saved) showMessage("Operação realizada.");
+    const AgreementRecord record = fromScreen();
+    RecordRead read = readOf(record.name);
+    const bool saved = guardedRecord(
+        [&] {
+            if (Agreements::save(record, read) == Agreements::SaveResult::Added &&
+                record.valuePerVehicle.isEmpty())
+                vehicleValueBox_->setText("0");
+        },
+        [this] { showAsStored(); });
+    if (!saved) return;
+    // The screen now holds the agreement as stored: a second save checks against that.
+    read_ = std::move(read);
+    readName_ = record.name;
+    showMessage("Operação realizada.");
 }
 
 void AgreementWindow::clearScreen() {
+    read_ = RecordRead();
+    readName_.clear();
     guarded([this] {
         nameCombo_->setEditText(QString());
         fillNameList();
@@ -235,8 +268,9 @@ void AgreementWindow::clearScreen() {
 void AgreementWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
     const QString name = nameCombo_->currentText();
-    guarded([&] { Agreements::remove(name); });
-    clearScreen();
+    const RecordRead read = readOf(name);
+    if (guardedRecord([&] { Agreements::remove(name, read); }, [this] { showAsStored(); }))
+        clearScreen();
 }
 
 }  // namespace zelvora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordRead.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -30,6 +31,12 @@ class AgreementWindow : public FormWindow {
     void fillNameList();
     void fillSearchList();
     void lookUp();
+    // After another station changed or deleted the agreement: shows it as stored, or clears the
+    // screen when it is gone.
+    void showAsStored();
+    // The rows the window read of the agreement of that name; nothing read when the name is not
+    // the one looked up last.
+    RecordRead readOf(const QString& name) const;
     void display(const AgreementRecord& record);
     AgreementRecord fromScreen() const;
 
@@ -49,6 +56,10 @@ class AgreementWindow : public FormWindow {
     QLineEdit* vehicleValueBox_ = nullptr;
     QTextEdit* notesEdit_ = nullptr;
     QTableWidget* agreementGrid_ = nullptr;
+    // The agreement the screen holds as the window read it: its rows (none for a name looked up
+    // and not found) and the name they were read by.
+    RecordRead read_;
+    QString readName_;
 };
 
 }  // namespace zelvora

@@ -1,6 +1,7 @@
 #include "catalogues/Agreements.h"
 
 #include "data/Database.h"
+#include "data/RecordRead.h"
 
 namespace zelvora {
 
@@ -35,6 +36,15 @@ Params fieldsOf(const AgreementRecord& r) {
 const QStringList kColumns = {"A1", "X1",  "a2",  "a3",  "a4",  "a5",  "a6",  "a7", "a8",
                               "a9", "a10", "a11", "a12", "a13", "a15", "a16", "a17"};
 
+constexpr const char* kFile = "conveni.mdb";
+
+// The stored rows of the name, as a record the messages name "O convênio <name>".
+RecordRead rowsNamed(Database& db, const QString& name) {
+    RecordRead read("O convênio " + name);
+    read.read(db, kFile, "CADA", "A1 = ?", {name});
+    return read;
+}
+
 }  // namespace
 
 QStringList Agreements::names() {
@@ -57,11 +67,16 @@ std::vector<std::pair<QString, QString>> Agreements::nameAndPhone() {
     return result;
 }
 
-std::optional<AgreementRecord> Agreements::find(const QString& name) {
-    Database db = Database::open("conveni.mdb");
+std::optional<AgreementRecord> Agreements::find(const QString& name, RecordRead* read) {
+    Database db = Database::open(kFile);
+    // The rows are taken before the values shown: a write between the two makes a save refused,
+    // never lost.
+    if (read) *read = rowsNamed(db, name);
     const auto row = db.first("SELECT * FROM CADA WHERE A1 = ? ORDER BY rowid", {name});
     if (!row) return std::nullopt;
-    return fromRow(*row);
+    AgreementRecord record = fromRow(*row);
+    if (read) read->setRecord("O convênio " + record.name);
+    return record;
 }
 
 QString Agreements::priceTableFor(const QString& choice) {
@@ -71,33 +86,47 @@ QString Agreements::priceTableFor(const QString& choice) {
 }
 
 Agreements::SaveResult Agreements::save(const AgreementRecord& record) {
-    Database db = Database::open("conveni.mdb");
+    RecordRead notRead;
+    return save(record, notRead);
+}
+
+Agreements::SaveResult Agreements::save(const AgreementRecord& record, RecordRead& read) {
+    Database db = Database::open(kFile);
     Transaction transaction(db);
+    read.check(db);
     QStringList assignments;
     for (const QString& column : kColumns) assignments << column + " = ?";
     Params params = fieldsOf(record);
     params << record.name;
-    const int changed =
-        db.execute("UPDATE CADA SET " + assignments.join(", ") + " WHERE A1 = ?", params);
-    if (changed > 0) {
-        transaction.commit();
-        return SaveResult::Changed;
+    SaveResult result = SaveResult::Changed;
+    if (db.execute("UPDATE CADA SET " + assignments.join(", ") + " WHERE A1 = ?", params) == 0) {
+        AgreementRecord added = record;
+        if (added.valuePerVehicle.isEmpty()) added.valuePerVehicle = "0";
+        const QString placeholders = QStringList(kColumns.size(), "?").join(", ");
+        db.execute("INSERT INTO CADA (" + kColumns.join(", ") + ") VALUES (" + placeholders + ")",
+                   fieldsOf(added));
+        result = SaveResult::Added;
     }
-    AgreementRecord added = record;
-    if (added.valuePerVehicle.isEmpty()) added.valuePerVehicle = "0";
-    const QString placeholders = QStringList(kColumns.size(), "?").join(", ");
-    db.execute("INSERT INTO CADA (" + kColumns.join(", ") + ") VALUES (" + placeholders + ")",
-               fieldsOf(added));
+    RecordRead stored = rowsNamed(db, record.name);
     transaction.commit();
-    return SaveResult::Added;
+    read = std::move(stored);
+    return result;
 }
 
 bool Agreements::remove(const QString& name) {
-    Database db = Database::open("conveni.mdb");
-    return db.execute(
-               "DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE A1 = ? "
-               "ORDER BY rowid LIMIT 1)",
-               {name}) > 0;
+    return remove(name, RecordRead());
+}
+
+bool Agreements::remove(const QString& name, const RecordRead& read) {
+    Database db = Database::open(kFile);
+    Transaction transaction(db);
+    read.check(db);
+    const bool deleted = db.execute(
+                             "DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE A1 = ? "
+                             "ORDER BY rowid LIMIT 1)",
+                             {name}) > 0;
+    transaction.commit();
+    return deleted;
 }
 
 }  // namespace zelvora

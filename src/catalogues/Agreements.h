@@ -7,6 +7,8 @@
 
 namespace zelvora {
 
+class RecordRead;
+
 // A partner business (a row of table CADA in conveni.mdb), keyed by its name in any letter case,
 // tied to the named special price table it uses.
 struct AgreementRecord {
@@ -34,7 +36,9 @@ class Agreements {
     static QStringList names();
     // Name and first phone of every agreement, in name order (the search list).
     static std::vector<std::pair<QString, QString>> nameAndPhone();
-    static std::optional<AgreementRecord> find(const QString& name);
+    // The agreement of that name; with `read`, also the stored rows of that name as found (none
+    // for a name not stored), for a save or deletion to check that they are still so.
+    static std::optional<AgreementRecord> find(const QString& name, RecordRead* read = nullptr);
     // The special table an agreement prices from: its X1, or the name itself when there is no
     // such agreement or it names no table (the checkout's rule).
     static QString priceTableFor(const QString& choice);
@@ -42,8 +46,16 @@ class Agreements {
     // is new; a new agreement with no value per vehicle stores "0". One row carries the name
     // afterwards.
     static SaveResult save(const AgreementRecord& record);
-    // Deletes the agreement of that name; false when there was none.
+    // The same for the agreement a window shows: `read` is its rows as the window read them
+    // (nothing read: a name the window did not look up, saved as above). Unless they are still so
+    // when the save writes, nothing is written (ChangedElsewhere): an agreement another station
+    // changed is not overwritten, one it deleted is not made again. After the save `read` holds
+    // the agreement as stored.
+    static SaveResult save(const AgreementRecord& record, RecordRead& read);
+    // Deletes the agreement of that name; false when there was none. With the rows a window read
+    // of it, nothing is deleted unless they are still so (ChangedElsewhere).
     static bool remove(const QString& name);
+    static bool remove(const QString& name, const RecordRead& read);
 };
 
 }  // namespace zelvora

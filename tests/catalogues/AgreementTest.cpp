@@ -199,5 +199,84 @@ TEST_F(AgreementWindowTest, ChoosingOnTheSearchListLoadsTheAgreement) {
     EXPECT_EQ(box("A17")->text(), "2,00");
 }
 
+// Another station changes, deletes or adds the agreement the window shows between the window's
+// lookup and its save or deletion: nothing is written, the operator is told which agreement, and
+// the window shows it as it now is (empty when it is gone), what was typed over it dropped.
+TEST_F(AgreementWindowTest,
+       AnAgreementAnotherStationWroteMeanwhileIsNeitherOverwrittenNorMadeAgain) {
+    const QString changed = "O convênio Banco Sul foi alterado em outra estação; nada foi gravado.";
+    const QString deleted = "O convênio Banco Sul foi excluído em outra estação; nada foi gravado.";
+    struct Case {
+        const char* what;
+        const char* typed;         // the name looked up
+        const char* otherStation;  // what another station writes meanwhile
+        const char* command;       // "asd" saves, "fgf" deletes
+        QString said;
+        QString stored;  // name|contact|phone of every row after
+        QString shown;   // name|contact|phone on the screen after
+    };
+    const Case cases[] = {
+        {"changed, then saved", "banco sul", "UPDATE CADA SET a8 = '4444-0000'", "asd", changed,
+         "Banco Sul||4444-0000", "Banco Sul||4444-0000"},
+        {"deleted, then saved", "banco sul", "DELETE FROM CADA", "asd", deleted, "", "||"},
+        {"changed, then deleted", "banco sul", "UPDATE CADA SET a8 = '4444-0000'", "fgf", changed,
+         "Banco Sul||4444-0000", "Banco Sul||4444-0000"},
+        {"deleted, then deleted", "banco sul", "DELETE FROM CADA", "fgf", deleted, "", "||"},
+        {"a new name added by another station, then saved", "Hotel Sol",
+         "INSERT INTO CADA (A1, X1, a2, a8) VALUES ('HOTEL SOL', 'Farmácia', 'Pedro', '5555')",
+         "asd", "O convênio Hotel Sol foi alterado em outra estação; nada foi gravado.",
+         "Banco Sul||3333-0000\nHOTEL SOL|Pedro|5555", "HOTEL SOL|Pedro|5555"},
+    };
+    auto* name = box<QComboBox>("A1");
+    dialogs.defaultAnswer = Dialogs::Answer::Yes;  // "Confirma exclusão?"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("conveni.mdb", "DELETE FROM CADA");
+        Agreements::save(agreement("Banco Sul", "Farmácia"));
+        menu("dfd");
+        focus(name);
+        name->setEditText(c.typed);
+        focus(box("a12"));
+        box<QComboBox>("x1")->setEditText("Farmácia");
+        box("A2")->setText("Maria");
+        exec("conveni.mdb", c.otherStation);
+        dialogs.clear();
+        menu(c.command);
+        EXPECT_EQ(dialogs.lastText().toStdString(), c.said.toStdString());
+        QStringList stored;
+        for (const Row& row : select("conveni.mdb", "SELECT * FROM CADA ORDER BY rowid"))
+            stored << row.value("A1") + "|" + row.value("a2") + "|" + row.value("a8");
+        EXPECT_EQ(stored.join("\n").toStdString(), c.stored.toStdString());
+        const QString shown =
+            name->currentText() + "|" + box("A2")->text() + "|" + box("a8")->text();
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+    }
+}
+
+// A save the window made, or a refusal after which it shows the agreement anew, leaves it holding
+// the agreement as stored: its next save is its own.
+TEST_F(AgreementWindowTest, AfterItsSaveOrARefusalTheWindowSavesAgain) {
+    auto* name = box<QComboBox>("A1");
+    focus(name);
+    name->setEditText("Banco Sul");
+    focus(box("a12"));
+    for (const char* contact : {"Maria", "Joana"}) {
+        box("A2")->setText(contact);
+        menu("asd");
+        EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+        EXPECT_EQ(Agreements::find("Banco Sul")->contact, contact);
+    }
+    exec("conveni.mdb", "UPDATE CADA SET a8 = '4444-0000'");
+    menu("asd");
+    EXPECT_EQ(dialogs.lastText(),
+              "O convênio Banco Sul foi alterado em outra estação; nada foi gravado.");
+    box("A2")->setText("Rita");
+    menu("asd");
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+    const auto stored = Agreements::find("Banco Sul");
+    EXPECT_EQ(stored->contact, "Rita");
+    EXPECT_EQ(stored->phone1, "4444-0000");
+}
+
 }  // namespace
 }  // namespace zelvora

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -299,6 +300,39 @@ TEST_F(CompanyScreenTest, UnreadableRecordCannotBeOverwrittenWithEmptyBoxes) {
     EXPECT_FALSE(control<QPushButton>(screen, "Command16")->isEnabled());
     screen->save();
     EXPECT_EQ(desktop.quitCount, 0);
+}
+
+// Another station saved the company record after this screen read it: the save writes nothing,
+// says so, keeps the program running and shows the record as stored, what was typed over it
+// dropped; saved again from there, the record is this screen's and the program ends.
+TEST_F(CompanyScreenTest, ARecordAnotherStationSavedMeanwhileIsNotOverwritten) {
+    QPointer<CompanyScreen> screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    const QString hours = CompanyRecord::read().openingHours;
+    retype(screen, "A4", "24 horas");
+    exec("c15.mdb", "UPDATE c15 SET X5 = '12', \"end\" = 'Rua Nova, 1'");
+    clickSave(screen);
+
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{"O cadastro da empresa foi alterado em outra estação; nada foi gravado."});
+    EXPECT_EQ(desktop.quitCount, 0);
+    ASSERT_TRUE(screen && screen->isVisible());
+    CompanyRecord stored = CompanyRecord::read();
+    EXPECT_EQ(stored.openingHours, hours);
+    EXPECT_EQ(stored.fontSize, "12");
+    EXPECT_EQ(box(screen, "A4")->text(), hours);
+    EXPECT_EQ(box(screen, "x5")->text(), "12");
+    EXPECT_EQ(box(screen, "A9")->text(), "Rua Nova, 1");
+
+    retype(screen, "A4", "24 horas");
+    clickSave(screen);
+    EXPECT_EQ(dialogs.lastText(), "Operação realizada. O software será fechado.");
+    EXPECT_EQ(desktop.quitCount, 1);
+    stored = CompanyRecord::read();
+    EXPECT_EQ(stored.openingHours, "24 horas");
+    EXPECT_EQ(stored.fontSize, "12");
+    EXPECT_EQ(stored.address, "Rua Nova, 1");
 }
 
 }  // namespace

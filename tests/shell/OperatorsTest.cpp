@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "core/PasswordHash.h"
 #include "data/Database.h"
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
@@ -456,6 +458,147 @@ TEST_F(OperatorsWindowTest, NovoEmptiesTheBoxesAndRefreshesTheLists) {
     EXPECT_EQ(name->count(), 2);
     EXPECT_EQ(right(0), "Não");
     EXPECT_TRUE(name->hasFocus());
+}
+
+// Another station changes or deletes the operator the screen loaded before the screen's save or
+// deletion: nothing is written, the operator is told, and the screen shows the operator as stored
+// (emptied when it is gone), what was typed over it dropped.
+TEST_F(OperatorsWindowTest,
+       AnOperatorAnotherStationChangedOrDeletedIsNeitherOverwrittenNorMadeAgain) {
+    const QString changed = "O funcionário TEMP foi alterado em outra estação; nada foi gravado.";
+    const QString deleted = "O funcionário TEMP foi excluído em outra estação; nada foi gravado.";
+    const QString newHash = OperatorStore::hashPassword("nova1");
+    struct Case {
+        const char* what;
+        const char* otherStation;
+        Params params;
+        const char* button;  // Command16 saves, Command11 deletes
+        QString said;
+        int rows;               // TEMP's rows after
+        QString storedCaixa;    // the "Caixa" right stored after
+        const char* loginWith;  // the password that logs TEMP in after
+        QString shownName;
+        QString shownCaixa;
+    };
+    const Case cases[] = {
+        {"a right granted, then saved",
+         "UPDATE a1 SET p5 = 'Sim' WHERE a1 = 'TEMP' AND p4 = ?",
+         {p::kCashBook},
+         "Command16",
+         changed,
+         13,
+         "Sim",
+         "temp1",
+         "TEMP",
+         "Sim"},
+        {"a new password, then saved",
+         "UPDATE a1 SET a2 = ? WHERE a1 = 'TEMP'",
+         {newHash},
+         "Command16",
+         changed,
+         13,
+         "Não",
+         "nova1",
+         "TEMP",
+         "Não"},
+        {"deleted, then saved",
+         "DELETE FROM a1 WHERE a1 = 'TEMP'",
+         {},
+         "Command16",
+         deleted,
+         0,
+         "",
+         "",
+         "",
+         "Não"},
+        {"a right granted, then deleted",
+         "UPDATE a1 SET p5 = 'Sim' WHERE a1 = 'TEMP' AND p4 = ?",
+         {p::kCashBook},
+         "Command11",
+         changed,
+         13,
+         "Sim",
+         "temp1",
+         "TEMP",
+         "Sim"},
+        {"deleted, then deleted",
+         "DELETE FROM a1 WHERE a1 = 'TEMP'",
+         {},
+         "Command11",
+         deleted,
+         0,
+         "",
+         "",
+         "",
+         "Não"},
+    };
+    dialogs.defaultAnswer = Dialogs::Answer::Yes;  // "Confirma exclusão?"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database::open("a5us.Mdb").execute("DELETE FROM a1 WHERE a1 = 'TEMP'");
+        OperatorRecord temp = operatorWith("TEMP", {p::kGate});
+        temp.city = "Niterói";
+        ASSERT_EQ(OperatorStore::save(temp, "temp1"), OperatorStore::SaveResult::Saved);
+        click("Command8");
+        fill(name, "TEMP");
+        ASSERT_EQ(test::control<QLineEdit>(window, "A6")->text(), "Niterói");
+        fill(test::control<QLineEdit>(window, "A6"), "Rio");
+        toggle(5);  // "Entrada e saída" refused on the screen
+        Database::open("a5us.Mdb").execute(c.otherStation, c.params);
+        dialogs.clear();
+        click(c.button);
+        EXPECT_EQ(dialogs.lastText().toStdString(), c.said.toStdString());
+        EXPECT_EQ(rowsOf("TEMP"), c.rows);
+        if (c.rows > 0) {
+            const auto stored = OperatorStore::findByName("TEMP");
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->city, "Niterói");
+            EXPECT_EQ(stored->rights[5].mark, "Sim");
+            EXPECT_EQ(stored->rights[8].mark, c.storedCaixa);
+            EXPECT_EQ(OperatorLogin::check(c.loginWith).name, "TEMP");
+        }
+        EXPECT_EQ(name->currentText(), c.shownName);
+        EXPECT_EQ(test::control<QLineEdit>(window, "A6")->text(),
+                  c.shownName.isEmpty() ? "" : "Niterói");
+        EXPECT_EQ(right(8), c.shownCaixa);
+        EXPECT_EQ(right(5), c.shownName.isEmpty() ? "Não" : "Sim");
+    }
+}
+
+// The login renews a password hash made with older parameters: a change of the operator's rows,
+// which the screen that loaded the operator before meets as such once. The renewal stands, the
+// screen shows the operator anew, and its saves from there are its own.
+TEST_F(OperatorsWindowTest, ALoginsRenewedHashRefusesTheScreensSaveOnceAndStillLogsIn) {
+    char older[crypto_pwhash_STRBYTES];
+    const QByteArray folded = QString("temp1").toCaseFolded().toUtf8();
+    ASSERT_EQ(crypto_pwhash_str_alg(older, folded.constData(), folded.size(),
+                                    crypto_pwhash_OPSLIMIT_MIN + 1, crypto_pwhash_MEMLIMIT_MIN * 2,
+                                    crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    ASSERT_EQ(OperatorStore::save(operatorWith("TEMP", {p::kGate}), "temp1"),
+              OperatorStore::SaveResult::Saved);
+    Database::open("a5us.Mdb")
+        .execute("UPDATE a1 SET a2 = ? WHERE a1 = 'TEMP'", {QString::fromLatin1(older)});
+    fill(name, "TEMP");
+    ASSERT_EQ(OperatorLogin::check("TEMP1").name, "TEMP");  // renews the hash
+    const QString renewed =
+        scalar("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'TEMP' LIMIT 1").toString();
+    ASSERT_FALSE(PasswordHash::needsRehash(renewed));
+
+    fill(test::control<QLineEdit>(window, "A6"), "Rio");
+    click("Command16");
+    EXPECT_EQ(dialogs.lastText(),
+              "O funcionário TEMP foi alterado em outra estação; nada foi gravado.");
+    EXPECT_EQ(scalar("a5us.Mdb", "SELECT count(*) FROM a1 WHERE a2 = ?", {renewed}).toInt(), 13);
+    EXPECT_EQ(test::control<QLineEdit>(window, "A6")->text(), "");
+    for (const char* city : {"Rio", "Niterói"}) {
+        test::control<QLineEdit>(window, "A6")->setText(city);
+        click("Command16");
+        EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+        ASSERT_TRUE(OperatorStore::findByName("TEMP"));
+        EXPECT_EQ(OperatorStore::findByName("TEMP")->city, city);
+    }
+    EXPECT_EQ(OperatorLogin::check("temp1").name, "TEMP");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/RecordRead.h"
 #include "shell/common/ScrambleText.h"
 #include "shell/common/Session.h"
 
@@ -21,10 +22,19 @@ QString scramble(const QString& text) {
 QString nfc(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
+// The table's rows (it holds the one record), as the messages name them.
+RecordRead companyRows(Database& db) {
+    RecordRead read("O cadastro da empresa");
+    read.read(db, CompanyRecord::kFile, "c15", "1", {});
+    return read;
+}
 }  // namespace
 
-CompanyRecord CompanyRecord::read() {
+CompanyRecord CompanyRecord::read(RecordRead* asRead) {
     Database db = Database::open(kFile);
+    // The rows are taken before the values shown: a write between the two makes a save refused,
+    // never lost.
+    if (asRead) *asRead = companyRows(db);
     CompanyRecord record;
     const auto row = db.first("SELECT rowid, * FROM c15 ORDER BY rowid");
     if (!row) return record;
@@ -76,6 +86,11 @@ QString CompanyRecord::unstorableMessage(const QString& characters) {
 }
 
 void CompanyRecord::write() const {
+    RecordRead notRead;
+    write(notRead);
+}
+
+void CompanyRecord::write(RecordRead& asRead) const {
     if (const QString bad = unstorableCharacters(); !bad.isEmpty())
         throw DbError(DbError::Kind::Other, unstorableMessage(bad));
     Database db = Database::open(kFile);
@@ -96,6 +111,7 @@ void CompanyRecord::write() const {
     // The row is looked for and written under one write lock: two stations saving a file that
     // lost its row make one row, not two.
     Transaction transaction(db);
+    asRead.check(db);
     const QVariant rowid = db.scalar("SELECT rowid FROM c15 ORDER BY rowid LIMIT 1");
     if (rowid.isValid()) {
         db.execute(
@@ -111,7 +127,9 @@ void CompanyRecord::write() const {
             "X1, COMP, X2, X5, A5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             values);
     }
+    RecordRead stored = companyRows(db);
     transaction.commit();
+    asRead = std::move(stored);
 }
 
 int CompanyRecord::fontPoints() const {

@@ -133,7 +133,7 @@ void CompanyScreen::load() {
     CenterForm(this);
     tabs_->setCurrentIndex(0);
     try {
-        fill(CompanyRecord::read());
+        fill(CompanyRecord::read(&read_));
     } catch (const DbError& error) {
         // Nothing was read: saving these empty boxes would wipe the record, so only "Volta" is
         // left.
@@ -162,6 +162,10 @@ void CompanyScreen::fill(const CompanyRecord& record) {
     printerChannelCombo_->setEditText(record.printerChannel);
     fontSizeBox_->setText(record.fontSize);
     fee_->setTyped(record.entryFee);
+}
+
+void CompanyScreen::showAsStored() {
+    guarded([this] { fill(CompanyRecord::read(&read_)); });
 }
 
 CompanyRecord CompanyScreen::record() const {
@@ -195,12 +199,9 @@ void CompanyScreen::save() {
         showMessage(CompanyRecord::unstorableMessage(bad), {}, Dialogs::Icon::Warning);
         return;
     }
-    try {
-        r.write();
-    } catch (const DbError& error) {
-        showMessage(failureText(error), {}, Dialogs::Icon::Critical);
-        return;
-    }
+    // A save refused (another station saved the record meanwhile, the file cannot be written)
+    // leaves the program running.
+    if (!guardedRecord([&] { r.write(read_); }, [this] { showAsStored(); }, {}, this)) return;
     showMessage(kSavedMessage);
     accept();
     Desktop::current().quit();

@@ -2,8 +2,9 @@
 
 #include <QList>
 
-#include "shell/company/CompanyRecord.h"
+#include "data/RecordRead.h"
 #include "shell/common/WindowRegistry.h"
+#include "shell/company/CompanyRecord.h"
 
 class QComboBox;
 class QLineEdit;
@@ -37,6 +38,8 @@ class CompanyScreen : public FormWindow {
 
   private:
     void fill(const CompanyRecord& record);
+    // After another station saved the record: the boxes show it as stored.
+    void showAsStored();
 
     QTabWidget* tabs_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
@@ -58,6 +61,7 @@ class CompanyScreen : public FormWindow {
     QList<QWidget*> focusOrder_;
     AmountBox* fee_ = nullptr;     // the entry fee box
     QString storedMonthlySwitch_;  // the monthly switch as loaded, kept when it is neither entry
+    RecordRead read_;              // the record's rows as the boxes were filled from them
 };
 
 }  // namespace zelvora

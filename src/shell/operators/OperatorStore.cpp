@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
-#include "data/Database.h"
 #include "core/PasswordHash.h"
 #include "core/Settings.h"
+#include "data/Database.h"
+#include "data/RecordRead.h"
 #include "shell/operators/PermissionLabels.h"
 
 namespace zelvora {
@@ -34,11 +35,39 @@ std::optional<OperatorRecord> recordOf(const std::vector<Row>& rows) {
     return record;
 }
 
-std::optional<OperatorRecord> findBy(const QString& column, const QString& value) {
+// Every row of the operator of that name, as a record the messages name "O funcionário <name>".
+RecordRead rowsNamed(Database& db, const QString& name) {
+    RecordRead read("O funcionário " + name);
+    read.read(db, OperatorStore::kFile, "a1", "a1 = ?", {name});
+    return read;
+}
+
+std::optional<OperatorRecord> findBy(Database& db, const QString& column, const QString& value,
+                                     RecordRead* read) {
+    const QString sql =
+        QString("SELECT %1 FROM a1 WHERE %2 = ? ORDER BY rowid").arg(kRowColumns, column);
+    std::vector<Row> rows = db.select(sql, {value});
+    if (!read) return recordOf(rows);
+    // The operator's rows are taken before the values shown (a write between the two makes a save
+    // refused, never lost), and the value is looked up again until it finds the operator whose
+    // rows were taken.
+    for (int round = 0; round < 3 && !rows.empty(); ++round) {
+        const QString name = rows.front().value("a1");
+        RecordRead asRead = rowsNamed(db, name);
+        rows = db.select(sql, {value});
+        if (!rows.empty() && sameCaseFolded(rows.front().value("a1"), name)) {
+            *read = std::move(asRead);
+            return recordOf(rows);
+        }
+    }
+    // Another station keeps moving the value from operator to operator: nobody is loaded.
+    return std::nullopt;
+}
+
+std::optional<OperatorRecord> findBy(const QString& column, const QString& value,
+                                     RecordRead* read) {
     Database db = Database::open(OperatorStore::kFile);
-    return recordOf(
-        db.select(QString("SELECT %1 FROM a1 WHERE %2 = ? ORDER BY rowid").arg(kRowColumns, column),
-                  {value}));
+    return findBy(db, column, value, read);
 }
 
 // The distinct password hashes, in the order their first rows were written; only those of names
@@ -93,23 +122,22 @@ int OperatorStore::firstMatch(const QStringList& hashes, const QString& password
     return int(matchEach(hashes, password).indexOf(true));
 }
 
-std::optional<OperatorRecord> OperatorStore::findByName(const QString& name) {
-    return findBy("a1", name);
+std::optional<OperatorRecord> OperatorStore::findByName(const QString& name, RecordRead* read) {
+    return findBy("a1", name, read);
 }
 
-std::optional<OperatorRecord> OperatorStore::findByCpf(const QString& cpfDigits) {
-    return findBy("a3", cpfDigits);
+std::optional<OperatorRecord> OperatorStore::findByCpf(const QString& cpfDigits, RecordRead* read) {
+    return findBy("a3", cpfDigits, read);
 }
 
-std::optional<OperatorRecord> OperatorStore::findByPassword(const QString& password) {
+std::optional<OperatorRecord> OperatorStore::findByPassword(const QString& password,
+                                                            RecordRead* read) {
     if (password.isEmpty()) return std::nullopt;
     Database db = Database::open(kFile);
     const QStringList hashes = storedHashes(db);
     const int match = firstMatch(hashes, password);
     if (match < 0) return std::nullopt;
-    return recordOf(
-        db.select(QString("SELECT %1 FROM a1 WHERE a2 = ? ORDER BY rowid").arg(kRowColumns),
-                  {hashes[match]}));
+    return findBy(db, "a2", hashes[match], read);
 }
 
 QList<OperatorListLine> OperatorStore::list() {
@@ -154,24 +182,32 @@ void OperatorStore::insertFirstOperator(Database& db, const QString& password) {
 
 OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record,
                                               const QString& password) {
-    return save(record, password, record.name);
+    RecordRead notRead;
+    return save(record, password, record.name, notRead);
 }
 
 OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record, const QString& password,
-                                              const QString& loadedName) {
+                                              const QString& loadedName, RecordRead& read) {
     if (record.name.isEmpty()) return SaveResult::EmptyName;
     Database db = Database::open(kFile);
     const bool sameOperator =
         !loadedName.isEmpty() && record.name.toCaseFolded() == loadedName.toCaseFolded();
-    if (!sameOperator &&
-        db.scalar("SELECT count(*) FROM a1 WHERE a1 = ?", {record.name}).toInt() > 0)
-        return SaveResult::NameTaken;
+    const auto nameTaken = [&] {
+        return !sameOperator &&
+               db.scalar("SELECT count(*) FROM a1 WHERE a1 = ?", {record.name}).toInt() > 0;
+    };
+    if (nameTaken()) return SaveResult::NameTaken;
     QString hash;
     if (password.isEmpty()) {
         hash = db.scalar("SELECT a2 FROM a1 WHERE a1 = ? AND a2 <> '' ORDER BY rowid LIMIT 1",
                          {record.name})
                    .toString();
-        if (hash.isEmpty()) return SaveResult::EmptyPassword;
+        if (hash.isEmpty()) {
+            // The loaded operator's rows, its password with them, went since they were read:
+            // that is what is said.
+            if (sameOperator) read.check(db);
+            return SaveResult::EmptyPassword;
+        }
     } else {
         // The slow checks run before the file is locked for writing.
         if (firstMatch(storedHashes(db, record.name), password) >= 0)
@@ -180,18 +216,28 @@ OperatorStore::SaveResult OperatorStore::save(const OperatorRecord& record, cons
     }
 
     Transaction transaction(db);
+    if (sameOperator) read.check(db);
+    // Another station may have made an operator of this name since the look above.
+    if (nameTaken()) return SaveResult::NameTaken;
     if (operatorsScreenHolders(db) > 0 && operatorsScreenHolders(db, record.name) == 0 &&
         !grantsOperatorsScreen(record))
         return SaveResult::LastOperatorsRight;
     db.execute("DELETE FROM a1 WHERE a1 = ?", {record.name});
     insertRows(db, record, hash);
+    RecordRead stored = rowsNamed(db, record.name);
     transaction.commit();
+    read = std::move(stored);
     return SaveResult::Saved;
 }
 
 OperatorStore::DeleteResult OperatorStore::remove(const QString& name) {
+    return remove(name, RecordRead());
+}
+
+OperatorStore::DeleteResult OperatorStore::remove(const QString& name, const RecordRead& read) {
     Database db = Database::open(kFile);
     Transaction transaction(db);
+    read.check(db);
     if (operatorsScreenHolders(db) > 0 && operatorsScreenHolders(db, name) == 0)
         return DeleteResult::LastOperatorsRight;
     db.execute("DELETE FROM a1 WHERE a1 = ?", {name});

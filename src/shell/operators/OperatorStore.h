@@ -9,6 +9,7 @@
 namespace zelvora {
 
 class Database;
+class RecordRead;
 
 // The operators' file a5us.Mdb, table a1: one row per operator and permission label. Names are
 // compared without regard to letter case. Passwords are stored as salted hashes of the case-folded
@@ -28,10 +29,15 @@ class OperatorStore {
     };
     enum class DeleteResult { Deleted, LastOperatorsRight };
 
-    // The operator whose rows carry this name, CPF or password; nothing when no row does.
-    static std::optional<OperatorRecord> findByName(const QString& name);
-    static std::optional<OperatorRecord> findByCpf(const QString& cpfDigits);
-    static std::optional<OperatorRecord> findByPassword(const QString& password);
+    // The operator whose rows carry this name, CPF or password; nothing when no row does. With
+    // `read`, when one is found, also every row of its name as found, for a save or deletion to
+    // check that they are still so.
+    static std::optional<OperatorRecord> findByName(const QString& name,
+                                                    RecordRead* read = nullptr);
+    static std::optional<OperatorRecord> findByCpf(const QString& cpfDigits,
+                                                   RecordRead* read = nullptr);
+    static std::optional<OperatorRecord> findByPassword(const QString& password,
+                                                        RecordRead* read = nullptr);
 
     // One line per distinct name, telephones and password, ordered by name (the password is only
     // told apart, never read).
@@ -43,12 +49,19 @@ class OperatorStore {
     // one transaction. An empty password keeps the one stored for the name.
     static SaveResult save(const OperatorRecord& record, const QString& password);
     // As save, for a screen that holds one operator: loadedName is the name of the operator it
-    // loaded (empty while it creates one). Rows of any other operator are never replaced: when the
-    // record's name is stored and is not the loaded one, nothing is written (NameTaken).
+    // loaded (empty while it creates one) and `read` that operator's rows as the screen read them.
+    // Rows of any other operator are never replaced: when the record's name is stored and is not
+    // the loaded one, nothing is written (NameTaken). The loaded operator's rows are replaced only
+    // while they are still as read: another station's change (a right, a new password hash) or
+    // deletion of them makes nothing written (ChangedElsewhere). After the save `read` holds the
+    // operator's rows as stored.
     static SaveResult save(const OperatorRecord& record, const QString& password,
-                           const QString& loadedName);
+                           const QString& loadedName, RecordRead& read);
     // Deletes every row of the name.
     static DeleteResult remove(const QString& name);
+    // The same for the operator a screen shows, with its rows as the screen read them: nothing is
+    // deleted unless they are still so (ChangedElsewhere).
+    static DeleteResult remove(const QString& name, const RecordRead& read);
 
     // The hash stored for a password: case-folded, salted and slow.
     static QString hashPassword(const QString& password);

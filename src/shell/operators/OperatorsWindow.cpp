@@ -11,14 +11,15 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "core/Clock.h"
+#include "core/PtBr.h"
 #include "data/DbError.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
-#include "core/Clock.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
-#include "core/PtBr.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/operators/OperatorStore.h"
 #include "shell/operators/PermissionLabels.h"
@@ -207,6 +208,7 @@ void OperatorsWindow::guarded(const std::function<void()>& work) {
 
 void OperatorsWindow::resetScreen(bool emptyBoxes) {
     loadedName_.clear();
+    read_ = RecordRead();
     rightsGrid_->setRowCount(0);
     for (const QString& label : permission::all()) addRow(rightsGrid_, label, permission::kRefused);
     StripeGrid(rightsGrid_);
@@ -244,28 +246,46 @@ void OperatorsWindow::fillLists() {
 
 void OperatorsWindow::loadBy(Key key) {
     std::optional<OperatorRecord> record;
+    RecordRead read;
     switch (key) {
         case Key::Name:
             if (!nameCombo_->currentText().isEmpty())
-                record = OperatorStore::findByName(nameCombo_->currentText());
+                record = OperatorStore::findByName(nameCombo_->currentText(), &read);
             else
                 return;
             break;
         case Key::Password:
             if (!passwordBox_->text().isEmpty())
-                record = OperatorStore::findByPassword(passwordBox_->text());
+                record = OperatorStore::findByPassword(passwordBox_->text(), &read);
             else
                 return;
             break;
         case Key::Cpf:
             if (!digitsOf(cpfBox_->text()).isEmpty())
-                record = OperatorStore::findByCpf(digitsOf(cpfBox_->text()));
+                record = OperatorStore::findByCpf(digitsOf(cpfBox_->text()), &read);
             else
                 return;
             break;
     }
-    if (record) display(*record, key == Key::Password);
+    if (record) {
+        display(*record, key == Key::Password);
+        read_ = std::move(read);
+    }
     StripeGrid(rightsGrid_);
+}
+
+void OperatorsWindow::showAsStored() {
+    guarded([this] {
+        RecordRead read;
+        const auto record = OperatorStore::findByName(loadedName_, &read);
+        if (!record) {
+            resetScreen(true);
+            return;
+        }
+        display(*record, false);
+        read_ = std::move(read);
+        StripeGrid(rightsGrid_);
+    });
 }
 
 void OperatorsWindow::display(const OperatorRecord& r, bool keepPassword) {
@@ -320,9 +340,17 @@ void OperatorsWindow::save() {
         return;
     }
     const OperatorRecord record = fromScreen();
-    switch (OperatorStore::save(record, passwordBox_->text(), loadedName_)) {
+    RecordRead read = read_;
+    OperatorStore::SaveResult result = OperatorStore::SaveResult::Saved;
+    if (!guardedRecord(
+            [&] { result = OperatorStore::save(record, passwordBox_->text(), loadedName_, read); },
+            [this] { showAsStored(); }, {}, this))
+        return;
+    switch (result) {
         case OperatorStore::SaveResult::Saved:
+            // The screen now holds the operator as stored: a second save checks against that.
             loadedName_ = record.name;
+            read_ = std::move(read);
             passwordBox_->setPlaceholderText(kKeptPasswordHint);
             showMessage("Operação realizada.");
             break;
@@ -351,8 +379,14 @@ void OperatorsWindow::save() {
 
 void OperatorsWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
-    if (OperatorStore::remove(nameCombo_->currentText()) ==
-        OperatorStore::DeleteResult::LastOperatorsRight) {
+    const QString name = nameCombo_->currentText();
+    // The rows read are checked when the operator deleted is the one on the screen.
+    const RecordRead read = sameCaseFolded(name, loadedName_) ? read_ : RecordRead();
+    OperatorStore::DeleteResult result = OperatorStore::DeleteResult::Deleted;
+    if (!guardedRecord([&] { result = OperatorStore::remove(name, read); },
+                       [this] { showAsStored(); }, {}, this))
+        return;
+    if (result == OperatorStore::DeleteResult::LastOperatorsRight) {
         showMessage(kLastOperatorsRightOnDelete);
         return;
     }

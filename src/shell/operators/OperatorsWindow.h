@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordRead.h"
 #include "shell/common/WindowRegistry.h"
 #include "shell/operators/OperatorRecord.h"
 
@@ -37,6 +38,9 @@ class OperatorsWindow : public FormWindow {
     void fillLists();
     void loadBy(Key key);
     void display(const OperatorRecord& record, bool keepPassword);
+    // After another station changed or deleted the operator on the screen: shows it as stored, or
+    // empties the screen when it is gone.
+    void showAsStored();
     OperatorRecord fromScreen() const;
     void checkDate();
     void toggleRight(int row);
@@ -62,6 +66,7 @@ class OperatorsWindow : public FormWindow {
     QTableWidget* operatorGrid_;
     AmountBox* salary_;   // the salary box A12
     QString loadedName_;  // the operator on the screen as loaded or last saved; empty for a new one
+    RecordRead read_;     // that operator's rows as loaded or last saved
 };
 
 }  // namespace zelvora
