@@ -334,11 +334,12 @@ bool MonthlyRegisterWindow::loadByName() {
     if (loaded.record) display(*loaded.record);
     loadedName_ = nameCombo_->currentText();
     read_ = loaded.read;
+    recordStored_ = loaded.record.has_value();
     return true;
 }
 
 void MonthlyRegisterWindow::showAsStored() {
-    if (loadByName() && !read_.found()) clearScreen();
+    if (loadByName() && !recordStored_) clearScreen();
 }
 
 void MonthlyRegisterWindow::display(const MonthlyCustomerRecord& r) {

@@ -65,6 +65,8 @@ class MonthlyRegisterWindow : public FormWindow {
     QString loadedName_;
     // The customer's rows as the last load or save read them: what a save or deletion checks.
     RecordRead read_;
+    // Whether that load found the customer's record.
+    bool recordStored_ = false;
     QTabWidget* tabs_ = nullptr;
     // Record tab.
     QComboBox* nameCombo_ = nullptr;

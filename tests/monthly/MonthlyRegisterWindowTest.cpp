@@ -412,6 +412,11 @@ TEST_F(MonthlyRegisterWindowTest, ASaveOrDeletionOverAnotherStationsWriteIsRefus
          changed,
          {"10/04/2026", "10/05/2026", "10/06/2026"}},
         {"deleted, save", [] { MonthlyRegister::remove("Carla"); }, "Command16", deleted, {}},
+        {"her record deleted, her rows left, save",
+         [] { exec("CADA.mdb", "DELETE FROM CADA WHERE A1 = 'Carla'"); },
+         "Command16",
+         deleted,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
