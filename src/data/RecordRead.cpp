@@ -11,8 +11,9 @@ ChangedElsewhere::ChangedElsewhere(const QString& record, bool deleted)
 std::vector<QVariantList> RecordRead::rowsOf(Database& db, const Part& part,
                                              const QString& schema) {
     std::vector<QVariantList> rows;
-    const QString sql = QString("SELECT rowid AS rowid, * FROM %1.%2 WHERE %3 ORDER BY rowid")
-                            .arg(Database::quoted(schema), Database::quoted(part.table), part.where);
+    const QString sql =
+        QString("SELECT rowid AS rowid, * FROM %1.%2 WHERE %3 ORDER BY rowid")
+            .arg(Database::quoted(schema), Database::quoted(part.table), part.where);
     db.forEach(sql, part.params, [&](const Row& row) {
         QVariantList values;
         for (const QString& column : row.columns()) values << row.raw(column);
@@ -71,6 +72,17 @@ bool RecordRead::found() const {
     for (const Part& part : parts_)
         if (!part.rows.empty()) return true;
     return false;
+}
+
+ReadMoment::ReadMoment(Database& db) : db_(db) {
+    db_.execute("BEGIN");
+}
+
+ReadMoment::~ReadMoment() {
+    try {
+        db_.rollback();  // nothing was written: the read ends
+    } catch (...) {
+    }
 }
 
 }  // namespace zelvora

@@ -42,9 +42,10 @@ class RecordRead {
     void read(Database& db, const QString& file, const QString& table, const QString& where,
               const Params& params, const QString& schema = "main");
 
-    // Throws ChangedElsewhere unless the rows are still as read. schemaOf gives, for each file read,
-    // the schema it is on the writing connection ("main" when not given).
-    void check(Database& db, const std::function<QString(const QString& file)>& schemaOf = {}) const;
+    // Throws ChangedElsewhere unless the rows are still as read. schemaOf gives, for each file
+    // read, the schema it is on the writing connection ("main" when not given).
+    void check(Database& db,
+               const std::function<QString(const QString& file)>& schemaOf = {}) const;
     // The same, with every file read on the main schema of db, or `schema` for one file attached.
     void check(Database& db, const QString& file, const QString& schema) const;
 
@@ -67,6 +68,20 @@ class RecordRead {
 
     QString record_;
     std::vector<Part> parts_;
+};
+
+// One moment of reading: while it lives, every file of the connection is read as it stood when
+// the first was read (a read transaction), so that what a window shows and the RecordRead its save
+// checks are the same rows, whatever another station commits in between.
+class ReadMoment {
+  public:
+    explicit ReadMoment(Database& db);
+    ~ReadMoment();
+    ReadMoment(const ReadMoment&) = delete;
+    ReadMoment& operator=(const ReadMoment&) = delete;
+
+  private:
+    Database& db_;
 };
 
 }  // namespace zelvora

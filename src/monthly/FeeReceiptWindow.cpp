@@ -271,6 +271,16 @@ void FeeReceiptWindow::chooseInstallment(int row) {
     chosenFor_ = customerCombo_->currentText();
 }
 
+void FeeReceiptWindow::showLedgerAsStored() {
+    dropChosenInstallment();
+    try {
+        showInstallments(FeeReceipts::openInstallments(customerCombo_->currentText()));
+    } catch (const std::exception& failure) {
+        showInstallments({});
+        showMessage(failureText(failure));
+    }
+}
+
 void FeeReceiptWindow::computeSubtotal() {
     subtotalBox_->setText((valueOf(feeBox_) + valueOf(extraBox_)).format());
 }
@@ -322,25 +332,17 @@ void FeeReceiptWindow::save() {
         dateBox_->setText(ptbr::formatDate(receiptDate));
     }
     FeePosting posting;
-    if (!guarded([&] {
-            posting = FeeReceipts::post({customerCombo_->currentText(), chosen_,
-                                         plateCombo_->currentText(), modelCombo_->currentText(),
-                                         *total, receiptDate, now.date(), now.time()});
-        }))
+    // Paid, removed or changed at another station since it was listed: the operator is told so,
+    // the list shows the ledger as it is now, and the operator chooses again.
+    if (!guardedRecord(
+            [&] {
+                posting = FeeReceipts::post({customerCombo_->currentText(), chosen_,
+                                             plateCombo_->currentText(), modelCombo_->currentText(),
+                                             *total, receiptDate, now.date(), now.time()});
+            },
+            [this] { showLedgerAsStored(); }))
         return;
-    if (!posting.posted) {
-        // Paid, removed or changed since it was listed: the list shows the ledger as it is now,
-        // and the operator chooses again.
-        dropChosenInstallment();
-        showMessage(kChooseInstallment);
-        try {
-            showInstallments(FeeReceipts::openInstallments(customerCombo_->currentText()));
-        } catch (const std::exception& failure) {
-            showInstallments({});
-            showMessage(failureText(failure));
-        }
-        return;
-    }
+    if (!posting.posted) return;
     receiptNumberBox_->setText(posting.receiptNumber);
     showMessage("Baixa registrada.");
     fontSizeBox_->setText(filledFontSize(fontSizeBox_->text()));

@@ -40,6 +40,8 @@ class FeeReceiptWindow : public FormWindow {
     void computeTotal();
     // No installment chosen any more: the next save asks for one.
     void dropChosenInstallment();
+    // The customer's open installments as the ledger now holds them, none chosen.
+    void showLedgerAsStored();
     void print();
     FeeReceiptFields fields() const;
 

@@ -3,6 +3,7 @@
 #include "core/Plate.h"
 #include "core/PtBr.h"
 #include "data/Database.h"
+#include "data/RecordRead.h"
 #include "gate/TicketStore.h"
 #include "ledger/CashBook.h"
 
@@ -65,14 +66,19 @@ FeePosting FeeReceipts::post(const FeePayment& p) {
         "COLLATE BINARY ORDER BY rowid LIMIT 1",
         {shown.number, p.customerName, QString(FeeInstallmentRecord::kOpen)});
     if (!stored || shownDueDate(stored->value("data")) != shown.dueDate ||
-        stored->value("valor") != shown.amount)
-        return out;  // rolled back: nothing written
+        stored->value("valor") != shown.amount) {
+        // Rolled back, nothing written: the installment was paid, changed or removed at another
+        // station since the list showed it.
+        const bool gone = !db.first("SELECT 1 FROM ledger.cada WHERE cd = ?", {shown.number});
+        throw ChangedElsewhere(installmentName(shown.number, p.customerName), gone);
+    }
     const int paid = db.execute(
         "UPDATE ledger.cada SET status = ? WHERE cd = ? AND nome = ? AND data = ? AND valor = ? "
         "AND status = ? COLLATE BINARY",
         {QString(FeeInstallmentRecord::kPaid), shown.number, p.customerName, stored->value("data"),
          stored->value("valor"), QString(FeeInstallmentRecord::kOpen)});
-    if (paid == 0) return out;
+    // Zero rows changed is no payment.
+    if (paid == 0) throw ChangedElsewhere(installmentName(shown.number, p.customerName), false);
 
     out.cashNumber = appendCashRow(db, p);
     out.receiptNumber = TicketStore::addFeeReceipt(
@@ -81,6 +87,10 @@ FeePosting FeeReceipts::post(const FeePayment& p) {
     transaction.commit();
     out.posted = true;
     return out;
+}
+
+QString FeeReceipts::installmentName(const QString& number, const QString& customerName) {
+    return QString("O lançamento da parcela %1 de %2").arg(number, customerName);
 }
 
 QString FeeReceipts::dateText(const QDate& date) {

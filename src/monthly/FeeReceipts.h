@@ -6,8 +6,8 @@
 #include <QTime>
 #include <optional>
 
-#include "monthly/MonthlyCustomer.h"
 #include "core/Money.h"
+#include "monthly/MonthlyCustomer.h"
 
 namespace zelvora {
 
@@ -26,7 +26,7 @@ struct FeePayment {
 
 // What a posting did.
 struct FeePosting {
-    // False when the installment is no longer this customer's open installment: nothing written.
+    // False when the total is not above zero: nothing written.
     bool posted = false;
     QString receiptNumber;  // the receipt row's number in the tickets' sequence
     QString cashNumber;     // the cash row's number
@@ -48,9 +48,13 @@ class FeeReceipts {
     // the "Crédito" cash row, the installment's "Pago" and the receipt row of type "5" numbered in
     // the tickets' own sequence. Only the installment as the list showed it is paid: that number,
     // that customer, that due date, that amount, still "Em aberto". When the ledger no longer
-    // holds it so (paid, removed, renumbered or changed meanwhile), or the total is not above
-    // zero, nothing is written. Throws DbError when a file fails (nothing written then either).
+    // holds it so (paid at another station, removed, renumbered or changed meanwhile) nothing is
+    // written and ChangedElsewhere names the installment; when the total is not above zero nothing
+    // is written either. Throws DbError when a file fails (nothing written then either).
     static FeePosting post(const FeePayment& payment);
+
+    // How messages name an installment: "O lançamento da parcela 000003 de JOÃO DA SILVA".
+    static QString installmentName(const QString& number, const QString& customerName);
 
     // A stored due date as the list shows it: dd/mm/yyyy, or the stored text when it is no date.
     static QString shownDueDate(const QString& stored);

@@ -59,7 +59,86 @@ QString shownDate(const QString& stored) {
     return date.isValid() ? ptbr::formatDate(date) : stored;
 }
 
+// The three files of a customer on one connection: the record's file is the main schema, the
+// plates and the ledger are attached in the order every writer takes them.
+constexpr const char* kPlatesSchema = "plates";
+constexpr const char* kLedgerSchema = "ledger";
+
+Database openCustomerFiles() {
+    Database db = Database::open(MonthlyCustomerRecord::kFile);
+    db.attach(CustomerPlateRecord::kFile, kPlatesSchema);
+    db.attach(FeeInstallmentRecord::kFile, kLedgerSchema);
+    return db;
+}
+
+QString schemaOf(const QString& file) {
+    if (file == CustomerPlateRecord::kFile) return kPlatesSchema;
+    if (file == FeeInstallmentRecord::kFile) return kLedgerSchema;
+    return "main";
+}
+
+// Every stored row of the customer, table by table, on a connection of openCustomerFiles.
+RecordRead readCustomer(Database& db, const QString& name) {
+    RecordRead read(MonthlyRegister::recordName(name));
+    const Params key{text(name)};
+    read.read(db, MonthlyCustomerRecord::kFile, "CADA", "A1 = ?", key);
+    read.read(db, CustomerPlateRecord::kFile, "PLACA", "A1 = ?", key, kPlatesSchema);
+    read.read(db, FeeInstallmentRecord::kFile, "cada", "nome = ?", key, kLedgerSchema);
+    return read;
+}
+
+QList<FeeInstallmentRecord> installmentsIn(Database& db, const QString& table,
+                                           const QString& name) {
+    QList<FeeInstallmentRecord> list;
+    db.forEach(
+        QString("SELECT cd, data, valor, status FROM %1 WHERE nome = ? ORDER BY rowid").arg(table),
+        {text(name)}, [&](const Row& row) {
+            list << FeeInstallmentRecord{row.value("cd"), shownDate(row.value("data")),
+                                         row.value("valor"), row.value("status")};
+            return true;
+        });
+    return list;
+}
+
 }  // namespace
+
+QString MonthlyRegister::recordName(const QString& name) {
+    return QString("O cliente mensalista %1").arg(name);
+}
+
+MonthlyRegister::Loaded MonthlyRegister::load(const QString& name) {
+    // File by file, each read at one moment: the rows shown of a file are the rows its part of
+    // the RecordRead holds (a file another station holds is named when it fails). The record's
+    // own row comes first: its absence now is the customer deleted.
+    Loaded loaded;
+    loaded.read.setRecord(recordName(name));
+    const Params key{text(name)};
+    {
+        Database db = Database::open(MonthlyCustomerRecord::kFile);
+        const ReadMoment moment(db);
+        loaded.read.read(db, MonthlyCustomerRecord::kFile, "CADA", "A1 = ?", key);
+        if (const auto row =
+                db.first(QString("SELECT %1 FROM CADA WHERE A1 = ? ORDER BY rowid LIMIT 1")
+                             .arg(kRecordColumns),
+                         key))
+            loaded.record = recordOf(*row);
+    }
+    {
+        Database db = Database::open(CustomerPlateRecord::kFile);
+        const ReadMoment moment(db);
+        loaded.read.read(db, CustomerPlateRecord::kFile, "PLACA", "A1 = ?", key);
+        db.forEach("SELECT A2, A3 FROM PLACA WHERE A1 = ? ORDER BY rowid", key,
+                   [&](const Row& row) {
+                       loaded.plates << CustomerPlateRecord{row.value("A2"), row.value("A3")};
+                       return true;
+                   });
+    }
+    Database db = Database::open(FeeInstallmentRecord::kFile);
+    const ReadMoment moment(db);
+    loaded.read.read(db, FeeInstallmentRecord::kFile, "cada", "nome = ?", key);
+    loaded.installments = installmentsIn(db, "cada", name);
+    return loaded;
+}
 
 QStringList MonthlyRegister::names() {
     QStringList names;
@@ -103,15 +182,8 @@ QList<CustomerPlateRecord> MonthlyRegister::plates(const QString& name) {
 }
 
 QList<FeeInstallmentRecord> MonthlyRegister::installments(const QString& name) {
-    QList<FeeInstallmentRecord> list;
     Database db = Database::open(FeeInstallmentRecord::kFile);
-    db.forEach("SELECT cd, data, valor, status FROM cada WHERE nome = ? ORDER BY rowid",
-               {text(name)}, [&](const Row& row) {
-                   list << FeeInstallmentRecord{row.value("cd"), shownDate(row.value("data")),
-                                                row.value("valor"), row.value("status")};
-                   return true;
-               });
-    return list;
+    return installmentsIn(db, "cada", name);
 }
 
 bool MonthlyRegister::sameCustomer(const QString& a, const QString& b) {
@@ -121,13 +193,12 @@ bool MonthlyRegister::sameCustomer(const QString& a, const QString& b) {
 MonthlyRegister::SaveOutcome MonthlyRegister::save(const MonthlyCustomerRecord& record,
                                                    const QList<CustomerPlateRecord>& plates,
                                                    const QList<FeeInstallmentRecord>& installments,
-                                                   const QString& readFor) {
+                                                   const QString& readFor, const RecordRead& read) {
     if (!sameCustomer(readFor, record.name)) throw Refused(kRowsOfAnotherCustomer);
     const QVariant name = text(record.name);
-    Database db = Database::open(MonthlyCustomerRecord::kFile);
-    db.attach(CustomerPlateRecord::kFile, "plates");
-    db.attach(FeeInstallmentRecord::kFile, "ledger");
+    Database db = openCustomerFiles();
     Transaction transaction(db);
+    read.check(db, schemaOf);
 
     // An installment read for another customer carries the number of that customer's row.
     for (const FeeInstallmentRecord& i : installments) {
@@ -164,8 +235,8 @@ MonthlyRegister::SaveOutcome MonthlyRegister::save(const MonthlyCustomerRecord& 
         outcome.result = SaveResult::Added;
     }
 
-    // The ledger: kept rows stay under their numbers, the others of the name go, new rows are
-    // numbered above the highest number stored.
+    // The ledger: kept open rows stay under their numbers, the other open rows of the name go, new
+    // rows are numbered above the highest number stored. Paid rows are left as they stand.
     if (!installments.isEmpty()) {
         QHash<QString, QString> storedStatus;  // number -> status of the name's stored rows
         db.forEach("SELECT cd, status FROM ledger.cada WHERE nome = ?", {name},
@@ -173,28 +244,31 @@ MonthlyRegister::SaveOutcome MonthlyRegister::save(const MonthlyCustomerRecord& 
                        storedStatus.insert(row.value("cd"), row.value("status"));
                        return true;
                    });
+        auto paid = [&](const QString& number) {
+            return storedStatus.value(number) == FeeInstallmentRecord::kPaid;
+        };
         QSet<QString> kept;
         for (const FeeInstallmentRecord& i : installments)
             if (!i.number.isEmpty() && storedStatus.contains(i.number)) kept.insert(i.number);
         for (auto it = storedStatus.cbegin(); it != storedStatus.cend(); ++it)
-            if (!kept.contains(it.key()))
+            if (!kept.contains(it.key()) && !paid(it.key()))
                 db.execute("DELETE FROM ledger.cada WHERE cd = ?", {it.key()});
 
         QSet<QString> written;
         for (const FeeInstallmentRecord& i : installments) {
-            FeeInstallmentRecord stored = i;
             const QString reference = FeeInstallmentRecord::kReferencePrefix + i.dueDate;
             if (kept.contains(i.number) && !written.contains(i.number)) {
-                // Only the receipt marks an installment paid; a save does not undo a payment.
-                if (storedStatus.value(i.number) == FeeInstallmentRecord::kPaid)
-                    stored.status = FeeInstallmentRecord::kPaid;
-                db.execute(
-                    "UPDATE ledger.cada SET nome = ?, data = ?, refe = ?, valor = ?, "
-                    "status = ? WHERE cd = ?",
-                    {name, storedDate(i.dueDate), reference, text(i.amount), text(stored.status),
-                     i.number});
+                // Only the receipt marks an installment paid; a save neither undoes nor alters a
+                // payment.
+                if (!paid(i.number))
+                    db.execute(
+                        "UPDATE ledger.cada SET nome = ?, data = ?, refe = ?, valor = ?, "
+                        "status = ? WHERE cd = ?",
+                        {name, storedDate(i.dueDate), reference, text(i.amount), text(i.status),
+                         i.number});
+                written.insert(i.number);
             } else {
-                stored.number = Numbering::insertNext(
+                written.insert(Numbering::insertNext(
                     db, "ledger.cada", "cd", FeeInstallmentRecord::kNumberWidth,
                     [&](const QString& number) {
                         db.execute(
@@ -202,22 +276,21 @@ MonthlyRegister::SaveOutcome MonthlyRegister::save(const MonthlyCustomerRecord& 
                             "VALUES (?,?,?,?,?,?)",
                             {number, name, storedDate(i.dueDate), reference, text(i.amount),
                              text(i.status)});
-                    });
+                    }));
             }
-            written.insert(stored.number);
-            outcome.installments << stored;
         }
     }
+    outcome.installments = installmentsIn(db, "ledger.cada", record.name);
+    outcome.read = readCustomer(db, record.name);
 
     transaction.commit();
     return outcome;
 }
 
-void MonthlyRegister::remove(const QString& name) {
-    Database db = Database::open(MonthlyCustomerRecord::kFile);
-    db.attach(CustomerPlateRecord::kFile, "plates");
-    db.attach(FeeInstallmentRecord::kFile, "ledger");
+void MonthlyRegister::remove(const QString& name, const RecordRead& read) {
+    Database db = openCustomerFiles();
     Transaction transaction(db);
+    read.check(db, schemaOf);
     db.execute("DELETE FROM ledger.cada WHERE nome = ?", {text(name)});
     db.execute("DELETE FROM plates.PLACA WHERE A1 = ?", {text(name)});
     db.execute(

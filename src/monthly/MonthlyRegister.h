@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "data/RecordRead.h"
 #include "monthly/MonthlyCustomer.h"
 
 namespace zelvora {
@@ -18,8 +19,20 @@ class MonthlyRegister {
 
     struct SaveOutcome {
         SaveResult result = SaveResult::Changed;
-        // The installments as stored, in the order given, each with its number.
+        // The customer's installments as stored after the save, in stored order, each with its
+        // number (the paid ones the save kept among them).
         QList<FeeInstallmentRecord> installments;
+        // The customer's rows as the save left them, for the window's next save or deletion.
+        RecordRead read;
+    };
+
+    // A customer as a window shows it: the record (none when the name is not stored), its plates
+    // and installments in stored order, and the rows they were read from.
+    struct Loaded {
+        std::optional<MonthlyCustomerRecord> record;
+        QList<CustomerPlateRecord> plates;
+        QList<FeeInstallmentRecord> installments;
+        RecordRead read;
     };
 
     // Every customer name, in name order.
@@ -30,6 +43,11 @@ class MonthlyRegister {
     // The customer's plates and installments, in stored order.
     static QList<CustomerPlateRecord> plates(const QString& name);
     static QList<FeeInstallmentRecord> installments(const QString& name);
+    // The customer of the name with its plates and installments, read at one moment from the
+    // three files, with the RecordRead that a save or deletion of what it shows hands back.
+    static Loaded load(const QString& name);
+    // How messages name the customer ("O cliente mensalista JOÃO DA SILVA").
+    static QString recordName(const QString& name);
 
     // Refuses a save whose plates and installments were read for another customer.
     static constexpr const char* kRowsOfAnotherCustomer =
@@ -41,18 +59,21 @@ class MonthlyRegister {
     // Writes the customer under record.name: the plate rows of the name become plates; the record
     // is updated (or added, an empty fee then stored "0"); when installments is not empty the
     // ledger rows of the name become installments. An installment that carries the number of one
-    // of the customer's stored rows keeps that row, its number and its place (a row the receipt
-    // has marked paid stays paid); the customer's other rows are deleted and installments without
-    // such a number (or with one no row holds any more) are added under new numbers. An empty
-    // installments list leaves the ledger.
+    // of the customer's stored open rows keeps that row, its number and its place; the customer's
+    // other open rows are deleted and installments without such a number (or with one no row
+    // holds any more) are added under new numbers. A paid installment is a payment the cash book
+    // holds: the save leaves every paid row of the customer as it stands, whether the grid shows
+    // it, changed or not at all. An empty installments list leaves the ledger.
     // readFor names the customer whose rows plates and installments were read for (a screen's
     // grids): when it is not the customer of record.name, or an installment carries the number
     // of another customer's row, the save is Refused with kRowsOfAnotherCustomer and nothing is
     // written. A customer's rows are never stored under another name.
+    // read is what the window read of the customer (load): when another station changed or
+    // deleted those rows since, ChangedElsewhere is thrown and nothing is written.
     static SaveOutcome save(const MonthlyCustomerRecord& record,
                             const QList<CustomerPlateRecord>& plates,
-                            const QList<FeeInstallmentRecord>& installments,
-                            const QString& readFor);
+                            const QList<FeeInstallmentRecord>& installments, const QString& readFor,
+                            const RecordRead& read = {});
     // The same for plates and installments made for record.name itself.
     static SaveOutcome save(const MonthlyCustomerRecord& record,
                             const QList<CustomerPlateRecord>& plates,
@@ -60,8 +81,9 @@ class MonthlyRegister {
         return save(record, plates, installments, record.name);
     }
 
-    // Deletes the customer's installments, plates and record.
-    static void remove(const QString& name);
+    // Deletes the customer's installments, plates and record; ChangedElsewhere (nothing deleted)
+    // when read is not what the files hold of the customer any more.
+    static void remove(const QString& name, const RecordRead& read = {});
 
     // Deletes every counted monthly entry of the gate.
     static void clearEntryCounts();

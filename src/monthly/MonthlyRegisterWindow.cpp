@@ -319,13 +319,9 @@ void MonthlyRegisterWindow::fillCustomerList(
 
 bool MonthlyRegisterWindow::loadByName() {
     const QString name = nameCombo_->currentText();
-    QList<FeeInstallmentRecord> installments;
-    QList<CustomerPlateRecord> plates;
-    std::optional<MonthlyCustomerRecord> record;
+    MonthlyRegister::Loaded loaded;
     try {
-        installments = MonthlyRegister::installments(name);
-        plates = MonthlyRegister::plates(name);
-        record = MonthlyRegister::find(name);
+        loaded = MonthlyRegister::load(name);
     } catch (const std::exception& failure) {
         // Nothing of the name was read: the screen stays as it was before the name changed, so
         // a save never puts the rows shown under a name they do not belong to.
@@ -333,11 +329,17 @@ bool MonthlyRegisterWindow::loadByName() {
         showMessage(failureText(failure));
         return false;
     }
-    showInstallments(installments);
-    showPlates(plates);
-    if (record) display(*record);
+    showInstallments(loaded.installments);
+    showPlates(loaded.plates);
+    if (loaded.record) display(*loaded.record);
     loadedName_ = nameCombo_->currentText();
+    read_ = loaded.read;
+    recordStored_ = loaded.record.has_value();
     return true;
+}
+
+void MonthlyRegisterWindow::showAsStored() {
+    if (loadByName() && !recordStored_) clearScreen();
 }
 
 void MonthlyRegisterWindow::display(const MonthlyCustomerRecord& r) {
@@ -468,13 +470,16 @@ void MonthlyRegisterWindow::save() {
     const MonthlyCustomerRecord record = fromScreen();
     if (scheduleGrid_->rowCount() == 0)
         showMessage("Aviso: Não foi lançado nenhuma parcela para o mensalista.");
-    if (!guarded([&] {
-            const auto outcome = MonthlyRegister::save(record, platesOnScreen(),
-                                                       installmentsOnScreen(), loadedName_);
-            if (outcome.result == MonthlyRegister::SaveResult::Added && record.fee.isEmpty())
-                feeBox_->setText("0");
-            if (!outcome.installments.isEmpty()) showInstallments(outcome.installments);
-        }))
+    if (!guardedRecord(
+            [&] {
+                const auto outcome = MonthlyRegister::save(
+                    record, platesOnScreen(), installmentsOnScreen(), loadedName_, read_);
+                if (outcome.result == MonthlyRegister::SaveResult::Added && record.fee.isEmpty())
+                    feeBox_->setText("0");
+                showInstallments(outcome.installments);
+                read_ = outcome.read;
+            },
+            [this] { showAsStored(); }))
         return;
     showMessage("Operação realizada.");
 }
@@ -483,6 +488,7 @@ void MonthlyRegisterWindow::clearScreen() {
     clearGrid(plateGrid_);
     clearGrid(scheduleGrid_);
     loadedName_.clear();
+    read_ = RecordRead();
     nameCombo_->setEditText(QString());
     searchNameCombo_->setEditText(QString());
     guarded([this] {
@@ -501,8 +507,14 @@ void MonthlyRegisterWindow::clearScreen() {
 }
 
 void MonthlyRegisterWindow::remove() {
+    // The customer deleted is the one the window shows: a name typed and not loaded yet is loaded
+    // first, as leaving the name box loads it.
+    if (!MonthlyRegister::sameCustomer(nameCombo_->currentText(), loadedName_) && !loadByName())
+        return;
     if (!askYesNo("Confirma exclusão?")) return;
-    if (!guarded([&] { MonthlyRegister::remove(nameCombo_->currentText()); })) return;
+    if (!guardedRecord([&] { MonthlyRegister::remove(nameCombo_->currentText(), read_); },
+                       [this] { showAsStored(); }))
+        return;
     clearScreen();
 }
 

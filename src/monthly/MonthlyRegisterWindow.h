@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "data/RecordRead.h"
 #include "monthly/MonthlyCustomer.h"
 #include "shell/common/WindowRegistry.h"
 
@@ -56,8 +57,16 @@ class MonthlyRegisterWindow : public FormWindow {
     QList<FeeInstallmentRecord> installmentsOnScreen() const;
     void removeInstallment(int row);
 
+    // Shows the customer of the name as the files now hold it, after another station changed or
+    // deleted it (a deleted customer leaves the window cleared).
+    void showAsStored();
+
     // The name whose rows the grids show (the name of the last load that read them).
     QString loadedName_;
+    // The customer's rows as the last load or save read them: what a save or deletion checks.
+    RecordRead read_;
+    // Whether that load found the customer's record.
+    bool recordStored_ = false;
     QTabWidget* tabs_ = nullptr;
     // Record tab.
     QComboBox* nameCombo_ = nullptr;

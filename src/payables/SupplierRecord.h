@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "data/RecordRead.h"
+
 namespace zelvora {
 
 // One supplier of the register (table CLI of FORNEX.MDB). Every field is text; code is the
@@ -40,10 +42,12 @@ struct SupplierContact {
     bool operator==(const SupplierContact&) const = default;
 };
 
-// A supplier as a load shows it: the record and its contacts.
+// A supplier as a load shows it: the record and its contacts, with the rows they were read from
+// (what a save or deletion of what the window shows checks).
 struct SupplierWithContacts {
     SupplierRecord record;
     std::vector<SupplierContact> contacts;
+    RecordRead read;
 };
 
 // A row of the supplier search list: code, name, first phone, product line.

@@ -62,17 +62,40 @@ std::vector<SupplierContact> contactsIn(Database& db, const QString& table, cons
     return contacts;
 }
 
-// The supplier of the first row the query gives, with its contacts, read in one connection so
-// that a failure leaves nothing half read.
-std::optional<SupplierWithContacts> loadOne(const QString& where, const Params& params) {
+constexpr const char* kContactsSchema = "contacts";
+
+Database openSupplierFiles() {
     Database db = Database::open(kSuppliers);
-    db.attach(kContacts, "contacts");
+    db.attach(kContacts, kContactsSchema);
+    return db;
+}
+
+// The supplier's rows under a code, on a connection of openSupplierFiles.
+RecordRead readSupplier(Database& db, const QString& code, const QString& name) {
+    RecordRead read(SupplierStore::recordName(code, name));
+    read.read(db, kSuppliers, "CLI", "a1 = ?", {code});
+    read.read(db, kContacts, "CLI", "CD = ?", {code}, kContactsSchema);
+    return read;
+}
+
+// The supplier of the first row the query gives, with its contacts, read in one connection and
+// one read transaction, so that a failure leaves nothing half read and what the window shows is
+// what its save checks.
+std::optional<SupplierWithContacts> loadOne(const QString& where, const Params& params) {
+    Database db = openSupplierFiles();
+    const ReadMoment moment(db);
     const auto row =
         db.first(QString("SELECT %1 FROM main.CLI %2 LIMIT 1").arg(kColumns, where), params);
     if (!row) return std::nullopt;
-    SupplierWithContacts found{recordOf(*row), {}};
+    SupplierWithContacts found{recordOf(*row), {}, {}};
     found.contacts = contactsIn(db, "contacts.CLI", found.record.code);
+    found.read = readSupplier(db, found.record.code, found.record.name);
     return found;
+}
+
+// Throws ChangedElsewhere unless the supplier's rows are still those read.
+void checkRead(Database& db, const RecordRead& read) {
+    read.check(db, kContacts, kContactsSchema);
 }
 
 }  // namespace
@@ -137,8 +160,27 @@ bool SupplierStore::exists(const QString& code) {
     return db.first("SELECT 1 FROM CLI WHERE a1 = ?", {code}).has_value();
 }
 
-QString SupplierStore::save(const SupplierRecord& shown,
+RecordRead SupplierStore::readOf(const QString& code) {
+    Database db = openSupplierFiles();
+    const ReadMoment moment(db);
+    const QVariant name = db.scalar("SELECT a2 FROM main.CLI WHERE a1 = ?", {code});
+    return readSupplier(db, code, name.toString());
+}
+
+QString SupplierStore::recordName(const QString& code, const QString& name) {
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QString("O fornecedor %1").arg(code)
+                             : QString("O fornecedor %1 (%2)").arg(code, trimmed);
+}
+
+QString SupplierStore::save(const SupplierRecord& record,
                             const std::vector<SupplierContact>& contacts) {
+    RecordRead nothingRead;
+    return save(record, contacts, nothingRead);
+}
+
+QString SupplierStore::save(const SupplierRecord& shown,
+                            const std::vector<SupplierContact>& contacts, RecordRead& read) {
     SupplierRecord record = shown;
     record.document = digitsOf(shown.document);
     if (const QString refusal = supplierfields::documentRefusal(record.document);
@@ -149,9 +191,9 @@ QString SupplierStore::save(const SupplierRecord& shown,
     if (!dateDigits.isEmpty() && (dateDigits.size() != 8 || !date.isValid()))
         throw Refused(kInvalidDateMessage, "A4");
     record.registrationDate = dateDigits.isEmpty() ? QString() : ptbr::formatDate(date);
-    Database db = Database::open(kSuppliers);
-    db.attach(kContacts, "contacts");
+    Database db = openSupplierFiles();
     Transaction transaction(db);
+    checkRead(db, read);
     const QString insertSql = QString("INSERT INTO main.CLI (%1) VALUES (?%2)")
                                   .arg(kColumns, QString(", ?").repeated(20));
     auto insert = [&](const QString& code) {
@@ -174,14 +216,16 @@ QString SupplierStore::save(const SupplierRecord& shown,
     for (const SupplierContact& c : contacts)
         db.execute("INSERT INTO contacts.CLI (CD, A1, A2, A3) VALUES (?, ?, ?, ?)",
                    {code, c.name, c.email, c.birthday});
+    RecordRead stored = readSupplier(db, code, record.name);
     transaction.commit();
+    read = std::move(stored);
     return code;
 }
 
-void SupplierStore::remove(const QString& code) {
-    Database db = Database::open(kSuppliers);
-    db.attach(kContacts, "contacts");
+void SupplierStore::remove(const QString& code, const RecordRead& read) {
+    Database db = openSupplierFiles();
     Transaction transaction(db);
+    checkRead(db, read);
     db.execute("DELETE FROM main.CLI WHERE a1 = ?", {code});
     db.execute("DELETE FROM contacts.CLI WHERE CD = ?", {code});
     transaction.commit();

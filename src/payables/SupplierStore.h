@@ -37,6 +37,11 @@ class SupplierStore {
     static std::optional<SupplierWithContacts> before(const QString& code);
     static std::optional<SupplierWithContacts> after(const QString& code);
     static bool exists(const QString& code);
+    // The rows stored under a code now (none when no supplier bears it): what a save of a supplier
+    // typed under that code checks, so that it adds nothing another station added meanwhile.
+    static RecordRead readOf(const QString& code);
+    // How messages name a supplier: "O fornecedor 000001 (ÁGUA PURA LTDA)".
+    static QString recordName(const QString& code, const QString& name = {});
 
     // Saves the supplier and replaces its contacts, both files in one commit. An empty code gives
     // the next free code; a stored code is overwritten, another code is added. Returns the code.
@@ -44,8 +49,15 @@ class SupplierStore {
     // digits (supplierfields::documentRefusal says why), or the registration date is neither empty
     // nor a real day; the date is stored "dd/mm/yyyy".
     static QString save(const SupplierRecord& record, const std::vector<SupplierContact>& contacts);
-    // Deletes the supplier with this code and its contacts, both files in one commit.
-    static void remove(const QString& code);
+    // The same for the supplier a window read: when the stored rows are no longer those of read
+    // (another station changed or deleted the supplier, or added one under the code), nothing is
+    // written and ChangedElsewhere says so; a deleted supplier is never added again. After the
+    // save read holds the rows as stored.
+    static QString save(const SupplierRecord& record, const std::vector<SupplierContact>& contacts,
+                        RecordRead& read);
+    // Deletes the supplier with this code and its contacts, both files in one commit; with read,
+    // only when the stored rows are still those read (else ChangedElsewhere, nothing deleted).
+    static void remove(const QString& code, const RecordRead& read = {});
 };
 
 }  // namespace zelvora

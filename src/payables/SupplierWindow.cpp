@@ -314,6 +314,8 @@ void SupplierWindow::leaveDate() {
 
 void SupplierWindow::display(const SupplierWithContacts& supplier, bool step) {
     const SupplierRecord& r = supplier.record;
+    read_ = supplier.read;
+    readCode_ = r.code;
     codeBox_->setText(r.code);
     nameCombo_->setEditText(r.name);
     tradeNameBox_->setText(r.tradeName);
@@ -384,11 +386,33 @@ void SupplierWindow::loadByCode() {
     if (code.isEmpty()) return;
     guarded([&] {
         WaitCursor wait;
-        if (const auto found = SupplierStore::findByCode(code))
+        if (const auto found = SupplierStore::findByCode(code)) {
             display(*found, false);
-        else
+        } else {
+            // A supplier typed under a free code: its save adds nothing another station added
+            // under that code meanwhile.
+            RecordRead read = SupplierStore::readOf(code);
             showContacts(SupplierStore::contactsOf(code));
+            read_ = std::move(read);
+            readCode_ = code;
+        }
     });
+}
+
+RecordRead SupplierWindow::readFor(const QString& code) const {
+    if (code.isEmpty()) return {};  // a new supplier, numbered at its save
+    if (code == readCode_) return read_;
+    return SupplierStore::readOf(code);
+}
+
+void SupplierWindow::showAsStored() {
+    const QString code = readCode_.isEmpty() ? codeBox_->text() : readCode_;
+    std::optional<SupplierWithContacts> found;
+    if (!guarded([&] { found = SupplierStore::findByCode(code); })) return;
+    if (found)
+        display(*found, false);
+    else
+        clearScreen();
 }
 
 void SupplierWindow::loadByName() {
@@ -416,19 +440,25 @@ void SupplierWindow::save() {
         return;
     }
     QString saved;
-    if (!guarded(
+    RecordRead read;
+    if (!guardedRecord(
             [&] {
                 WaitCursor wait;
-                saved = SupplierStore::save(fromScreen(), contactsOnScreen());
+                read = readFor(code);
+                saved = SupplierStore::save(fromScreen(), contactsOnScreen(), read);
             },
-            kCaption, this))
+            [this] { showAsStored(); }, kCaption, this))
         return;
     codeBox_->setText(saved);
+    read_ = std::move(read);
+    readCode_ = saved;
     showMessage(" Operação realizada com  sucesso.", kCaption, Dialogs::Icon::Information);
 }
 
 void SupplierWindow::clearScreen() {
     WaitCursor wait;
+    read_ = RecordRead();
+    readCode_.clear();
     nameCombo_->setEditText(QString());
     guarded([this] { fillLists(); });
     clearGrid(contactsGrid_);
@@ -456,10 +486,12 @@ void SupplierWindow::remove() {
     if (!askYesNo("Confirma exclusão?")) return;
     const QString code = codeBox_->text();
     if (!code.isEmpty()) {
-        if (!guarded([&] {
-                WaitCursor wait;
-                SupplierStore::remove(code);
-            }))
+        if (!guardedRecord(
+                [&] {
+                    WaitCursor wait;
+                    SupplierStore::remove(code, readFor(code));
+                },
+                [this] { showAsStored(); }))
             return;
     }
     clearScreen();

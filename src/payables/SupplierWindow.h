@@ -60,6 +60,16 @@ class SupplierWindow : public FormWindow {
     void leaveDate();
     void removeContact(int row);
     void openFromSearchList(int row);
+    // What a save or deletion of the supplier under `code` checks: the rows the window read of it,
+    // or, for a code the window has not read, the rows stored under it now.
+    RecordRead readFor(const QString& code) const;
+    // Shows the supplier as the files now hold it, after another station changed or deleted it
+    // (a deleted supplier leaves the window cleared).
+    void showAsStored();
+
+    // The supplier's rows as the last load or save read them, and the code they were read for.
+    RecordRead read_;
+    QString readCode_;
 
     QTabWidget* tabs_ = nullptr;
     QComboBox* nameCombo_ = nullptr;

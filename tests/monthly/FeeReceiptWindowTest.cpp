@@ -316,21 +316,24 @@ TEST_F(FeeReceiptWindowTest, StateRacesPayNothingTheListDidNotShow) {
          [&] {
              MonthlyRegister::save(bruno, {}, {{{}, "10/01/2027", "300,00", "Em aberto"}});
          },
-         "De um duplo clique na parcela a receber.",
+         "O lançamento da parcela 000004 de Bruno foi alterado em outra estação; nada foi "
+         "gravado.",
          {"10/01/2027"}},
         {"the amount changed",
          [] {
              Database::open("mensa2.MDB")
                  .execute("UPDATE cada SET valor = '250,00' WHERE cd = ?", {QString("000004")});
          },
-         "De um duplo clique na parcela a receber.",
+         "O lançamento da parcela 000004 de Bruno foi alterado em outra estação; nada foi "
+         "gravado.",
          {"10/11/2026"}},
         {"the installment was removed",
          [] {
              Database::open("mensa2.MDB")
                  .execute("DELETE FROM cada WHERE cd = ?", {QString("000004")});
          },
-         "De um duplo clique na parcela a receber.",
+         "O lançamento da parcela 000004 de Bruno foi excluído em outra estação; nada foi "
+         "gravado.",
          {}},
         {"the customer read again while the ledger was busy",
          [&] {
@@ -453,16 +456,34 @@ TEST_F(FeeReceiptWindowTest, AChangeOfCustomerDropsTheChosenInstallment) {
     EXPECT_EQ(cashRows(), 0);
 }
 
-TEST_F(FeeReceiptWindowTest, AnInstallmentPaidMeanwhileIsNotPaidTwice) {
+// Another station paid the chosen installment a moment before: the operator is told so, nothing
+// is written, and the list shows the open installments as the ledger now holds them.
+TEST_F(FeeReceiptWindowTest, AnInstallmentPaidAtAnotherStationIsSaidAndNotPaidTwice) {
     openWindow();
     chooseCustomer("Ana");
     chooseInstallment(0);
     box<QComboBox>("A6")->setEditText("MARIA");
-    Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago' WHERE cd = '000001'");
+    // The other station's receipt: its cash credit, the installment paid, its receipt row.
+    FeePayment other{"Ana",
+                     {"000001", "05/03/2026", "150,00", "Em aberto"},
+                     "ABC1234",
+                     "GOL",
+                     Money::fromCents(15000),
+                     QDate(2026, 3, 15),
+                     QDate(2026, 3, 15),
+                     QTime(10, 0)};
+    ASSERT_TRUE(FeeReceipts::post(other).posted);
     save();
-    EXPECT_EQ(dialogs.lastText(), "De um duplo clique na parcela a receber.");
-    EXPECT_EQ(cashRows(), 0);
-    EXPECT_EQ(receiptRows(), 0);
+    EXPECT_EQ(dialogs.lastText(),
+              "O lançamento da parcela 000001 de Ana foi alterado em outra estação; nada foi "
+              "gravado.");
+    EXPECT_EQ(cashRows(), 1);
+    EXPECT_EQ(receiptRows(), 1);
+    auto* grid = box<QTableWidget>("Grid3");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 3)->text(), "000002");
+    EXPECT_EQ(box("nrcd")->text(), "");
+    EXPECT_EQ(box("tpp")->text(), "150,00");
 }
 
 TEST_F(FeeReceiptWindowTest, SavePostsPrintsOnThePortAndRefusesASecondSave) {

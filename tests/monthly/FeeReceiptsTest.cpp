@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/RecordRead.h"
 #include "gate/TicketStore.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
@@ -102,22 +103,36 @@ TEST_F(FeeReceiptsTest, TheReceiptRowKeepsThePlateInItsPlateForm) {
         EXPECT_EQ(TicketStore::withPlate(typed).size(), 1u) << typed;
 }
 
-TEST_F(FeeReceiptsTest, AnInstallmentThatIsNoLongerThisCustomersOpenOneWritesNothing) {
+// What a posting refused as changed elsewhere says; "" when it posted.
+QString refusalOf(const FeePayment& payment) {
+    try {
+        EXPECT_TRUE(FeeReceipts::post(payment).posted);
+    } catch (const ChangedElsewhere& changed) {
+        return changed.message();
+    }
+    return {};
+}
+
+TEST_F(FeeReceiptsTest, AnInstallmentThatIsNoLongerThisCustomersOpenOneWritesNothingAndIsNamed) {
     Database::open("mensa2.MDB").execute("UPDATE cada SET status = 'Pago' WHERE cd = '000002'");
     struct Case {
         const char* what;
         FeePayment payment;
+        QString said;
     };
     const QList<Case> cases = {
-        {"paid meanwhile", payment("000002")},
-        {"renumbered or removed", payment("000009")},
-        {"another customer's", payment("000003")},
-        {"no number", payment("")},
+        {"paid at another station", payment("000002"),
+         "O lançamento da parcela 000002 de Ana foi alterado em outra estação; nada foi gravado."},
+        {"renumbered or removed", payment("000009"),
+         "O lançamento da parcela 000009 de Ana foi excluído em outra estação; nada foi gravado."},
+        {"another customer's", payment("000003"),
+         "O lançamento da parcela 000003 de Ana foi alterado em outra estação; nada foi gravado."},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(FeeReceipts::post(c.payment).posted) << c.what;
-        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0) << c.what;
-        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusalOf(c.payment), c.said);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
+        EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
     }
     EXPECT_EQ(status("000003"), "Em aberto");
     // The name is matched as the database matches names, letter case ignored.
@@ -154,7 +169,7 @@ TEST_F(FeeReceiptsTest, OnlyTheInstallmentAsListedIsPaid) {
         ASSERT_EQ(FeeReceipts::openInstallments("Bia"),
                   QList<FeeInstallmentRecord>{shown("000003")});
         c.change();
-        EXPECT_FALSE(FeeReceipts::post(payment("000003", "Bia")).posted);
+        EXPECT_THROW(FeeReceipts::post(payment("000003", "Bia")), ChangedElsewhere);
         EXPECT_EQ(count("Caixa.Mdb", "Cada"), 0);
         EXPECT_EQ(count("CADA.mdb", "PEDIDO"), 0);
         EXPECT_EQ(status("000003"), "Em aberto");

@@ -1,5 +1,7 @@
 #include "data/Database.h"
+#include "data/RecordRead.h"
 #include "gate/PlateLookup.h"
+#include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "shell/common/Guard.h"
 #include "support/ZelvoraTest.h"
@@ -47,7 +49,178 @@ QStringList numbersOf(const QList<FeeInstallmentRecord>& rows) {
     return numbers;
 }
 
+// Every row of the customers' three files, to see that a refused write left them as they were.
+QStringList everyRow() {
+    QStringList rows;
+    const QList<std::pair<QString, QString>> tables = {
+        {"CADA.mdb", "CADA"}, {"PLACA.MDB", "PLACA"}, {"mensa2.MDB", "cada"}};
+    for (const auto& [file, table] : tables) {
+        Database db = Database::open(file);
+        for (const Row& r :
+             db.select(QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table))) {
+            QStringList values;
+            for (const QString& column : r.columns()) values << r.value(column);
+            rows << file + ": " + values.join('|');
+        }
+    }
+    return rows;
+}
+
+// What a save or deletion refused as changed elsewhere says; "" when it wrote.
+QString refusalOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const ChangedElsewhere& changed) {
+        return changed.message();
+    }
+    return {};
+}
+
 class MonthlyRegisterTest : public ZelvoraTest {};
+
+// Station B read Ana, another station wrote one of her three files since: B's save (a second
+// telephone typed) and B's deletion are refused, name her and write nothing.
+TEST_F(MonthlyRegisterTest, ASaveOrDeletionOfACustomerChangedAtAnotherStationWritesNothing) {
+    const QString changed =
+        "O cliente mensalista Ana foi alterado em outra estação; nada foi gravado.";
+    const QString deleted =
+        "O cliente mensalista Ana foi excluído em outra estação; nada foi gravado.";
+    struct Case {
+        const char* what;
+        std::function<void()> otherStation;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"nothing", [] {}, ""},
+        {"another customer changed",
+         [] {
+             MonthlyRegister::save(customer("Bruno"), {{"BRU1111", "UNO"}}, {due("01/05/2026")});
+         },
+         ""},
+        {"her telephone",
+         [] { exec("CADA.mdb", "UPDATE CADA SET a8 = '4444-0000' WHERE A1 = 'Ana'"); }, changed},
+        {"a plate added",
+         [] {
+             exec("PLACA.MDB", "INSERT INTO PLACA (A1, A2, A3) VALUES ('Ana', 'NEW0001', 'KA')");
+         },
+         changed},
+        {"a new schedule, its last installment paid",
+         [] {
+             const auto made =
+                 MonthlyRegister::save(customer("Ana"), {{"ABC1234", "GOL"}},
+                                       {due("05/06/2026"), due("05/07/2026"), due("05/08/2026")});
+             FeePayment payment{"Ana",
+                                made.installments.last(),
+                                "ABC1234",
+                                "GOL",
+                                *Money::parse("100,00"),
+                                QDate(2026, 3, 15),
+                                QDate(2026, 3, 15),
+                                QTime(10, 0)};
+             ASSERT_TRUE(FeeReceipts::post(payment).posted);
+         },
+         changed},
+        {"an installment paid",
+         [] { exec("mensa2.MDB", "UPDATE cada SET status = 'Pago' WHERE data = '2026-02-05'"); },
+         changed},
+        {"deleted", [] { MonthlyRegister::remove("Ana"); }, deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("CADA.mdb", "DELETE FROM CADA");
+        exec("PLACA.MDB", "DELETE FROM PLACA");
+        exec("mensa2.MDB", "DELETE FROM cada");
+        MonthlyRegister::save(customer("Ana"), {{"ABC1234", "GOL"}},
+                              {due("05/01/2026"), due("05/02/2026")});
+        const MonthlyRegister::Loaded onScreen = MonthlyRegister::load("Ana");
+        c.otherStation();
+        const QStringList before = everyRow();
+
+        MonthlyCustomerRecord typed = *onScreen.record;
+        typed.phone2 = "9999-8888";
+        EXPECT_EQ(refusalOf([&] {
+                      MonthlyRegister::save(typed, onScreen.plates, onScreen.installments, "Ana",
+                                            onScreen.read);
+                  }),
+                  c.said);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(MonthlyRegister::find("Ana")->phone2, "9999-8888");
+            continue;
+        }
+        EXPECT_EQ(everyRow(), before);
+        EXPECT_EQ(refusalOf([&] { MonthlyRegister::remove("Ana", onScreen.read); }), c.said);
+        EXPECT_EQ(everyRow(), before);
+    }
+}
+
+// A name typed for a new customer that another station stores meanwhile is not stored twice; a
+// window's own saves, each taking the rows it stored, follow one another.
+TEST_F(MonthlyRegisterTest, ANewCustomerAddedAtAnotherStationIsNotOverwritten) {
+    const MonthlyRegister::Loaded typed = MonthlyRegister::load("Eva");
+    EXPECT_FALSE(typed.record);
+    MonthlyRegister::save(customer("EVA"), {{"EVA1111", "UNO"}}, {});
+    const QStringList before = everyRow();
+    EXPECT_EQ(refusalOf([&] { MonthlyRegister::save(customer("Eva"), {}, {}, "Eva", typed.read); }),
+              "O cliente mensalista Eva foi alterado em outra estação; nada foi gravado.");
+    EXPECT_EQ(everyRow(), before);
+
+    const MonthlyRegister::Loaded loaded = MonthlyRegister::load("eva");
+    auto saved = MonthlyRegister::save(customer("EVA"), loaded.plates, {due("05/01/2026")}, "EVA",
+                                       loaded.read);
+    MonthlyCustomerRecord again = customer("EVA");
+    again.phone2 = "1111-2222";
+    saved = MonthlyRegister::save(again, loaded.plates, saved.installments, "EVA", saved.read);
+    EXPECT_EQ(MonthlyRegister::find("Eva")->phone2, "1111-2222");
+    EXPECT_EQ(saved.installments, MonthlyRegister::installments("Eva"));
+}
+
+// A paid installment is a payment the cash book holds: no save deletes it, reopens it or
+// changes it, whatever the grid shows of it.
+TEST_F(MonthlyRegisterTest, ASaveNeverDeletesOrChangesAPaidInstallment) {
+    struct Case {
+        const char* what;
+        std::function<QList<FeeInstallmentRecord>(QList<FeeInstallmentRecord>)> grid;
+    };
+    const QList<Case> cases = {
+        {"left out of the grid",
+         [](QList<FeeInstallmentRecord> rows) {
+             rows.removeAt(1);
+             return rows;
+         }},
+        {"a new schedule built over it",
+         [](const QList<FeeInstallmentRecord>&) {
+             return QList<FeeInstallmentRecord>{due("05/09/2026"), due("05/10/2026")};
+         }},
+        {"shown open with another amount and date",
+         [](QList<FeeInstallmentRecord> rows) {
+             rows[1] = {rows[1].number, "06/06/2026", "1,00", FeeInstallmentRecord::kOpen};
+             return rows;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("mensa2.MDB", "DELETE FROM cada");
+        MonthlyRegister::save(customer("Ana"), {},
+                              {due("05/01/2026"), due("05/02/2026"), due("05/03/2026")});
+        const QString paidNumber = MonthlyRegister::installments("Ana")[1].number;
+        exec("mensa2.MDB", "UPDATE cada SET status = 'Pago' WHERE cd = ?", {paidNumber});
+        const QString paidRow =
+            "SELECT rowid || cd || nome || data || refe || valor || status "
+            "FROM cada WHERE cd = ?";
+        const QString before = scalar("mensa2.MDB", paidRow, {paidNumber}).toString();
+
+        const MonthlyRegister::Loaded loaded = MonthlyRegister::load("Ana");
+        const auto saved = MonthlyRegister::save(customer("Ana"), {}, c.grid(loaded.installments),
+                                                 "Ana", loaded.read);
+        EXPECT_EQ(scalar("mensa2.MDB", paidRow, {paidNumber}).toString(), before);
+        EXPECT_EQ(saved.installments, MonthlyRegister::installments("Ana"));
+        EXPECT_EQ(std::count_if(saved.installments.cbegin(), saved.installments.cend(),
+                                [](const FeeInstallmentRecord& i) {
+                                    return i.status == FeeInstallmentRecord::kPaid;
+                                }),
+                  1);
+    }
+}
 
 TEST_F(MonthlyRegisterTest, SaveAndLoadAcrossTheThreeFiles) {
     const auto outcome =

@@ -11,6 +11,7 @@
 #include "catalogues/VehicleModels.h"
 #include "data/Database.h"
 #include "gate/PlateLookup.h"
+#include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "shell/common/Guard.h"
 #include "support/ZelvoraTest.h"
@@ -365,6 +366,98 @@ TEST_F(MonthlyRegisterWindowTest, AFailedSaveSaysSoAndWritesNothing) {
     EXPECT_EQ(dialogs.lastText(), "Operação não realizada.");
     EXPECT_EQ(MonthlyRegister::find("Carla")->city, "");
     EXPECT_EQ(MonthlyRegister::plates("Carla").size(), 1);
+}
+
+// This window shows Carla with her one installment; another station gives her a new schedule and
+// takes the payment of its last installment, or deletes her. A telephone typed here and saved, or
+// the deletion, is refused, names her, writes nothing, and the window shows her as stored (cleared
+// when she is gone); a save given then writes.
+TEST_F(MonthlyRegisterWindowTest, ASaveOrDeletionOverAnotherStationsWriteIsRefused) {
+    const QString changed =
+        "O cliente mensalista Carla foi alterado em outra estação; nada foi gravado.";
+    const QString deleted =
+        "O cliente mensalista Carla foi excluído em outra estação; nada foi gravado.";
+    const auto newSchedule = [] {
+        const auto made =
+            MonthlyRegister::save(stored("Carla", "CCC3333", "200"), {{"CCC3333", "GOL"}},
+                                  {{QString(), "10/04/2026", "100,00", "Em aberto"},
+                                   {QString(), "10/05/2026", "100,00", "Em aberto"},
+                                   {QString(), "10/06/2026", "100,00", "Em aberto"}});
+        const FeePayment payment{"Carla",
+                                 made.installments.last(),
+                                 "CCC3333",
+                                 "GOL",
+                                 *Money::parse("100,00"),
+                                 QDate(2026, 3, 15),
+                                 QDate(2026, 3, 15),
+                                 QTime(10, 0)};
+        ASSERT_TRUE(FeeReceipts::post(payment).posted);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> otherStation;
+        const char* command;  // save or delete
+        QString said;
+        QStringList shownAfter;  // the due dates shown after the refusal
+    };
+    const QList<Case> cases = {
+        {"new schedule, save",
+         newSchedule,
+         "Command16",
+         changed,
+         {"10/04/2026", "10/05/2026", "10/06/2026"}},
+        {"new schedule, delete",
+         newSchedule,
+         "Command11",
+         changed,
+         {"10/04/2026", "10/05/2026", "10/06/2026"}},
+        {"deleted, save", [] { MonthlyRegister::remove("Carla"); }, "Command16", deleted, {}},
+        {"her record deleted, her rows left, save",
+         [] { exec("CADA.mdb", "DELETE FROM CADA WHERE A1 = 'Carla'"); },
+         "Command16",
+         deleted,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("CADA.mdb", "DELETE FROM CADA WHERE A1 = 'Carla'");
+        exec("PLACA.MDB", "DELETE FROM PLACA");
+        exec("mensa2.MDB", "DELETE FROM cada");
+        exec("Caixa.Mdb", "DELETE FROM Cada");
+        MonthlyRegister::save(stored("Carla", "CCC3333", "200"), {{"CCC3333", "GOL"}},
+                              {{QString(), "10/03/2026", "200,00", "Em aberto"}});
+        menu("mnuNovo");
+        chooseName("Carla");
+        ASSERT_EQ(column("Grid3", 0), QStringList{"10/03/2026"});
+        c.otherStation();
+        const auto record = MonthlyRegister::find("Carla");
+        const auto plates = MonthlyRegister::plates("Carla");
+        const auto installments = MonthlyRegister::installments("Carla");
+
+        focus(box("a9"));
+        typeInto(box("a9"), "9999-8888");
+        dialogs.clear();
+        if (QString(c.command) == "Command11") dialogs.answerYes();  // "Confirma exclusão?"
+        click(c.command);
+        EXPECT_EQ(dialogs.lastText(), c.said);
+        EXPECT_EQ(MonthlyRegister::find("Carla"), record);
+        EXPECT_EQ(MonthlyRegister::plates("Carla"), plates);
+        EXPECT_EQ(MonthlyRegister::installments("Carla"), installments);
+        EXPECT_EQ(count("Caixa.Mdb", "Cada"), record ? 1 : 0);
+        EXPECT_EQ(column("Grid3", 0), c.shownAfter);
+        EXPECT_EQ(box("a9")->text(), "");
+        EXPECT_EQ(name()->currentText(), record ? "Carla" : "");
+        if (!record) continue;
+        EXPECT_EQ(column("Grid3", 2), (QStringList{"Em aberto", "Em aberto", "Pago"}));
+
+        // Shown as stored, the telephone typed again is saved and the payment stays.
+        focus(box("a9"));
+        typeInto(box("a9"), "9999-8888");
+        click("Command16");
+        EXPECT_EQ(dialogs.lastText(), "Operação realizada.");
+        EXPECT_EQ(MonthlyRegister::find("Carla")->phone2, "9999-8888");
+        EXPECT_EQ(MonthlyRegister::installments("Carla"), installments);
+    }
 }
 
 TEST_F(MonthlyRegisterWindowTest, PlateRowsAddAndComeBack) {

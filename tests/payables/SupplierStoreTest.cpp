@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/RecordRead.h"
 #include "payables/SupplierStore.h"
 #include "support/ZelvoraTest.h"
 
@@ -103,6 +104,94 @@ TEST_F(SupplierStoreTest, DeletionTakesTheContactsAlong) {
     EXPECT_FALSE(SupplierStore::findByCode("000001"));
     EXPECT_EQ(count("forne2.MDB", "CLI WHERE CD = '000001'"), 0);
     EXPECT_EQ(count("forne2.MDB", "CLI WHERE CD = '000002'"), 1);
+}
+
+// Every row of the two supplier files, to see that a refused write left them as they were.
+QStringList everyRow() {
+    QStringList rows;
+    for (const char* file : {"FORNEX.MDB", "forne2.MDB"}) {
+        Database db = Database::open(file);
+        for (const Row& r : db.select("SELECT rowid, * FROM CLI ORDER BY rowid")) {
+            QStringList values;
+            for (const QString& column : r.columns()) values << r.value(column);
+            rows << QString(file) + ": " + values.join('|');
+        }
+    }
+    return rows;
+}
+
+// What a save or deletion refused as changed elsewhere says; "" when it wrote.
+QString refusalOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const ChangedElsewhere& changed) {
+        return changed.message();
+    }
+    return {};
+}
+
+// Station B read supplier 000001; another station wrote it since. B's save (a fax typed) and B's
+// deletion are refused, name it and write nothing; a deleted supplier is never added again.
+TEST_F(SupplierStoreTest, ASaveOrDeletionOfASupplierChangedAtAnotherStationWritesNothing) {
+    const QString changed =
+        "O fornecedor 000001 (Alfa) foi alterado em outra estação; nada foi "
+        "gravado.";
+    struct Case {
+        const char* what;
+        std::function<void()> otherStation;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"nothing", [] {}, ""},
+        {"another supplier changed",
+         [] { exec("FORNEX.MDB", "UPDATE CLI SET a6 = '2222' WHERE a1 = '000002'"); }, ""},
+        {"its second telephone",
+         [] { exec("FORNEX.MDB", "UPDATE CLI SET a6 = '(11)2222-3333' WHERE a1 = '000001'"); },
+         changed},
+        {"a contact added",
+         [] { exec("forne2.MDB", "INSERT INTO CLI (CD, A1) VALUES ('000001', 'Caio')"); }, changed},
+        {"a contact's e-mail",
+         [] { exec("forne2.MDB", "UPDATE CLI SET A2 = 'ana@y.com' WHERE CD = '000001'"); },
+         changed},
+        {"deleted", [] { SupplierStore::remove("000001"); },
+         "O fornecedor 000001 (Alfa) foi excluído em outra estação; nada foi gravado."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("FORNEX.MDB", "DELETE FROM CLI");
+        exec("forne2.MDB", "DELETE FROM CLI");
+        SupplierStore::save(supplier("", "Alfa"), {{"Ana", "ana@x.com", ""}});
+        SupplierStore::save(supplier("", "Beta"), {});
+        const SupplierWithContacts onScreen = *SupplierStore::findByCode("000001");
+        c.otherStation();
+        const QStringList before = everyRow();
+
+        SupplierRecord typed = onScreen.record;
+        typed.fax = "(11)5555-6666";
+        RecordRead read = onScreen.read;
+        EXPECT_EQ(refusalOf([&] { SupplierStore::save(typed, onScreen.contacts, read); }), c.said);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(SupplierStore::findByCode("000001")->record.fax, "(11)5555-6666");
+            // The read now is of the rows stored: the window's next save goes through.
+            typed.phone2 = "(11)7777-8888";
+            EXPECT_EQ(refusalOf([&] { SupplierStore::save(typed, onScreen.contacts, read); }), "");
+            continue;
+        }
+        EXPECT_EQ(everyRow(), before);
+        EXPECT_EQ(refusalOf([&] { SupplierStore::remove("000001", onScreen.read); }), c.said);
+        EXPECT_EQ(everyRow(), before);
+    }
+}
+
+// A supplier typed under a free code that another station takes meanwhile is not overwritten.
+TEST_F(SupplierStoreTest, ACodeTakenAtAnotherStationSinceItWasFreeIsNotOverwritten) {
+    RecordRead free = SupplierStore::readOf("000005");
+    EXPECT_FALSE(free.found());
+    SupplierStore::save(supplier("000005", "Outra Estação"), {});
+    const QStringList before = everyRow();
+    EXPECT_EQ(refusalOf([&] { SupplierStore::save(supplier("000005", "Esta"), {}, free); }),
+              "O fornecedor 000005 foi alterado em outra estação; nada foi gravado.");
+    EXPECT_EQ(everyRow(), before);
 }
 
 TEST_F(SupplierStoreTest, WalkingStepsByCodeValueAcrossGaps) {

@@ -589,6 +589,74 @@ TEST_F(SupplierWindowTest, SaveRefusesAWrongDocumentOrAnImpossibleDate) {
     }
 }
 
+// This window shows supplier 000001; another station changes its second telephone or deletes it.
+// A fax typed here and saved, or the deletion, is refused, names the supplier, writes nothing
+// (a deleted supplier is not added again), and the window shows the supplier as stored (cleared
+// when it is gone).
+TEST_F(SupplierWindowTest, ASaveOrDeletionOverAnotherStationsWriteIsRefused) {
+    const QString changed =
+        "O fornecedor 000001 (Alfa) foi alterado em outra estação; nada foi gravado.";
+    const QString deleted =
+        "O fornecedor 000001 (Alfa) foi excluído em outra estação; nada foi gravado.";
+    const auto secondPhone = [] {
+        exec("FORNEX.MDB", "UPDATE CLI SET a6 = '(11)2222-3333' WHERE a1 = '000001'");
+    };
+    const auto deletion = [] { SupplierStore::remove("000001"); };
+    struct Case {
+        const char* what;
+        std::function<void()> otherStation;
+        const char* command;  // save or delete
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"second telephone, save", secondPhone, "Command16", changed},
+        {"second telephone, delete", secondPhone, "Command2", changed},
+        {"deleted, save", deletion, "Command16", deleted},
+        {"deleted, delete", deletion, "Command2", deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("FORNEX.MDB", "DELETE FROM CLI");
+        exec("forne2.MDB", "DELETE FROM CLI");
+        store("000001", "Alfa", {}, {{"Ana", "", ""}});
+        store("000002", "Beta");
+        menu("c2");
+        typeAndLeave(edit("A1"), "1", edit("A3"));
+        ASSERT_EQ(combo("A2")->currentText(), "Alfa");
+        c.otherStation();
+        const auto stored = SupplierStore::findByCode("000001");
+
+        focus(edit("A7"));
+        typeInto(edit("A7"), "(11)5555-6666");
+        dialogs.clear();
+        if (QString(c.command) == "Command2") dialogs.answerYes();  // "Confirma exclusão?"
+        click(c.command);
+        EXPECT_EQ(dialogs.lastText(), c.said);
+        const auto now = SupplierStore::findByCode("000001");
+        ASSERT_EQ(now.has_value(), stored.has_value());
+        EXPECT_EQ(count("FORNEX.MDB", "CLI"), stored ? 2 : 1);
+        if (!stored) {
+            EXPECT_EQ(edit("A1")->text(), "");
+            EXPECT_EQ(combo("A2")->currentText(), "");
+            EXPECT_EQ(count("forne2.MDB", "CLI"), 0);
+            continue;
+        }
+        EXPECT_EQ(now->record.phone2, "(11)2222-3333");
+        EXPECT_EQ(now->record.fax, "");
+        EXPECT_EQ(now->contacts, stored->contacts);
+        EXPECT_EQ(edit("A6")->text(), "(11)2222-3333");
+        EXPECT_EQ(edit("A7")->text(), "");
+
+        // Shown as stored, the fax typed again is saved beside the other station's telephone.
+        focus(edit("A7"));
+        typeInto(edit("A7"), "(11)5555-6666");
+        click("Command16");
+        EXPECT_EQ(dialogs.lastText(), " Operação realizada com  sucesso.");
+        EXPECT_EQ(SupplierStore::findByCode("000001")->record.phone2, "(11)2222-3333");
+        EXPECT_NE(SupplierStore::findByCode("000001")->record.fax, "");
+    }
+}
+
 // "Primeiro" and "Último" on an empty register keep the contacts typed for the new supplier.
 TEST_F(SupplierWindowTest, AnEmptyRegisterKeepsTheContactsTyped) {
     edit("A31")->setText("Ana");
