@@ -1,9 +1,9 @@
 #include "carwash/OrderPosting.h"
 
 #include "carwash/ServiceOrders.h"
-#include "ledger/CashBook.h"
-#include "data/Database.h"
 #include "core/Money.h"
+#include "data/Database.h"
+#include "ledger/CashBook.h"
 
 namespace zelvora {
 
@@ -40,25 +40,30 @@ Database OrderPosting::openWithCashBook() {
     return db;
 }
 
-std::optional<QString> OrderPosting::postClosedOrder(const ServiceOrderRecord& order,
-                                                     const QDate& today) {
+std::optional<OrderPosting::Posted> OrderPosting::postClosedOrder(const ServiceOrderRecord& order,
+                                                                  const RecordRead& shown,
+                                                                  const QDate& today) {
     Database db = openWithCashBook();
     Transaction tx(db);
+    shown.check(db, ServiceOrders::kFile, kOrders);
     const auto rowid = ServiceOrders::unpaidRow(db, kOrders, order.number);
     if (!rowid) return std::nullopt;
-    const QString cashRow =
+    Posted posted;
+    posted.cashRow =
         appendCredit(db, {order.number, kSlipPlan, order.value, order.client, kClosingPlan}, today);
-    if (!ServiceOrders::markPaid(db, kOrders, *rowid, cashRow, false)) return std::nullopt;
+    if (!ServiceOrders::markPaid(db, kOrders, *rowid, posted.cashRow, false)) return std::nullopt;
+    posted.read = ServiceOrders::readOrder(db, order.number, kOrders);
     tx.commit();
-    return cashRow;
+    return posted;
 }
 
 OrderPosting::SlipPosting OrderPosting::postExitSlip(const ServiceOrderRecord& order, bool stored,
-                                                     const QDate& today) {
+                                                     const QDate& today, const RecordRead& shown) {
     Database db = openWithCashBook();
     Transaction tx(db);
     std::optional<qint64> rowid;
     if (stored) {
+        shown.check(db, ServiceOrders::kFile, kOrders);
         rowid = ServiceOrders::unpaidRow(db, kOrders, order.number);
         if (!rowid) return {};
     }
@@ -67,6 +72,7 @@ OrderPosting::SlipPosting OrderPosting::postExitSlip(const ServiceOrderRecord& o
         db, {order.number, order.doneBy, order.value, order.client + "-" + order.model, kSlipPlan},
         today);
     if (rowid && !ServiceOrders::markPaid(db, kOrders, *rowid, posting.cashRow, true)) return {};
+    if (rowid) posting.read = ServiceOrders::readOrder(db, order.number, kOrders);
     tx.commit();
     posting.posted = true;
     return posting;

@@ -22,6 +22,7 @@
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/Guard.h"
 #include "shell/common/Routines.h"
 #include "shell/common/ScreenHelpers.h"
 #include "shell/common/Session.h"
@@ -230,6 +231,7 @@ void ServiceOrderWindow::fillLists() {
 // A new order: today's date, "ABERTA", "0,00", the next number and the count of orders.
 void ServiceOrderWindow::resetOrder() {
     loadedNumber_.clear();
+    read_ = RecordRead();
     slipPaid_.clear();
     orderDateBox_->setText(ptbr::formatDate(Clock::current().today()));
     for (QComboBox* box : {clientCombo_, vehicleCombo_, executedByCombo_, serviceCombo_})
@@ -288,12 +290,31 @@ void ServiceOrderWindow::loadTypedNumber() {
     numberBox_->setText(number);
     if (number.isEmpty()) return;
     guarded([&] {
-        if (const auto stored = ServiceOrders::find(number)) {
-            showOrder(*stored);
+        if (auto stored = ServiceOrders::load(number)) {
+            showOrder(stored->order);
             loadedNumber_ = number;
+            read_ = std::move(stored->read);
             slipPaid_.clear();
         }
     });
+}
+
+void ServiceOrderWindow::showAsNow() {
+    const QString number = loadedNumber_;
+    resetOrder();
+    if (number.isEmpty()) return;
+    numberBox_->setText(number);
+    bool shown = false;
+    guarded([&] {
+        if (auto stored = ServiceOrders::load(number)) {
+            showOrder(stored->order);
+            loadedNumber_ = number;
+            read_ = std::move(stored->read);
+            shown = true;
+        }
+    });
+    // Gone: the window holds a new order under the next number.
+    if (!shown) resetOrder();
 }
 
 void ServiceOrderWindow::copyCatalogPrice() {
@@ -312,9 +333,12 @@ void ServiceOrderWindow::save() {
     }
     const QDate today = Clock::current().today();
     std::optional<ServiceOrders::Saved> saved;
-    guarded([&] { saved = ServiceOrders::save(shownOrder(), loadedNumber_, today, slipPaid_); });
+    guardedRecord(
+        [&] { saved = ServiceOrders::save(shownOrder(), loadedNumber_, read_, today, slipPaid_); },
+        [this] { showAsNow(); });
     if (!saved) return;
     loadedNumber_ = saved->order.number;
+    read_ = saved->read;
     slipPaid_.clear();
     numberBox_->setText(saved->order.number);
     orderDateBox_->setText(saved->order.date);
@@ -323,10 +347,14 @@ void ServiceOrderWindow::save() {
     if (!saved->offerPosting || !askYesNo(kPostQuestion)) return;
     // A posting that fails leaves the order closed and still to be paid: the next closing asks
     // again, and the exit slip posts it.
-    guarded([&] {
-        if (const auto number = OrderPosting::postClosedOrder(saved->order, today))
-            postedCashRowBox_->setText(*number);
-    });
+    guardedRecord(
+        [&] {
+            if (auto posted = OrderPosting::postClosedOrder(saved->order, read_, today)) {
+                postedCashRowBox_->setText(posted->cashRow);
+                read_ = std::move(posted->read);
+            }
+        },
+        [this] { showAsNow(); });
 }
 
 void ServiceOrderWindow::newOrder() {
@@ -339,8 +367,13 @@ void ServiceOrderWindow::newOrder() {
 void ServiceOrderWindow::deleteOrder() {
     if (!askYesNo(kDeleteQuestion)) return;
     const QString number = ServiceOrders::padNumber(numberBox_->text());
-    guarded([&] { ServiceOrders::remove(number); });
-    newOrder();
+    // The stored order the window shows is deleted only while still as read; a number only typed
+    // deletes whatever order has it.
+    const bool shown = !number.isEmpty() && number == loadedNumber_;
+    // Refused or failed, nothing was deleted: the window keeps (or shows anew) the order.
+    if (guardedRecord([&] { ServiceOrders::remove(number, shown ? read_ : RecordRead()); },
+                      [this] { showAsNow(); }))
+        newOrder();
 }
 
 void ServiceOrderWindow::loadFromList() {

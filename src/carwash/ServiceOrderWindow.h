@@ -5,6 +5,7 @@
 #include "carwash/OrderSlips.h"
 #include "carwash/ServiceOrderRecord.h"
 #include "carwash/WashOrderPrefill.h"
+#include "data/RecordRead.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -50,6 +51,9 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     void showOrder(const ServiceOrderRecord& order);
     void resetOrder();
     void loadTypedNumber();
+    // After another station changed or deleted the order shown: the order as it now is, or a
+    // new order when it is gone.
+    void showAsNow();
     void copyCatalogPrice();
     void loadFromList();
     void search(bool byClient);
@@ -89,6 +93,9 @@ class ServiceOrderWindow : public FormWindow, public WashOrderPrefillTarget {
     // The number of the stored order the screen shows (empty for a new order): only that order
     // is replaced by a save.
     QString loadedNumber_;
+    // That order as the window read it (or last wrote it): its save, deletion and postings check
+    // it.
+    RecordRead read_;
     // The cash row the exit slip posted for the order shown before it was first stored: its save
     // stores the order as paid by that row.
     QString slipPaid_;

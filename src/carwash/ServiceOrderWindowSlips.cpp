@@ -6,10 +6,11 @@
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrderWindow.h"
 #include "carwash/ServiceOrders.h"
-#include "shell/common/ScreenHelpers.h"
-#include "printing/Printout.h"
 #include "core/Clock.h"
+#include "printing/Printout.h"
 #include "shell/common/Dialogs.h"
+#include "shell/common/Guard.h"
+#include "shell/common/ScreenHelpers.h"
 
 namespace zelvora {
 
@@ -26,20 +27,25 @@ void ServiceOrderWindow::printSlip(OrderSlips::Kind kind) {
         // The exit slip posts the order's credit first (once per order), so the row is stored
         // whatever becomes of the print.
         bool failed = true;
-        catalogues::guarded([&] {
-            ServiceOrderRecord order = shownOrder();
-            order.number = ServiceOrders::padNumber(order.number);
-            const bool stored = !loadedNumber_.isEmpty() && order.number == loadedNumber_;
-            OrderPosting::SlipPosting posting;
-            if (stored || slipPaid_.isEmpty())
-                posting = OrderPosting::postExitSlip(order, stored, now.date());
-            if (posting.posted) {
-                if (!stored) slipPaid_ = posting.cashRow;
-                if (statusCombo_->currentText() == orderstatus::kOpen)
-                    statusCombo_->setEditText(orderstatus::kClosed);
-            }
-            failed = false;
-        });
+        guardedRecord(
+            [&] {
+                ServiceOrderRecord order = shownOrder();
+                order.number = ServiceOrders::padNumber(order.number);
+                const bool stored = !loadedNumber_.isEmpty() && order.number == loadedNumber_;
+                OrderPosting::SlipPosting posting;
+                if (stored || slipPaid_.isEmpty())
+                    posting = OrderPosting::postExitSlip(order, stored, now.date(), read_);
+                if (posting.posted) {
+                    if (stored)
+                        read_ = std::move(posting.read);
+                    else
+                        slipPaid_ = posting.cashRow;
+                    if (statusCombo_->currentText() == orderstatus::kOpen)
+                        statusCombo_->setEditText(orderstatus::kClosed);
+                }
+                failed = false;
+            },
+            [this] { showAsNow(); });
         if (failed) return;
     }
     const SlipContent slip{companyNameBox_->text(), companyPhoneBox_->text(),

@@ -76,9 +76,29 @@ std::optional<ServiceOrderRecord> ServiceOrders::find(const QString& number) {
     return fromRow(*row);
 }
 
+QString ServiceOrders::recordName(const QString& number) {
+    return "A ordem de serviço " + number;
+}
+
+RecordRead ServiceOrders::readOrder(Database& db, const QString& number, const QString& schema) {
+    RecordRead read(recordName(number));
+    read.read(db, kFile, "servi", "CODIGO = ?", {number}, schema);
+    return read;
+}
+
+std::optional<ServiceOrders::Loaded> ServiceOrders::load(const QString& number) {
+    Database db = Database::open(kFile);
+    // The read first: a write of another station between the two reads then shows on screen and
+    // fails the check, where the other order would let the screen's older values overwrite it.
+    RecordRead read = readOrder(db, number);
+    const auto row = db.first("SELECT * FROM servi WHERE CODIGO = ?", {number});
+    if (!row) return std::nullopt;
+    return Loaded{fromRow(*row), std::move(read)};
+}
+
 ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
-                                         const QString& loadedNumber, const QDate& today,
-                                         const QString& paidBy) {
+                                         const QString& loadedNumber, const RecordRead& loaded,
+                                         const QDate& today, const QString& paidBy) {
     Saved saved;
     ServiceOrderRecord& order = saved.order;
     order = shown;
@@ -91,32 +111,38 @@ ServiceOrders::Saved ServiceOrders::save(const ServiceOrderRecord& shown,
     Transaction tx(db);
     std::optional<qint64> rowid;
     if (!order.number.isEmpty() && order.number == padNumber(loadedNumber)) {
-        if (const auto stored =
-                db.first("SELECT rowid FROM servi WHERE CODIGO = ?", {order.number})) {
-            Params params = fieldsOf(order);
-            params << stored->rowid();
-            db.execute(
-                "UPDATE servi SET R2 = ?, R3 = ?, R4 = ?, R5 = ?, R6 = ?, R7 = ?, R8 = ?, R9 = ?, "
-                "R10 = ?, R11 = ? WHERE rowid = ?",
-                params);
-            rowid = stored->rowid();
-        }
-    }
-    if (!rowid) {
+        // The stored order the screen shows: still as read, or nothing is written.
+        loaded.check(db);
+        const auto stored = db.first("SELECT rowid FROM servi WHERE CODIGO = ?", {order.number});
+        if (!stored) throw ChangedElsewhere(recordName(order.number), true);
+        Params params = fieldsOf(order);
+        params << stored->rowid();
+        db.execute(
+            "UPDATE servi SET R2 = ?, R3 = ?, R4 = ?, R5 = ?, R6 = ?, R7 = ?, R8 = ?, R9 = ?, "
+            "R10 = ?, R11 = ? WHERE rowid = ?",
+            params);
+        rowid = stored->rowid();
+    } else {
         order.number = insertNew(db, order);
         rowid = db.lastInsertRowid();
         if (!paidBy.isEmpty())
             db.execute("UPDATE servi SET CAIXA = ? WHERE rowid = ?", {paidBy, *rowid});
     }
     const bool paid = !unpaidRow(db, "main", order.number).has_value();
+    saved.read = readOrder(db, order.number);
     tx.commit();
     saved.offerPosting = order.status == orderstatus::kClosed && !paid;
     return saved;
 }
 
-bool ServiceOrders::remove(const QString& number) {
+bool ServiceOrders::remove(const QString& number, const RecordRead& shown) {
     Database db = Database::open(kFile);
-    return db.execute("DELETE FROM servi WHERE CODIGO = ?", {number}) > 0;
+    Transaction tx(db);
+    shown.check(db);
+    const bool deleted = db.execute("DELETE FROM servi WHERE CODIGO = ?", {number}) > 0;
+    if (!deleted && shown.found()) throw ChangedElsewhere(recordName(number), true);
+    tx.commit();
+    return deleted;
 }
 
 std::vector<ServiceOrders::Charge> ServiceOrders::toChargeAtExit(const QString& plate,

@@ -7,6 +7,7 @@
 
 #include "carwash/ServiceOrderRecord.h"
 #include "core/Money.h"
+#include "data/RecordRead.h"
 
 namespace zelvora {
 
@@ -36,20 +37,39 @@ class ServiceOrders {
     static int count();
     static std::optional<ServiceOrderRecord> find(const QString& number);
 
+    // An order as the window shows it: its fields and the read its save, deletion and postings
+    // check ("A ordem de serviço 0003").
+    struct Loaded {
+        ServiceOrderRecord order;
+        RecordRead read;
+    };
+    static std::optional<Loaded> load(const QString& number);
+    // How messages name the order of that number.
+    static QString recordName(const QString& number);
+    // The read of the stored order of that number, on a connection where servi.Mdb is `schema`
+    // (inside the transaction that wrote it, so that the window's next write is its own).
+    static RecordRead readOrder(Database& db, const QString& number,
+                                const QString& schema = "main");
+
     struct Saved {
         ServiceOrderRecord order;   // as stored: its final number and date
         bool offerPosting = false;  // it is "FECHADA" and has not been paid
+        RecordRead read;            // the order as stored, for the window's next write
     };
     // Stores the order shown on the screen. loadedNumber is the number of the stored order the
-    // screen shows (empty for a new order): only that order is replaced, and its payment is kept.
-    // A new order takes the number in its box, or the next free one when the box is empty or the
-    // number is taken; paidBy is the cash row that already paid the order shown before it was
-    // first stored (its exit slip), empty for none. A date that is not a real day is stored as
-    // today's. The value is stored as an amount text.
+    // screen shows (empty for a new order) and loaded its read: only that order is replaced, its
+    // payment kept, and only while it is still as read, checked in the transaction that writes;
+    // else nothing is written and ChangedElsewhere says so (an order deleted meanwhile is never
+    // stored again). A new order takes the number in its box, or the next free one when the box is
+    // empty or the number is taken; paidBy is the cash row that already paid the order shown before
+    // it was first stored (its exit slip), empty for none. A date that is not a real day is stored
+    // as today's. The value is stored as an amount text.
     static Saved save(const ServiceOrderRecord& shown, const QString& loadedNumber,
-                      const QDate& today, const QString& paidBy = {});
+                      const RecordRead& loaded, const QDate& today, const QString& paidBy = {});
     // Deletes the order of that number (its payment goes with it); false when there was none.
-    static bool remove(const QString& number);
+    // shown: the order's read when the window shows that stored order (an empty read for a number
+    // only typed): it is deleted only while still as read, else ChangedElsewhere.
+    static bool remove(const QString& number, const RecordRead& shown = {});
 
     // An order a leaving vehicle pays at the checkout.
     struct Charge {

@@ -2,10 +2,20 @@
 
 namespace zelvora {
 
+namespace {
+// The participle agrees with the record's article: "A conta 000002 foi alterada", "O fornecedor
+// 000001 foi excluído".
+QString happened(const QString& record, bool deleted) {
+    const bool feminine = record.startsWith("A ");
+    if (deleted) return feminine ? "excluída" : "excluído";
+    return feminine ? "alterada" : "alterado";
+}
+}  // namespace
+
 ChangedElsewhere::ChangedElsewhere(const QString& record, bool deleted)
     : std::runtime_error(record.toStdString()),
       message_(QString("%1 foi %2 em outra estação; nada foi gravado.")
-                   .arg(record, deleted ? "excluído" : "alterado")),
+                   .arg(record, happened(record, deleted))),
       deleted_(deleted) {}
 
 std::vector<QVariantList> RecordRead::rowsOf(Database& db, const Part& part,

@@ -15,7 +15,8 @@ namespace zelvora {
 class ChangedElsewhere : public std::runtime_error {
   public:
     // record: the record as the operator knows it, with its article ("A conta 000002",
-    // "O fornecedor 000001"); deleted: it is gone, else it holds other values.
+    // "O fornecedor 000001"), which the message's participle agrees with; deleted: it is gone,
+    // else it holds other values.
     ChangedElsewhere(const QString& record, bool deleted);
     const QString& message() const { return message_; }
     bool deleted() const { return deleted_; }

@@ -133,9 +133,12 @@ void BillDialog::load() {
 
 void BillDialog::openBill(const QString& code) {
     codeBox_->setText(code);
-    std::optional<BillRecord> bill;
-    guarded([&] { bill = BillStore::find(code); });
-    if (!bill) return;
+    read_ = RecordRead();
+    std::optional<BillStore::Opened> opened;
+    guarded([&] { opened = BillStore::open(code); });
+    if (!opened) return;
+    read_ = std::move(opened->read);
+    const BillRecord* bill = &opened->bill;
     operationCombo_->clear();
     TextFit::addChoices(operationCombo_, {kOperationPay, kOperationReceive});
     operationCombo_->setCurrentIndex(operationCombo_->findText(bill->operation));
@@ -149,10 +152,27 @@ void BillDialog::openBill(const QString& code) {
     supplierBox_->setText(bill->supplier);
     codeBox_->setText(bill->code);
     paidAmountBox_->setText(valueBox_->text());
+    interestBox_->setText("0,00");
     const QDate due = DateInBox(dueDateBox_);
     daysLateBox_->setText(
         QString::number(due.isValid() ? due.daysTo(Clock::current().today()) : 0));
     operationDateBox_->setFocus();
+}
+
+void BillDialog::clearBill() {
+    operationCombo_->clear();
+    for (QLineEdit* box : {issueDateBox_, dueDateBox_, documentNumberBox_, paidWithDocumentBox_,
+                           supplierBox_, daysLateBox_})
+        box->clear();
+    for (QComboBox* box : {descriptionCombo_, documentTypeCombo_, accountPlanCombo_})
+        box->setEditText(QString());
+    for (QLineEdit* amount : {valueBox_, paidAmountBox_, interestBox_}) amount->setText("0,00");
+}
+
+void BillDialog::showAsNow() {
+    const QString code = codeBox_->text();
+    clearBill();
+    openBill(code);
 }
 
 void BillDialog::leavePaidAmount() {
@@ -214,15 +234,13 @@ void BillDialog::change() {
     // A menu, a shortcut or Enter gives the command without leaving the box being typed in.
     if (!leaveFocusedBox(this)) return;
     if (!validate()) return;
-    bool found = false;
-    if (!guarded(
+    if (!guardedRecord(
             [&] {
                 WaitCursor wait;
-                found = BillStore::change(fromScreen());
+                BillStore::change(fromScreen(), read_);
             },
-            {}, this))
+            [this] { showAsNow(); }, {}, this))
         return;
-    if (!found) return;
     showMessage("Alteração realizada com sucesso.");
     finish(false);
 }
@@ -234,13 +252,13 @@ void BillDialog::remove() {
         close();
         return;
     }
-    bool found = false;
-    if (!guarded([&] {
-            WaitCursor wait;
-            found = BillStore::remove(codeBox_->text());
-        }))
+    if (!guardedRecord(
+            [&] {
+                WaitCursor wait;
+                BillStore::remove(codeBox_->text(), read_);
+            },
+            [this] { showAsNow(); }))
         return;
-    if (!found) return;
     showMessage("Exclusão realizada com sucesso.");
     finish(false);
 }
@@ -250,25 +268,20 @@ void BillDialog::settle() {
     if (!leaveFocusedBox(this)) return;
     if (!validate()) return;
     leavePaidAmount();
-    BillStore::Settlement result = BillStore::Settlement::NoBill;
-    if (!guarded(
+    BillStore::Settlement result = BillStore::Settlement::Settled;
+    if (!guardedRecord(
             [&] {
                 WaitCursor wait;
-                result = BillStore::settle(fromScreen(), Clock::current().today());
+                result = BillStore::settle(fromScreen(), read_, Clock::current().today());
             },
-            {}, this))
+            [this] { showAsNow(); }, {}, this))
         return;
-    switch (result) {
-        case BillStore::Settlement::NoBill:
-            return;
-        case BillStore::Settlement::AlreadySettled:
-            showMessage("Esta conta já foi baixada.");
-            return;
-        case BillStore::Settlement::Settled:
-            showMessage("Conta baixada com sucesso.");
-            finish(true);
-            return;
+    if (result == BillStore::Settlement::AlreadySettled) {
+        showMessage("Esta conta já foi baixada.");
+        return;
     }
+    showMessage("Conta baixada com sucesso.");
+    finish(true);
 }
 
 }  // namespace zelvora

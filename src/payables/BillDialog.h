@@ -3,8 +3,9 @@
 #include <QDate>
 #include <optional>
 
-#include "payables/BillRecord.h"
 #include "core/Money.h"
+#include "data/RecordRead.h"
+#include "payables/BillRecord.h"
 #include "shell/common/WindowRegistry.h"
 
 class QComboBox;
@@ -35,6 +36,10 @@ class BillDialog : public FormWindow {
     // The operation and description are required; the amounts must read as amounts.
     bool validate();
     BillRecord fromScreen() const;
+    // After another station changed or deleted the bill: the dialog shows it as it now is, or
+    // holds no bill when it is gone.
+    void showAsNow();
+    void clearBill();
     // Rebuilds the search window's list and closes the dialog.
     void finish(bool emptyCodeFirst);
 
@@ -54,6 +59,8 @@ class BillDialog : public FormWindow {
     QLineEdit* interestPercentBox_ = nullptr;
     QLineEdit* interestBox_ = nullptr;
     QLineEdit* codeBox_ = nullptr;
+    // The stored bill as the dialog read it: its change, deletion and settlement check it.
+    RecordRead read_;
 };
 
 }  // namespace zelvora

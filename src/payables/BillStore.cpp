@@ -1,10 +1,10 @@
 #include "payables/BillStore.h"
 
-#include "ledger/CashBook.h"
+#include "core/PtBr.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
+#include "ledger/CashBook.h"
 #include "shell/common/Guard.h"
-#include "core/PtBr.h"
 #include "shell/common/Routines.h"
 
 namespace zelvora {
@@ -109,6 +109,22 @@ QString BillStore::add(const BillRecord& bill) {
     });
 }
 
+QString BillStore::recordName(const QString& code) {
+    return "A conta " + code;
+}
+
+std::optional<BillStore::Opened> BillStore::open(const QString& code) {
+    Database db = Database::open(kFile);
+    // The read first: a write of another station between the two reads then shows on screen and
+    // fails the check, where the other order would let the screen's older values overwrite it.
+    RecordRead read(recordName(code));
+    read.read(db, kFile, "CADA", "CODIGO = ?", {code});
+    const auto row =
+        db.first(QString("SELECT %1 FROM CADA WHERE CODIGO = ?").arg(kColumns), {code});
+    if (!row) return std::nullopt;
+    return Opened{billOf(*row), std::move(read)};
+}
+
 std::optional<BillRecord> BillStore::find(const QString& code) {
     Database db = Database::open(kFile);
     const auto row =
@@ -149,27 +165,45 @@ void BillStore::forEachForRefresh(const QDate& from, const QDate& to, const QStr
          {kBillOpen, operation, low, low, high, high}, visit);
 }
 
-bool BillStore::change(const BillRecord& bill) {
+namespace {
+// Inside the transaction that writes: the bill is still as the window read it, and it was there
+// when read (a window that found no bill writes none).
+void checkShown(Database& db, const RecordRead& shown, const QString& code) {
+    shown.check(db, BillStore::kFile, "main");
+    if (!shown.found()) throw ChangedElsewhere(BillStore::recordName(code), true);
+}
+}  // namespace
+
+void BillStore::change(const BillRecord& bill, const RecordRead& shown) {
     checkDates(bill, false);
     Database db = Database::open(kFile);
-    return db.execute(
-               "UPDATE CADA SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, "
-               "D9 = ?, D10 = NULL WHERE CODIGO = ?",
-               ownFields(bill) + Params{bill.code}) > 0;
+    Transaction transaction(db);
+    checkShown(db, shown, bill.code);
+    db.execute(
+        "UPDATE CADA SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, "
+        "D9 = ?, D10 = NULL WHERE CODIGO = ?",
+        ownFields(bill) + Params{bill.code});
+    transaction.commit();
 }
 
-bool BillStore::remove(const QString& code) {
+void BillStore::remove(const QString& code, const RecordRead& shown) {
     Database db = Database::open(kFile);
-    return db.execute("DELETE FROM CADA WHERE CODIGO = ?", {code}) > 0;
+    Transaction transaction(db);
+    checkShown(db, shown, code);
+    db.execute("DELETE FROM CADA WHERE CODIGO = ?", {code});
+    transaction.commit();
 }
 
-BillStore::Settlement BillStore::settle(const BillRecord& bill, const QDate& today) {
+BillStore::Settlement BillStore::settle(const BillRecord& bill, const RecordRead& shown,
+                                        const QDate& today) {
     checkDates(bill, true);
+    // The bills before the cash book: the lock order every writer of both files keeps.
     Database db = Database::open(kFile);
     db.attach(CashBook::kFile, "caixa");
     Transaction transaction(db);
+    checkShown(db, shown, bill.code);
     const auto stored = db.first("SELECT BX FROM CADA WHERE CODIGO = ?", {bill.code});
-    if (!stored) return Settlement::NoBill;
+    if (!stored) throw ChangedElsewhere(recordName(bill.code), true);
     if (stored->value("BX") == kBillSettled) return Settlement::AlreadySettled;
     db.execute(
         "UPDATE CADA SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, D9 = ?, "

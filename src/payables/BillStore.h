@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/RecordRead.h"
 #include "payables/BillRecord.h"
 
 namespace zelvora {
@@ -25,6 +26,16 @@ class BillStore {
     static QString add(const BillRecord& bill);
     static std::optional<BillRecord> find(const QString& code);
 
+    // A bill as a window opens it: its fields and the read its change, deletion or settlement
+    // checks ("A conta 000002").
+    struct Opened {
+        BillRecord bill;
+        RecordRead read;
+    };
+    static std::optional<Opened> open(const QString& code);
+    // How messages name the bill of that control number.
+    static QString recordName(const QString& code);
+
     // Open bills of one operation due from..to (both included), in due-date order; restricted to
     // one supplier (exact text) when supplier is given. visit returns false to stop.
     static void forEachOpen(const QDate& from, const QDate& to, const QString& operation,
@@ -40,17 +51,20 @@ class BillStore {
     static void forEachForRefresh(const QDate& from, const QDate& to, const QString& operation,
                                   const std::function<bool(const BillRecord&)>& visit);
 
-    // Rewrites a bill's own fields (not its status nor its payment); false when no bill has the
-    // code.
-    static bool change(const BillRecord& bill);
-    // Deletes a bill; false when no bill has the code.
-    static bool remove(const QString& code);
+    // The change, deletion and settlement of a bill a window opened: each writes only while the
+    // bill is still as `shown` read it, checked in the transaction that writes; else, or when no
+    // bill has the code, it writes nothing and throws ChangedElsewhere naming the bill.
 
-    enum class Settlement { Settled, NoBill, AlreadySettled };
+    // Rewrites a bill's own fields (not its status nor its payment).
+    static void change(const BillRecord& bill, const RecordRead& shown);
+    // Deletes a bill (a settled one's cash row stays in the cash book).
+    static void remove(const QString& code, const RecordRead& shown);
+
+    enum class Settlement { Settled, AlreadySettled };
     // Settles a bill with the payment fields of bill and posts its cash row ("Débito" for
     // "Pagar", "Crédito" for "Receber", nothing for another operation), both in one commit.
     // A bill already settled is left alone.
-    static Settlement settle(const BillRecord& bill, const QDate& today);
+    static Settlement settle(const BillRecord& bill, const RecordRead& shown, const QDate& today);
 };
 
 }  // namespace zelvora

@@ -45,8 +45,8 @@ class RecordReadTest : public test::ZelvoraTest {
 };
 
 TEST_F(RecordReadTest, AWriteOfAnotherStationSinceTheReadIsSaidAndNamesTheRecord) {
-    const QString changed = "A conta 000001 foi alterado em outra estação; nada foi gravado.";
-    const QString deleted = "A conta 000001 foi excluído em outra estação; nada foi gravado.";
+    const QString changed = "A conta 000001 foi alterada em outra estação; nada foi gravado.";
+    const QString deleted = "A conta 000001 foi excluída em outra estação; nada foi gravado.";
     struct Case {
         const char* name;
         const char* sql;
@@ -97,7 +97,26 @@ TEST_F(RecordReadTest, ANewRecordChecksNothingAndAReadOneHoldsUntilAnotherStatio
     EXPECT_FALSE(readBill("000009").found());
     EXPECT_EQ(checked(read), "");
     exec("rec.db", "UPDATE linha SET texto = 'DOIS' WHERE n = 2");
-    EXPECT_EQ(checked(read), "A conta 000001 foi alterado em outra estação; nada foi gravado.");
+    EXPECT_EQ(checked(read), "A conta 000001 foi alterada em outra estação; nada foi gravado.");
+}
+
+TEST(ChangedElsewhereText, TheParticipleAgreesWithTheRecordsArticle) {
+    struct Case {
+        const char* record;
+        bool deleted;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"A conta 000002", false,
+         "A conta 000002 foi alterada em outra estação; nada foi gravado."},
+        {"A ordem de serviço 0003", true,
+         "A ordem de serviço 0003 foi excluída em outra estação; nada foi gravado."},
+        {"O fornecedor 000001", false,
+         "O fornecedor 000001 foi alterado em outra estação; nada foi gravado."},
+        {"O cliente Ana", true, "O cliente Ana foi excluído em outra estação; nada foi gravado."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangedElsewhere(c.record, c.deleted).message(), c.said) << c.record;
 }
 
 }  // namespace

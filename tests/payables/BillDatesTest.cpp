@@ -128,7 +128,8 @@ TEST_F(BillDates, TheEntryRefusesAnIssueDateThatIsNotARealDay) {
 // The store itself refuses such a bill, whoever calls it.
 TEST_F(BillDates, TheStoreRefusesThem) {
     storeBill({.code = "000001", .due = "2026-03-10", .amount = "100,00"});
-    BillRecord bill = *BillStore::find("000001");
+    const BillStore::Opened opened = *BillStore::open("000001");
+    const BillRecord& bill = opened.bill;
     struct Case {
         const char* name;
         QString BillRecord::*date;
@@ -143,9 +144,9 @@ TEST_F(BillDates, TheStoreRefusesThem) {
         spoiled.*c.date = "31/02/2026";
         if (c.date != &BillRecord::paymentDate) {
             EXPECT_THROW(BillStore::add(spoiled), Refused);
-            EXPECT_THROW(BillStore::change(spoiled), Refused);
+            EXPECT_THROW(BillStore::change(spoiled, opened.read), Refused);
         }
-        EXPECT_THROW(BillStore::settle(spoiled, QDate(2026, 3, 15)), Refused);
+        EXPECT_THROW(BillStore::settle(spoiled, opened.read, QDate(2026, 3, 15)), Refused);
     }
     EXPECT_EQ(Database::open("Contas.Mdb").scalar("SELECT COUNT(*) FROM CADA").toInt(), 1);
     EXPECT_EQ(billField("000001", "BX"), "A");

@@ -317,5 +317,74 @@ TEST_F(BillDialogTest, DeletionAsksFirst) {
     EXPECT_FALSE(isOpen());
 }
 
+// The dialog shows a bill another station then changes or deletes: its settle, change or delete
+// writes nothing, says which bill, and the dialog shows the bill as it now is.
+TEST_F(BillDialogTest, ABillChangedOrDeletedAtAnotherStationIsRefusedAndShownAsItNowIs) {
+    const QString settled =
+        "UPDATE CADA SET BX = 'F', VP = '100,00', PG = '2026-03-15' "
+        "WHERE CODIGO = '000002'";
+    const QString corrected = "UPDATE CADA SET D5 = '200,00' WHERE CODIGO = '000002'";
+    const QString deleted = "DELETE FROM CADA WHERE CODIGO = '000002'";
+    const QString changedText = "A conta 000002 foi alterada em outra estação; nada foi gravado.";
+    const QString deletedText = "A conta 000002 foi excluída em outra estação; nada foi gravado.";
+    struct Case {
+        const char* button;
+        QString byOther;
+        QString said;
+        QString storedStatus;  // "<no bill>" when gone
+        QString shownOperation;
+        QString shownAmount;
+    };
+    const Case cases[] = {
+        {"SSCommand4", corrected, changedText, "A", "Pagar", "200,00"},
+        {"SSCommand1", settled, changedText, "F", "Pagar", "100,00"},
+        {"SSCommand3", settled, changedText, "F", "Pagar", "100,00"},
+        {"SSCommand4", deleted, deletedText, "<no bill>", "", "0,00"},
+        {"SSCommand1", deleted, deletedText, "<no bill>", "", "0,00"},
+        {"SSCommand3", deleted, deletedText, "<no bill>", "", "0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 after %2").arg(c.button, c.byOther).toStdString());
+        exec("Contas.Mdb", "DELETE FROM CADA");
+        storeBill({.code = "000002", .due = "2026-03-10", .document = "NF-2", .amount = "100,00"});
+        openOn("000002");
+        edit("D4")->setText("NF-TYPED");
+        exec("Contas.Mdb", c.byOther);
+        const QString storedDocument = billField("000002", "D4");
+        dialogs.clear();
+        if (QString(c.button) == "SSCommand3") dialogs.answerYes();
+        click(c.button);
+
+        QStringList said{c.said};
+        if (QString(c.button) == "SSCommand3") said.prepend("Deseja realmente apagar está conta?");
+        EXPECT_EQ(dialogs.texts(), said);
+        EXPECT_EQ(billField("000002", "BX"), c.storedStatus);
+        EXPECT_EQ(billField("000002", "D4"), storedDocument);
+        EXPECT_EQ(cashRows(), 0);
+        ASSERT_TRUE(isOpen());
+        EXPECT_EQ(combo("D1")->currentText(), c.shownOperation);
+        EXPECT_EQ(edit("D5")->text(), c.shownAmount);
+        EXPECT_EQ(edit("VP")->text(), c.shownAmount);
+        EXPECT_EQ(edit("D4")->text(), c.storedStatus == "<no bill>" ? "" : "NF-2");
+        dialog->close();
+        settle();
+    }
+}
+
+// Once it shows the bill as it now is, the dialog settles it at that amount.
+TEST_F(BillDialogTest, AfterARefusalTheBillIsSettledAsItNowIs) {
+    storeBill({.code = "000002", .due = "2026-03-10", .document = "NF-2", .amount = "100,00"});
+    openOn("000002");
+    exec("Contas.Mdb", "UPDATE CADA SET D5 = '200,00' WHERE CODIGO = '000002'");
+    click("SSCommand4");
+    ASSERT_EQ(billField("000002", "BX"), "A");
+    dialogs.clear();
+    click("SSCommand4");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Conta baixada com sucesso."});
+    EXPECT_EQ(billField("000002", "BX"), "F");
+    EXPECT_EQ(billField("000002", "VP"), "200,00");
+    EXPECT_EQ(cashField("A5"), "200,00");
+}
+
 }  // namespace
 }  // namespace zelvora

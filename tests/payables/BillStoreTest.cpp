@@ -54,8 +54,9 @@ TEST_F(BillStoreTest, ControlNumbersFollowTheHighestByValue) {
 TEST_F(BillStoreTest, TheCodeOfADeletedHighestBillComesBack) {
     BillStore::add(bill("a"));
     BillStore::add(bill("b"));
-    EXPECT_TRUE(BillStore::remove("000002"));
-    EXPECT_FALSE(BillStore::remove("000002"));
+    const RecordRead read = BillStore::open("000002")->read;
+    BillStore::remove("000002", read);
+    EXPECT_THROW(BillStore::remove("000002", read), ChangedElsewhere);
     EXPECT_EQ(BillStore::add(bill("c")), "000002");
 }
 
@@ -64,13 +65,16 @@ TEST_F(BillStoreTest, AChangeKeepsTheStatusAndThePayment) {
     Database::open("Contas.Mdb").execute("UPDATE CADA SET VP = '10,00', PG = '2026-03-14'");
     BillRecord changed = bill("Nova");
     changed.code = "000001";
-    EXPECT_TRUE(BillStore::change(changed));
+    BillStore::change(changed, BillStore::open("000001")->read);
     EXPECT_EQ(billField("000001", "D6"), "Nova");
     EXPECT_EQ(billField("000001", "BX"), "F");
     EXPECT_EQ(billField("000001", "VP"), "10,00");
     EXPECT_EQ(billField("000001", "PG"), "2026-03-14");
+    // A bill no window found is never written, nor created.
     changed.code = "000009";
-    EXPECT_FALSE(BillStore::change(changed));
+    EXPECT_FALSE(BillStore::open("000009"));
+    EXPECT_THROW(BillStore::change(changed, RecordRead()), ChangedElsewhere);
+    EXPECT_EQ(billField("000009", "D6"), "<no bill>");
 }
 
 }  // namespace
