@@ -326,9 +326,10 @@ DbError pieceFailure(const DbError& e, const QString& file) {
     }
     return DbError(e.kind(),
                    QString("O arquivo %1 não pôde ser atualizado para esta versão do programa "
-                           "(o sistema não permitiu gravá-lo). O que ele guarda não foi "
-                           "alterado; a atualização continua quando o programa abrir de novo.")
-                       .arg(file));
+                           "(%2). O que ele guarda não foi alterado; a atualização continua "
+                           "quando o programa abrir de novo.")
+                       .arg(file, e.isDiskFailure() ? e.description()
+                                                    : QString("o sistema não permitiu gravá-lo")));
 }
 
 // Runs one piece of a step in a commit of its own. The file's version, read inside that commit,

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <iostream>
 
+#include "core/PtBr.h"
+#include "core/RestoreSteps.h"
 #include "data/DbError.h"
 #include "repair/DataFileRepair.h"
 #include "shell/common/Dialogs.h"
@@ -70,15 +72,9 @@ QString StartupFiles::operatorNotWrittenText(const QString& reason) {
 
 namespace {
 
-// "Caixa.Mdb", "Caixa.Mdb e a5us.Mdb", "A, B e C".
-QString listed(const QStringList& files) {
-    if (files.size() < 2) return files.join(QString());
-    return files.mid(0, files.size() - 1).join(", ") + " e " + files.last();
-}
-
 // "O arquivo Caixa.Mdb" or "Os arquivos Caixa.Mdb e a5us.Mdb".
 QString named(const QStringList& files) {
-    return (files.size() == 1 ? "O arquivo " : "Os arquivos ") + listed(files);
+    return (files.size() == 1 ? "O arquivo " : "Os arquivos ") + ptbr::listed(files);
 }
 
 QString shown(const QString& folder) {
@@ -103,17 +99,17 @@ QString StartupFiles::missingQuestion(const QStringList& files, const QString& f
                     .arg(OperatorStore::kFile);
     text += QString(
                 "\nNão: o programa não abre e nada é gravado; restaure %1 de uma cópia de "
-                "segurança.")
-                .arg(one ? "o arquivo" : "os arquivos");
+                "segurança. %2")
+                .arg(one ? "o arquivo" : "os arquivos", restoreSteps(files));
     return text;
 }
 
 QString StartupFiles::missingStopText(const QStringList& files, const QString& folder) {
     return QString(
                "O programa não vai abrir a pasta %1 sem %2 %3, e nada foi gravado: restaure-%4 "
-               "de uma cópia de segurança e abra o programa de novo.")
-        .arg(shown(folder), files.size() == 1 ? "o arquivo" : "os arquivos", listed(files),
-             files.size() == 1 ? "o" : "os");
+               "de uma cópia de segurança e abra o programa de novo. %5")
+        .arg(shown(folder), files.size() == 1 ? "o arquivo" : "os arquivos", ptbr::listed(files),
+             files.size() == 1 ? "o" : "os", restoreSteps(files));
 }
 
 QString StartupFiles::missingWithoutTerminalText(const QStringList& files, const QString& folder) {
@@ -121,9 +117,9 @@ QString StartupFiles::missingWithoutTerminalText(const QStringList& files, const
     return QString(
                "%1 %2 na pasta %3, que tem os outros arquivos de dados do programa, e nada foi "
                "gravado. Restaure-%4 de uma cópia de segurança; ou, para %5, rode o programa de "
-               "novo com a opção --create-missing (ou num terminal, que pergunta).")
+               "novo com a opção --create-missing (ou num terminal, que pergunta). %6")
         .arg(named(files), one ? "não está" : "não estão", shown(folder), one ? "o" : "os",
-             one ? "criá-lo vazio" : "criá-los vazios");
+             one ? "criá-lo vazio" : "criá-los vazios", restoreSteps(files));
 }
 
 std::optional<InstallPlan> StartupFiles::plan(const QString& folder) {

@@ -38,6 +38,11 @@ QTime parseTime(const QString& input) {
     return QTime(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
+QString listed(const QStringList& items) {
+    if (items.size() < 2) return items.join(QString());
+    return items.mid(0, items.size() - 1).join(", ") + " e " + items.last();
+}
+
 QString isoDate(const QDate& date) {
     if (!date.isValid()) return QString("");
     return QString::number(date.year()).rightJustified(4, '0') + '-' + two(date.month()) + '-' +

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace zelvora {
@@ -19,6 +20,8 @@ QTime parseTime(const QString& text);
 // Stored ISO form "yyyy-mm-dd" of a date, and back.
 QString isoDate(const QDate& date);
 QDate fromIso(const QString& text);
+// The items of a list as a sentence names them: "A", "A e B", "A, B e C".
+QString listed(const QStringList& items);
 }  // namespace ptbr
 
 }  // namespace zelvora

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "core/ProgramFolder.h"
+#include "core/RestoreSteps.h"
 #include "data/InstalledLayout.h"
 
 namespace zelvora::DataFileCheck {
@@ -58,8 +60,8 @@ QString unreadableText(const QString& file, DbError::Kind kind) {
             return QString(
                        "O arquivo %1 não pôde ser lido: não é um arquivo de dados ou está "
                        "danificado. O programa não vai abrir esta pasta até que o arquivo possa "
-                       "ser lido (restaure-o de uma cópia de segurança, se preciso).")
-                .arg(file);
+                       "ser lido (restaure-o de uma cópia de segurança, se preciso). %2")
+                .arg(file, restoreSteps({file}));
     }
 }
 
@@ -68,8 +70,9 @@ Database open(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw DbError(DbError::Kind::Open,
                       QString("O arquivo %1 não está na pasta %2. O programa não vai abrir esta "
-                              "pasta sem ele: restaure-o de uma cópia de segurança.")
-                          .arg(file, QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                              "pasta sem ele: restaure-o de uma cópia de segurança. %3")
+                          .arg(file, QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                               restoreSteps({file})),
                       file);
     try {
         Database db = Database::openPath(path);
@@ -130,6 +133,18 @@ QString firstDamaged(const QStringList& paths) {
 }
 
 QString damagedFileOf(const DbError& error) {
+    if (error.kind() == DbError::Kind::Open) {
+        QStringList paths = error.files();
+        if (paths.isEmpty() && !error.file().isEmpty()) paths << ProgramFolder::file(error.file());
+        for (const QString& path : paths) {
+            try {
+                open(path);
+            } catch (const DbError& e) {
+                if (e.isDamaged()) return QFileInfo(path).fileName();
+            }
+        }
+        return QString();
+    }
     const QString found = firstDamaged(error.files());
     return found.isEmpty() ? error.file() : found;
 }

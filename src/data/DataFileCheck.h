@@ -53,8 +53,11 @@ QString unreadableText(const QString& file, DbError::Kind kind);
 // The name of the first of these data files (full paths) whose quick check the engine does not
 // pass; "" when each passes. For a failure the engine met on a statement over several files.
 QString firstDamaged(const QStringList& paths);
-// The data file a failure of kind Damaged is to name: of a statement over several files
-// (DbError::files), the first whose check fails (firstDamaged); else the file the error names.
+// The data file a failure is to name as damaged. Of kind Damaged: of a statement over several
+// files (DbError::files), the first whose check fails (firstDamaged); else the file the error
+// names. Of kind Open: the file named (or the first of the files) that the engine takes for no
+// database yet whose pages hold the tables of the data file it is named for (its beginning
+// overwritten as a screen worked: the repair saves what it holds), as open() finds it; "" else.
 QString damagedFileOf(const DbError& error);
 
 }  // namespace DataFileCheck

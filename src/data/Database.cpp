@@ -143,12 +143,18 @@ DbError errorFrom(sqlite3* db, int code, const QString& context = {}) {
     if (text.isEmpty()) {
         text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
         if (!context.isEmpty()) text = context + ": " + text;
+    } else {
+        kind = DbError::Kind::Disk;
     }
-    // A damaged file is named, so that its repair can be offered: the connection's own file. A
-    // statement over attached files does not say which of them failed: all of them are kept.
+    // A damaged file is named, so that its repair can be offered: the connection's own file; so is
+    // a file the engine takes for no database any more (its beginning overwritten), and the files
+    // a full disk refused. A statement over attached files does not say which of them failed: all
+    // of them are kept.
     QString file;
     QStringList files;
-    if (kind == DbError::Kind::Damaged && db) {
+    if ((kind == DbError::Kind::Damaged || kind == DbError::Kind::Disk ||
+         primary == SQLITE_NOTADB) &&
+        db) {
         file = fileNameOf(sqlite3_db_filename(db, "main"));
         files = pathsOf(db);
         if (files.size() < 2) files.clear();
@@ -351,8 +357,10 @@ Database Database::openPath(const QString& path) {
     } catch (const DbError& error) {
         // A file that starts as a database but whose header the engine refuses is a damaged
         // database, not a file of another kind.
-        if (error.kind() != DbError::Kind::Open || !startsAsDatabase(path)) throw;
-        throw DbError(DbError::Kind::Damaged, error.description(), QFileInfo(path).fileName());
+        if (error.kind() != DbError::Kind::Open) throw;
+        const QString file = QFileInfo(path).fileName();
+        if (!startsAsDatabase(path)) throw DbError(DbError::Kind::Open, error.description(), file);
+        throw DbError(DbError::Kind::Damaged, error.description(), file);
     }
     return db;
 }
@@ -483,9 +491,12 @@ void Database::attach(const QString& fileName, const QString& alias) {
     try {
         execute("ATTACH DATABASE ? AS \"" + alias + "\"", {path});
     } catch (const DbError& error) {
-        // The file the system refused to open is the one attached, not the connection's own.
-        if (!error.isNotPermitted()) throw;
-        throw readingRefused(fileName);
+        // The file the system refused to open, or that is no database, is the one attached,
+        // not the connection's own.
+        if (error.isNotPermitted()) throw readingRefused(fileName);
+        if (error.kind() == DbError::Kind::Open)
+            throw DbError(DbError::Kind::Open, error.description(), fileName);
+        throw;
     }
 }
 

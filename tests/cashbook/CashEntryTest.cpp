@@ -7,6 +7,7 @@
 #include "shell/common/Guard.h"
 #include "support/DamagedPage.h"
 #include "support/OrdinaryUser.h"
+#include "support/SmallDisk.h"
 
 namespace zelvora {
 namespace {
@@ -319,6 +320,54 @@ TEST_F(CashEntryTest, ASaveTheFileRefusesSaysWhyNamingTheFile) {
                       QString("Confirma lançamento? | %1").arg(c.said).toStdString());
         }
         QFile::setPermissions(file(CashBook::kFile), QFile::ReadOwner | QFile::WriteOwner);
+        QFile restore(file(CashBook::kFile));
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restore.write(sound);
+        restore.close();
+        EXPECT_EQ(rows(), 1);
+    }
+}
+
+// A save met by a full disk, or by a book whose beginning was overwritten as the screen works,
+// says what stopped it, naming the file, and stores nothing.
+TEST_F(CashEntryTest, ASaveOnAFullDiskOrABookOverwrittenAtItsBeginningSaysWhy) {
+    struct Case {
+        const char* what;
+        bool fullDisk;  // else the book's first bytes are overwritten
+        QString said;
+    };
+    const Case cases[] = {
+        {"the disk is full", true,
+         "Operação não realizada: o arquivo Caixa.Mdb não pôde ser gravado (não há espaço livre "
+         "no disco)."},
+        {"the book's beginning is overwritten", false, damagedFileText(CashBook::kFile)},
+    };
+    QFile original(file(CashBook::kFile));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<FullFolder> full;
+        if (c.fullDisk) {
+            if (!full.emplace(folder()).mounted()) continue;
+        } else {
+            QFile book(file(CashBook::kFile));
+            ASSERT_TRUE(book.open(QIODevice::ReadWrite));
+            ASSERT_EQ(book.write(QByteArray(16, '\0')), 16);
+        }
+        fill("Crédito", "7,00", "recusado");
+        dialogs.clear();
+        dialogs.answerYes();
+        click("Command16");
+        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(),
+                  QString("Confirma lançamento? | %1").arg(c.said).toStdString());
+        EXPECT_EQ(grid()->rowCount(), 1);
+        EXPECT_EQ(box("NN")->text(), "");
+        if (c.fullDisk) {
+            EXPECT_EQ(rows(), 1);
+            continue;
+        }
         QFile restore(file(CashBook::kFile));
         ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
         restore.write(sound);

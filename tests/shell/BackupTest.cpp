@@ -398,6 +398,53 @@ TEST_F(BackupTest, AnUnfinishedBackupIsClearedOnlyOnceItsStationLetGo) {
     }
 }
 
+// What backups cut off on earlier days left (no station holds the backups' turn any more) is
+// cleared by the next backup, whatever its day: a half-built copy goes; a day's copy moved aside
+// "(anterior)" takes its day's name again where that folder is missing, for it is the day's
+// complete copy, and goes where the day's folder is there. Other folders are left alone.
+TEST_F(BackupTest, WhatBackupsCutOffOnEarlierDaysLeftIsClearedByTheNextOne) {
+    struct Case {
+        const char* day;
+        QStringList left;    // folders the cut-off backups left for that day
+        QString daysFolder;  // the one whose copy is that day's folder afterwards ("" for none)
+    };
+    const Case cases[] = {
+        {"10.03.2026", {" (em andamento)"}, ""},
+        {"11.03.2026", {"", " (anterior)", " (em andamento)"}, ""},
+        {"12.03.2026", {" (anterior)"}, " (anterior)"},
+        {"13.03.2026", {" (anterior)", " (em andamento)"}, " (anterior)"},
+        {"16.03.2026", {"", " (em andamento)"}, ""},
+    };
+    for (const Case& c : cases)
+        for (const QString& suffix : c.left) {
+            const QString path = file(QString("Backup %1%2").arg(c.day, suffix));
+            ASSERT_TRUE(QDir().mkdir(path));
+            writeText(path + "/c15.mdb", (QString(c.day) + suffix).toUtf8());
+        }
+    const QStringList others{"Backup 14.03.2026 (cópia)", "Fotos (anterior)"};
+    for (const QString& name : others) ASSERT_TRUE(QDir().mkdir(file(name)));
+
+    DataBackup backup(folder());
+    backup.setWaitMs(0);
+    const BackupResult result = backup.run(QDate(2026, 3, 15));
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    expectTodaysCopyWhole();
+    QStringList expected = others;
+    expected << "Backup 15.03.2026";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        const QString day = file(QString("Backup %1").arg(c.day));
+        const bool kept = c.left.contains("") || c.left.contains(" (anterior)");
+        EXPECT_EQ(QFileInfo::exists(day), kept);
+        if (!kept) continue;
+        expected << QFileInfo(day).fileName();
+        EXPECT_EQ(readText(day + "/c15.mdb"), (QString(c.day) + c.daysFolder).toUtf8());
+    }
+    expected.sort();
+    EXPECT_EQ(folders(), expected);
+}
+
 // A backup that waits for another station's backup says so in its window, and makes its copy
 // once the other one has ended.
 TEST_F(BackupTest, TheWindowSaysItWaitsForAnotherStationsBackup) {

@@ -8,6 +8,7 @@
 
 #include "app/Installation.h"
 #include "app/StartupFiles.h"
+#include "core/RestoreSteps.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
@@ -217,8 +218,8 @@ TEST_F(DamagedStartTest, AFileThatOpensButIsNotWholeIsNamedAtTheStart) {
                           QString("O arquivo %1 não pôde ser lido: não é um arquivo de dados ou "
                                   "está danificado. O programa não vai abrir esta pasta até que o "
                                   "arquivo possa ser lido (restaure-o de uma cópia de segurança, "
-                                  "se preciso).")
-                              .arg(c.name)
+                                  "se preciso). %2")
+                              .arg(c.name, restoreSteps({c.name}))
                               .toStdString());
             }
             EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -403,7 +404,8 @@ TEST_F(DamagedStartTest, ARepairThatFailsOrAFileStillDamagedStopsTheStart) {
          {DamagedFileOffer::question("Caixa.Mdb"),
           "O arquivo Caixa.Mdb está danificado e não pôde ser reparado (arquivo danificado, não "
           "pôde ser reparado). O programa não vai abrir esta pasta: restaure o arquivo de uma "
-          "cópia de segurança."}},
+          "cópia de segurança. " +
+              restoreSteps({"Caixa.Mdb"})}},
         // Repaired, yet the start still finds it damaged: asked once, never again.
         {"still damaged after its repair",
          RepairOutcome::Status::Repaired,

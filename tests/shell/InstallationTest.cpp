@@ -12,6 +12,7 @@
 #include "app/Installation.h"
 #include "app/StartupFiles.h"
 #include "core/ProgramFolder.h"
+#include "core/RestoreSteps.h"
 #include "core/Settings.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -443,8 +444,8 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
                     EXPECT_EQ(e.description().toStdString(),
                               QString("O arquivo %1 está danificado. O programa não vai abrir esta "
                                       "pasta até que o arquivo seja reparado ou restaurado de uma "
-                                      "cópia de segurança.")
-                                  .arg(c.file)
+                                      "cópia de segurança. %2")
+                                  .arg(QString(c.file), restoreSteps({c.file}))
                                   .toStdString());
                 } else {
                     EXPECT_EQ(
@@ -452,8 +453,8 @@ TEST_F(InstallationTest, ADamagedDataFileIsToldApartFromOneThatIsNoDataFile) {
                         QString("O arquivo %1 não pôde ser lido: não é um arquivo de dados ou "
                                 "está danificado. O programa não vai abrir esta pasta até "
                                 "que o arquivo possa ser lido (restaure-o de uma cópia de "
-                                "segurança, se preciso).")
-                            .arg(c.file)
+                                "segurança, se preciso). %2")
+                            .arg(QString(c.file), restoreSteps({c.file}))
                             .toStdString());
                 }
             }
@@ -519,8 +520,11 @@ TEST_F(InstallationTest, WithoutAScreenADamagedFileIsNamedWithTheWayToItsRepair)
         EXPECT_TRUE(e.isDamaged());
         EXPECT_EQ(e.description().toStdString(),
                   "O arquivo Caixa.Mdb está danificado. O programa não vai abrir esta pasta até "
-                  "que o arquivo seja reparado ou restaurado de uma cópia de segurança. Abra o "
-                  "programa nesta pasta (sem --install): ele oferece o reparo do arquivo "
-                  "Caixa.Mdb, que guarda os registros que ainda podem ser lidos.");
+                  "que o arquivo seja reparado ou restaurado de uma cópia de segurança. Para "
+                  "restaurar: feche o programa em todas as estações, copie Caixa.Mdb da pasta "
+                  "\"Backup dd.mm.aaaa\" para a pasta do programa e apague o arquivo "
+                  "Caixa.Mdb-journal, se houver. Abra o programa nesta pasta (sem --install): ele "
+                  "oferece o reparo do arquivo Caixa.Mdb, que guarda os registros que ainda podem "
+                  "ser lidos.");
     }
 }

@@ -12,6 +12,7 @@
 #include "app/Installation.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
+#include "core/RestoreSteps.h"
 #include "core/Settings.h"
 #include "data/Database.h"
 #include "shell/MainWindow.h"
@@ -272,7 +273,8 @@ TEST_F(LoginTest, AnOperatorsFileThatIsNotTheProgramsIsToldAsAtTheStart) {
          },
          {"O arquivo a5us.Mdb não pôde ser lido: não é um arquivo de dados ou está danificado. "
           "O programa não vai abrir esta pasta até que o arquivo possa ser lido (restaure-o de "
-          "uma cópia de segurança, se preciso)."}},
+          "uma cópia de segurança, se preciso). " +
+          restoreSteps({"a5us.Mdb"})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

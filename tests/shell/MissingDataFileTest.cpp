@@ -8,10 +8,6 @@
 #include <optional>
 #include <sstream>
 
-#ifdef __linux__
-#include <sys/mount.h>
-#endif
-
 #include "app/Installation.h"
 #include "app/StartupFiles.h"
 #include "core/Settings.h"
@@ -20,6 +16,7 @@
 #include "shell/operators/OperatorLogin.h"
 #include "shell/operators/OperatorStore.h"
 #include "support/OrdinaryUser.h"
+#include "support/SmallDisk.h"
 #include "support/ZelvoraTest.h"
 
 using namespace zelvora;
@@ -49,41 +46,6 @@ class TerminalErrors {
   private:
     std::ostringstream text_;
     std::streambuf* before_;
-};
-
-// A small disk of its own, mounted for the test where the system lets it be (Linux, as root).
-class SmallDisk {
-  public:
-    SmallDisk(const QString& path, qint64 bytes) : path_(path) {
-        QDir().mkpath(path);
-#ifdef __linux__
-        const QByteArray size = "size=" + QByteArray::number(bytes);
-        mounted_ = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0,
-                           size.constData()) == 0;
-#else
-        Q_UNUSED(bytes);
-#endif
-    }
-    ~SmallDisk() {
-#ifdef __linux__
-        if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
-#endif
-    }
-    bool mounted() const {
-        return mounted_;
-    }
-    // Takes every byte the disk has left.
-    void fill() const {
-        QFile filler(QDir(path_).filePath("enchimento"));
-        if (!filler.open(QIODevice::WriteOnly)) return;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-
-  private:
-    QString path_;
-    bool mounted_ = false;
 };
 
 class MissingDataFileTest : public test::ZelvoraTest {
@@ -152,13 +114,18 @@ TEST_F(MissingDataFileTest, TheQuestionNamesTheFileTheFolderAndBothWaysOn) {
                       "dados do programa.\n\nDeseja criá-lo vazio agora?\n\nSim: o arquivo é "
                       "criado sem nenhum registro; o que ele guardava não volta.\nNão: o "
                       "programa não abre e nada é gravado; restaure o arquivo de uma cópia de "
-                      "segurança.")
+                      "segurança. Para restaurar: feche o programa em todas as estações, copie "
+                      "Caixa.Mdb da pasta \"Backup dd.mm.aaaa\" para a pasta do programa e "
+                      "apague o arquivo Caixa.Mdb-journal, se houver.")
                   .arg(shown)
                   .toStdString());
     EXPECT_EQ(StartupFiles::missingStopText({"CADA.mdb", "Caixa.Mdb"}, folder()).toStdString(),
               QString("O programa não vai abrir a pasta %1 sem os arquivos CADA.mdb e Caixa.Mdb, e "
                       "nada foi gravado: restaure-os de uma cópia de segurança e abra o programa "
-                      "de novo.")
+                      "de novo. Para restaurar: feche o programa em todas as estações, copie "
+                      "CADA.mdb e Caixa.Mdb da pasta \"Backup dd.mm.aaaa\" para a pasta do "
+                      "programa e apague os arquivos CADA.mdb-journal e Caixa.Mdb-journal, se "
+                      "houver.")
                   .arg(shown)
                   .toStdString());
     EXPECT_TRUE(StartupFiles::missingQuestion({"a5us.Mdb"}, folder())
@@ -329,7 +296,7 @@ TEST_F(MissingDataFileTest, AFirstOperatorTheSystemDoesNotLetBeWrittenIsSaidSo) 
 TEST_F(MissingDataFileTest, AFullDiskIsSaidInTheOperatorsWords) {
     qint64 bytes = 0;
     for (const QFileInfo& info : QDir(folder()).entryInfoList(QDir::Files)) bytes += info.size();
-    SmallDisk disk(QDir(scratch_.path()).filePath("disco"), bytes + (1 << 20));
+    test::SmallDisk disk(QDir(scratch_.path()).filePath("disco"), bytes + (1 << 20));
     if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
     const QString full = QDir(scratch_.path()).filePath("disco/pasta");
     QDir().mkpath(full);

@@ -1,7 +1,9 @@
 #include "shell/common/Guard.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
+#include "core/PtBr.h"
 #include "data/DataFileCheck.h"
 #include "data/DbError.h"
 #include "data/RecordRead.h"
@@ -27,12 +29,26 @@ QString busyFileText(const QString& file) {
         .arg(file.isEmpty() ? QString("um arquivo de dados") : QString("o arquivo %1").arg(file));
 }
 
+QString diskFailureText(const DbError& error) {
+    QStringList names;
+    for (const QString& path : error.files()) names << QFileInfo(path).fileName();
+    if (names.isEmpty() && !error.file().isEmpty()) names << error.file();
+    if (names.isEmpty()) return QString("Operação não realizada: %1.").arg(error.description());
+    return QString("Operação não realizada: %1 %2 (%3).")
+        .arg(names.size() == 1 ? QString("o arquivo %1").arg(names.first())
+                               : QString("os arquivos %1").arg(ptbr::listed(names)),
+             names.size() == 1 ? QString("não pôde ser gravado")
+                               : QString("não puderam ser gravados"),
+             error.description());
+}
+
 QString failureText(const std::exception& failure) {
     if (const auto* refused = dynamic_cast<const Refused*>(&failure)) return refused->message();
     if (const auto* changed = dynamic_cast<const ChangedElsewhere*>(&failure))
         return changed->message();
     const auto* error = dynamic_cast<const DbError*>(&failure);
     if (error && error->isBusy()) return busyFileText(error->file());
+    if (error && error->isDiskFailure()) return diskFailureText(*error);
     if (!error || error->file().isEmpty()) return kNotDoneMessage;
     if (error->isNotPermitted())
         return QString(
@@ -42,6 +58,11 @@ QString failureText(const std::exception& failure) {
     // A statement over several files does not say which one is damaged: the one whose check
     // fails is named.
     if (error->isDamaged()) return damagedFileText(DataFileCheck::damagedFileOf(*error));
+    // A file the engine no longer takes for a database may be a data file whose beginning was
+    // overwritten: the repair saves it as any damaged file.
+    if (error->kind() == DbError::Kind::Open)
+        if (const QString damaged = DataFileCheck::damagedFileOf(*error); !damaged.isEmpty())
+            return damagedFileText(damaged);
     return kNotDoneMessage;
 }
 

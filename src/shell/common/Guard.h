@@ -8,6 +8,8 @@ class QWidget;
 
 namespace zelvora {
 
+class DbError;
+
 // A write refused because what it would store breaks a rule of the record (a date that is not a
 // real day, a CPF with wrong check digits): nothing is written, and the guard shows the message.
 // field names the control that holds the refused value ("" for none).
@@ -24,10 +26,14 @@ class Refused : public std::runtime_error {
 
 // What the program says when a handler's data work failed with `failure`: "Operação não
 // realizada." for a data file that is missing; for one held by another station past the busy
-// timeout, that it is in use there (named when known) and to try again in a moment; with the file
-// named, that the system does not let it be written (or read), or that it is damaged and that
-// "Manutenção" repairs it; a refused write's own message.
+// timeout, that it is in use there (named when known) and to try again in a moment; for a disk
+// that did not take the write (full), the files and the disk's reason; with the file named, that
+// the system does not let it be written (or read), or that it is damaged (its beginning
+// overwritten included) and that "Manutenção" repairs it; a refused write's own message.
 QString failureText(const std::exception& failure);
+// The text for a write the disk did not take: the files the work was writing and the reason
+// ("não há espaço livre no disco").
+QString diskFailureText(const DbError& error);
 // The text for a data file another station holds (its repair, a backup): "" names no file.
 QString busyFileText(const QString& file = {});
 // The text for a data file found damaged while a screen works with it.

@@ -1,5 +1,6 @@
 #include "shell/tools/DamagedFileOffer.h"
 
+#include "core/RestoreSteps.h"
 #include "data/DbError.h"
 #include "shell/common/Dialogs.h"
 
@@ -25,8 +26,8 @@ QString DamagedFileOffer::repairedText(const RepairOutcome& outcome) {
 QString DamagedFileOffer::notRepairedText(const RepairOutcome& outcome) {
     return QString(
                "O arquivo %1 está danificado e não pôde ser reparado (%2). O programa não vai "
-               "abrir esta pasta: restaure o arquivo de uma cópia de segurança.")
-        .arg(outcome.file, outcome.reason());
+               "abrir esta pasta: restaure o arquivo de uma cópia de segurança. %3")
+        .arg(outcome.file, outcome.reason(), restoreSteps({outcome.file}));
 }
 
 QString DamagedFileOffer::inUseText(const QString& file) {
@@ -39,8 +40,8 @@ QString DamagedFileOffer::inUseText(const QString& file) {
 QString DamagedFileOffer::stopText(const QString& file) {
     return QString(
                "O arquivo %1 está danificado. O programa não vai abrir esta pasta até que o "
-               "arquivo seja reparado ou restaurado de uma cópia de segurança.")
-        .arg(file);
+               "arquivo seja reparado ou restaurado de uma cópia de segurança. %2")
+        .arg(file, restoreSteps({file}));
 }
 
 void DamagedFileOffer::beforeAsking() const {

@@ -28,6 +28,32 @@ bool holdsSubfolder(const QString& path) {
                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
                 .isEmpty();
 }
+
+// What backups that stopped (their station's turn is free) left in the program folder, on any
+// day: a copy half built "(em andamento)", cleared; a day's copy moved aside "(anterior)" while
+// the folders were swapped, put back as that day's folder when the day's folder is missing (it is
+// then the day's complete copy), else cleared. Only run while holding the backups' turn.
+void clearStoppedBackups(const QString& programFolder) {
+    static const QRegularExpression leftover(
+        QString("^(Backup [0-9]{2}\\.[0-9]{2}\\.[0-9]{4})(%1|%2)$")
+            .arg(QRegularExpression::escape(kBuildingSuffix),
+                 QRegularExpression::escape(kEarlierSuffix)));
+    const QDir folder(programFolder);
+    const QStringList names =
+        folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch()) continue;
+        const QString path = folder.filePath(name);
+        const QString day = folder.filePath(match.captured(1));
+        // An earlier copy is never cleared while it is the only copy of its day.
+        if (match.captured(2) == kEarlierSuffix && !QFileInfo::exists(day)) {
+            QDir().rename(path, day);
+            continue;
+        }
+        QDir(path).removeRecursively();
+    }
+}
 }  // namespace
 
 DataBackup::DataBackup(QString programFolder) : folder_(std::move(programFolder)) {}
@@ -100,12 +126,7 @@ BackupResult DataBackup::run(const QDate& date, const std::function<void(int)>& 
         return result;
     };
 
-    // A backup that stopped (its station's turn is free) while swapping the folders: put the
-    // day's earlier copy back first; what else it left is cleared.
-    if (!QFileInfo::exists(result.folder) && QFileInfo(earlier).isDir())
-        QDir().rename(earlier, result.folder);
-    if (QFileInfo(earlier).isDir()) QDir(earlier).removeRecursively();
-    if (QFileInfo(building).isDir()) QDir(building).removeRecursively();
+    clearStoppedBackups(folder_);
 
     const bool replacing = QFileInfo::exists(result.folder);
     if (replacing && !QFileInfo(result.folder).isDir())

@@ -27,8 +27,9 @@ struct BackupResult {
 // past the wait stops the backup, naming the file it could not copy sound. The backups of one
 // program folder, here or at other stations, take turns by a lock of their own (kTurnFile), given
 // back by the system when the station holding it stops: a backup waits while another one runs,
-// and what it finds of an earlier run ("(em andamento)", "(anterior)") is then the work of a
-// station that stopped, which it clears.
+// and what it finds of an earlier run, of any day ("(em andamento)", "(anterior)"), is then the
+// work of a station that stopped, which it clears: a day's copy moved aside "(anterior)" whose
+// day's folder is missing is that day's complete copy, and takes the day's name again.
 class DataBackup {
   public:
     // Copies source to target; on failure gives false with the reason.

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "core/ProgramFolder.h"
+#include "core/RestoreSteps.h"
 #include "shell/common/ButtonPictures.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
@@ -19,11 +20,22 @@ namespace zelvora {
 
 namespace {
 
+// How to restore, from a backup, the files only a backup can give back (damaged past repair,
+// another program's file): "" when there is none.
+QString restoreLine(const QList<RepairOutcome>& failures) {
+    QStringList toRestore;
+    for (const RepairOutcome& outcome : failures)
+        if (outcome.status == RepairOutcome::Status::Damaged ||
+            outcome.status == RepairOutcome::Status::Foreign)
+            toRestore << outcome.file;
+    return toRestore.isEmpty() ? QString() : "\r\n" + restoreSteps(toRestore);
+}
+
 QString failureLines(const QList<RepairOutcome>& failures) {
     QStringList lines;
     for (const RepairOutcome& outcome : failures)
         lines << outcome.file + ": " + outcome.reason() + ".";
-    return lines.join("\r\n");
+    return lines.join("\r\n") + restoreLine(failures);
 }
 }  // namespace
 
@@ -139,9 +151,9 @@ void RepairWindow::treatChosen() {
     if (outcome.repaired()) {
         showMessage("Banco de Dados reparado com sucesso.", {}, Dialogs::Icon::Information);
     } else {
-        showMessage(
-            "O Banco de Dados " + outcome.file + " não foi reparado: " + outcome.reason() + ".", {},
-            Dialogs::Icon::Warning);
+        showMessage("O Banco de Dados " + outcome.file + " não foi reparado: " + outcome.reason() +
+                        "." + restoreLine({outcome}),
+                    {}, Dialogs::Icon::Warning);
     }
 }
 
