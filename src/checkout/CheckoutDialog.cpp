@@ -21,6 +21,7 @@
 #include "core/Clock.h"
 #include "core/PtBr.h"
 #include "shell/common/AmountBox.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -76,14 +77,15 @@ void CheckoutDialog::build() {
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->adjustSize();  // a caption is never cut short
     };
+    // The values of the stay show within their boxes, however long the texts on file.
     auto dateLabel = [&](const QString& name, int left, int top, int width, int height) {
-        QLabel* label = form.label(name, QString(), left, top, width, height);
+        QLabel* label = form.add<DataLabel>(name, left, top, width, height);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(kDateStyle);
         return label;
     };
     auto bigLabel = [&](const QString& name, int left, int top, int width, int height) {
-        QLabel* label = form.label(name, QString(), left, top, width, height);
+        QLabel* label = form.add<DataLabel>(name, left, top, width, height);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(kBigStyle);
         FormBuilder::setFont(label, "MS Sans Serif", 18, true);
@@ -113,7 +115,7 @@ void CheckoutDialog::build() {
 
     caption("TIPO:", 240, 3120);
     typeCombo_ = form.combo("Combo2", 240, 3120, 4095, 315, true);
-    priceTable_ = form.label("TT", QString(), 4440, 3120, 2415, 315);
+    priceTable_ = form.add<DataLabel>("TT", 4440, 3120, 2415, 315);
     priceTable_->setFrameShape(QFrame::Box);
     caption("VALOR:", 240, 3840);
     priceShown_ = bigLabel("A7", 240, 3840, 1455, 495);

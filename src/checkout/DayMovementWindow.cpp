@@ -22,6 +22,7 @@
 #include "printing/Printout.h"
 #include "printing/Reports.h"
 #include "shell/common/ButtonPictures.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -111,7 +112,7 @@ void DayMovementWindow::build() {
     dayGrid_ = form.formattedGrid("Grid1", kDayFormat, 240, 720 - kTabBar, 9000, 5055, p1);
     form.label("Label1_1", "Total R$", 7065, 6000 - kTabBar, 900, 315, p1);
     dayTotal_ = resultLabel(form, "T1", 8025, 6000 - kTabBar, 1215, 315, p1);
-    companyName_ = form.label("Label2", QString(), 7080, 6480 - kTabBar, 2175, 315, p1);
+    companyName_ = form.add<DataLabel>("Label2", 7080, 6480 - kTabBar, 2175, 315, p1);
     companyName_->setFrameStyle(QFrame::Box | QFrame::Plain);
     companyName_->setAlignment(Qt::AlignCenter);
     companyName_->setStyleSheet("color: red;");

@@ -27,6 +27,7 @@
 #include "gate/EntryTicket.h"
 #include "gate/GateDeskActions.h"
 #include "shell/common/ButtonPictures.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -178,8 +179,8 @@ void GateDesk::build() {
     bigFont(exitTimeBox_);
     recordExitButton_ = f.button("Command6", "F2 Grava Saída", 8900, 2100, 3000, 495);
     recordExitButton_->setStyleSheet("background-color: #FFC0C0;");
-    ticketNumber_ = f.label("N", QString(), 11900, 960, 1800, 420);
-    printerChannel_ = f.label("Label2", QString(), 11900, 1500, 1800, 420);
+    ticketNumber_ = f.add<DataLabel>("N", 11900, 960, 1800, 420);
+    printerChannel_ = f.add<DataLabel>("Label2", 11900, 1500, 1800, 420);
     for (QLabel* red : {ticketNumber_, printerChannel_}) {
         red->setStyleSheet("color: red; border: 1px solid black;");
         red->setAlignment(Qt::AlignCenter);
@@ -233,7 +234,7 @@ void GateDesk::build() {
     connect(backButton, &QPushButton::clicked, this, &QWidget::close);
 
     f.label("Label11", "Vagas:", 120, 8760, 900, 300);
-    spacesLabel_ = f.label("g1", QString(), 1020, 8760, 900, 300);
+    spacesLabel_ = f.add<DataLabel>("g1", 1020, 8760, 900, 300);
     f.label("Label12", "Em uso:", 2100, 8760, 1000, 300);
     inUseLabel_ = f.label("g2", "0", 3100, 8760, 900, 300);
     f.label("Label13", "Livre :", 4200, 8760, 900, 300);

@@ -17,6 +17,7 @@
 #include "gate/GateDesk.h"
 #include "gate/PlateCheck.h"
 #include "gate/PlateLookup.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
 #include "shell/common/FormBuilder.h"
@@ -142,11 +143,12 @@ void buildPanel(GateDesk& desk) {
     for (const char* name : {"d1", "d2"}) label(frame, name, QString(), 0, 0, 900, 300)->hide();
 
     label(frame, "Label14", "Nome:", 240, 480, 1500, 300);
-    label(frame, "m1", QString(), 1800, 480, 5400, 300);
+    // The customer's record as the files hold it, within the panel's boxes.
+    place(new DataLabel(frame), "m1", 1800, 480, 5400, 300);
     label(frame, "Label15", "Dia venc.:", 240, 840, 1500, 300);
-    label(frame, "m2", QString(), 1800, 840, 1200, 300);
+    place(new DataLabel(frame), "m2", 1800, 840, 1200, 300);
     label(frame, "Label16", "Valor mensal:", 3240, 840, 1500, 300);
-    label(frame, "m3", QString(), 4800, 840, 1500, 300);
+    place(new DataLabel(frame), "m3", 4800, 840, 1500, 300);
     label(frame, "Label17", "Entradas no mês:", 240, 1200, 1500, 300);
     QLabel* entries = label(frame, "EMM", QString(), 1800, 1200, 1200, 300);
     entries->setStyleSheet("color: red;");

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "data/DataFileCheck.h"
 #include "data/DbError.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FieldBehaviour.h"
@@ -35,7 +36,7 @@ namespace zelvora {
 
 namespace {
 QLabel* headerLabel(FormBuilder& b, const QString& name, int left, int top, double points) {
-    QLabel* label = b.label(name, QString(), left, top, 9000, 400);
+    QLabel* label = b.add<DataLabel>(name, left, top, 9000, 400);
     FormBuilder::setFont(label, "Arial", points, true);
     label->setStyleSheet("color: white; background: transparent;");
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -139,7 +140,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(loginButton_, &QPushButton::clicked, this, &MainWindow::login);
 
-    operatorNameLabel_ = b.label("nomeuse", QString(), 12120, 1440, 3400, 300);
+    operatorNameLabel_ = b.add<DataLabel>("nomeuse", 12120, 1440, 3400, 300);
     FormBuilder::setFont(operatorNameLabel_, "MS Sans Serif", 9.75, true);
     operatorNameLabel_->setStyleSheet("color: white; background: transparent;");
 
@@ -395,9 +396,6 @@ void MainWindow::load() {
     companyPhoneLabel_->setText(header.phoneLine);
     companyAddressLabel_->setText(header.address);
     companyCnpjLabel_->setText(header.cnpj);
-    for (QLabel* label :
-         {companyNameLabel_, companyPhoneLabel_, companyCnpjLabel_, companyAddressLabel_})
-        label->adjustSize();
 }
 
 MainWindow* MainWindow::instance() {

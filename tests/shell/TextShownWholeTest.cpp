@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -18,11 +19,15 @@
 
 #include "checkout/CheckoutDialog.h"
 #include "checkout/CheckoutHandover.h"
+#include "core/Settings.h"
 #include "shell/common/AmountBox.h"
 #include "shell/common/ButtonPictures.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/FormBuilder.h"
+#include "shell/common/ScrambleText.h"
 #include "shell/common/TextFit.h"
 #include "shell/common/WindowRegistry.h"
+#include "support/WindowLayout.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -30,9 +35,13 @@ namespace {
 
 // What a control must show whole: a label's or a button's text, a box's text, a combo's choices,
 // and the longest value a box is made for (its mask filled, the widest amount of an amount box).
+// A label of a value read from the files shows it as it draws it (cut when long) and the value
+// declared for it whole.
 QStringList textsOf(const QWidget* control) {
     QStringList texts;
-    if (auto* label = qobject_cast<const QLabel*>(control)) {
+    if (auto* data = qobject_cast<const DataLabel*>(control)) {
+        texts << data->shownText().split('\n') << TextFit::texts(data);
+    } else if (auto* label = qobject_cast<const QLabel*>(control)) {
         if (!label->wordWrap()) texts << label->text().split('\n');
     } else if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
         texts << QString(button->text()).remove('&').split('\n');
@@ -300,6 +309,59 @@ TEST_F(TextShownWholeTest, TheBuilderWidensAndMovesAsideWhatItPlaces) {
                        combo->fontMetrics().horizontalAdvance(longText + " 4X2"));
              combo->hidePopup();
          }},
+        {"an item wider than the screen shows whole in the list, wrapped within the screen",
+         [&](FormBuilder& b) {
+             QComboBox* combo = b.combo("Combo1", 120, 120, 600, 315);
+             QString huge = longText;
+             while (combo->fontMetrics().horizontalAdvance(huge) <
+                    combo->screen()->availableGeometry().width() * 3 / 2)
+                 huge += " " + longText;
+             combo->addItems({"GOL", huge, longText});
+         },
+         nullptr,
+         [&](QWidget* form) {
+             auto* combo = control<QComboBox>(form, "Combo1");
+             combo->showPopup();
+             settle();
+             expectListShowsItemsWhole(combo);
+             combo->hidePopup();
+         }},
+        {"a label of a value read from the files keeps its width and its neighbours' places",
+         [&](FormBuilder& b) {
+             b.add<DataLabel>("Label1", 120, 120, 900, 255)->setText(longText);
+             b.lineEdit("Text1", 1200, 120, 1000, 315);
+         },
+         [&](QWidget* form) { label(form)->setText(longText + " do estacionamento"); },
+         [&](QWidget* form) {
+             auto* data = qobject_cast<DataLabel*>(label(form));
+             EXPECT_EQ(data->geometry(), twips::rect(120, 120, 900, 255));
+             EXPECT_EQ(control<QLineEdit>(form, "Text1")->x(), twips::px(1200));
+             EXPECT_EQ(form->findChild<QWidget*>("client")->width(), twips::px(6000));
+             // Cut where its room ends, whole in its text and its tooltip.
+             const QString whole = longText + " do estacionamento";
+             EXPECT_TRUE(data->isCut());
+             EXPECT_TRUE(data->shownText().endsWith(QChar(0x2026)));
+             EXPECT_TRUE(whole.startsWith(data->shownText().chopped(1)));
+             EXPECT_EQ(data->text(), whole);
+             EXPECT_EQ(tipShownBy(data), whole);
+             // A short value shows whole, with no tooltip.
+             data->setText("GOL");
+             settle();
+             EXPECT_FALSE(data->isCut());
+             EXPECT_EQ(data->shownText(), "GOL");
+             EXPECT_EQ(tipShownBy(data), QString());
+         }},
+        {"a label of a value read from the files is as wide as the value declared for it",
+         [&](FormBuilder& b) {
+             QLabel* plate = b.add<DataLabel>("Label1", 120, 120, 300, 255);
+             TextFit::holds(plate, "MNO-1P23");
+             plate->setText("MNO-1P23");
+         },
+         nullptr,
+         [&](QWidget* form) {
+             EXPECT_FALSE(qobject_cast<DataLabel*>(label(form))->isCut());
+             EXPECT_EQ(tipShownBy(label(form)), QString());
+         }},
         {"a masked box holds its whole mask",
          [&](FormBuilder& b) { b.maskedEdit("Text1", "##/##/####", 120, 120, 300, 315); }, nullptr,
          nullptr},
@@ -342,9 +404,68 @@ TEST_F(TextShownWholeTest, CheckoutShowsItsValuesWhole) {
     dialog->fill(h);
     dialog->show();
     settle();
-    for (const char* name : {"A1", "A7", "TP"})
+    for (const char* name : {"A1", "A7", "TP"}) {
         EXPECT_FALSE(control<QLabel>(dialog, name)->text().isEmpty()) << name;
+        EXPECT_FALSE(control<DataLabel>(dialog, name)->isCut()) << name;
+    }
     expectTextsWhole(dialog);
+}
+
+// The company's texts as the files hold them, however long, leave the windows that show them in
+// labels as large as drawn, and the labels as wide: each shows its text cut within its box, the
+// whole text in its tooltip, and gives it back whole.
+TEST_F(TextShownWholeTest, WindowsKeepTheirSizeWhateverTheCompanyTexts) {
+    const QString name =
+        "ESTACIONAMENTO E LAVA-RÁPIDO NOSSA SENHORA APARECIDA DO JARDIM "
+        "BOTÂNICO LTDA ME";
+    const QString address =
+        "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA, 12345, "
+        "BLOCO B, SALA 1204, VILA NOVA CONCEIÇÃO, SÃO PAULO";
+    struct Case {
+        const char* window;
+        QMap<QString, QString> cut;  // labels showing a long text, and the text
+        QStringList watched;         // controls that must stay where they are
+    };
+    const Case cases[] = {
+        {"ini", {{"NOME", name}, {"Ende", address}}, {"NOME", "Ende", "Frame2"}},
+        {"FECHAMENTO", {{"Label2", name}}, {"Label2", "T1", "SSTab1"}},
+    };
+    auto store = [](const QString& companyName, const QString& companyAddress) {
+        exec("c15.mdb", "UPDATE c15 SET nome = ?, end = ?",
+             {ScrambleText(Settings::scramblerKey(), companyName, 1), companyAddress});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        store("ZELVORA", "RUA A, 1");
+        QWidget* window = open(c.window);
+        ASSERT_NE(window, nullptr);
+        if (auto* loaded = dynamic_cast<Loadable*>(window)) loaded->load();
+        settle();
+        const WindowLayout designed = layoutOf(window, c.watched);
+        window->close();
+        settle();
+
+        store(name, address);
+        window = open(c.window);
+        ASSERT_NE(window, nullptr);
+        if (auto* loaded = dynamic_cast<Loadable*>(window)) loaded->load();
+        settle();
+        const WindowLayout shown = layoutOf(window, c.watched);
+        EXPECT_EQ(shown, designed)
+            << "shown: " << describe(shown) << "\ndesigned: " << describe(designed);
+        for (auto it = c.cut.cbegin(); it != c.cut.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            auto* label = control<QLabel>(window, it.key());
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), it.value());
+            EXPECT_EQ(tipShownBy(label), it.value());
+            ASSERT_NE(qobject_cast<DataLabel*>(label), nullptr);
+            EXPECT_TRUE(qobject_cast<DataLabel*>(label)->isCut());
+        }
+        expectTextsWhole(window);
+        window->close();
+        settle();
+    }
 }
 
 // The company screen's strip highlights the page shown, whichever way the page changed: Tab and

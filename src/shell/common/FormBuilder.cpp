@@ -8,12 +8,15 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -194,19 +197,47 @@ class TabPage : public QWidget {
     }
 };
 
-// A combo whose drop-down list is as wide as its longest item needs, whatever the width of the
-// box: a long model or name shows whole in the list while the box keeps the width the window gave
-// it (the box scrolls its text).
+// A combo whose drop-down list shows every item whole, whatever the width of the box: the list is
+// as wide as its longest item needs, within the width of the screen it opens on, where Qt places
+// it; an item wider than that wraps at its blanks onto more lines. A long model or name shows
+// whole in the list while the box keeps the width the window gave it (the box scrolls its text).
 class ListCombo : public QComboBox {
   public:
     using QComboBox::QComboBox;
 
     void showPopup() override {
-        QAbstractItemView* list = view();
-        int needed = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
+        auto* list = qobject_cast<QListView*>(view());
+        QWidget* popup = list ? list->parentWidget() : nullptr;
+        if (!list || !popup) return QComboBox::showPopup();
+        // What the popup adds about its list (its frame and margins), as its layout sets it.
+        constexpr int kProbe = 200;
+        list->setMinimumWidth(kProbe);
+        list->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (QLayout* layout = popup->layout()) layout->activate();
+        const int around = std::max(0, popup->minimumWidth() - kProbe);
+        int bar = 0;
         if (count() > maxVisibleItems())
-            needed += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+            bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        const int frame = 2 * list->frameWidth();
+        list->setWordWrap(false);
+        const int longest = list->sizeHintForColumn(modelColumn());
+        const QRect screen = this->screen()->availableGeometry();
+        const int needed = std::max(0, std::min(longest + frame + bar, screen.width() - around));
+        const bool wraps = needed < longest + frame + bar;
+        list->setWordWrap(wraps);
+        list->setTextElideMode(wraps ? Qt::ElideNone : Qt::ElideRight);
         list->setMinimumWidth(needed);
+        list->setMaximumWidth(wraps ? needed : QWIDGETSIZE_MAX);
+        if (wraps) {
+            // The list lays its items out at the width it opens with, each as tall as its
+            // wrapped text, so that Qt makes the list as tall as they need.
+            list->setUniformItemSizes(false);
+            list->setResizeMode(QListView::Adjust);
+            popup->resize(needed + around, popup->height());
+            if (QLayout* layout = popup->layout()) layout->activate();
+            list->resize(needed, list->height());
+            list->doItemsLayout();
+        }
         QComboBox::showPopup();
     }
 };

@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 #include "shell/common/ButtonPictures.h"
+#include "shell/common/DataLabel.h"
 
 namespace zelvora {
 
@@ -402,7 +403,9 @@ QStringList TextFit::texts(const QWidget* control) {
     if (!shows(control)) return result;
     const QString widest = control->property(kWidestProperty).toString();
     if (!widest.isEmpty()) result << widest;
-    if (auto* label = qobject_cast<const QLabel*>(control)) {
+    if (qobject_cast<const DataLabel*>(control)) {
+        // A value read from the files never widens its label: it is cut inside it.
+    } else if (auto* label = qobject_cast<const QLabel*>(control)) {
         result << lines(plainLabelText(label));
     } else if (auto* box = qobject_cast<const QLineEdit*>(control)) {
         if (box->echoMode() != QLineEdit::Normal) return result;

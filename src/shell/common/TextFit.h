@@ -18,7 +18,9 @@ namespace zelvora {
 // holds()), a combo as wide as the widest of the choices the program gives it (addChoices()), a
 // button as wide as its caption. A combo's other items are data read from the files (names,
 // models): they never widen it, nor does a typed text; it shows them within the width the window
-// gave it, so that no window grows with the data. A control widened
+// gave it, so that no window grows with the data. So does a DataLabel, a label showing a value
+// read from the files: only the value declared with holds() widens it, a longer one is drawn cut
+// inside it and shows whole in its tooltip. A control widened
 // pushes aside the controls it would cover, and the window grows when they no longer fit; a
 // control drawn over a label's text is moved clear of it. A label that word-wraps keeps its width.
 //

@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/PtBr.h"
+#include "shell/common/DataLabel.h"
 #include "shell/common/Desktop.h"
 #include "shell/common/Dialogs.h"
 #include "shell/common/FormBuilder.h"
@@ -41,7 +42,7 @@ QLineEdit* redBox(FormBuilder& b, const QString& name, int left, int top, int wi
 
 QLabel* borderedLabel(FormBuilder& b, const QString& name, int left, int top, int width,
                       int height) {
-    QLabel* label = b.label(name, QString(), left, top, width, height);
+    QLabel* label = b.add<DataLabel>(name, left, top, width, height);
     label->setStyleSheet("background: white; color: red; border: 1px solid #404040;");
     label->setAlignment(Qt::AlignCenter);
     return label;
