@@ -26,8 +26,10 @@ int sign(double a, double b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-// How two values compare (-1, 0, 1); nothing when it cannot be told.
-std::optional<int> compare(const StoredValue& a, const StoredValue& b, bool binary) {
+}  // namespace
+
+std::optional<int> IndexOrder::compareValues(const StoredValue& a, const StoredValue& b,
+                                             bool binary) {
     const int classA = classOf(a.kind);
     const int classB = classOf(b.kind);
     if (classA != classB) return classA < classB ? -1 : 1;
@@ -51,14 +53,12 @@ std::optional<int> compare(const StoredValue& a, const StoredValue& b, bool bina
     }
 }
 
-}  // namespace
-
 bool IndexOrder::take(const StoredRecord& entry) {
     if (ordered_ && !previous_.isEmpty() && previous_.size() == entry.size()) {
         for (int i = 0; i < entry.size(); ++i) {
             const bool last = i + 1 == entry.size();
             const bool binary = !last && i < binary_.size() && binary_.at(i);
-            const std::optional<int> order = compare(previous_.at(i), entry.at(i), binary);
+            const std::optional<int> order = compareValues(previous_.at(i), entry.at(i), binary);
             if (!order) break;
             if (*order == 0) continue;
             const bool descending = !last && i < descending_.size() && descending_.at(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <optional>
 
 #include "repair/SqliteFile.h"
 
@@ -22,6 +23,12 @@ class IndexOrder {
     // taken before it.
     bool take(const StoredRecord& entry);
     bool ordered() const { return ordered_; }
+
+    // How two stored values compare as the engine sorts them (-1, 0, 1): NULL, then numbers, then
+    // texts, then blobs; a text byte for byte where `binary`, else nothing (it cannot be told
+    // without the collation).
+    static std::optional<int> compareValues(const StoredValue& a, const StoredValue& b,
+                                            bool binary);
 
   private:
     QList<bool> descending_;

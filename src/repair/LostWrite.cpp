@@ -9,6 +9,7 @@
 
 #include "data/Database.h"
 #include "repair/IndexExpressions.h"
+#include "repair/IndexOrder.h"
 #include "repair/StoredRowWriter.h"
 
 namespace zelvora {
@@ -17,28 +18,6 @@ namespace {
 
 // Deeper than any tree of a file this program can hold: a loop of child pointers.
 constexpr int kMaxDepth = 40;
-
-int classOf(StoredValue::Kind kind) {
-    switch (kind) {
-        case StoredValue::Kind::Null:
-            return 0;
-        case StoredValue::Kind::Integer:
-        case StoredValue::Kind::Real:
-            return 1;
-        case StoredValue::Kind::Text:
-            return 2;
-        case StoredValue::Kind::Blob:
-            return 3;
-    }
-    return 0;
-}
-
-int byteOrder(const QByteArray& a, const QByteArray& b) {
-    const qsizetype common = std::min(a.size(), b.size());
-    const int bytes = std::memcmp(a.constData(), b.constData(), size_t(common));
-    if (bytes != 0) return bytes < 0 ? -1 : 1;
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
 
 bool sameRecord(const StoredRecord& a, const StoredRecord& b) {
     if (a.size() != b.size()) return false;
@@ -94,26 +73,9 @@ class EntryOrder {
     }
 
     std::optional<int> compareValue(const StoredValue& a, const StoredValue& b, int term) {
-        const int classA = classOf(a.kind);
-        const int classB = classOf(b.kind);
-        if (classA != classB) return classA < classB ? -1 : 1;
-        switch (classA) {
-            case 0:
-                return 0;
-            case 1: {
-                if (a.kind == StoredValue::Kind::Integer && b.kind == StoredValue::Kind::Integer)
-                    return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
-                const double x = a.kind == StoredValue::Kind::Integer ? double(a.integer) : a.real;
-                const double y = b.kind == StoredValue::Kind::Integer ? double(b.integer) : b.real;
-                return x < y ? -1 : x > y ? 1 : 0;
-            }
-            case 2:
-                if (collations_.at(term).compare("BINARY", Qt::CaseInsensitive) != 0)
-                    return collated(a, b, collations_.at(term));
-                [[fallthrough]];
-            default:
-                return byteOrder(a.bytes, b.bytes);
-        }
+        const bool binary = collations_.at(term).compare("BINARY", Qt::CaseInsensitive) == 0;
+        if (const std::optional<int> order = IndexOrder::compareValues(a, b, binary)) return order;
+        return collated(a, b, collations_.at(term));
     }
 
     std::optional<int> collated(const StoredValue& a, const StoredValue& b,

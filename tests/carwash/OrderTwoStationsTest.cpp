@@ -1,6 +1,7 @@
 #include "carwash/CarWashFixture.h"
 #include "carwash/OrderPosting.h"
 #include "carwash/ServiceOrders.h"
+#include "support/TwoStations.h"
 
 namespace zelvora::test {
 namespace {
@@ -102,13 +103,7 @@ TEST_F(OrderTwoStations, AWriteOverAnOrderChangedOrDeletedElsewhereIsRefusedAndW
         storeOrder();
         const ServiceOrders::Loaded atB = loaded();
         c.byA(loaded());
-        QString said;
-        try {
-            c.byB(atB);
-        } catch (const ChangedElsewhere& refused) {
-            said = refused.message();
-        }
-        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(refusalOf([&] { c.byB(atB); }), c.said);
         EXPECT_EQ(stored(), c.stored);
         EXPECT_EQ(cashAmounts(), c.cash);
     }

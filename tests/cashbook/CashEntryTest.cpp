@@ -8,6 +8,7 @@
 #include "support/DamagedPage.h"
 #include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
+#include "support/StoredRows.h"
 
 namespace zelvora {
 namespace {
@@ -301,10 +302,8 @@ TEST_F(CashEntryTest, ASaveTheFileRefusesSaysWhyNamingTheFile) {
          "nos dados\", a opção 04 do \"Menu Operacional\": o reparo guarda os registros que "
          "ainda podem ser lidos."},
     };
-    QFile original(file(CashBook::kFile));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray sound = original.readAll();
-    original.close();
+    const QByteArray sound = fileBytes(file(CashBook::kFile));
+    ASSERT_FALSE(sound.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.refuse());
@@ -342,10 +341,8 @@ TEST_F(CashEntryTest, ASaveOnAFullDiskOrABookOverwrittenAtItsBeginningSaysWhy) {
          "no disco)."},
         {"the book's beginning is overwritten", false, damagedFileText(CashBook::kFile)},
     };
-    QFile original(file(CashBook::kFile));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray sound = original.readAll();
-    original.close();
+    const QByteArray sound = fileBytes(file(CashBook::kFile));
+    ASSERT_FALSE(sound.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<FullFolder> full;

@@ -4,6 +4,7 @@
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
 #include "shell/common/Guard.h"
+#include "support/TwoStations.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -51,29 +52,7 @@ QStringList numbersOf(const QList<FeeInstallmentRecord>& rows) {
 
 // Every row of the customers' three files, to see that a refused write left them as they were.
 QStringList everyRow() {
-    QStringList rows;
-    const QList<std::pair<QString, QString>> tables = {
-        {"CADA.mdb", "CADA"}, {"PLACA.MDB", "PLACA"}, {"mensa2.MDB", "cada"}};
-    for (const auto& [file, table] : tables) {
-        Database db = Database::open(file);
-        for (const Row& r :
-             db.select(QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table))) {
-            QStringList values;
-            for (const QString& column : r.columns()) values << r.value(column);
-            rows << file + ": " + values.join('|');
-        }
-    }
-    return rows;
-}
-
-// What a save or deletion refused as changed elsewhere says; "" when it wrote.
-QString refusalOf(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const ChangedElsewhere& changed) {
-        return changed.message();
-    }
-    return {};
+    return rowsOf({{"CADA.mdb", "CADA"}, {"PLACA.MDB", "PLACA"}, {"mensa2.MDB", "cada"}});
 }
 
 class MonthlyRegisterTest : public ZelvoraTest {};

@@ -1,5 +1,6 @@
 #include "payables/BillFixture.h"
 #include "payables/BillStore.h"
+#include "support/TwoStations.h"
 
 namespace zelvora {
 namespace {
@@ -87,12 +88,7 @@ TEST_F(BillTwoStations, AWriteOverABillChangedOrDeletedElsewhereIsRefusedAndWrit
         storeBills();
         const BillStore::Opened atB = opened(c.code);
         c.byA(opened(c.code));
-        QString said;
-        try {
-            c.byB(atB);
-        } catch (const ChangedElsewhere& refused) {
-            said = refused.message();
-        }
+        const QString said = refusalOf([&] { c.byB(atB); });
         EXPECT_EQ(said, c.said.isEmpty() ? QString() : "A conta " + c.code + " " + c.said);
         EXPECT_EQ(billField(c.code, "D5"), c.amount);
         EXPECT_EQ(billField(c.code, "BX"), c.status);

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/RecordRead.h"
 #include "payables/SupplierStore.h"
+#include "support/TwoStations.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora {
@@ -108,26 +109,7 @@ TEST_F(SupplierStoreTest, DeletionTakesTheContactsAlong) {
 
 // Every row of the two supplier files, to see that a refused write left them as they were.
 QStringList everyRow() {
-    QStringList rows;
-    for (const char* file : {"FORNEX.MDB", "forne2.MDB"}) {
-        Database db = Database::open(file);
-        for (const Row& r : db.select("SELECT rowid, * FROM CLI ORDER BY rowid")) {
-            QStringList values;
-            for (const QString& column : r.columns()) values << r.value(column);
-            rows << QString(file) + ": " + values.join('|');
-        }
-    }
-    return rows;
-}
-
-// What a save or deletion refused as changed elsewhere says; "" when it wrote.
-QString refusalOf(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const ChangedElsewhere& changed) {
-        return changed.message();
-    }
-    return {};
+    return rowsOf({{"FORNEX.MDB", "CLI"}, {"forne2.MDB", "CLI"}});
 }
 
 // Station B read supplier 000001; another station wrote it since. B's save (a fax typed) and B's

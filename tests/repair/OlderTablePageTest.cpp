@@ -109,7 +109,7 @@ class OlderTablePageTest : public ZelvoraTest {
             record.phones = "(12) 3456-7890";
             for (const QString& label : permission::all())
                 record.rights << OperatorRight{label, permission::kGranted};
-            ASSERT_EQ(OperatorStore::save(record, QString("senha%1").arg(i), QString()),
+            ASSERT_EQ(OperatorStore::save(record, QString("senha%1").arg(i)),
                       OperatorStore::SaveResult::Saved);
         }
     }
