@@ -11,6 +11,11 @@ namespace {
 class OrderTwoStations : public CarWashFixture {
   protected:
     const QDate today{2026, 3, 15};
+    // What B is told when A wrote the order first.
+    const QString changed =
+        "A ordem de serviço 0003 foi alterada em outra estação; nada foi gravado.";
+    const QString deleted =
+        "A ordem de serviço 0003 foi excluída em outra estação; nada foi gravado.";
 
     void storeOrder() {
         exec("servi.Mdb", "DELETE FROM servi");
@@ -66,12 +71,6 @@ TEST_F(OrderTwoStations, AWriteOverAnOrderChangedOrDeletedElsewhereIsRefusedAndW
     const Write postsItsClosing = [day](const ServiceOrders::Loaded& shown) {
         OrderPosting::postClosedOrder(shown.order, shown.read, day);
     };
-    const QString changed =
-        "A ordem de serviço 0003 foi alterada em outra estação; nada foi "
-        "gravado.";
-    const QString deleted =
-        "A ordem de serviço 0003 foi excluída em outra estação; nada foi "
-        "gravado.";
     struct Case {
         const char* name;
         Write byA;
@@ -149,12 +148,6 @@ TEST_F(OrderTwoStations, TheWindowRefusesAndShowsTheOrderAsItNowIs) {
         QString stored;
         QStringList shown;  // R1, R4, R10, R11
     };
-    const QString changed =
-        "A ordem de serviço 0003 foi alterada em outra estação; nada foi "
-        "gravado.";
-    const QString deleted =
-        "A ordem de serviço 0003 foi excluída em outra estação; nada foi "
-        "gravado.";
     const Case cases[] = {
         {"save after a closing",
          Command::Save,
