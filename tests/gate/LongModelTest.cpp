@@ -182,17 +182,7 @@ TEST_F(LongModelTest, WindowsKeepTheirSizeWhateverTheModels) {
         const WindowLayout shown = layoutOf(window, c.watched);
         EXPECT_EQ(shown, designed)
             << "shown: " << describe(shown) << "\ndesigned: " << describe(designed);
-        for (auto it = c.cut.cbegin(); it != c.cut.cend(); ++it) {
-            SCOPED_TRACE(it.key().toStdString());
-            auto* label = control<QLabel>(window, it.key());
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), it.value());  // read back whole
-            EXPECT_EQ(tipShownBy(label), it.value());
-            auto* data = qobject_cast<DataLabel*>(label);
-            ASSERT_NE(data, nullptr);
-            EXPECT_TRUE(data->shownText().endsWith(QChar(0x2026)))
-                << data->shownText().toStdString();
-        }
+        expectCutWithWholeTip(window, c.cut);
 
         if (c.onFile) {
             auto* models = control<QComboBox>(window, "A10");

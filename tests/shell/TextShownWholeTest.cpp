@@ -453,15 +453,7 @@ TEST_F(TextShownWholeTest, WindowsKeepTheirSizeWhateverTheCompanyTexts) {
         const WindowLayout shown = layoutOf(window, c.watched);
         EXPECT_EQ(shown, designed)
             << "shown: " << describe(shown) << "\ndesigned: " << describe(designed);
-        for (auto it = c.cut.cbegin(); it != c.cut.cend(); ++it) {
-            SCOPED_TRACE(it.key().toStdString());
-            auto* label = control<QLabel>(window, it.key());
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), it.value());
-            EXPECT_EQ(tipShownBy(label), it.value());
-            ASSERT_NE(qobject_cast<DataLabel*>(label), nullptr);
-            EXPECT_TRUE(qobject_cast<DataLabel*>(label)->isCut());
-        }
+        expectCutWithWholeTip(window, c.cut);
         expectTextsWhole(window);
         window->close();
         settle();

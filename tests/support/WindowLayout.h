@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <string>
 
+#include "shell/common/DataLabel.h"
 #include "support/ZelvoraTest.h"
 
 namespace zelvora::test {
@@ -53,6 +54,22 @@ inline QString tipShownBy(QWidget* control) {
     QHelpEvent help(QEvent::ToolTip, middle, control->mapToGlobal(middle));
     QApplication::sendEvent(control, &help);
     return control->toolTip();
+}
+
+// Each label named shows its long text cut within its box ("…" at its end), reads it back whole
+// and gives it whole in its tooltip: cut maps each label's name to the text it holds.
+inline void expectCutWithWholeTip(QWidget* window, const QMap<QString, QString>& cut) {
+    for (auto it = cut.cbegin(); it != cut.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        auto* label = window->findChild<QLabel*>(it.key());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), it.value());  // read back whole
+        EXPECT_EQ(tipShownBy(label), it.value());
+        auto* data = qobject_cast<DataLabel*>(label);
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->isCut());
+        EXPECT_TRUE(data->shownText().endsWith(QChar(0x2026))) << data->shownText().toStdString();
+    }
 }
 
 // A combo's drop-down list, open, is no wider than the screen (Qt moves it onto the screen) and
