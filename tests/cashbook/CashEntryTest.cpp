@@ -24,6 +24,16 @@ class CashEntryTest : public CashScreenTest {
         post(kToday, "Crédito", "10,00", "manhã");
         openScreen();
     }
+
+  protected:
+    // Saves a credit of 7,00 the operator confirms; what the screen said, " | " between boxes.
+    QString saidSavingAnEntry() {
+        fill("Crédito", "7,00", "recusado");
+        dialogs.clear();
+        dialogs.answerYes();
+        click("Command16");
+        return dialogs.texts().join(" | ");
+    }
 };
 
 TEST_F(CashEntryTest, ChecksComeInOrderAndEachLeavesTheFocusInTheOperation) {
@@ -311,11 +321,7 @@ TEST_F(CashEntryTest, ASaveTheFileRefusesSaysWhyNamingTheFile) {
             std::optional<OrdinaryUser> user;
             if (c.asOrdinaryUser && !user.emplace().available())
                 GTEST_SKIP() << "no ordinary user to run as";
-            fill("Crédito", "7,00", "recusado");
-            dialogs.clear();
-            dialogs.answerYes();
-            click("Command16");
-            EXPECT_EQ(dialogs.texts().join(" | ").toStdString(),
+            EXPECT_EQ(saidSavingAnEntry().toStdString(),
                       QString("Confirma lançamento? | %1").arg(c.said).toStdString());
         }
         QFile::setPermissions(file(CashBook::kFile), QFile::ReadOwner | QFile::WriteOwner);
@@ -353,11 +359,7 @@ TEST_F(CashEntryTest, ASaveOnAFullDiskOrABookOverwrittenAtItsBeginningSaysWhy) {
             ASSERT_TRUE(book.open(QIODevice::ReadWrite));
             ASSERT_EQ(book.write(QByteArray(16, '\0')), 16);
         }
-        fill("Crédito", "7,00", "recusado");
-        dialogs.clear();
-        dialogs.answerYes();
-        click("Command16");
-        EXPECT_EQ(dialogs.texts().join(" | ").toStdString(),
+        EXPECT_EQ(saidSavingAnEntry().toStdString(),
                   QString("Confirma lançamento? | %1").arg(c.said).toStdString());
         EXPECT_EQ(grid()->rowCount(), 1);
         EXPECT_EQ(box("NN")->text(), "");

@@ -3,6 +3,7 @@
 #include "gate/PlateLookup.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
+#include "monthly/PaidAtTheDesk.h"
 #include "shell/common/Guard.h"
 #include "support/TwoStations.h"
 #include "support/ZelvoraTest.h"
@@ -88,15 +89,7 @@ TEST_F(MonthlyRegisterTest, ASaveOrDeletionOfACustomerChangedAtAnotherStationWri
              const auto made =
                  MonthlyRegister::save(customer("Ana"), {{"ABC1234", "GOL"}},
                                        {due("05/06/2026"), due("05/07/2026"), due("05/08/2026")});
-             FeePayment payment{"Ana",
-                                made.installments.last(),
-                                "ABC1234",
-                                "GOL",
-                                *Money::parse("100,00"),
-                                QDate(2026, 3, 15),
-                                QDate(2026, 3, 15),
-                                QTime(10, 0)};
-             ASSERT_TRUE(FeeReceipts::post(payment).posted);
+             payAtTheDesk("Ana", made.installments.last(), "ABC1234");
          },
          changed},
         {"an installment paid",

@@ -13,6 +13,7 @@
 #include "gate/PlateLookup.h"
 #include "monthly/FeeReceipts.h"
 #include "monthly/MonthlyRegister.h"
+#include "monthly/PaidAtTheDesk.h"
 #include "shell/common/Guard.h"
 #include "support/ZelvoraTest.h"
 
@@ -383,15 +384,7 @@ TEST_F(MonthlyRegisterWindowTest, ASaveOrDeletionOverAnotherStationsWriteIsRefus
                                   {{QString(), "10/04/2026", "100,00", "Em aberto"},
                                    {QString(), "10/05/2026", "100,00", "Em aberto"},
                                    {QString(), "10/06/2026", "100,00", "Em aberto"}});
-        const FeePayment payment{"Carla",
-                                 made.installments.last(),
-                                 "CCC3333",
-                                 "GOL",
-                                 *Money::parse("100,00"),
-                                 QDate(2026, 3, 15),
-                                 QDate(2026, 3, 15),
-                                 QTime(10, 0)};
-        ASSERT_TRUE(FeeReceipts::post(payment).posted);
+        payAtTheDesk("Carla", made.installments.last(), "CCC3333");
     };
     struct Case {
         const char* what;
